@@ -1,0 +1,57 @@
+// Chanview's main window: every voice port of the server with its live
+// state, from the trace lines the server pushes to the dialog's own session,
+// in ascending port order. A double click shows the port's statistics. When
+// the server goes away the rows stay as they were last reported and the
+// title says that the server is not available.
+#pragma once
+
+#include "admin/app/portrowlist.h"
+#include "admin/app/tcllist.h"
+#include "chanview/anchoreddialog.h"
+
+#include <cstdint>
+#include <memory>
+
+class CServerCommandChannel;
+class CZELTSession;
+class CZELTSubscriptionSink;
+class QListWidget;
+
+class CPortStatusDlg : public CAnchoredDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 102, IDC_PORT_LIST = 1008 };
+    // The request code pushed lines arrive with.
+    static constexpr WPARAM TraceRequestCode = 108;
+
+    explicit CPortStatusDlg(QWidget *parent = nullptr);
+    ~CPortStatusDlg() override;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A pushed line (or the subscription's failure text).
+    void OnStatusUpdate(WPARAM code, const QString &text);
+    void ShowFocusedPortStatistics();
+
+    QListWidget *PortList() const { return m_portList; }
+    CPortRowList &Rows() { return m_rows; }
+    bool IsServerLost() const { return m_bServerLost; }
+
+protected:
+    bool OnInitDialog() override;
+    void done(int result) override;
+
+private:
+    bool openSession();
+    void subscribe();
+    void closeSession();
+    void showTitle();
+
+    QListWidget *m_portList;
+    std::unique_ptr<CZELTSession> m_pSession;
+    uint32_t m_subscription = 0;
+    CServerCommandChannel *m_channel = nullptr;
+    CZELTSubscriptionSink *m_sink = nullptr;
+    CTclList m_splitter;
+    CPortRowList m_rows;
+    bool m_bServerLost = false;
+};
