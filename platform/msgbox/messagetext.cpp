@@ -3,26 +3,13 @@
 // the text: a reply of megabytes is looked at once.
 #include "messagetext.h"
 
+#include "platform/strings/displaytext.h"
+
 #include <QStringList>
 
 #include <algorithm>
 
 namespace MessageText {
-
-namespace {
-
-// The first `room` characters of `line`, never half of a surrogate pair.
-QString cutLine(const QString &line, qsizetype room)
-{
-    if (line.size() <= room)
-        return line;
-    qsizetype end = room;
-    if (end > 0 && line.at(end - 1).isHighSurrogate())
-        --end;
-    return line.left(end) + QStringLiteral("… (%1 characters)").arg(line.size());
-}
-
-} // namespace
 
 QString Bounded(const QString &text)
 {
@@ -36,7 +23,7 @@ QString Bounded(const QString &text)
             break;
         if (taken > 0)
             shown += QLatin1Char('\n');
-        shown += cutLine(lines.at(taken), std::min(kLongestLine, kLongestText - shown.size()));
+        shown += DisplayText::Bounded(lines.at(taken), std::min(kLongestLine, kLongestText - shown.size()));
     }
     if (taken < lines.size())
         shown += QStringLiteral("\n… (%1 more lines)").arg(lines.size() - taken);
