@@ -63,6 +63,7 @@
 #include "admin/useragents/pages/mailboxpages.h"
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/configurationmenu.h"
+#include "admin/widgets/mdicloseitem.h"
 #include "admin/widgets/systemclockdlg.h"
 #include "platform/mfc/propertypage.h"
 #include "platform/msgbox/msgbox.h"
@@ -359,18 +360,22 @@ void CMainFrame::addWindowKeys()
 
 bool CMainFrame::event(QEvent *event)
 {
-    // Ctrl+F4 closes the active MDI window, which asks about its unsaved
-    // edits as its close box does. The frame takes the key before any
-    // shortcut: Qt gives it to an MDI window's own Close only where the
-    // desktop's key scheme has it (not on X11, which has Ctrl+W), and there
-    // the two would be ambiguous and neither would act.
-    const QEvent::Type type = event->type();
-    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+    // Ctrl+F4 closes the active MDI window as File > Close does: after the
+    // window's question about its unsaved edits, and not while the window
+    // greys its Close. The frame takes the key as the shortcut check passes
+    // it up from the focus, wherever the focus is: the key press itself
+    // would reach the frame only where no widget on the way takes every key
+    // (a list does). Taken here, the key is no shortcut either: Qt gives it
+    // to an MDI window's own Close only where the desktop's key scheme has
+    // it (not on X11, which has Ctrl+W), and there the two would be
+    // ambiguous and neither would act. The window closes once the key is
+    // delivered, so that its question does not run inside the key's
+    // dispatch.
+    if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F4)) {
             event->accept();
-            if (type == QEvent::KeyPress)
-                m_mdiArea->closeActiveSubWindow();
+            QMetaObject::invokeMethod(this, [this] { OnCommand(ID_FILE_CLOSE); }, Qt::QueuedConnection);
             return true;
         }
     }
@@ -613,7 +618,7 @@ bool CMainFrame::availableNow(int id) const
     case ID_VIEW_CONFIG_TOOLBAR:
         return m_configToolBar != nullptr;
     case ID_FILE_CLOSE:
-        return m_mdiArea->activeSubWindow() != nullptr;
+        return m_mdiArea->activeSubWindow() != nullptr && MdiCloseEnabled(m_mdiArea->activeSubWindow());
     case ID_TCL_SESSION:
     case ID_DATE_TIME:
     case ID_SHUTDOWN:

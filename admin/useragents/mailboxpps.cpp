@@ -90,6 +90,9 @@ CMailboxPps::CMailboxPps(const QString &caption, CServerCommandChannel *channel,
       m_sheetNumber(g_sheetCounter)
 {
     Q_ASSERT(channel);
+    // Nine tabs are wider than the window in a small frame: the row scrolls
+    // behind its arrows, so that each tab can be reached and read.
+    SetScrollingTabs(true);
 }
 
 CMailboxPps::~CMailboxPps()

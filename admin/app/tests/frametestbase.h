@@ -14,7 +14,11 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 class FrameTestBase : public AppShellTestBase {
@@ -73,3 +77,29 @@ protected:
     std::unique_ptr<CAdminApp> m_app;
     std::unique_ptr<CMainFrame> m_frame;
 };
+
+// The part of the tab bar between its scroll arrows.
+inline QRect tabsInView(QTabBar *tabs)
+{
+    QRect shown = tabs->rect();
+    for (auto *arrow : tabs->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (!arrow->isVisible())
+            continue;
+        if (arrow->geometry().center().x() < shown.center().x())
+            shown.setLeft(std::max(shown.left(), arrow->geometry().right() + 1));
+        else
+            shown.setRight(std::min(shown.right(), arrow->geometry().left() - 1));
+    }
+    return shown;
+}
+
+// Brings tab `index` into view with the bar's arrows, as the user does.
+inline void scrollToTab(QTabBar *tabs, int index)
+{
+    for (int step = 0; step < 2 * tabs->count() && !tabsInView(tabs).contains(tabs->tabRect(index)); ++step) {
+        const bool left = tabs->tabRect(index).left() < tabsInView(tabs).left();
+        auto *arrow = tabs->findChild<QToolButton *>(left ? "ScrollLeftButton" : "ScrollRightButton");
+        ASSERT_NE(arrow, nullptr);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+}

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
@@ -100,32 +101,6 @@ TEST_F(MainFrameConfiguration, APageCommandOpensTheWindowOnceOnItsPage)
     EXPECT_FALSE(buttonPressed(ID_CONFIG_VOICE_PORTS));
     m_frame->OnCommand(ID_CONFIG_VOICE_PORTS);
     EXPECT_TRUE(WaitFor([&] { return configWindow() != nullptr && checked(ID_CONFIG_VOICE_PORTS); }));
-}
-
-// The part of the tab bar between its scroll arrows.
-QRect tabsInView(QTabBar *tabs)
-{
-    QRect shown = tabs->rect();
-    for (auto *arrow : tabs->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
-        if (!arrow->isVisible())
-            continue;
-        if (arrow->geometry().center().x() < shown.center().x())
-            shown.setLeft(std::max(shown.left(), arrow->geometry().right() + 1));
-        else
-            shown.setRight(std::min(shown.right(), arrow->geometry().left() - 1));
-    }
-    return shown;
-}
-
-// Brings tab `index` into view with the bar's arrows, as the user does.
-void scrollToTab(QTabBar *tabs, int index)
-{
-    for (int step = 0; step < 2 * tabs->count() && !tabsInView(tabs).contains(tabs->tabRect(index)); ++step) {
-        const bool left = tabs->tabRect(index).left() < tabsInView(tabs).left();
-        auto *arrow = tabs->findChild<QToolButton *>(left ? "ScrollLeftButton" : "ScrollRightButton");
-        ASSERT_NE(arrow, nullptr);
-        QTest::mouseClick(arrow, Qt::LeftButton);
-    }
 }
 
 // At admin's first frame size (two thirds of a 1280 x 1024 screen) the
@@ -261,6 +236,47 @@ TEST_F(MainFrameConfiguration, AWindowThatStaysKeepsTheFrameOpen)
     m_boxes->answer(IDNO);
     m_frame->close();
     EXPECT_TRUE(WaitFor([&] { return !m_frame->isVisible(); }));
+}
+
+// Opened while another window is maximised, the window opens maximised as
+// the MDI area opens every window then, and its sheet fills it: no band of
+// the area shows above the tabs or below the buttons. Restored, it takes the
+// size it opens with otherwise, in the frame's room.
+TEST_F(MainFrameConfiguration, OpenedWhileAnotherWindowIsMaximisedTheSheetFillsTheWindow)
+{
+    m_frame->resize(853, 682);
+    openFromMenu(ID_EDIT_UA_DISTLIST);
+    ASSERT_TRUE(WaitFor([&] { return windows().size() == 1; }));
+    QMdiSubWindow *lists = windows().first();
+    const int titleBar = lists->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, lists);
+    const QPoint title(lists->width() / 2, titleBar / 2);
+    QTest::mouseMove(lists, title);
+    QTest::mouseDClick(lists, Qt::LeftButton, {}, title);
+    ASSERT_TRUE(WaitFor([&] { return lists->isMaximized(); }));
+
+    clickButton(ID_CONFIG_INTEGRATION);
+    ASSERT_TRUE(WaitFor([&] { return checked(ID_CONFIG_INTEGRATION); }));
+    CConfigPropFrame *window = configWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isMaximized());
+    QWidget *room = m_frame->MdiArea()->viewport();
+    EXPECT_EQ(window->geometry(), room->rect());
+    const auto *view = qobject_cast<QScrollArea *>(window->widget());
+    ASSERT_NE(view, nullptr);
+    CConfigPropSheet *sheet = window->Sheet();
+    EXPECT_EQ(QRect(sheet->mapTo(window, QPoint(0, 0)), sheet->size()), window->contentsRect());
+    EXPECT_EQ(sheet->size(), view->viewport()->size());
+    EXPECT_TRUE(SaveScreenshot(m_frame.get(), QStringLiteral("config-window-opened-maximised.png")));
+
+    window->showNormal();
+    ASSERT_TRUE(WaitFor([&] { return !window->isMaximized(); }));
+    EXPECT_TRUE(room->rect().contains(window->geometry())) << window->width() << "x" << window->height();
+    for (int id : {int(IDOK), int(IDCANCEL), int(ID_APPLY_NOW), int(IDHELP)}) {
+        const QWidget *button = sheet->GetDlgItem<QPushButton>(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(room->rect().contains(QRect(button->mapTo(room, QPoint(0, 0)), button->size()))) << id;
+    }
+    EXPECT_TRUE(SaveScreenshot(m_frame.get(), QStringLiteral("config-window-opened-maximised-restored.png")));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -176,5 +177,78 @@ TEST_F(FrameKeyboard, NoTwoItemsOfAMenuShareAMnemonic)
         if (QMenu *menu = child->systemMenu())
             ExpectUniqueMnemonicsIn(child->windowTitle(), menu);
 }
+
+// Ctrl+F4 closes the active window wherever the focus is in it, also where
+// no field of the mailbox editor holds it: in the editor just opened, in the
+// one whose title bar was clicked to bring it forward, and in the one whose
+// box was deleted. Only that window closes, and it writes nothing.
+enum class EditorState { JustOpened, TitleBarClicked, BoxDeleted };
+
+struct FocusCase {
+    const char *name;
+    EditorState state;
+};
+
+void PrintTo(const FocusCase &focusCase, std::ostream *out)
+{
+    *out << focusCase.name;
+}
+
+class FrameCtrlF4 : public FrameKeyboard, public ::testing::WithParamInterface<FocusCase> {
+protected:
+    // Brings `window` forward from behind another window, as a click on
+    // its title bar does.
+    void clickTitleBarFromBehind(QMdiSubWindow *window)
+    {
+        openFromMenu(ID_EDIT_UA_DISTLIST);
+        ASSERT_TRUE(WaitFor([&] { return m_frame->MdiArea()->activeSubWindow() != window; }));
+        const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        const QPoint title(window->width() / 2, titleBar / 2);
+        QTest::mouseMove(window, title);
+        QTest::mouseClick(window, Qt::LeftButton, {}, title);
+        ASSERT_TRUE(WaitFor([&] { return m_frame->MdiArea()->activeSubWindow() == window; }));
+    }
+    void deleteShownBox(CMailboxPps *sheet)
+    {
+        const long deleted = sheet->ShownNumber();
+        m_boxes->answer(IDYES);
+        QTest::mouseClick(sheet->GetDlgItem<QPushButton>(CMailboxPps::IDC_DELETE), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return sheet->ShownNumber() != -1 && sheet->ShownNumber() != deleted; }));
+        ASSERT_EQ(m_boxes->texts().size(), 1);
+    }
+};
+
+const FocusCase kFocusCases[] = {
+    {"JustOpened", EditorState::JustOpened},
+    {"TitleBarClicked", EditorState::TitleBarClicked},
+    {"BoxDeleted", EditorState::BoxDeleted},
+};
+
+TEST_P(FrameCtrlF4, ClosesTheActiveEditorWhereverItsFocusIs)
+{
+    CMailboxPps *sheet = openMailboxEditor();
+    ASSERT_NE(sheet, nullptr);
+    QPointer<QMdiSubWindow> editor = m_frame->MdiArea()->activeSubWindow();
+    if (GetParam().state == EditorState::TitleBarClicked)
+        ASSERT_NO_FATAL_FAILURE(clickTitleBarFromBehind(editor));
+    if (GetParam().state == EditorState::BoxDeleted)
+        ASSERT_NO_FATAL_FAILURE(deleteShownBox(sheet));
+    const QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && editor->isAncestorOf(focus));
+    EXPECT_FALSE(qobject_cast<const QLineEdit *>(focus)) << "no field holds the focus";
+    const int windows = int(m_frame->MdiArea()->subWindowList().size());
+    const qsizetype asked = m_boxes->texts().size();
+    m_server->clearLog();
+
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return !editor; }));
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList().size(), windows - 1) << "only the active window closes";
+    EXPECT_EQ(m_boxes->texts().size(), asked) << "nothing to ask about";
+    for (const QString &command : m_server->commandTexts())
+        EXPECT_FALSE(command.startsWith(QStringLiteral("UpdateUA"))) << command.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, FrameCtrlF4, ::testing::ValuesIn(kFocusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -57,6 +57,15 @@ protected:
         return count;
     }
 
+    // The grid row of a parameter (0 based), -1 when it has none.
+    static int rowOf(CSpreadSheet *grid, const QString &name)
+    {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 0) && grid->item(row, 0)->text() == name)
+                return row;
+        return -1;
+    }
+
     QString m_oldFolder;
 };
 
@@ -112,6 +121,95 @@ TEST_F(MainFrameParams, TheMenuBarsCloseBoxOfAMaximisedWindowIsGreyedWhileACellI
     ASSERT_TRUE(WaitFor([&] { return !editor; }));
     QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, closeBox);
     EXPECT_TRUE(WaitFor([&] { return !window; }));
+}
+
+// While a cell is being edited, the window's Close is greyed by every way
+// the frame offers too: Ctrl+F4 closes nothing and File > Close is greyed,
+// and the typed value stays in the cell. Once the value is in, Ctrl+F4 asks
+// the save question; Cancel keeps the window, No closes it writing nothing.
+TEST_F(MainFrameParams, CtrlF4AndFileCloseWaitForACellEditAndThenAsk)
+{
+    openFromMenu(ID_SYSTEM_PARAMETERS);
+    QPointer<CConfigSystemParamChildWnd> window =
+        qobject_cast<CConfigSystemParamChildWnd *>(m_frame->MdiArea()->activeSubWindow());
+    ASSERT_TRUE(window);
+    CSpreadSheet *grid = window->LeftView()->Grid();
+    const int row = rowOf(grid, QStringLiteral("sys_tmo_menu"));
+    ASSERT_GE(row, 0);
+    grid->setCurrentCell(row, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("4321"));
+    m_server->clearLog();
+
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    QTest::qWait(100);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(grid->IsEditing());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("4321"));
+    m_frame->UpdateCommandUI();
+    EXPECT_FALSE(m_frame->CommandAction(ID_FILE_CLOSE)->isEnabled());
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !grid->IsEditing(); }));
+    EXPECT_EQ(grid->item(row, 1)->text(), QStringLiteral("4321"));
+    m_frame->UpdateCommandUI();
+    EXPECT_TRUE(m_frame->CommandAction(ID_FILE_CLOSE)->isEnabled());
+
+    m_boxes->answer(IDCANCEL);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return m_boxes->texts().size() == 1; }));
+    EXPECT_EQ(m_boxes->texts().first(), QStringLiteral("Save changes to Zavov Avoz Ovedez?"));
+    QTest::qWait(50);
+    ASSERT_TRUE(window) << "Cancel keeps the window";
+
+    m_boxes->answer(IDNO);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return !window; }));
+    EXPECT_EQ(m_boxes->texts().size(), 2);
+    for (const QString &command : m_server->commandTexts())
+        EXPECT_FALSE(command.contains(QStringLiteral("sys_tmo_menu"))) << command.toStdString();
+}
+
+// Exit, which the window's greyed Close does not cover, takes the value
+// being typed in before the save question, so that the question covers it.
+TEST_F(MainFrameParams, ExitWhileACellIsEditedAsksAboutTheTypedValue)
+{
+    openFromMenu(ID_SYSTEM_PARAMETERS);
+    QPointer<CConfigSystemParamChildWnd> window =
+        qobject_cast<CConfigSystemParamChildWnd *>(m_frame->MdiArea()->activeSubWindow());
+    ASSERT_TRUE(window);
+    CSpreadSheet *grid = window->LeftView()->Grid();
+    const int row = rowOf(grid, QStringLiteral("sys_tmo_menu"));
+    ASSERT_GE(row, 0);
+    grid->setCurrentCell(row, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("4321"));
+    m_server->clearLog();
+
+    m_boxes->answer(IDCANCEL);
+    m_frame->close(); // as its close box and File > Exit do
+    ASSERT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Save changes to Zavov Avoz Ovedez?")});
+    ASSERT_TRUE(window) << "Cancel keeps the window";
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(grid->item(row, 1)->text(), QStringLiteral("4321"));
+
+    m_boxes->answer(IDNO);
+    m_frame->close();
+    EXPECT_TRUE(WaitFor([&] { return !window; }));
+    EXPECT_EQ(m_boxes->texts().size(), 2);
+    for (const QString &command : m_server->commandTexts())
+        EXPECT_FALSE(command.contains(QStringLiteral("sys_tmo_menu"))) << command.toStdString();
 }
 
 TEST_F(MainFrameParams, FileNewOffersSystemParametersAndOpensIt)

@@ -193,6 +193,34 @@ TEST_F(WindowsInSight, MailboxEditorInASmallFrameScrollsItsPagesAndKeepsItsButto
     expectEditorInSight(sheet);
 }
 
+// In a frame of admin's old first size the tab row is narrower than the
+// nine tabs: it scrolls behind its arrows, and each tab, the last one too,
+// is brought into view whole, read and opened by the mouse.
+TEST_F(WindowsInSight, MailboxEditorInASmallFrameReachesEveryTabWhole)
+{
+    start();
+    m_frame->showNormal();
+    m_frame->resize(853, 682);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->size() == QSize(853, 682); }));
+    CMailboxPps *sheet = openMailboxEditor();
+    ASSERT_NE(sheet, nullptr);
+    auto *tabs = sheet->findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 9);
+    EXPECT_EQ(tabs->tabText(8), QStringLiteral("ASR Auto Attendant"));
+    for (int index = 0; index < tabs->count(); ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_NO_FATAL_FAILURE(scrollToTab(tabs, index));
+        const QRect tab = tabs->tabRect(index);
+        ASSERT_TRUE(tabsInView(tabs).contains(tab));
+        EXPECT_TRUE(inSight(tabs, tab)) << "the whole tab in the frame";
+        EXPECT_GT(tab.width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(index))) << "its whole text";
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tab.center());
+        EXPECT_EQ(sheet->GetActiveIndex(), index);
+    }
+    EXPECT_TRUE(SaveScreenshot(m_frame.get(), QStringLiteral("mailbox_editor_small_frame_last_tab.png")));
+}
+
 // Where the frame has room for the editor, nothing scrolls: the window
 // holds the whole layout.
 TEST_F(WindowsInSight, MailboxEditorWithRoomShowsItsWholeLayoutUnscrolled)

@@ -6,13 +6,14 @@
 #include "admin/config/params/configsystemparamleftview.h"
 #include "admin/config/params/configsystemparamrightview.h"
 #include "admin/widgets/htmlhelp.h"
+#include "admin/widgets/mdicloseitem.h"
 #include "admin/widgets/spreadsheet.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QSplitter>
@@ -54,6 +55,11 @@ void CConfigSystemParamChildWnd::InitialUpdate()
 
 void CConfigSystemParamChildWnd::closeEvent(QCloseEvent *event)
 {
+    // Closed while a cell is being edited, by a way the greyed Close does
+    // not cover (the main window's Exit): the typed value goes in first, as
+    // when the focus leaves the cell, so that the save question covers it.
+    if (!m_closeEnabled)
+        m_left->Grid()->setFocus();
     if (!m_document->SaveModified()) {
         event->ignore();
         return;
@@ -76,9 +82,8 @@ void CConfigSystemParamChildWnd::EnableClose(bool enabled)
     // A click on the title bar would take the focus, and with it end the
     // edit that greyed the box.
     setFocusPolicy(enabled ? m_focusPolicy : Qt::NoFocus);
-    for (QAction *action : systemMenu()->actions())
-        if (action->shortcut() == QKeySequence(QKeySequence::Close))
-            action->setEnabled(enabled);
+    if (QAction *close = MdiCloseItem(this))
+        close->setEnabled(enabled);
     update();
     coverMenuBarCloseBox();
 }

@@ -35,7 +35,7 @@ bool CConfigPropFrame::InitialUpdate(const CConfigLogin &login)
     m_sheet->SetFrame(this);
     if (!m_sheet->IsLoaded())
         return false;
-    resize(fittedSize(m_sheet->LayoutRect().size()));
+    placeNormal([this] { resize(fittedSize(m_sheet->LayoutRect().size())); });
     return true;
 }
 
@@ -56,8 +56,24 @@ void CConfigPropFrame::CenterWindow()
 {
     if (!mdiArea())
         return;
-    const QSize room = mdiArea()->viewport()->size();
-    move(std::max(0, (room.width() - width()) / 2), std::max(0, (room.height() - height()) / 2));
+    placeNormal([this] {
+        const QSize room = mdiArea()->viewport()->size();
+        move(std::max(0, (room.width() - width()) / 2), std::max(0, (room.height() - height()) / 2));
+    });
+}
+
+void CConfigPropFrame::placeNormal(const std::function<void()> &place)
+{
+    // The MDI area maximises a new window while the active one is
+    // maximised. Such a window goes on filling the area (sized or moved
+    // there, it would leave bands of the area around its sheet); the place
+    // is the one it takes when restored.
+    const bool maximised = isMaximized();
+    if (maximised)
+        showNormal();
+    place();
+    if (maximised)
+        showMaximized();
 }
 
 LRESULT CConfigPropFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -12,6 +12,7 @@
 
 #include <QMdiSubWindow>
 
+#include <functional>
 #include <memory>
 
 class CConfigDoc;
@@ -48,6 +49,9 @@ private:
     // The frame's size around a sheet of that size, at most the main
     // window's room.
     QSize fittedSize(const QSize &sheet);
+    // Runs `place` on the window's size and position when not maximised;
+    // a maximised window stays maximised.
+    void placeNormal(const std::function<void()> &place);
     // True when the frame may go now.
     bool askToClose();
 
