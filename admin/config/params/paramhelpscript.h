@@ -10,7 +10,7 @@
 // is refused within a few seconds, and admin goes on.
 #pragma once
 
-#include "admin/config/params/helpscriptlimits.h"
+#include "admin/config/params/helpscript/helpscriptlimits.h"
 
 #include <QHash>
 #include <QString>

@@ -8,9 +8,9 @@
 // inside one command. Here that ends only this process, whose memory and
 // processor time are limited; admin reads the exit code (see
 // helpscriptlimits.h) and ends the process when it takes too long.
-#include "admin/config/params/helpscriptinterpreter.h"
-#include "admin/config/params/helpscriptlimits.h"
-#include "admin/config/params/tclobjbytes.h"
+#include "admin/config/params/helpscript/helpscriptinterpreter.h"
+#include "admin/config/params/helpscript/helpscriptlimits.h"
+#include "admin/config/params/helpscript/tclobjbytes.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // A Tcl value's text taken out; see tclobjbytes.h.
-#include "admin/config/params/tclobjbytes.h"
+#include "admin/config/params/helpscript/tclobjbytes.h"
 
 #include <tcl.h>
 

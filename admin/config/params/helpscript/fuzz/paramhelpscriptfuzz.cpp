@@ -3,8 +3,8 @@
 // leaves are a well-formed list of names and values, which admin reads back;
 // and whatever a script did, the interpreter still opens no file and starts
 // no program.
-#include "admin/config/params/helpscriptinterpreter.h"
-#include "admin/config/params/helpscriptlimits.h"
+#include "admin/config/params/helpscript/helpscriptinterpreter.h"
+#include "admin/config/params/helpscript/helpscriptlimits.h"
 #include "testsupport/fuzzsupport.h"
 
 #include <QFile>

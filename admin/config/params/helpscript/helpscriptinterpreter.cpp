@@ -1,8 +1,8 @@
 // The help script's interpreter; see helpscriptinterpreter.h.
-#include "admin/config/params/helpscriptinterpreter.h"
+#include "admin/config/params/helpscript/helpscriptinterpreter.h"
 
-#include "admin/config/params/helpscriptlimits.h"
-#include "admin/config/params/tclobjbytes.h"
+#include "admin/config/params/helpscript/helpscriptlimits.h"
+#include "admin/config/params/helpscript/tclobjbytes.h"
 
 #include <malloc.h>
 #include <tcl.h>
