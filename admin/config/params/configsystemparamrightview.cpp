@@ -2,7 +2,6 @@
 #include "admin/config/params/configsystemparamrightview.h"
 
 #include "admin/config/params/configsystemparamdoc.h"
-#include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCoreApplication>
@@ -29,17 +28,18 @@ CConfigSystemParamRightView::CConfigSystemParamRightView(CConfigSystemParamDoc &
 
 void CConfigSystemParamRightView::OnInitialUpdate()
 {
-    QString message;
-    if (!loadHelpScript(message))
-        AfxMessageBox(message, MB_OK);
+    connect(&m_script, &CParamHelpScript::Finished, this, &CConfigSystemParamRightView::onScriptFinished);
+    m_readingHelp = true;
+    m_script.Load(HelpFilePath());
     OnUpdate();
 }
 
-bool CConfigSystemParamRightView::loadHelpScript(QString &message)
+void CConfigSystemParamRightView::onScriptFinished(bool ok, const QString &message)
 {
-    // A script that runs on is ended only after a few seconds.
-    CWaitCursor wait;
-    return m_script.Load(HelpFilePath(), message);
+    m_readingHelp = false;
+    OnUpdate();
+    if (!ok)
+        AfxMessageBox(message, MB_OK);
 }
 
 QString CConfigSystemParamRightView::HelpFilePath()

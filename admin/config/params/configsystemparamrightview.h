@@ -24,18 +24,22 @@ public:
 
     explicit CConfigSystemParamRightView(CConfigSystemParamDoc &document, QWidget *parent = nullptr);
 
-    // Reads the help script (see HelpFilePath) and shows the
-    // selected parameter's text; a script that cannot be read is reported.
+    // Has the help script (see HelpFilePath) read and evaluated; the texts
+    // follow when it is done, and a script that cannot be read is reported
+    // then. Meanwhile the pane stays empty.
     void OnInitialUpdate();
     // The list selected another parameter.
     void OnUpdate();
 
     QString Text() const;
+    // The help script is still being read and evaluated.
+    bool IsReadingHelp() const { return m_readingHelp; }
 
 private:
-    bool loadHelpScript(QString &message);
+    void onScriptFinished(bool ok, const QString &message);
 
     CConfigSystemParamDoc &m_document;
     CParamHelpScript m_script;
+    bool m_readingHelp = false;
     QPlainTextEdit *m_text;
 };

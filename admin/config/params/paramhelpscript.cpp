@@ -10,12 +10,24 @@
 #include <QProcess>
 
 #include <csignal>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QString refused(const QString &reason)
 {
     return QStringLiteral("Read help file error!\nError - {%1}").arg(reason);
+}
+
+QString failedToOpen(const QString &fileName)
+{
+    return QStringLiteral("Failed to Open Help File\nfilename (%1)\nerror = %2")
+        .arg(fileName)
+        .arg(int(QFileDevice::OpenError));
 }
 
 QString tooLarge(const QString &fileName)
@@ -25,41 +37,72 @@ QString tooLarge(const QString &fileName)
         .arg(HelpScriptLimits::kMaxScriptSize);
 }
 
+// Only a regular file is read. The open does not wait: opening a named
+// pipe for reading would wait until something writes to it.
+bool openRegularFile(QFile &file)
+{
+    const int descriptor = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return false;
+    }
+    return file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 } // namespace
 
-CParamHelpScript::CParamHelpScript(qint64 maxMemoryBytes) : m_maxMemoryBytes(maxMemoryBytes) {}
+CParamHelpScript::CParamHelpScript(qint64 maxMemoryBytes, QObject *parent)
+    : QObject(parent), m_maxMemoryBytes(maxMemoryBytes)
+{
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(HelpScriptLimits::kMaxWaitMilliseconds);
+    connect(&m_deadline, &QTimer::timeout, this, &CParamHelpScript::onDeadline);
+}
 
-bool CParamHelpScript::Load(const QString &fileName, QString &message)
+CParamHelpScript::~CParamHelpScript()
+{
+    abandonEvaluator();
+}
+
+void CParamHelpScript::Load(const QString &fileName)
+{
+    QByteArray script;
+    QString message;
+    if (!readFile(fileName, script, message)) {
+        abandonEvaluator();
+        finishLater(false, message);
+        return;
+    }
+    Evaluate(script);
+}
+
+bool CParamHelpScript::readFile(const QString &fileName, QByteArray &script, QString &message)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message = QStringLiteral("Failed to Open Help File\nfilename (%1)\nerror = %2")
-                      .arg(fileName)
-                      .arg(int(file.error()));
+    if (!openRegularFile(file)) {
+        message = failedToOpen(fileName);
         return false;
     }
     if (file.size() > HelpScriptLimits::kMaxScriptSize) {
         message = tooLarge(fileName);
         return false;
     }
-    const QByteArray script = file.read(HelpScriptLimits::kMaxScriptSize + 1);
+    script = file.read(HelpScriptLimits::kMaxScriptSize + 1);
     if (script.size() > HelpScriptLimits::kMaxScriptSize) {
         message = tooLarge(fileName);
         return false;
     }
-    return Evaluate(script, message);
+    return true;
 }
 
-bool CParamHelpScript::Evaluate(const QByteArray &script, QString &message)
+void CParamHelpScript::Evaluate(const QByteArray &script)
 {
+    abandonEvaluator();
     m_texts.clear();
-    QByteArray result;
-    QString reason;
-    if (!runEvaluator(script, result, reason) || !readResult(result, reason)) {
-        message = refused(reason);
-        return false;
-    }
-    return true;
+    startEvaluator(script);
 }
 
 QString CParamHelpScript::EvaluatorPath()
@@ -70,42 +113,96 @@ QString CParamHelpScript::EvaluatorPath()
     return QFileInfo(installed).isExecutable() ? installed : folder + QStringLiteral("/paramhelp");
 }
 
-bool CParamHelpScript::runEvaluator(const QByteArray &script, QByteArray &result, QString &reason) const
+void CParamHelpScript::startEvaluator(const QByteArray &script)
 {
-    QProcess evaluator;
+    auto *evaluator = new QProcess(this);
+    m_evaluator = evaluator;
+    m_deadlinePassed = false;
     // Its sanitizer reports, if any, reach admin's error output.
-    evaluator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    evaluator.start(EvaluatorPath(), {QString::number(m_maxMemoryBytes)});
-    if (!evaluator.waitForStarted(HelpScriptLimits::kMaxWaitMilliseconds)) {
-        reason = QStringLiteral("%1 could not be started: %2").arg(EvaluatorPath(), evaluator.errorString());
-        return false;
+    evaluator->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(evaluator, &QProcess::finished, this, &CParamHelpScript::onEvaluatorFinished);
+    connect(evaluator, &QProcess::errorOccurred, this, &CParamHelpScript::onEvaluatorError);
+    // The wait counts from the start, as a busy machine may be slow to give it.
+    connect(evaluator, &QProcess::started, &m_deadline, qOverload<>(&QTimer::start));
+    evaluator->start(EvaluatorPath(), {QString::number(m_maxMemoryBytes)});
+    if (m_evaluator != evaluator)
+        return; // it could not be started, and that is reported
+    // Written as the process takes it, with the interface running.
+    evaluator->write(script);
+    evaluator->closeWriteChannel();
+}
+
+void CParamHelpScript::onEvaluatorError()
+{
+    // Only a process that never started ends without `finished`.
+    if (sender() != m_evaluator || m_evaluator->error() != QProcess::FailedToStart)
+        return;
+    const QString reason =
+        QStringLiteral("%1 could not be started: %2").arg(EvaluatorPath(), m_evaluator->errorString());
+    m_deadline.stop();
+    std::exchange(m_evaluator, nullptr)->deleteLater();
+    finishLater(false, refused(reason));
+}
+
+void CParamHelpScript::onDeadline()
+{
+    m_deadlinePassed = true;
+    m_evaluator->kill();
+}
+
+void CParamHelpScript::onEvaluatorFinished()
+{
+    if (sender() != m_evaluator)
+        return;
+    m_deadline.stop();
+    QByteArray result;
+    QString reason;
+    const bool ok = evaluatorResult(result, reason) && readResult(result, reason);
+    std::exchange(m_evaluator, nullptr)->deleteLater();
+    emit Finished(ok, ok ? QString() : refused(reason));
+}
+
+void CParamHelpScript::abandonEvaluator()
+{
+    if (!m_evaluator)
+        return;
+    m_deadline.stop();
+    QProcess *evaluator = std::exchange(m_evaluator, nullptr);
+    evaluator->disconnect(this);
+    if (evaluator->state() == QProcess::NotRunning) {
+        delete evaluator;
+        return;
     }
-    evaluator.write(script);
-    evaluator.closeWriteChannel();
-    if (!evaluator.waitForFinished(HelpScriptLimits::kMaxWaitMilliseconds)) {
-        evaluator.kill();
-        evaluator.waitForFinished(-1);
+    // Deleting a running process would wait for its end.
+    evaluator->setParent(nullptr);
+    connect(evaluator, &QProcess::finished, evaluator, &QObject::deleteLater);
+    evaluator->kill();
+}
+
+bool CParamHelpScript::evaluatorResult(QByteArray &result, QString &reason) const
+{
+    if (m_deadlinePassed) {
         reason = HelpScriptLimits::timeLimitReason();
         return false;
     }
-    if (evaluator.exitStatus() != QProcess::NormalExit || evaluator.exitCode() != 0) {
-        reason = reasonOfAbnormalEnd(evaluator);
+    if (m_evaluator->exitStatus() != QProcess::NormalExit || m_evaluator->exitCode() != 0) {
+        reason = reasonOfAbnormalEnd();
         return false;
     }
-    result = evaluator.readAllStandardOutput();
+    result = m_evaluator->readAllStandardOutput();
     return true;
 }
 
-QString CParamHelpScript::reasonOfAbnormalEnd(const QProcess &evaluator) const
+QString CParamHelpScript::reasonOfAbnormalEnd() const
 {
     // Qt gives the signal that ended a process as its exit code.
-    if (evaluator.exitStatus() == QProcess::CrashExit)
-        return evaluator.exitCode() == SIGXCPU
+    if (m_evaluator->exitStatus() == QProcess::CrashExit)
+        return m_evaluator->exitCode() == SIGXCPU
                    ? HelpScriptLimits::timeLimitReason()
-                   : QStringLiteral("the evaluation ended on signal %1").arg(evaluator.exitCode());
-    if (evaluator.exitCode() == HelpScriptLimits::kOverMemoryExitCode)
+                   : QStringLiteral("the evaluation ended on signal %1").arg(m_evaluator->exitCode());
+    if (m_evaluator->exitCode() == HelpScriptLimits::kOverMemoryExitCode)
         return HelpScriptLimits::memoryLimitReason(m_maxMemoryBytes);
-    return QStringLiteral("the evaluation ended with exit code %1").arg(evaluator.exitCode());
+    return QStringLiteral("the evaluation ended with exit code %1").arg(m_evaluator->exitCode());
 }
 
 bool CParamHelpScript::readResult(const QByteArray &result, QString &reason)
@@ -121,6 +218,11 @@ bool CParamHelpScript::readResult(const QByteArray &result, QString &reason)
         return true;
     reason = words[1];
     return false;
+}
+
+void CParamHelpScript::finishLater(bool ok, const QString &message)
+{
+    QMetaObject::invokeMethod(this, [this, ok, message] { emit Finished(ok, message); }, Qt::QueuedConnection);
 }
 
 QString CParamHelpScript::Text(const QString &paramName) const

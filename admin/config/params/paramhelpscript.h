@@ -7,28 +7,35 @@
 // limited in memory and processor time (see helpscriptinterpreter.h for
 // what the script may do there): Tcl ends the process it runs in on some
 // limits, and that must never be admin. A script over its memory or time
-// is refused within a few seconds, and admin goes on.
+// is refused within a few seconds. Nothing here waits: the file is opened
+// without waiting for a writer, and the process is followed through its
+// signals, so the interface goes on while a script runs.
 #pragma once
 
 #include "admin/config/params/helpscript/helpscriptlimits.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QProcess;
 
-class CParamHelpScript {
+class CParamHelpScript : public QObject {
+    Q_OBJECT
 public:
-    explicit CParamHelpScript(qint64 maxMemoryBytes = HelpScriptLimits::kMaxMemoryBytes);
+    explicit CParamHelpScript(qint64 maxMemoryBytes = HelpScriptLimits::kMaxMemoryBytes, QObject *parent = nullptr);
+    ~CParamHelpScript() override;
 
-    // Reads and evaluates the file. False with the message to show when it
-    // cannot be opened, is too large, or fails (the variables set before a
-    // failure stay usable, except when the memory limit or the end of the
-    // wait stopped it: then none is).
-    bool Load(const QString &fileName, QString &message);
-    // Evaluates a script text; its variables replace the texts of any
-    // earlier script, unless it is refused before it ran.
-    bool Evaluate(const QByteArray &script, QString &message);
+    // Reads the file and has it evaluated; Finished follows, also when the
+    // file is refused (it cannot be opened, is not a regular file, or is
+    // too large).
+    void Load(const QString &fileName);
+    // Has a script text evaluated; its variables replace the texts of any
+    // earlier script, unless it is refused before it ran. An evaluation
+    // still running is abandoned.
+    void Evaluate(const QByteArray &script);
+    bool IsEvaluating() const { return m_evaluator != nullptr; }
     // The description of a parameter; empty when the script set none.
     QString Text(const QString &paramName) const;
 
@@ -36,13 +43,32 @@ public:
     // build beside the program that runs it.
     static QString EvaluatorPath();
 
+signals:
+    // The script was evaluated, or refused with `message` to show (the
+    // variables set before a failure stay usable, except when the memory
+    // limit or the end of the wait stopped it: then none is).
+    void Finished(bool ok, const QString &message);
+
 private:
+    // The file's bytes; false with the message to show when it is refused.
+    static bool readFile(const QString &fileName, QByteArray &script, QString &message);
+    void startEvaluator(const QByteArray &script);
+    void onEvaluatorFinished();
+    void onEvaluatorError();
+    void onDeadline();
+    // Ends the process without waiting for it; it goes when it has ended.
+    void abandonEvaluator();
     // False with the reason when the process gave no result.
-    bool runEvaluator(const QByteArray &script, QByteArray &result, QString &reason) const;
-    QString reasonOfAbnormalEnd(const QProcess &evaluator) const;
+    bool evaluatorResult(QByteArray &result, QString &reason) const;
+    QString reasonOfAbnormalEnd() const;
     // Reads paramhelp's result list into the texts; false with the reason.
     bool readResult(const QByteArray &result, QString &reason);
+    // Reported once the caller's event loop runs again.
+    void finishLater(bool ok, const QString &message);
 
     const qint64 m_maxMemoryBytes;
     QHash<QString, QString> m_texts;
+    QProcess *m_evaluator = nullptr;
+    QTimer m_deadline;
+    bool m_deadlinePassed = false;
 };

@@ -6,9 +6,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +29,27 @@ protected:
         file.write(script);
         return path;
     }
+    // What the evaluation the call starts gives, waited for as the window's
+    // event loop waits; the limit only catches a hang.
+    bool outcome(CParamHelpScript &script, const std::function<void()> &start)
+    {
+        QSignalSpy finished(&script, &CParamHelpScript::Finished);
+        start();
+        if (!finished.wait(kHangLimitMs) || finished.size() != 1)
+            return false;
+        m_message = finished[0][1].toString();
+        return finished[0][0].toBool();
+    }
+    bool load(CParamHelpScript &script, const QString &path)
+    {
+        return outcome(script, [&] { script.Load(path); });
+    }
+    bool evaluate(CParamHelpScript &script, const QByteArray &text)
+    {
+        return outcome(script, [&] { script.Evaluate(text); });
+    }
+
+    static constexpr int kHangLimitMs = 60000;
     QTemporaryDir m_folder;
     CParamHelpScript m_script;
     QString m_message;
@@ -29,9 +57,8 @@ protected:
 
 TEST_F(ParamHelpScriptTest, ScriptVariablesNamedLikeParametersAreTheirTexts)
 {
-    ASSERT_TRUE(m_script.Load(write("set sys_tmo_menu {How long a menu waits for a key.}\n"
-                                    "set sys_multiple_language \"Callers choose a language.\"\n"),
-                              m_message));
+    ASSERT_TRUE(load(m_script, write("set sys_tmo_menu {How long a menu waits for a key.}\n"
+                                    "set sys_multiple_language \"Callers choose a language.\"\n")));
     EXPECT_EQ(m_script.Text("sys_tmo_menu"), QStringLiteral("How long a menu waits for a key."));
     EXPECT_EQ(m_script.Text("sys_multiple_language"), QStringLiteral("Callers choose a language."));
     EXPECT_EQ(m_script.Text("sys_no_such"), QString());
@@ -54,7 +81,7 @@ TEST_F(ParamHelpScriptTest, NothingTheScriptTriesCanReachOutside)
         SCOPED_TRACE(attempt.toStdString());
         CParamHelpScript script;
         EXPECT_FALSE(
-            script.Load(write("set sys_before kept\n" + attempt + "\nset sys_after never\n"), m_message));
+            load(script, write("set sys_before kept\n" + attempt + "\nset sys_after never\n")));
         EXPECT_TRUE(m_message.startsWith("Read help file error!\nError - {")) << m_message.toStdString();
         EXPECT_EQ(script.Text("sys_before"), QStringLiteral("kept"));
         EXPECT_EQ(script.Text("sys_after"), QString());
@@ -68,7 +95,7 @@ TEST_F(ParamHelpScriptTest, AScriptThatNeverEndsIsStopped)
                                      QByteArray("vwait forever"), QByteArray("after 100000")}) {
         SCOPED_TRACE(script.toStdString());
         CParamHelpScript help;
-        EXPECT_FALSE(help.Load(write(script), m_message));
+        EXPECT_FALSE(load(help, write(script)));
         EXPECT_TRUE(m_message.startsWith("Read help file error!")) << m_message.toStdString();
     }
 }
@@ -89,7 +116,7 @@ TEST_F(ParamHelpScriptTest, AScriptThatBuildsLargeValuesIsRefusedAndLeavesNoText
     for (const QByteArray &grower : growers) {
         SCOPED_TRACE(grower.toStdString());
         CParamHelpScript script(kLimit);
-        EXPECT_FALSE(script.Load(write("set sys_before kept\n" + grower + "\nset sys_after never\n"), m_message));
+        EXPECT_FALSE(load(script, write("set sys_before kept\n" + grower + "\nset sys_after never\n")));
         EXPECT_EQ(m_message, QStringLiteral("Read help file error!\nError - {the script takes more than 4096 KB of "
                                             "memory; a help script only sets short texts}"));
         EXPECT_EQ(script.Text("sys_before"), QString());
@@ -101,9 +128,9 @@ TEST_F(ParamHelpScriptTest, TheDefaultLimitsStopAScriptHeadingForTwoGigabytes)
 {
     // On a busy machine the time limit may come first; either way the
     // program goes on.
-    EXPECT_FALSE(m_script.Load(write("set s x\nwhile 1 {\n    append s $s\n}\n"), m_message));
+    EXPECT_FALSE(load(m_script, write("set s x\nwhile 1 {\n    append s $s\n}\n")));
     EXPECT_TRUE(m_message.startsWith("Read help file error!\nError - {")) << m_message.toStdString();
-    EXPECT_TRUE(m_script.Evaluate("set sys_tmo_menu {A text.}", m_message)) << m_message.toStdString();
+    EXPECT_TRUE(evaluate(m_script, "set sys_tmo_menu {A text.}")) << m_message.toStdString();
     EXPECT_EQ(m_script.Text("sys_tmo_menu"), QStringLiteral("A text."));
 }
 
@@ -121,14 +148,14 @@ TEST_F(ParamHelpScriptTest, AValueBuiltInsideOneCommandIsRefusedAndTheProgramGoe
     };
     for (const QByteArray &script : scripts) {
         SCOPED_TRACE(script.left(60).toStdString());
-        EXPECT_FALSE(m_script.Load(write("set sys_a kept\n" + script), m_message));
+        EXPECT_FALSE(load(m_script, write("set sys_a kept\n" + script)));
         EXPECT_EQ(m_message,
                   QStringLiteral("Read help file error!\nError - {the script takes more than 65536 KB of "
                                  "memory; a help script only sets short texts}"));
         EXPECT_EQ(m_script.Text("sys_a"), QString());
         EXPECT_EQ(m_script.Text("sys_b"), QString());
     }
-    EXPECT_TRUE(m_script.Evaluate("set sys_tmo_menu {A text.}", m_message)) << m_message.toStdString();
+    EXPECT_TRUE(evaluate(m_script, "set sys_tmo_menu {A text.}")) << m_message.toStdString();
     EXPECT_EQ(m_script.Text("sys_tmo_menu"), QStringLiteral("A text."));
 }
 
@@ -136,11 +163,11 @@ TEST_F(ParamHelpScriptTest, AValueBuiltInsideOneCommandIsRefusedAndTheProgramGoe
 // that runs on is ended from outside.
 TEST_F(ParamHelpScriptTest, AScriptStuckInOneCommandIsEndedAndTheProgramGoesOn)
 {
-    EXPECT_FALSE(m_script.Load(
-        write("set sys_a kept\nstring map [lrepeat 20000 ab] [string repeat a 1000000]\n"), m_message));
+    EXPECT_FALSE(load(m_script, 
+        write("set sys_a kept\nstring map [lrepeat 20000 ab] [string repeat a 1000000]\n")));
     EXPECT_EQ(m_message, QStringLiteral("Read help file error!\nError - {time limit exceeded}"));
     EXPECT_EQ(m_script.Text("sys_a"), QString());
-    EXPECT_TRUE(m_script.Evaluate("set sys_tmo_menu {A text.}", m_message)) << m_message.toStdString();
+    EXPECT_TRUE(evaluate(m_script, "set sys_tmo_menu {A text.}")) << m_message.toStdString();
 }
 
 TEST_F(ParamHelpScriptTest, WhatTheScriptWritesOrRedefinesIsNotTakenForItsResult)
@@ -151,7 +178,7 @@ TEST_F(ParamHelpScriptTest, WhatTheScriptWritesOrRedefinesIsNotTakenForItsResult
     };
     for (const QByteArray &script : scripts) {
         SCOPED_TRACE(script.toStdString());
-        m_script.Evaluate(script, m_message);
+        evaluate(m_script, script);
         EXPECT_EQ(m_script.Text("sys_a"), QStringLiteral("kept"));
         EXPECT_EQ(m_script.Text("sys_forged"), QString());
     }
@@ -162,22 +189,22 @@ TEST_F(ParamHelpScriptTest, WhatTheScriptWritesOrRedefinesIsNotTakenForItsResult
 TEST_F(ParamHelpScriptTest, AZeroByteInAValueEndsThatTextOnly)
 {
     static const char script[] = "set sys_a {before\0after}\nset sys_b {whole}\n";
-    ASSERT_TRUE(m_script.Load(write(QByteArray(script, sizeof script - 1)), m_message)) << m_message.toStdString();
+    ASSERT_TRUE(load(m_script, write(QByteArray(script, sizeof script - 1)))) << m_message.toStdString();
     EXPECT_EQ(m_script.Text("sys_a"), QStringLiteral("before"));
     EXPECT_EQ(m_script.Text("sys_b"), QStringLiteral("whole"));
 }
 
 TEST_F(ParamHelpScriptTest, SyntaxErrorsMissingAndOversizedFilesAreReported)
 {
-    EXPECT_FALSE(m_script.Load(write("set sys_a {open\n"), m_message));
+    EXPECT_FALSE(load(m_script, write("set sys_a {open\n")));
     EXPECT_EQ(m_message, QStringLiteral("Read help file error!\nError - {missing close-brace}"));
 
-    EXPECT_FALSE(m_script.Load(m_folder.filePath("missing.tcl"), m_message));
+    EXPECT_FALSE(load(m_script, m_folder.filePath("missing.tcl")));
     EXPECT_TRUE(m_message.startsWith("Failed to Open Help File\nfilename (" +
                                      m_folder.filePath("missing.tcl") + ")\nerror = "));
 
     QByteArray large(HelpScriptLimits::kMaxScriptSize + 1, '#');
-    EXPECT_FALSE(m_script.Load(write(large), m_message));
+    EXPECT_FALSE(load(m_script, write(large)));
     EXPECT_TRUE(m_message.contains("larger than")) << m_message.toStdString();
 }
 
@@ -185,8 +212,66 @@ TEST_F(ParamHelpScriptTest, TheShippedScriptReadsInTheSafeInterpreter)
 {
     const QString shipped =
         QDir(QCoreApplication::applicationDirPath()).filePath("../share/verbanta/admincv.tcl");
-    ASSERT_TRUE(m_script.Load(shipped, m_message)) << m_message.toStdString();
+    ASSERT_TRUE(load(m_script, shipped)) << m_message.toStdString();
     EXPECT_FALSE(m_script.Text("sys_tmo_menu").isEmpty());
+}
+
+// The script runs in its own process while the caller's events go on; the
+// verdict comes when the process ends or its limits end it.
+TEST_F(ParamHelpScriptTest, AScriptThatBlocksItsProcessLeavesTheEventLoopRunning)
+{
+    QSignalSpy finished(&m_script, &CParamHelpScript::Finished);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticks += finished.isEmpty() ? 1 : 0; });
+    ticker.start(10);
+    m_script.Load(write("set sys_a kept\nlassign [chan pipe] r w\ngets $r\n"));
+    EXPECT_TRUE(m_script.IsEvaluating());
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_TRUE(finished.wait(kHangLimitMs));
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(finished[0][0].toBool());
+    EXPECT_EQ(finished[0][1].toString(), QStringLiteral("Read help file error!\nError - {time limit exceeded}"));
+    EXPECT_FALSE(m_script.IsEvaluating());
+    EXPECT_EQ(m_script.Text("sys_a"), QString());
+}
+
+TEST_F(ParamHelpScriptTest, AnEvaluationGivenUpForANewOneIsNotReported)
+{
+    CParamHelpScript script;
+    QSignalSpy finished(&script, &CParamHelpScript::Finished);
+    script.Load(write("set sys_a old\nlassign [chan pipe] r w\ngets $r\n"));
+    script.Evaluate("set sys_b new");
+    ASSERT_TRUE(finished.wait(kHangLimitMs));
+    // Anything already queued for the first would come now.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(finished[0][0].toBool());
+    EXPECT_EQ(script.Text("sys_a"), QString());
+    EXPECT_EQ(script.Text("sys_b"), QStringLiteral("new"));
+}
+
+// Opening a named pipe for reading would wait for a writer; only a regular
+// file is read, and anything else is refused as a file that cannot be
+// opened.
+TEST_F(ParamHelpScriptTest, OnlyARegularFileIsRead)
+{
+    const QString pipe = m_folder.filePath("pipe.tcl");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_folder.filePath("folder.tcl");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString device = m_folder.filePath("device.tcl");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString linked = m_folder.filePath("linked.tcl");
+    ASSERT_TRUE(QFile::link(write("set sys_a {Through a link.}"), linked));
+    for (const QString &path : {pipe, folder, device}) {
+        SCOPED_TRACE(path.toStdString());
+        CParamHelpScript script;
+        EXPECT_FALSE(load(script, path));
+        EXPECT_EQ(m_message, QStringLiteral("Failed to Open Help File\nfilename (%1)\nerror = 5").arg(path));
+    }
+    ASSERT_TRUE(load(m_script, linked)) << m_message.toStdString();
+    EXPECT_EQ(m_script.Text("sys_a"), QStringLiteral("Through a link."));
 }
 
 } // namespace

@@ -20,9 +20,14 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,13 +54,27 @@ protected:
         QDir::setCurrent(m_oldFolder);
         ConfigTestBase::TearDown();
     }
-    void open()
+    // The window as it opens, its help script still being evaluated.
+    void openWindow()
     {
         m_window = CConfigSystemParamTemplate::OpenDocumentFile(
             CConfigLogin{m_session.get(), credentials(), {}, {}}, m_area);
         ASSERT_TRUE(m_window);
         m_window->showMaximized();
         m_server->clearLog();
+    }
+    // The window with its descriptions in, or their failure reported.
+    void open()
+    {
+        openWindow();
+        ASSERT_TRUE(m_window);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_window->RightView()->IsReadingHelp(); }, kHangLimitMs));
+    }
+    static void writeHelp(const QByteArray &script)
+    {
+        QFile help("admincv.tcl");
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        help.write(script);
     }
     CSpreadSheet *grid() const { return m_window->LeftView()->Grid(); }
     QStringList names() const
@@ -72,6 +91,8 @@ protected:
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
+    // Only catches a hang: a help script is ended after ten seconds.
+    static constexpr int kHangLimitMs = 60000;
     QString m_oldFolder;
     QMainWindow m_main;
     QMdiArea *m_area = new QMdiArea;
@@ -484,6 +505,67 @@ TEST_F(SysParamWindowTest, WithoutAHelpScriptInTheCurrentFolderTheInstalledOneIs
                              "prompt again."));
     EXPECT_EQ(CConfigSystemParamRightView::HelpFilePath(),
               QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/verbanta/admincv.tcl"));
+}
+
+// The window opens at once and serves its user while the help script's
+// process runs; the verdict comes when the script's limits end it.
+TEST_F(SysParamWindowTest, TheWindowServesItsUserWhileAHelpScriptHoldsItsProcess)
+{
+    QMenu *file = m_main.menuBar()->addMenu("&File");
+    file->addAction("E&xit");
+    const QByteArray holders[] = {
+        "set sys_tmo_menu kept\nlassign [chan pipe] r w\ngets $r\n",
+        "set sys_tmo_menu kept\nproc info args {while 1 {}}\n",
+        "set sys_tmo_menu kept\nproc hold args {while 1 {}}\ntrace add variable sys_tmo_menu read hold\n",
+    };
+    for (const QByteArray &holder : holders) {
+        SCOPED_TRACE(holder.toStdString());
+        writeHelp(holder);
+        const qsizetype shown = m_boxes->texts().size();
+        openWindow();
+        ASSERT_TRUE(m_window->RightView()->IsReadingHelp());
+
+        clickRow(rowOf("sys_default_language"));
+        EXPECT_EQ(grid()->currentRow(), rowOf("sys_default_language"));
+        EXPECT_EQ(m_window->RightView()->Text(), QString());
+        const QRect fileItem = m_main.menuBar()->actionGeometry(file->menuAction());
+        QTest::mouseClick(m_main.menuBar(), Qt::LeftButton, {}, fileItem.center());
+        EXPECT_TRUE(file->isVisible());
+        QTest::keyClick(file, Qt::Key_Escape);
+        EXPECT_FALSE(file->isVisible());
+        EXPECT_TRUE(m_window->RightView()->IsReadingHelp());
+        EXPECT_EQ(m_boxes->texts().size(), shown);
+
+        m_boxes->answer(IDOK);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_boxes->texts().size() > shown; }, kHangLimitMs));
+        EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Read help file error!\nError - {time limit exceeded}"));
+        EXPECT_FALSE(m_window->RightView()->IsReadingHelp());
+        clickRow(rowOf("sys_tmo_menu"));
+        EXPECT_EQ(m_window->RightView()->Text(), QString());
+        delete m_window;
+    }
+}
+
+// A named pipe would hold the open until something wrote to it.
+TEST_F(SysParamWindowTest, AHelpFileThatIsNotARegularFileIsRefusedWithTheUsualMessage)
+{
+    const std::function<bool()> makers[] = {
+        [] { return mkfifo("admincv.tcl", 0600) == 0; },
+        [] { return QDir().mkdir("admincv.tcl"); },
+        [] { return QFile::link("/dev/zero", "admincv.tcl"); },
+    };
+    for (const auto &make : makers) {
+        ASSERT_TRUE(QFile::remove("admincv.tcl") || QDir().rmdir("admincv.tcl"));
+        ASSERT_TRUE(make());
+        const qsizetype shown = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        open();
+        ASSERT_EQ(m_boxes->texts().size(), shown + 1);
+        EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Failed to Open Help File\nfilename (admincv.tcl)\nerror = 5"));
+        clickRow(rowOf("sys_tmo_menu"));
+        EXPECT_EQ(m_window->RightView()->Text(), QString());
+        delete m_window;
+    }
 }
 
 TEST_F(SysParamWindowTest, RemoveIsGreyedInTheContextMenuOutsideTheRows)
