@@ -3,6 +3,7 @@
 
 #include "admin/config/params/configsystemparamdoc.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/strings/displaytext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ QString CConfigSystemParamRightView::HelpFilePath()
 
 void CConfigSystemParamRightView::OnUpdate()
 {
-    m_text->setPlainText(m_script.Text(m_document.CurrentParam()));
+    m_text->setPlainText(DisplayText::Bounded(m_script.Text(m_document.CurrentParam()), kLongestDescription));
 }
 
 QString CConfigSystemParamRightView::Text() const

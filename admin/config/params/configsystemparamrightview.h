@@ -18,6 +18,10 @@ class CConfigSystemParamRightView : public QWidget {
 public:
     enum { IDD = 189, IDC_LABEL = 1372, IDC_TEXT = 1373 };
     static constexpr const char *kHelpFile = "admincv.tcl";
+    // Characters of a description the pane shows at most, with the whole
+    // length after them: a few screens of help. A script may set megabytes,
+    // which laid out whole would hold the interface for minutes.
+    static constexpr qsizetype kLongestDescription = 4000;
 
     // The help script to read: the current folder's, else the installed one.
     static QString HelpFilePath();

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <csignal>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -60,11 +63,12 @@ CParamHelpScript::CParamHelpScript(qint64 maxMemoryBytes, QObject *parent)
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(HelpScriptLimits::kMaxWaitMilliseconds);
     connect(&m_deadline, &QTimer::timeout, this, &CParamHelpScript::onDeadline);
+    connect(&m_resultReader, &QFutureWatcherBase::finished, this, &CParamHelpScript::onResultRead);
 }
 
 CParamHelpScript::~CParamHelpScript()
 {
-    abandonEvaluator();
+    abandonEvaluation();
 }
 
 void CParamHelpScript::Load(const QString &fileName)
@@ -72,7 +76,7 @@ void CParamHelpScript::Load(const QString &fileName)
     QByteArray script;
     QString message;
     if (!readFile(fileName, script, message)) {
-        abandonEvaluator();
+        abandonEvaluation();
         finishLater(false, message);
         return;
     }
@@ -100,7 +104,7 @@ bool CParamHelpScript::readFile(const QString &fileName, QByteArray &script, QSt
 
 void CParamHelpScript::Evaluate(const QByteArray &script)
 {
-    abandonEvaluator();
+    abandonEvaluation();
     m_texts.clear();
     startEvaluator(script);
 }
@@ -157,13 +161,40 @@ void CParamHelpScript::onEvaluatorFinished()
     m_deadline.stop();
     QByteArray result;
     QString reason;
-    const bool ok = evaluatorResult(result, reason) && readResult(result, reason);
+    const bool ended = evaluatorResult(result, reason);
     std::exchange(m_evaluator, nullptr)->deleteLater();
-    emit Finished(ok, ok ? QString() : refused(reason));
+    if (!ended) {
+        emit Finished(false, refused(reason));
+        return;
+    }
+    readResultAside(result);
 }
 
-void CParamHelpScript::abandonEvaluator()
+void CParamHelpScript::readResultAside(const QByteArray &result)
 {
+    auto promise = std::make_shared<QPromise<Result>>();
+    m_readingResult = true;
+    m_resultReader.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, result] {
+        promise->addResult(readResult(result));
+        promise->finish();
+    });
+}
+
+void CParamHelpScript::onResultRead()
+{
+    if (!m_readingResult)
+        return;
+    m_readingResult = false;
+    Result read = m_resultReader.result();
+    m_texts = std::move(read.texts);
+    emit Finished(read.ok, read.ok ? QString() : refused(read.reason));
+}
+
+void CParamHelpScript::abandonEvaluation()
+{
+    m_readingResult = false;
     if (!m_evaluator)
         return;
     m_deadline.stop();
@@ -205,19 +236,19 @@ QString CParamHelpScript::reasonOfAbnormalEnd() const
     return QStringLiteral("the evaluation ended with exit code %1").arg(m_evaluator->exitCode());
 }
 
-bool CParamHelpScript::readResult(const QByteArray &result, QString &reason)
+CParamHelpScript::Result CParamHelpScript::readResult(const QByteArray &result)
 {
     const CTclList splitter;
-    QStringList words;
-    splitter.SplitList(QString::fromUtf8(result), words);
-    if (words.size() != 3 || !splitter.SplitPairs(words[2], m_texts)) {
-        reason = QStringLiteral("the evaluation gave no readable result");
-        return false;
+    const CTclElements words = splitter.Split(result);
+    Result read;
+    if (words.size() != 3 || !splitter.SplitPairs(QString::fromUtf8(words.at(2)), read.texts)) {
+        read.reason = QStringLiteral("the evaluation gave no readable result");
+        return read;
     }
-    if (words[0] == QLatin1String("ok"))
-        return true;
-    reason = words[1];
-    return false;
+    read.ok = words.at(0) == "ok";
+    if (!read.ok)
+        read.reason = words.text(1);
+    return read;
 }
 
 void CParamHelpScript::finishLater(bool ok, const QString &message)

@@ -14,6 +14,7 @@
 
 #include "admin/config/params/helpscript/helpscriptlimits.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -35,7 +36,7 @@ public:
     // earlier script, unless it is refused before it ran. An evaluation
     // still running is abandoned.
     void Evaluate(const QByteArray &script);
-    bool IsEvaluating() const { return m_evaluator != nullptr; }
+    bool IsEvaluating() const { return m_evaluator != nullptr || m_readingResult; }
     // The description of a parameter; empty when the script set none.
     QString Text(const QString &paramName) const;
 
@@ -50,19 +51,30 @@ signals:
     void Finished(bool ok, const QString &message);
 
 private:
+    // What paramhelp's result list says.
+    struct Result {
+        bool ok = false;
+        QString reason;
+        QHash<QString, QString> texts;
+    };
+
     // The file's bytes; false with the message to show when it is refused.
     static bool readFile(const QString &fileName, QByteArray &script, QString &message);
     void startEvaluator(const QByteArray &script);
     void onEvaluatorFinished();
     void onEvaluatorError();
     void onDeadline();
-    // Ends the process without waiting for it; it goes when it has ended.
-    void abandonEvaluator();
+    // A script may set megabytes of text: its result is read on a worker
+    // thread, and the texts taken when it is done.
+    void readResultAside(const QByteArray &result);
+    void onResultRead();
+    // Ends the process without waiting for it (it goes when it has ended),
+    // and drops a result still being read.
+    void abandonEvaluation();
     // False with the reason when the process gave no result.
     bool evaluatorResult(QByteArray &result, QString &reason) const;
     QString reasonOfAbnormalEnd() const;
-    // Reads paramhelp's result list into the texts; false with the reason.
-    bool readResult(const QByteArray &result, QString &reason);
+    static Result readResult(const QByteArray &result);
     // Reported once the caller's event loop runs again.
     void finishLater(bool ok, const QString &message);
 
@@ -71,4 +83,6 @@ private:
     QProcess *m_evaluator = nullptr;
     QTimer m_deadline;
     bool m_deadlinePassed = false;
+    QFutureWatcher<Result> m_resultReader;
+    bool m_readingResult = false;
 };

@@ -21,8 +21,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -566,6 +568,38 @@ TEST_F(SysParamWindowTest, AHelpFileThatIsNotARegularFileIsRefusedWithTheUsualMe
         EXPECT_EQ(m_window->RightView()->Text(), QString());
         delete m_window;
     }
+}
+
+// The pane shows a bounded part of a description and says how long the
+// whole is; a description of ordinary length shows whole.
+TEST_F(SysParamWindowTest, ADescriptionOfMegabytesIsShownCutWithItsLength)
+{
+    const QString paragraph = QString("A line of an ordinary description. ").repeated(3) + '\n';
+    writeHelp("set sys_application_path [string repeat x 2000000]\n"
+              "set sys_tmo_menu [string repeat {" + paragraph.toUtf8() + "} 30]\n"
+              "set sys_default_language [string repeat \"line\\n\" 200000]\n");
+    open();
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    const qsizetype bound = CConfigSystemParamRightView::kLongestDescription;
+    struct Row {
+        const char *name;
+        QString shown;
+    } const rows[] = {
+        {"sys_application_path", QString(bound, 'x') + QStringLiteral("… (2000000 characters)")},
+        {"sys_tmo_menu", paragraph.repeated(30)},
+        {"sys_default_language", QString("line\n").repeated(bound / 5) + QStringLiteral("… (1000000 characters)")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        clickRow(rowOf(row.name));
+        EXPECT_EQ(m_window->RightView()->Text(), row.shown);
+    }
+    clickRow(rowOf("sys_application_path"));
+    saveShot(&m_main, "sysparams_long_description.png");
+    auto *pane = m_window->RightView()->findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(pane);
+    QTest::keyClick(pane->verticalScrollBar(), Qt::Key_End);
+    saveShot(&m_main, "sysparams_long_description_end.png");
 }
 
 TEST_F(SysParamWindowTest, RemoveIsGreyedInTheContextMenuOutsideTheRows)
