@@ -1,0 +1,169 @@
+// The System Parameters window opened with hostile help scripts, against the
+// server simulator: a script that blocks on a read, one that runs on once it
+// has set its texts (a redefined `info`, a read trace on a parameter's
+// variable), a help file that is a named pipe, and a script that sets a
+// description of 10 MB, whose row is then selected and shown. Printed for
+// each: the time from opening the window to the script's verdict (the
+// description shown), and the longest the user-interface thread went without
+// handling a 5 ms timer meanwhile (the bound: 100 ms).
+// A window opened with an ordinary script first, not counted, takes what
+// only the program's first window costs (fonts, styles).
+//   admin_helpscript_bench [rounds]   (default 3 of each)
+#include "admin/config/params/configsystemparamchildwnd.h"
+#include "admin/config/params/configsystemparamleftview.h"
+#include "admin/config/params/configsystemparamrightview.h"
+#include "admin/config/params/configsystemparamtemplate.h"
+#include "admin/config/window/configwindowhost.h"
+#include "admin/session/zeltsession.h"
+#include "admin/widgets/spreadsheet.h"
+#include "platform/msgbox/messageboxscript.h"
+#include "scripts/bench/benchapplication.h"
+#include "scripts/bench/interfacegapmeter.h"
+#include "scripts/bench/simulatorlogin.h"
+#include "testserver/harness/simulatorprocess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct Case {
+    const char *name;
+    QByteArray script; // empty: the help file is a named pipe
+    // The parameter whose description is shown once the script is in.
+    const char *shown;
+};
+
+struct Open {
+    qint64 wallMs = 0;
+    qint64 longestGapMs = 0;
+    QString verdict;
+    qsizetype shownLength = 0;
+};
+
+bool WriteHelp(const Case &c)
+{
+    QFile::remove(QStringLiteral("admincv.tcl"));
+    if (c.script.isEmpty())
+        return mkfifo("admincv.tcl", 0600) == 0;
+    QFile help(QStringLiteral("admincv.tcl"));
+    return help.open(QIODevice::WriteOnly) && help.write(c.script) == c.script.size();
+}
+
+// Runs the event loop until `done`, as the window's user waits.
+void WaitFor(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+}
+
+// Opens the window as the main frame does, waits for the script's verdict
+// and selects the case's row, ticking a 5 ms timer all along.
+Open Measure(const Case &c, CZELTSession &session, const CLoginCredentials &login, QMdiArea *area)
+{
+    Open open;
+    MessageBoxScript boxes;
+    boxes.answer(IDOK);
+    InterfaceGapMeter gaps;
+    QElapsedTimer wall;
+    gaps.Start();
+    wall.start();
+    CConfigSystemParamChildWnd *window =
+        CConfigSystemParamTemplate::OpenDocumentFile(CConfigLogin{&session, login, {}, {}}, area);
+    if (!window) {
+        gaps.Stop();
+        open.verdict = QStringLiteral("no window");
+        return open;
+    }
+    window->showMaximized();
+    WaitFor([window] { return !window->RightView()->IsReadingHelp(); });
+    CSpreadSheet *grid = window->LeftView()->Grid();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (grid->item(row, 0)->text() == QLatin1String(c.shown))
+            grid->setCurrentCell(row, 0);
+    window->RightView()->repaint();
+    QEventLoop settle;
+    QTimer::singleShot(50, &settle, &QEventLoop::quit);
+    settle.exec();
+    open.wallMs = wall.elapsed();
+    open.longestGapMs = gaps.Stop();
+    open.verdict = boxes.texts().value(0, QStringLiteral("read")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    open.shownLength = window->RightView()->Text().size();
+    delete window;
+    return open;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    BenchApplication application(argc, argv);
+    if (!application.Ready())
+        return 1;
+
+    testserver::SimulatorProcess simulator;
+    CZELTSession session(SettingsFor(simulator));
+    const CLoginCredentials login = ManufacturerLogin(simulator);
+    session.Connect(login);
+
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(900, 520);
+    main.show();
+
+    const Case warmUp = {"ordinary", "set sys_tmo_menu {A menu's time-out.}\n", "sys_tmo_menu"};
+    if (!WriteHelp(warmUp) || Measure(warmUp, session, login, area).verdict != QLatin1String("read")) {
+        std::fprintf(stderr, "the window did not open with an ordinary help script\n");
+        return 1;
+    }
+    const Case cases[] = {
+        {"blocking read", "set sys_tmo_menu kept\nlassign [chan pipe] r w\ngets $r\n", "sys_tmo_menu"},
+        {"redefined info", "set sys_tmo_menu kept\nproc info args {while 1 {}}\n", "sys_tmo_menu"},
+        {"read trace", "set sys_tmo_menu kept\nproc hold args {while 1 {}}\ntrace add variable sys_tmo_menu read hold\n",
+         "sys_tmo_menu"},
+        {"named pipe", QByteArray(), "sys_tmo_menu"},
+        {"10 MB description", "set sys_application_path [string repeat x 10000000]\n", "sys_application_path"},
+    };
+    int status = 0;
+    for (const Case &c : cases) {
+        for (int round = 0; round < rounds; ++round) {
+            if (!WriteHelp(c)) {
+                std::fprintf(stderr, "cannot write the help file of %s\n", c.name);
+                return 1;
+            }
+            const Open open = Measure(c, session, login, area);
+            std::printf("%-18s open to verdict %6lld ms  longest UI gap %4lld ms (bound 100 ms)%s  shown %lld "
+                        "characters  %s\n",
+                        c.name, static_cast<long long>(open.wallMs), static_cast<long long>(open.longestGapMs),
+                        open.longestGapMs > 100 ? "  OVER" : "", static_cast<long long>(open.shownLength),
+                        qPrintable(open.verdict.left(80)));
+            if (open.longestGapMs > 100)
+                status = 2;
+        }
+    }
+    QFile::remove(QStringLiteral("admincv.tcl"));
+    return status;
+}
