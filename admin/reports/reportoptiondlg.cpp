@@ -113,22 +113,29 @@ bool CReportOptionDlg::OnInitDialog()
     m_mailboxUsage = std::make_unique<CMailboxUsageTable>(path, 1, 100);
     m_mailboxMessage = std::make_unique<CMailboxMessageTable>(path, 1, 100);
     m_systemInfo = std::make_unique<CSystemInfoTable>(path, 1, 100);
-    // A locked file is told of when Run is clicked.
-    openTables();
+    // A file that cannot be had is told of when Run is clicked; one wait
+    // for a locked file, not one a table.
+    openTables(allTables());
     GetDlgItem(IDOK)->setEnabled(false);
     return true;
 }
 
-QString CReportOptionDlg::openTables()
+std::vector<CReportsDatabase *> CReportOptionDlg::allTables() const
 {
-    for (CReportsDatabase *table :
-         std::initializer_list<CReportsDatabase *>{m_portLog.get(), m_groupLog.get(), m_allPortLog.get(),
-                                                   m_mailboxInfo.get(), m_mailboxCall.get(), m_mailboxUsage.get(),
-                                                   m_mailboxMessage.get(), m_systemInfo.get()}) {
+    return {m_portLog.get(),     m_groupLog.get(),     m_allPortLog.get(),     m_mailboxInfo.get(),
+            m_mailboxCall.get(), m_mailboxUsage.get(), m_mailboxMessage.get(), m_systemInfo.get()};
+}
+
+QString CReportOptionDlg::openTables(const std::vector<CReportsDatabase *> &tables)
+{
+    for (CReportsDatabase *table : tables) {
         if (table->IsOpen() && !table->IsLocked())
             continue;
-        // The tables share the file: one wait tells for all of them.
-        if (!table->EnsureTable() && table->IsLocked())
+        // The tables share the file: what keeps one from it keeps them all.
+        const bool opened = table->EnsureTable();
+        if (const QString kept = table->KeptCopyText(); !kept.isEmpty())
+            AfxMessageBox(kept, MB_OK | MB_ICONINFORMATION);
+        if (!opened)
             return table->LastError();
     }
     return QString();
@@ -212,26 +219,35 @@ void CReportOptionDlg::OnKillFocusDate(int id)
 void CReportOptionDlg::OnOK()
 {
     UpdateData(true);
+    struct Report {
+        int chosen;
+        bool (CReportOptionDlg::*run)();
+        CReportsDatabase *table;
+    };
+    const Report reports[] = {
+        {m_bIndividualPort, &CReportOptionDlg::RunPortStatistics, m_portLog.get()},
+        {m_bPortGroup, &CReportOptionDlg::RunPortGroupStatistics, m_groupLog.get()},
+        {m_bAllPort, &CReportOptionDlg::RunAllPortStatistics, m_allPortLog.get()},
+        {m_bMailboxInfo, &CReportOptionDlg::RunMailboxInfo, m_mailboxInfo.get()},
+        {m_bMailboxCalling, &CReportOptionDlg::RunMailboxCalling, m_mailboxCall.get()},
+        {m_bMailboxUsage, &CReportOptionDlg::RunMailboxUsage, m_mailboxUsage.get()},
+        {m_bMessageStats, &CReportOptionDlg::RunMessageStatistics, m_mailboxMessage.get()},
+        {m_bSystemInfo, &CReportOptionDlg::RunSystemInformation, m_systemInfo.get()},
+    };
+    std::vector<CReportsDatabase *> chosenTables;
+    for (const Report &report : reports)
+        if (report.chosen)
+            chosenTables.push_back(report.table);
     // Nothing is asked of the server while its figures could not be kept;
     // the choices stay for the next Run.
-    if (const QString locked = openTables(); !locked.isEmpty()) {
-        AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
+    if (const QString why = openTables(chosenTables); !why.isEmpty()) {
+        AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const std::pair<int, bool (CReportOptionDlg::*)()> runs[] = {
-        {m_bIndividualPort, &CReportOptionDlg::RunPortStatistics},
-        {m_bPortGroup, &CReportOptionDlg::RunPortGroupStatistics},
-        {m_bAllPort, &CReportOptionDlg::RunAllPortStatistics},
-        {m_bMailboxInfo, &CReportOptionDlg::RunMailboxInfo},
-        {m_bMailboxCalling, &CReportOptionDlg::RunMailboxCalling},
-        {m_bMailboxUsage, &CReportOptionDlg::RunMailboxUsage},
-        {m_bMessageStats, &CReportOptionDlg::RunMessageStatistics},
-        {m_bSystemInfo, &CReportOptionDlg::RunSystemInformation},
-    };
     try {
-        for (const auto &[chosen, run] : runs)
-            if (chosen)
-                (this->*run)();
+        for (const Report &report : reports)
+            if (report.chosen)
+                (this->*report.run)();
     } catch (const CZltException &failure) {
         // The session failed: the reports after this one are not run, and
         // the administrator keeps the choices to try again.

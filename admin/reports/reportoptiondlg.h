@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CAllPortLogTable;
 class CGroupLogTable;
@@ -27,6 +28,7 @@ class CMailboxInfoTable;
 class CMailboxMessageTable;
 class CMailboxUsageTable;
 class CPortLogTable;
+class CReportsDatabase;
 class CServerCommandChannel;
 class CSystemInfoTable;
 struct ReportFill;
@@ -89,9 +91,11 @@ private:
     void OnReportTypeClicked();
     void OnKillFocusDate(int id);
 
-    // Opens the tables that are not open yet; why not, when another program
-    // holds the file locked, else empty.
-    QString openTables();
+    std::vector<CReportsDatabase *> allTables() const;
+    // Opens those of `tables` that are not open yet, saying once when a copy
+    // of the file was kept before tables were built afresh; why one cannot
+    // be had (SQLite's reason, or another program's lock), else empty.
+    QString openTables(const std::vector<CReportsDatabase *> &tables);
     // One command and its reply; false (after showing it) for an error reply.
     bool request(const QString &command, QString &reply);
     // `command` followed by the two dates of `range`, with the server's

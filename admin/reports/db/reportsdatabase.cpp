@@ -6,6 +6,8 @@
 #include "admin/reports/db/reporttableschema.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -169,7 +171,8 @@ bool CReportsDatabase::checkOpenedFile()
     if (rc != SQLITE_ROW) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(statement);
-        return failWith(rc, QStringLiteral("%1 is not a report database: %2").arg(m_path, reason));
+        const char *what = (rc & 0xff) == SQLITE_CORRUPT ? "%1 is damaged: %2" : "%1 is not a report database: %2";
+        return failWith(rc, QString::fromLatin1(what).arg(m_path, reason));
     }
     const int applicationId = sqlite3_column_int(statement, 0);
     const int objects = sqlite3_column_int(statement, 1);
@@ -177,12 +180,31 @@ bool CReportsDatabase::checkOpenedFile()
     sqlite3_finalize(statement);
     if (foreignObjects > 0)
         return fail(QStringLiteral("%1 holds triggers or views; it is not used.").arg(m_path));
-    if (applicationId == ApplicationId)
+    // An empty file (made by hand, or cut off before the first table) is
+    // ours to take; EnsureTable marks it as ours with its first table.
+    m_unstamped = applicationId == 0 && objects == 0;
+    if (applicationId != ApplicationId && !m_unstamped)
+        return fail(QStringLiteral("%1 is not a report database; it is not used.").arg(m_path));
+    return checkSound();
+}
+
+bool CReportsDatabase::checkSound()
+{
+    // A file cut short or damaged opens all the same and fails only where a
+    // run first reads it, after the server was asked: found here, before
+    // anything is read or written.
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    QString verdict;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    const QString reason = rc == SQLITE_ROW ? verdict : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(statement);
+    if (rc == SQLITE_ROW && verdict == QLatin1String("ok"))
         return true;
-    // An empty file (made by hand, or cut off before the first table) is ours to take.
-    if (applicationId == 0 && objects == 0)
-        return exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
-    return fail(QStringLiteral("%1 is not a report database; it is not used.").arg(m_path));
+    if (rc != SQLITE_ROW)
+        return failWith(rc, QStringLiteral("%1 is damaged: %2").arg(m_path, reason));
+    return fail(QStringLiteral("%1 is damaged: %2").arg(m_path, reason.simplified()));
 }
 
 void CReportsDatabase::CloseDatabase()
@@ -206,8 +228,50 @@ void CReportsDatabase::finalizeStatements()
 bool CReportsDatabase::EnsureTable()
 {
     m_locked = false;
+    m_keptCopy.clear();
+    m_rebuilt.clear();
     if (!OpenDatabase())
         return false;
+    if (!exec(QStringLiteral("BEGIN")))
+        return prefixed(kOpenTable);
+    if (ensureTables() && exec(QStringLiteral("COMMIT"))) {
+        m_unstamped = false;
+        return true;
+    }
+    // Nothing of it stays: the file is as it was, and a copy kept for
+    // tables that were not built afresh after all is not needed.
+    const QString reason = m_lastError;
+    const bool locked = m_locked;
+    exec(QStringLiteral("ROLLBACK"));
+    if (!m_keptCopy.isEmpty())
+        QFile::remove(m_keptCopy);
+    m_keptCopy.clear();
+    m_rebuilt.clear();
+    m_lastError = reason;
+    m_locked = locked;
+    return false;
+}
+
+bool CReportsDatabase::ensureTables()
+{
+    std::vector<const ReportTableSchema *> differing;
+    if (!differingTables(differing))
+        return false;
+    if (!differing.empty()) {
+        if (!keepCopy())
+            return false;
+        // Not the tables the layouts read: built afresh, all of them now,
+        // so that the copy just kept is the only one.
+        for (const ReportTableSchema *table : differing) {
+            if (!exec(QStringLiteral("DROP TABLE %1").arg(quoted(table->name))))
+                return prefixed(kDeleteTable);
+            if (!buildTable(*table))
+                return false;
+            m_rebuilt << QString::fromUtf8(table->name);
+        }
+    }
+    if (m_unstamped && !exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId)))
+        return prefixed(kCreateTable);
     for (const ReportTableSchema *table : m_tables)
         if (!ensureOneTable(*table))
             return false;
@@ -217,8 +281,9 @@ bool CReportsDatabase::EnsureTable()
 bool CReportsDatabase::ensureOneTable(const ReportTableSchema &table)
 {
     bool exists = false;
+    bool same = false;
     // A failed question (a busy file) is no reason to drop what is there.
-    if (!tableMatches(table, exists))
+    if (!inspectTable(table, exists, same))
         return false;
     if (exists)
         return exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
@@ -227,7 +292,20 @@ bool CReportsDatabase::ensureOneTable(const ReportTableSchema &table)
     return buildTable(table);
 }
 
-bool CReportsDatabase::tableMatches(const ReportTableSchema &table, bool &exists)
+bool CReportsDatabase::differingTables(std::vector<const ReportTableSchema *> &differing)
+{
+    for (const ReportTableSchema &table : CReportTableSchemas::All()) {
+        bool exists = false;
+        bool same = false;
+        if (!inspectTable(table, exists, same))
+            return false;
+        if (exists && !same)
+            differing.push_back(&table);
+    }
+    return true;
+}
+
+bool CReportsDatabase::inspectTable(const ReportTableSchema &table, bool &exists, bool &same)
 {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &statement, nullptr) != SQLITE_OK)
@@ -236,7 +314,7 @@ bool CReportsDatabase::tableMatches(const ReportTableSchema &table, bool &exists
     sqlite3_bind_text(statement, 1, table.name, -1, SQLITE_STATIC);
     int rc;
     size_t column = 0;
-    bool same = true;
+    same = true;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const char *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
         const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
@@ -253,14 +331,55 @@ bool CReportsDatabase::tableMatches(const ReportTableSchema &table, bool &exists
     if (rc != SQLITE_DONE)
         return failWith(rc, QStringLiteral("%1: %2").arg(QLatin1String(table.name), reason)) || prefixed(kOpenTable);
     exists = column > 0;
-    if (exists && (!same || column != table.columns.size())) {
-        // Not the table the layouts read: built afresh, as a table that
-        // cannot be opened is.
-        if (!exec(QStringLiteral("DROP TABLE %1").arg(quoted(table.name))))
-            return prefixed(kDeleteTable);
-        exists = false;
-    }
+    same = same && column == table.columns.size();
     return true;
+}
+
+bool CReportsDatabase::keepCopy()
+{
+    // Read through this connection before it has changed anything, the
+    // copy is the file as committed, whatever journal it keeps.
+    const QFileInfo file(m_path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    QString copy;
+    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
+        copy = file.dir().filePath(file.completeBaseName() + QStringLiteral(".kept-") + stamp +
+                                   (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + suffix);
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(copy.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        } else {
+            rc = sqlite3_errcode(target);
+        }
+    }
+    const QString reason = QString::fromUtf8(rc == SQLITE_DONE ? "" : sqlite3_errstr(rc));
+    sqlite3_close(target);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(copy);
+        return fail(QStringLiteral("%1 holds report tables of other columns, which this program builds afresh, "
+                                   "but no copy of the file could be kept as %2: %3. Nothing was changed.")
+                        .arg(m_path, copy, reason)) ||
+               prefixed(kDeleteTable);
+    }
+    m_keptCopy = copy;
+    return true;
+}
+
+QString CReportsDatabase::KeptCopyText() const
+{
+    if (m_keptCopy.isEmpty())
+        return QString();
+    // The copy's name on a line of its own, which a message box shows
+    // whole however long the path before it.
+    return QStringLiteral("The report database %1 held %2 with other columns than this program's, perhaps "
+                          "from a newer version of it; they were built afresh, empty.\nThe file as it was is "
+                          "kept beside it as %3.")
+        .arg(m_path, m_rebuilt.join(QLatin1String(", ")), QFileInfo(m_keptCopy).fileName());
 }
 
 bool CReportsDatabase::buildTable(const ReportTableSchema &table)

@@ -5,8 +5,14 @@
 // trims tables and appends rows through prepared statements.
 //
 // The file is read as hostile: a file that is not a report database (another
-// SQLite file, or no SQLite file at all) and one that carries triggers or
-// views is refused and never written to. A file another program holds
+// SQLite file, or no SQLite file at all), one that carries triggers or views
+// and one that SQLite's check finds damaged (cut short, say) is refused and
+// never written to. What EnsureTable changes it changes together or not at
+// all, so a file that fails half way is left byte for byte as it was. A
+// table with other columns (a newer program's, say) is built afresh, but
+// only after a copy of the whole file has been kept beside it (KeptCopy),
+// and every such table of the file at once, so one copy holds them all.
+// A file another program holds
 // locked is waited for (up to BusyWaitMs) and never taken for a broken
 // table; when the wait ends, the reason says so (IsLocked). A run
 // fills its tables in one transaction (BeginRun ... EndRun), so a report
@@ -20,6 +26,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <span>
@@ -58,9 +65,14 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
 
     // Opens the database and makes sure every table of the class is there
-    // with exactly its columns and its index; a table of that name with other
-    // columns is built afresh.
+    // with exactly its columns and its index; a report table of the file
+    // with other columns is built afresh, once a copy of the file is kept.
     bool EnsureTable();
+    // The copy the last EnsureTable kept before it built tables afresh;
+    // empty when it built none.
+    QString KeptCopy() const { return m_keptCopy; }
+    // What the administrator is told of that copy; empty when none was kept.
+    QString KeptCopyText() const;
     // Applies the purge type; false when a statement failed.
     bool PurgeTable();
 
@@ -104,8 +116,18 @@ protected:
 private:
     void configureConnection();
     bool checkOpenedFile();
+    // SQLite's own check of the file's structure.
+    bool checkSound();
+    // EnsureTable's changes, inside its transaction.
+    bool ensureTables();
     bool ensureOneTable(const ReportTableSchema &schema);
-    bool tableMatches(const ReportTableSchema &schema, bool &exists);
+    // Whether `schema`'s table is in the file (`exists`) and has exactly its
+    // columns (`same`).
+    bool inspectTable(const ReportTableSchema &schema, bool &exists, bool &same);
+    // The file's report tables whose columns differ from the program's.
+    bool differingTables(std::vector<const ReportTableSchema *> &differing);
+    // A copy of the file as it is committed, beside it, under a new name.
+    bool keepCopy();
     bool buildTable(const ReportTableSchema &schema);
     bool exec(const QString &sql);
     bool fail(const QString &what);
@@ -124,6 +146,9 @@ private:
     std::vector<sqlite3_stmt *> m_insert;
     sqlite3 *m_db = nullptr;
     bool m_inRun = false;
+    bool m_unstamped = false; // an empty file taken, not yet marked as ours
+    QString m_keptCopy;
+    QStringList m_rebuilt;
     int m_failedRows = 0;
     QString m_lastError;
     bool m_locked = false;

@@ -121,7 +121,7 @@ bool CRunReport::OnInitDialog()
     }
     m_table = std::make_unique<COption2LogTable>(engine->DatabasePath(), 1, 100);
     // A file that cannot be had is told of at OK.
-    m_table->EnsureTable();
+    ensureTable();
     return true;
 }
 
@@ -199,7 +199,15 @@ QString CRunReport::openTable()
     if (m_table->IsOpen() && !m_table->IsLocked())
         return QString();
     // A file another program held when the dialog opened may be free now.
-    return m_table->EnsureTable() ? QString() : m_table->LastError();
+    return ensureTable() ? QString() : m_table->LastError();
+}
+
+bool CRunReport::ensureTable()
+{
+    const bool ensured = m_table->EnsureTable();
+    if (const QString kept = m_table->KeptCopyText(); !kept.isEmpty())
+        AfxMessageBox(kept, MB_OK | MB_ICONINFORMATION);
+    return ensured;
 }
 
 void CRunReport::OnCancel()

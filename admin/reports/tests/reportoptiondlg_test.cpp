@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -357,6 +361,148 @@ TEST_F(ReportOptionDlgTest, ALockedDatabaseIsToldOfAtRunAndTheReportRunsOnceItIs
     EXPECT_EQ(sent("Tcl_MailboxInfoReportNoASR").size(), 1);
     ASSERT_EQ(m_engine->Previews().size(), 1);
     EXPECT_TRUE(PaintedTexts(*m_engine->Previews()[0]).contains("Bruno"));
+}
+
+void ExecSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char *message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Report databases that cannot be used, and what Run says of each: the
+// step, then SQLite's reason ("%1" the file).
+struct BadDatabase {
+    const char *name;
+    void (*make)(const QString &path);
+    const char *said;
+};
+
+const BadDatabase kBadDatabases[] = {
+    {"RandomBytes",
+     [](const QString &path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         QByteArray bytes(8192, '\0');
+         for (qsizetype i = 0; i < bytes.size(); ++i)
+             bytes[i] = char((i * 7919 + 13) % 251);
+         file.write(bytes);
+     },
+     "Couldn't open database--Exception: %1 is not a report database: file is not a database"},
+    {"AnotherProgramsSqliteFile",
+     [](const QString &path) { ExecSql(path, "CREATE TABLE accounts (name TEXT); INSERT INTO accounts VALUES ('a');"); },
+     "Couldn't open database--Exception: %1 is not a report database; it is not used."},
+    {"AReportDatabaseCutShort",
+     [](const QString &path) {
+         {
+             CMailboxInfoTable table(path, 1, 100);
+             ASSERT_TRUE(table.EnsureTable());
+             ASSERT_TRUE(table.BeginRun());
+             for (int box = 100; box < 600; ++box)
+                 table.AddRecord(QByteArray::number(box), "Name", "Family", "10", "yes", "no", "1/5/2026", "NEVER",
+                                 QByteArray(200, 'c'));
+             ASSERT_TRUE(table.EndRun(true));
+         }
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(file.resize(file.size() / 2));
+     },
+     "Couldn't open database--Exception: %1 is damaged: database disk image is malformed"},
+};
+
+// Run with a report database that cannot be used: SQLite's reason, once,
+// before the server is asked anything; the dialog stays with its choices and
+// the file as it was. Run goes on once the file is put right.
+TEST_F(ReportOptionDlgTest, ABadReportDatabaseIsToldOfWithItsReasonBeforeTheServerIsAsked)
+{
+    for (const BadDatabase &bad : kBadDatabases) {
+        SCOPED_TRACE(bad.name);
+        QFile::remove(database());
+        bad.make(database());
+        const QByteArray before = FileBytes(database());
+        ASSERT_FALSE(before.isEmpty());
+        m_simulator->clearLog();
+        m_boxes.reset();
+        m_boxes = std::make_unique<MessageBoxScript>();
+        m_boxes->answer({IDOK, IDOK});
+        const int result = runModal([&] {
+            tick(D::IDC_MAILBOX_INFO);
+            tick(D::IDC_SYSTEM_INFO);
+            run();
+            ASSERT_EQ(m_boxes->transcript().size(), 1u);
+            EXPECT_EQ(m_boxes->transcript()[0].text, QString::fromUtf8(bad.said).arg(database()));
+            EXPECT_EQ(m_boxes->transcript()[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
+            EXPECT_TRUE(m_dialog->isVisible());
+            EXPECT_TRUE(box(D::IDC_MAILBOX_INFO)->isChecked());
+            EXPECT_TRUE(m_simulator->commandTexts().isEmpty()) << m_simulator->commandTexts().join('|').toStdString();
+            EXPECT_EQ(FileBytes(database()), before);
+
+            // Put right while the dialog is open: the next Run runs.
+            ASSERT_TRUE(QFile::remove(database()));
+            run();
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(m_boxes->transcript().size(), 1u);
+        EXPECT_EQ(sent("Tcl_MailboxInfoReportNoASR").size(), 2); // one for each report
+        EXPECT_EQ(sent("Tcl_SystemInfoReport").size(), 1);
+        EXPECT_EQ(m_engine->Previews().size(), 2);
+        for (CReportPreviewWnd *preview : m_engine->Previews())
+            delete preview;
+        m_dialog.reset();
+    }
+}
+
+// A newer program's report database, whose tables have a column more: before
+// they are built afresh the file is copied beside the database, and the
+// dialog says so once, naming the copy, for all eight tables; the copy holds
+// the newer program's values, and the report runs.
+TEST_F(ReportOptionDlgTest, ANewerProgramsTablesAreKeptInACopyToldOfOnce)
+{
+    {
+        CMailboxInfoTable table(database(), 1, 100);
+        ASSERT_TRUE(table.EnsureTable());
+    }
+    ExecSql(database(), "ALTER TABLE MAILBOXINFO ADD COLUMN \"Language\" TEXT;"
+                        "INSERT INTO MAILBOXINFO (Mailbox, Language) VALUES (100, 'Gaelic');"
+                        "CREATE TABLE SYSTEMINFO (\"Software Version\" TEXT, \"Licence\" TEXT);"
+                        "INSERT INTO SYSTEMINFO VALUES ('6.0', 'site');");
+    m_boxes->answer({IDOK, IDOK});
+    QStringList kept;
+    const int result = runModal([&] {
+        kept = QFileInfo(database()).dir().entryList({"Reports.kept-*.MDB"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        const QString copy = QFileInfo(database()).dir().filePath(kept[0]);
+        ASSERT_EQ(m_boxes->transcript().size(), 1u);
+        EXPECT_EQ(m_boxes->transcript()[0].text,
+                  QStringLiteral("The report database %1 held MAILBOXINFO, SYSTEMINFO with other columns than this "
+                                 "program's, perhaps from a newer version of it; they were built afresh, empty.\nThe "
+                                 "file as it was is kept beside it as %2.")
+                      .arg(database(), QFileInfo(copy).fileName()));
+        EXPECT_EQ(m_boxes->transcript()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+        tick(D::IDC_MAILBOX_INFO);
+        tick(D::IDC_SYSTEM_INFO);
+        run();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_boxes->transcript().size(), 1u) << m_boxes->texts().join('|').toStdString();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(database()).dir().entryList({"Reports.kept-*"}, QDir::Files), kept);
+    const QString copy = QFileInfo(database()).dir().filePath(kept[0]);
+    EXPECT_EQ(ReportRows(copy, "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_EQ(ReportRows(copy, "SELECT * FROM SYSTEMINFO"), QStringList{"6.0|site"});
+    EXPECT_EQ(sent("Tcl_SystemInfoReport").size(), 1);
+    EXPECT_EQ(ReportRows(database(), "SELECT Name1 FROM MAILBOXINFO WHERE Mailbox = 101"), QStringList{"Bruno"});
+    EXPECT_EQ(ReportRows(database(), "SELECT count(*) FROM pragma_table_info('SYSTEMINFO')"), QStringList{"10"});
+    EXPECT_EQ(m_engine->Previews().size(), 2);
 }
 
 TEST_F(ReportOptionDlgTest, ADateThatDoesNotParseIsRefusedWhenItsEditLosesTheFocus)

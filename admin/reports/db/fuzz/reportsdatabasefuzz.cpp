@@ -1,11 +1,15 @@
 // Puts arbitrary files where the report database is opened from. What holds
-// for every file: a refused file is left byte for byte as it was; a file
-// that is taken and sound stays a report database through a whole run; a
-// damaged one that is taken fails with its reason.
+// for every file: one that is not taken, refused at the door or opened and
+// failed later, is left byte for byte as it was; a run that fails leaves it
+// as it was taken; a file that is taken and sound stays a report database
+// through a whole run; a damaged one that is taken fails with its reason; a
+// copy kept before tables were built afresh is there.
 #include "admin/reports/db/portlogtable.h"
 #include "testsupport/fuzzsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -41,22 +45,26 @@ bool isSound(const QString &path)
     return sound;
 }
 
-void removeDatabase(const QString &path)
+// The database, its journals and any copy kept beside it.
+void removeFiles(const QString &folder)
 {
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
+    QDir files(folder);
+    for (const QString &name : files.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.remove(name);
 }
 
 // One run of the port statistics report into the opened table.
 class PortRun : public CPortLogTable {
 public:
     using CPortLogTable::CPortLogTable;
+    // As the report dialogs fill a table: emptied and filled in one
+    // transaction.
     bool StoreOneRow()
     {
         if (!BeginRun())
             return false;
-        const bool stored = insertRow(0, {qint64(1), qint64(5), qint64(6), qint64(120), qint64(0),
-                                          QStringLiteral("2/1/2001"), QStringLiteral("2/15/2001")});
+        const bool stored = PurgeTable() && insertRow(0, {qint64(1), qint64(5), qint64(6), qint64(120), qint64(0),
+                                                          QStringLiteral("2/1/2001"), QStringLiteral("2/15/2001")});
         return EndRun(stored) && stored;
     }
 };
@@ -80,25 +88,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A damaged file may still be taken (the engine finds the damage only
     // where it reads); a sound one must stay sound through a run.
     const bool sound = isSound(path);
+    bool taken = false;
     {
         // The way the report dialogs take the file.
         PortRun table(path, CReportsDatabase::PurgeAll, 0);
-        const bool taken = table.EnsureTable();
-        const bool refused = !taken && !table.IsOpen();
-        if (taken && table.PurgeTable() && table.StoreOneRow()) {
+        taken = table.EnsureTable();
+        REQUIRE(taken || !table.LastError().isEmpty());
+        REQUIRE(table.KeptCopy().isEmpty() || (taken && QFileInfo(table.KeptCopy()).isFile()));
+    }
+    if (!taken) {
+        // Not a byte changed, even once the connection is gone.
+        REQUIRE(contentOf(path) == bytes);
+        removeFiles(folder->path());
+        return 0;
+    }
+    const QByteArray asTaken = contentOf(path);
+    {
+        PortRun table(path, CReportsDatabase::PurgeAll, 0);
+        if (table.EnsureTable() && table.StoreOneRow()) {
             table.CloseDatabase();
             PortRun again(path, CReportsDatabase::PurgeNothing, 0);
             const int reopened = again.OpenDatabaseFile(path);
             REQUIRE(reopened == 1 || (!sound && !again.LastError().isEmpty()));
         } else {
             REQUIRE(!table.LastError().isEmpty());
+            table.CloseDatabase();
+            REQUIRE(contentOf(path) == asTaken);
         }
-        table.CloseDatabase();
-        // Refused at the door, for whatever reason: not a byte changed, even
-        // once the connection is gone.
-        if (refused)
-            REQUIRE(contentOf(path) == bytes);
     }
-    removeDatabase(path);
+    removeFiles(folder->path());
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -69,6 +70,40 @@ QByteArray Contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A report database of many pages of rows.
+void MakeLongDatabase(const QString &path)
+{
+    CMailboxInfoTable table(path, 1, 100);
+    ASSERT_TRUE(table.EnsureTable());
+    ASSERT_TRUE(table.BeginRun());
+    for (int box = 100; box < 600; ++box)
+        table.AddRecord(QByteArray::number(box), "Name", "Family", "10", "yes", "no", "1/5/2026", "NEVER",
+                        QByteArray(200, 'c'));
+    ASSERT_TRUE(table.EndRun(true));
+}
+
+// That database cut short, as a full disk or a copy broken off leaves it:
+// its first page, with the tables, is whole.
+void MakeCutShortDatabase(const QString &path)
+{
+    MakeLongDatabase(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 16 * 4096);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+}
+
+// That database with a page of rows overwritten: the file opens, and only
+// reading the rows would find the damage.
+void MakeDamagedDatabase(const QString &path)
+{
+    MakeLongDatabase(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(file.size() / 2));
+    file.write(QByteArray(4096, '\xff'));
 }
 
 class ReportsDatabaseTest : public testing::Test {
@@ -185,11 +220,13 @@ const ForeignFile kForeignFiles[] = {
      [](const QString &path) { Exec(path, "CREATE TABLE accounts (name TEXT); INSERT INTO accounts VALUES ('a');"); }},
     {"OwnDatabaseWithATrigger",
      [](const QString &path) {
-         Exec(path, "PRAGMA application_id = 1448231746; CREATE TABLE PORTLOG (x INTEGER);"
+         Exec(path, "PRAGMA application_id = 1448232002; CREATE TABLE PORTLOG (x INTEGER);"
                     "CREATE TABLE t (x); CREATE TRIGGER tr AFTER INSERT ON PORTLOG BEGIN DELETE FROM t; END;");
      }},
     {"OwnDatabaseWithAView",
-     [](const QString &path) { Exec(path, "PRAGMA application_id = 1448231746; CREATE VIEW v AS SELECT 1;"); }},
+     [](const QString &path) { Exec(path, "PRAGMA application_id = 1448232002; CREATE VIEW v AS SELECT 1;"); }},
+    {"OwnDatabaseCutShort", [](const QString &path) { MakeCutShortDatabase(path); }},
+    {"OwnDatabaseWithADamagedPage", [](const QString &path) { MakeDamagedDatabase(path); }},
 };
 
 class ForeignFileTest : public ReportsDatabaseTest, public testing::WithParamInterface<ForeignFile> {};
@@ -231,6 +268,87 @@ TEST_F(ReportsDatabaseTest, ATableWithOtherColumnsIsBuiltAfresh)
     ASSERT_TRUE(table.EnsureTable()) << table.LastError().toStdString();
     EXPECT_TRUE(Rows(path(), "SELECT * FROM PORTLOG").isEmpty());
     EXPECT_EQ(Rows(path(), "SELECT count(*) FROM pragma_table_info('PORTLOG')"), QStringList{"7"});
+}
+
+// A newer program's file: two report tables with a column more, and a table
+// of its own. Before anything is built afresh the whole file is copied
+// beside it, once, whichever table object meets it first; the tables it
+// does not know and the matching ones keep their rows.
+TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
+{
+    {
+        CMailboxInfoTable info(path(), 1, 100);
+        CMailboxCallTable call(path(), 1, 100);
+        ASSERT_TRUE(info.EnsureTable());
+        ASSERT_TRUE(call.EnsureTable());
+        ASSERT_TRUE(call.AddRecord("a", "b", "100", 1, 2, 3, 4, 5));
+    }
+    Exec(path(), "ALTER TABLE MAILBOXINFO ADD COLUMN \"Language\" TEXT;"
+                 "INSERT INTO MAILBOXINFO (Mailbox, Language) VALUES (100, 'Gaelic');"
+                 "CREATE TABLE PORTLOG (\"Port Number\" INTEGER, \"Port Name\" TEXT);"
+                 "INSERT INTO PORTLOG VALUES (1, 'front desk');"
+                 "CREATE TABLE NEWER (x TEXT); INSERT INTO NEWER VALUES ('kept');");
+    const QString original = m_folder.filePath("original");
+    ASSERT_TRUE(QFile::copy(path(), original));
+
+    CMailboxCallTable first(path(), 1, 100);
+    ASSERT_TRUE(first.EnsureTable()) << first.LastError().toStdString();
+    const QString copy = first.KeptCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(QFileInfo(copy).dir(), QFileInfo(path()).dir());
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("Reports.kept-")) << copy.toStdString();
+    EXPECT_TRUE(copy.endsWith(".MDB")) << copy.toStdString();
+    EXPECT_EQ(first.KeptCopyText(),
+              QStringLiteral("The report database %1 held PORTLOG, MAILBOXINFO with other columns than this "
+                             "program's, perhaps from a newer version of it; they were built afresh, empty.\nThe "
+                             "file as it was is kept beside it as %2.")
+                  .arg(path(), QFileInfo(copy).fileName()));
+    // The copy is the file as it was: the same tables, columns and rows.
+    EXPECT_EQ(Rows(copy, "PRAGMA integrity_check"), QStringList{"ok"});
+    EXPECT_EQ(Rows(copy, "SELECT sql FROM sqlite_schema ORDER BY name"),
+              Rows(original, "SELECT sql FROM sqlite_schema ORDER BY name"));
+    EXPECT_EQ(Rows(copy, "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_EQ(Rows(copy, "SELECT * FROM PORTLOG"), QStringList{"1|front desk"});
+    EXPECT_EQ(Rows(copy, "SELECT Mailbox FROM MAILBOXCALL"), QStringList{"100"});
+    EXPECT_EQ(Rows(copy, "SELECT x FROM NEWER"), QStringList{"kept"});
+    EXPECT_EQ(Rows(path(), "SELECT count(*) FROM pragma_table_info('MAILBOXINFO')"), QStringList{"9"});
+    EXPECT_TRUE(Rows(path(), "SELECT * FROM MAILBOXINFO").isEmpty());
+    EXPECT_EQ(Rows(path(), "SELECT count(*) FROM pragma_table_info('PORTLOG')"), QStringList{"7"});
+    EXPECT_EQ(Rows(path(), "SELECT Mailbox FROM MAILBOXCALL"), QStringList{"100"});
+    EXPECT_EQ(Rows(path(), "SELECT x FROM NEWER"), QStringList{"kept"});
+
+    // The other tables' objects find their tables built: no second copy.
+    CMailboxInfoTable info(path(), 1, 100);
+    CPortLogTable port(path(), 1, 100);
+    ASSERT_TRUE(info.EnsureTable());
+    ASSERT_TRUE(port.EnsureTable());
+    EXPECT_TRUE(info.KeptCopy().isEmpty());
+    EXPECT_TRUE(port.KeptCopyText().isEmpty());
+    EXPECT_EQ(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).size(), 1);
+}
+
+// A table that cannot be built afresh (its index's name is taken by another
+// table's) fails with its reason, leaves the file byte for byte as it was
+// and keeps no copy.
+TEST_F(ReportsDatabaseTest, ARebuildThatFailsLeavesTheFileAsItWasAndNoCopy)
+{
+    {
+        CMailboxInfoTable info(path(), 1, 100);
+        ASSERT_TRUE(info.EnsureTable());
+    }
+    Exec(path(), "ALTER TABLE MAILBOXINFO ADD COLUMN \"Language\" TEXT;"
+                 "INSERT INTO MAILBOXINFO (Mailbox, Language) VALUES (100, 'Gaelic');"
+                 "CREATE TABLE other (y); CREATE INDEX \"PORTLOG.Port Number\" ON other (y);"
+                 "CREATE TABLE PORTLOG (\"Port Number\" TEXT);");
+    const QByteArray before = Contents(path());
+    CMailboxInfoTable info(path(), 1, 100);
+    EXPECT_FALSE(info.EnsureTable());
+    EXPECT_TRUE(info.LastError().contains("already exists")) << info.LastError().toStdString();
+    EXPECT_TRUE(info.KeptCopy().isEmpty());
+    EXPECT_TRUE(info.KeptCopyText().isEmpty());
+    info.CloseDatabase();
+    EXPECT_EQ(Contents(path()), before);
+    EXPECT_TRUE(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).isEmpty());
 }
 
 TEST_F(ReportsDatabaseTest, ABusyFileIsWaitedForAndItsTablesKept)
@@ -439,6 +557,14 @@ const FailureText kFailureTexts[] = {
          return table.LastError();
      },
      "Couldn't open database--Exception: %1 is not a report database: file is not a database"},
+    {"OpeningAFileCutShort",
+     [](const QString &path) {
+         MakeCutShortDatabase(path);
+         CPortLogTable table(path, 1, 100);
+         EXPECT_FALSE(table.EnsureTable());
+         return table.LastError();
+     },
+     "Couldn't open database--Exception: %1 is damaged: database disk image is malformed"},
     {"CreatingOverAFile",
      [](const QString &path) {
          Exec(path, "PRAGMA user_version = 1;");
@@ -469,7 +595,7 @@ class FailureTextTest : public ReportsDatabaseTest, public testing::WithParamInt
 
 TEST_P(FailureTextTest, SaysWhatFailedAndWhy)
 {
-    EXPECT_EQ(GetParam().fail(path()), QString::fromUtf8(GetParam().text).arg(path()));
+    EXPECT_EQ(GetParam().fail(path()).toStdString(), QString::fromUtf8(GetParam().text).arg(path()).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailureTextTest, testing::ValuesIn(kFailureTexts),

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
@@ -354,14 +355,6 @@ TEST_F(RunReportTest, ALockedDatabaseIsToldOfAtOkAndTheReportRunsOnceItIsFree)
     EXPECT_EQ(m_engine->Previews().size(), 1);
 }
 
-// A file in the report database's place that is none: OK gives the reason
-// SQLite gave, asks the server nothing and leaves the file as it was.
-struct ForeignFile {
-    const char *name;
-    std::function<QByteArray(const QString &scratch)> bytes;
-    const char *reason;
-};
-
 QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
@@ -376,6 +369,43 @@ QByteArray SqliteFile(const QString &path, const char *sql)
     sqlite3_close(db);
     return FileBytes(path);
 }
+
+// A newer program's report table, with a column more: the dialog keeps a
+// copy of the file before it builds the table afresh and says so once, when
+// it opens, naming the copy; OK then runs the report.
+TEST_F(RunReportTest, ANewerProgramsTableIsKeptInACopyToldOfOnce)
+{
+    writeTemplate("Desk", "vmb", {1});
+    SqliteFile(database(), "PRAGMA application_id = 1448232002;"
+                           "CREATE TABLE OPTION2LOG (Field1 TEXT, FieldName TEXT, Field11 TEXT);"
+                           "INSERT INTO OPTION2LOG VALUES ('100', 'Mailbox', 'Gaelic');");
+    m_boxes->answer({IDOK, IDOK});
+    const int result = runModal([&](CRunReport &) {
+        ASSERT_EQ(m_boxes->texts().size(), 1);
+        EXPECT_TRUE(m_boxes->texts()[0].startsWith(
+            QStringLiteral("The report database %1 held OPTION2LOG with other columns").arg(database())))
+            << m_boxes->texts()[0].toStdString();
+        type(R::IDC_LAST_ID, "101");
+        ok();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_boxes->texts().size(), 1) << m_boxes->texts().join('|').toStdString();
+    const QStringList kept = QFileInfo(database()).dir().entryList({"Reports.kept-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].endsWith("kept beside it as " + kept[0] + ".")) << m_boxes->texts()[0].toStdString();
+    EXPECT_EQ(ReportRows(QFileInfo(database()).dir().filePath(kept[0]), "SELECT * FROM OPTION2LOG"),
+              QStringList{"100|Mailbox|Gaelic"});
+    EXPECT_EQ(sent("Tcl_MailboxReport").size(), 1);
+    EXPECT_EQ(ReportRows(database(), "SELECT Field1 FROM OPTION2LOG"), (QStringList{"100", "101"}));
+}
+
+// A file in the report database's place that is none: OK gives the reason
+// SQLite gave, asks the server nothing and leaves the file as it was.
+struct ForeignFile {
+    const char *name;
+    std::function<QByteArray(const QString &scratch)> bytes;
+    const char *reason;
+};
 
 const ForeignFile kForeignFiles[] = {
     {"RandomBytes",
