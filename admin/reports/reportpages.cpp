@@ -3,6 +3,7 @@
 #include "admin/reports/reportpages.h"
 
 #include "admin/reports/reportprogress.h"
+#include "platform/strings/displaytext.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -133,7 +134,7 @@ void CReportPages::BeginSection(const QString &caption, const QStringList &headi
 void CReportPages::AddGroup(const QString &text)
 {
     Section &section = m_sections.back();
-    section.groups.append(text);
+    section.groups.append(DisplayText::Bounded(text, LongestValue));
     addLine(LineKind::Group, int(section.groups.size()) - 1);
 }
 
@@ -141,10 +142,11 @@ void CReportPages::AddRow(const QStringList &values)
 {
     Section &section = m_sections.back();
     for (qsizetype i = 0; i < section.headings.size(); ++i) {
-        const float width = i < values.size() ? float(m_bodyMetrics.horizontalAdvance(values[i])) : 0;
+        const QString value = i < values.size() ? DisplayText::Bounded(values[i], LongestValue) : QString();
+        const float width = i < values.size() ? float(m_bodyMetrics.horizontalAdvance(value)) : 0;
         if (i < values.size()) {
-            section.cells += values[i];
-            measure(section, i, values[i], width, m_bodyMetrics);
+            section.cells += value;
+            measure(section, i, value, width, m_bodyMetrics);
         }
         section.cellEnds.push_back(section.cells.size());
         section.cellWidths.push_back(width);
@@ -242,62 +244,130 @@ QString CReportPages::cell(const Section &section, int row, qsizetype column)
     return QString::fromRawData(section.cells.constData() + start, section.cellEnds[index] - start);
 }
 
+std::vector<CReportPages::Span> CReportPages::wrapSpans(QStringView text, qreal width, const QFontMetricsF &metrics)
+{
+    std::vector<Span> lines;
+    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (qsizetype from = 0;;) {
+        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = text.size();
+        // The line being filled: [start, end), `filled` wide; start -1 while
+        // it is empty.
+        qsizetype start = -1;
+        qsizetype end = from;
+        qreal filled = 0;
+        const auto take = [&](qsizetype first, qsizetype last, qreal wide) {
+            if (start < 0)
+                start = first;
+            else
+                filled += space * qreal(first - end);
+            end = last;
+            filled += wide;
+        };
+        const auto endLine = [&] {
+            lines.push_back(Span{start, end - start});
+            start = -1;
+            filled = 0;
+        };
+        for (qsizetype i = from; i < to;) {
+            if (text[i] == QLatin1Char(' ')) {
+                ++i;
+                continue;
+            }
+            qsizetype wordEnd = i;
+            while (wordEnd < to && text[wordEnd] != QLatin1Char(' '))
+                ++wordEnd;
+            const qreal wordWidth =
+                metrics.horizontalAdvance(QString::fromRawData(text.data() + i, wordEnd - i));
+            const qreal gap = start < 0 ? 0 : space * qreal(i - end);
+            if (start >= 0 && filled + gap + wordWidth > width)
+                endLine();
+            if (wordWidth <= width) {
+                take(i, wordEnd, wordWidth);
+            } else {
+                // A word wider than the column alone goes on over the next
+                // lines, measured a character at a time, with at least one
+                // character a line.
+                for (qsizetype k = i; k < wordEnd;) {
+                    const qsizetype step = text[k].isHighSurrogate() && k + 1 < wordEnd ? 2 : 1;
+                    const qreal wide = step == 1 ? metrics.horizontalAdvance(text[k])
+                                                 : metrics.horizontalAdvance(text.sliced(k, step).toString());
+                    if (start >= 0 && filled + wide > width)
+                        endLine();
+                    take(k, k + step, wide);
+                    k += step;
+                }
+            }
+            i = wordEnd;
+        }
+        if (start < 0)
+            lines.push_back(Span{from, 0});
+        else
+            endLine();
+        if (to == text.size())
+            return lines;
+        from = to + 1;
+    }
+}
+
 QStringList CReportPages::wrapped(const QString &text, qreal width, const QFontMetricsF &metrics)
 {
     QStringList lines;
-    const auto fits = [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; };
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QString line;
-        for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (fits(joined)) {
-                line = joined;
-                continue;
-            }
-            if (!line.isEmpty())
-                lines << line;
-            line = word;
-            // A word wider than the column alone goes on on the next line,
-            // with at least one character a line.
-            while (!fits(line) && line.size() > 1) {
-                qsizetype fitting = 1;
-                while (fitting + 1 < line.size() && fits(line.left(fitting + 1)))
-                    ++fitting;
-                if (line[fitting - 1].isHighSurrogate() && fitting + 1 < line.size())
-                    ++fitting;
-                lines << line.left(fitting);
-                line = line.mid(fitting);
-            }
-        }
-        lines << line;
-    }
+    for (const Span &span : wrapSpans(text, width, metrics))
+        lines << text.mid(span.start, span.length);
     return lines;
 }
 
-template <typename Text, typename Width>
-int CReportPages::cellsHeight(const Section &section, Text text, Width width,
-                              const QFontMetricsF &metrics) const
+int CReportPages::headingsHeight(const Section &section) const
 {
     int height = 1;
     for (qsizetype i = 0; i < section.widths.size(); ++i)
-        if (width(i) > section.widths[i])
-            height = std::max(height, int(wrapped(text(i), section.widths[i], metrics).size()));
+        if (m_boldMetrics.horizontalAdvance(section.headings[i]) > section.widths[i])
+            height = std::max(height, int(wrapSpans(section.headings[i], section.widths[i], m_boldMetrics).size()));
     return height;
+}
+
+int CReportPages::wrapRow(Section &section, int row)
+{
+    int height = 1;
+    const qsizetype columns = section.headings.size();
+    for (qsizetype i = 0; i < columns; ++i) {
+        const qsizetype index = qsizetype(row) * columns + i;
+        if (section.cellWidths[size_t(index)] <= section.widths[i])
+            continue;
+        const std::vector<Span> lines = wrapSpans(cell(section, row, i), section.widths[i], m_bodyMetrics);
+        section.wrappedCells.push_back(index);
+        section.wrapLines.insert(section.wrapLines.end(), lines.begin(), lines.end());
+        section.wrapFirst.push_back(qsizetype(section.wrapLines.size()));
+        height = std::max(height, int(lines.size()));
+    }
+    return height;
+}
+
+std::vector<CReportPages::Span> CReportPages::keptLines(const Section &section, qsizetype index)
+{
+    const auto found = std::lower_bound(section.wrappedCells.begin(), section.wrappedCells.end(), index);
+    if (found == section.wrappedCells.end() || *found != index)
+        return {};
+    const size_t k = size_t(found - section.wrappedCells.begin());
+    return std::vector<Span>(section.wrapLines.begin() + section.wrapFirst[k],
+                             section.wrapLines.begin() + section.wrapFirst[k + 1]);
 }
 
 void CReportPages::measureHeights()
 {
     for (Section &section : m_sections) {
-        const auto heading = [&](qsizetype i) { return section.headings[i]; };
-        section.headingsHeight = cellsHeight(
-            section, heading, [&](qsizetype i) { return m_boldMetrics.horizontalAdvance(heading(i)); },
-            m_boldMetrics);
+        section.headingsHeight = headingsHeight(section);
+        section.wrappedCells.clear();
+        section.wrapLines.clear();
+        section.wrapFirst.assign(1, 0);
     }
     for (Line &line : m_lines)
         line.height = lineHeight(line);
 }
 
-int CReportPages::lineHeight(const Line &line) const
+int CReportPages::lineHeight(const Line &line)
 {
     switch (line.kind) {
     case LineKind::Title:
@@ -310,13 +380,8 @@ int CReportPages::lineHeight(const Line &line) const
         return m_boldMetrics.horizontalAdvance(text) > width ? int(wrapped(text, width, m_boldMetrics).size())
                                                              : 1;
     }
-    case LineKind::Row: {
-        const Section &section = m_sections[size_t(line.section)];
-        const qsizetype first = qsizetype(line.index) * section.headings.size();
-        return cellsHeight(
-            section, [&](qsizetype i) { return cell(section, line.index, i); },
-            [&](qsizetype i) { return qreal(section.cellWidths[size_t(first + i)]); }, m_bodyMetrics);
-    }
+    case LineKind::Row:
+        return wrapRow(m_sections[size_t(line.section)], line.index);
     default:
         return 1;
     }
@@ -389,9 +454,9 @@ void CReportPages::DrawPage(QPainter &painter, int page) const
     painter.restore();
 }
 
-template <typename Text, typename Width>
-void CReportPages::drawCells(QPainter &painter, const Section &section, Text text, Width width,
-                             const QFontMetricsF &metrics, qreal top, int from, int to) const
+template <typename Text, typename Width, typename Lines>
+void CReportPages::drawCells(QPainter &painter, const Section &section, Text text, Width width, Lines lines,
+                             qreal top, int from, int to) const
 {
     for (qsizetype i = 0; i < section.lefts.size(); ++i) {
         const QString value = text(i);
@@ -405,9 +470,9 @@ void CReportPages::drawCells(QPainter &painter, const Section &section, Text tex
                 draw(0, value);
             continue;
         }
-        const QStringList lines = wrapped(value, section.widths[i], metrics);
-        for (int k = from; k < std::min(to, int(lines.size())); ++k)
-            draw(k, lines[k]);
+        const std::vector<Span> spans = lines(i, value);
+        for (int k = from; k < std::min(to, int(spans.size())); ++k)
+            draw(k, value.mid(spans[size_t(k)].start, spans[size_t(k)].length));
     }
 }
 
@@ -433,9 +498,9 @@ void CReportPages::drawLine(QPainter &painter, const Line &line, qreal top, int 
         painter.setFont(m_boldFont);
         const auto heading = [&](qsizetype i) { return section.headings[i]; };
         drawCells(
-            painter, section, heading,
-            [&](qsizetype i) { return m_boldMetrics.horizontalAdvance(heading(i)); }, m_boldMetrics, top,
-            from, to);
+            painter, section, heading, [&](qsizetype i) { return m_boldMetrics.horizontalAdvance(heading(i)); },
+            [&](qsizetype i, const QString &text) { return wrapSpans(text, section.widths[i], m_boldMetrics); },
+            top, from, to);
         if (to == line.height) {
             const qreal rule = top + m_lineHeight * (to - from) - 1;
             painter.drawLine(QPointF(0, rule), QPointF(width, rule));
@@ -458,8 +523,8 @@ void CReportPages::drawLine(QPainter &painter, const Line &line, qreal top, int 
         const qsizetype first = qsizetype(line.index) * section.headings.size();
         drawCells(
             painter, section, [&](qsizetype i) { return cell(section, line.index, i); },
-            [&](qsizetype i) { return qreal(section.cellWidths[size_t(first + i)]); }, m_bodyMetrics, top,
-            from, to);
+            [&](qsizetype i) { return qreal(section.cellWidths[size_t(first + i)]); },
+            [&](qsizetype i, const QString &) { return keptLines(section, first + i); }, top, from, to);
         break;
     }
     case LineKind::NoRows:

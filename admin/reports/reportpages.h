@@ -15,6 +15,11 @@
 // fit, their texts, but no word is broken where the page has room for every
 // column's widest word. A text wider than its column wraps onto more lines
 // of its row, and a row taller than a whole page goes on over the next.
+// Each cell is wrapped once a page layout, in time linear in its length (a
+// word wider than its column is broken by a running width), and its lines
+// are kept for every page that draws them. A value from the database is
+// shown up to LongestValue characters, then "… (N characters)": a value of
+// megabytes would fill pages with one cell.
 //
 // Sizes are in points (1/72 inch): a painter handed to DrawPage is scaled so
 // that a unit is a point and the page's paint area (within the printer's
@@ -27,6 +32,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -37,6 +43,10 @@ class CReportProgress;
 
 class CReportPages {
 public:
+    // The characters of a value a report shows: more than any list of ports
+    // or names a report holds, and a few pages of its column at most.
+    static constexpr qsizetype LongestValue = 2000;
+
     CReportPages(const QString &title, const QPageLayout &layout);
 
     // Building, in the order of the report: the period line, then each
@@ -87,6 +97,11 @@ private:
         int line;
         int shown;
     };
+    // One line of a wrapped text: where it starts in the text, how long.
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+    };
     struct Section {
         QString caption;
         QStringList headings;
@@ -104,6 +119,12 @@ private:
         QList<qreal> lefts;         // where each column begins
         QList<qreal> widths;        // each column's width on the page
         int headingsHeight = 1;     // the text lines of the headings there
+        // The cells that wrap there, each wrapped once: their indices in
+        // order, and where each one's lines begin in `wrapLines` (one more,
+        // the end).
+        std::vector<qsizetype> wrappedCells;
+        std::vector<qsizetype> wrapFirst;
+        std::vector<Span> wrapLines;
     };
 
     QMarginsF extraMargins() const;
@@ -112,13 +133,20 @@ private:
     static void measure(Section &section, qsizetype column, const QString &text, qreal width,
                         const QFontMetricsF &metrics);
     void placeColumns(Section &section) const;
-    // The text lines each line takes with the columns where they are now.
+    // The text lines each line takes with the columns where they are now;
+    // the cells that wrap keep their lines.
     void measureHeights();
-    int lineHeight(const Line &line) const;
+    int lineHeight(const Line &line);
+    // Wraps the cells of row `row` that are wider than their columns; the
+    // text lines of the row.
+    int wrapRow(Section &section, int row);
+    // The lines of cell `index` of `section` as wrapRow kept them.
+    static std::vector<Span> keptLines(const Section &section, qsizetype index);
     // The text of cell `column` of row `row`, over the section's buffer.
     static QString cell(const Section &section, int row, qsizetype column);
     // `text` broken into lines no wider than `width`: at its line feeds,
     // between words, and within a word wider than `width` alone.
+    static std::vector<Span> wrapSpans(QStringView text, qreal width, const QFontMetricsF &metrics);
     static QStringList wrapped(const QString &text, qreal width, const QFontMetricsF &metrics);
     void paginate();
     int linesPerPage() const;
@@ -128,14 +156,13 @@ private:
     // Draws text lines [from, to) of `line` with its first at `top`.
     void drawLine(QPainter &painter, const Line &line, qreal top, int from, int to) const;
     // Draws the texts of a row, or of the headings, in their columns, text
-    // lines [from, to) of them; `text(i)` gives column i's and `width(i)`
-    // how wide it was measured.
-    template <typename Text, typename Width>
-    void drawCells(QPainter &painter, const Section &section, Text text, Width width,
-                   const QFontMetricsF &metrics, qreal top, int from, int to) const;
-    // The text lines of a row or of headings: its tallest cell's.
-    template <typename Text, typename Width>
-    int cellsHeight(const Section &section, Text text, Width width, const QFontMetricsF &metrics) const;
+    // lines [from, to) of them; `text(i)` gives column i's, `width(i)` how
+    // wide it was measured and `lines(i, text)` its lines when it wraps.
+    template <typename Text, typename Width, typename Lines>
+    void drawCells(QPainter &painter, const Section &section, Text text, Width width, Lines lines, qreal top,
+                   int from, int to) const;
+    // The text lines of the headings: the tallest heading's.
+    int headingsHeight(const Section &section) const;
     void drawFooter(QPainter &painter, int page) const;
 
     QString m_title;

@@ -643,8 +643,9 @@ TEST_F(ReportJobTest, AGroupNameWiderThanThePageWrapsInItsGroupLine)
 // in order.
 TEST_F(ReportJobTest, ARowTallerThanAPageGoesOnOverTheNext)
 {
+    // As many words as a value shows.
     QStringList words;
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; (words.size() + 1) * 6 - 1 <= CReportPages::LongestValue; ++i)
         words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
     {
         CMailboxInfoTable table(m_engine.DatabasePath(), 1, 100);
@@ -670,6 +671,33 @@ TEST_F(ReportJobTest, ARowTallerThanAPageGoesOnOverTheNext)
     EXPECT_EQ(printed, words);
     EXPECT_TRUE(PdfText(pdf).contains(QRegularExpression("1001\\s+Bruno")));
     EXPECT_EQ(WordsOffThePage(pdf), QStringList());
+}
+
+// A comment of 50 000 characters without a blank among 300 boxes: the report
+// shows its first characters, every one of them within the page, and how
+// long the whole value is; the other boxes follow.
+TEST_F(ReportJobTest, AValueOfFiftyThousandCharactersShowsItsBeginningAndItsLength)
+{
+    fillMailboxes(300);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_engine.DatabasePath().toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE MAILBOXINFO SET \"Mailbox Comment\" = replace(hex(zeroblob(25000)), '0', 'q') "
+                               "WHERE Mailbox = 1000",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    const QString pdf = m_home.filePath("long.pdf");
+    CReportPreviewWnd *preview = nullptr;
+    ASSERT_NO_FATAL_FAILURE(previewOnPaper("MailboxInfo.rpt", QPageSize::A4, QPageLayout::Portrait, pdf, preview));
+    const QString printed = WithoutBlanks(PdfText(pdf, QStringLiteral("-raw")));
+    EXPECT_EQ(printed.count('q'), CReportPages::LongestValue);
+    EXPECT_TRUE(printed.contains(QStringLiteral("q…(50000characters)"))) << printed.left(3000).toStdString();
+    EXPECT_TRUE(printed.contains("1299Name1299")) << printed.right(500).toStdString();
+    EXPECT_EQ(WordsOffThePage(pdf), QStringList());
+    const QString shown = WithoutBlanks(PaintedTexts(*preview).join(QString()));
+    EXPECT_TRUE(shown.contains(QString(200, 'q'))) << shown.left(500).toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveScreenshot(*preview, "report-long-value"));
 }
 
 // The report printed to a file on a disk that takes no more than 16 KiB a
