@@ -9,7 +9,9 @@
 // question ("?..." proposing another start date): OK sends the command
 // again from the proposed date, Cancel ends that run. An error reply ("!")
 // is shown and ends that run; the next ticked report still runs. A failure
-// of the session itself ends the Run press and the dialog stays open.
+// of the session itself ends the Run press and the dialog stays open, as
+// does a report database that cannot be had: that is told, with SQLite's
+// reason, before the server is asked anything.
 #pragma once
 
 #include "admin/reports/reportdate.h"

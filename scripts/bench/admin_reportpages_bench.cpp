@@ -1,7 +1,8 @@
 // A long report shown and exported: the Mailbox Info and Status report of
-// 10 000 and 100 000 mailboxes, and of 10 000 whose values are wider than
-// their columns (each row wraps onto several lines), laid out into its
-// preview window (ready when the window has painted its first page) and
+// 10 000 and 100 000 mailboxes, of 10 000 whose values are wider than their
+// columns (each row wraps onto several lines), and of 300 mailboxes, plain
+// and with one comment of 50 000 characters without a blank, laid out into
+// its preview window (ready when the window has painted its first page) and
 // written to a PDF file, against a yardstick in the same run: a plain
 // QPdfWriter loop that reads the same rows and draws each as one line of
 // text on pages of the same size.
@@ -13,8 +14,9 @@
 //   - wide values: a page within 1.5x a page of the 10 000 short values
 //     (the yardstick draws a row as one line, the report as several);
 //   - the time a row at 100 000 within 1.3x that at 10 000 (preview, PDF);
+//     the 300 rows, plain, show what the long comment adds;
 //   - the interface never more than 100 ms without its 5 ms timer while the
-//     pages are laid out or written.
+//     pages are laid out or written, the long comment's included.
 //   admin_reportpages_bench [rounds]   (default 3; the best round counts)
 #include "admin/reports/db/mailboxinfotable.h"
 #include "admin/reports/reportengine.h"
@@ -81,10 +83,16 @@ qint64 IdleGap(int ms)
         .longestGapMs;
 }
 
-// `wide`: names, dates and comments wider than their columns on portrait
-// paper, as a real server's often are.
-void FillMailboxes(const QString &database, int count, bool wide)
+// What the rows hold: short values; names, dates and comments wider than
+// their columns on portrait paper, as a real server's often are; or short
+// values but for the first box's comment, 50 000 characters without a blank.
+enum class Values { Short, Wide, LongCell };
+
+constexpr int kLongCellCharacters = 50000;
+
+void FillMailboxes(const QString &database, int count, Values values)
 {
+    const bool wide = values == Values::Wide;
     CMailboxInfoTable table(database, 1, 100);
     if (!table.EnsureTable() || !table.BeginRun() || !table.PurgeTable()) {
         std::fprintf(stderr, "cannot fill %s: %s\n", qPrintable(database), qPrintable(table.LastError()));
@@ -99,7 +107,9 @@ void FillMailboxes(const QString &database, int count, bool wide)
                                 number);
         else
             table.AddRecord(number, "Name" + number, "Family", "10", "yes", "no", "1/5/2026",
-                            "3/7/2026 2:05pm", "Desk " + number);
+                            "3/7/2026 2:05pm",
+                            values == Values::LongCell && box == 1000 ? QByteArray(kLongCellCharacters, 'x')
+                                                                      : "Desk " + number);
     }
     table.EndRun(true);
 }
@@ -142,7 +152,7 @@ void WritePlainPdf(const QString &database, const QString &path, const QPageLayo
 
 struct Size {
     int rows;
-    bool wide;
+    Values values;
     Timing yardstick;
     Timing preview;
     Timing pdf;
@@ -151,7 +161,7 @@ struct Size {
 
 void MeasureSize(CReportEngine &engine, const QString &folder, Size &size)
 {
-    FillMailboxes(engine.DatabasePath(), size.rows, size.wide);
+    FillMailboxes(engine.DatabasePath(), size.rows, size.values);
     const QString pdf = folder + QStringLiteral("/report.pdf");
     const auto best = [](Timing &kept, const Timing &taken) {
         kept.ms = std::min(kept.ms, taken.ms);
@@ -201,7 +211,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(engine.LastError()));
         return 1;
     }
-    Size sizes[] = {{10000, false, {}, {}, {}}, {100000, false, {}, {}, {}}, {10000, true, {}, {}, {}}};
+    Size sizes[] = {{10000, Values::Short, {}, {}, {}},
+                    {100000, Values::Short, {}, {}, {}},
+                    {10000, Values::Wide, {}, {}, {}},
+                    {300, Values::Short, {}, {}, {}},
+                    {300, Values::LongCell, {}, {}, {}}};
     for (Size &size : sizes)
         for (int round = 0; round < rounds; ++round)
             MeasureSize(engine, folder.path(), size);
@@ -215,11 +229,15 @@ int main(int argc, char **argv)
         std::printf(
             "%6d rows%s, %4d pages: yardstick %6lld ms; preview ready %6lld ms (%.2fx), longest UI gap %3lld "
             "ms; PDF %6lld ms (%.2fx), longest UI gap %3lld ms\n",
-            size.rows, size.wide ? " of wide values" : "", size.pages,
+            size.rows,
+            size.values == Values::Wide       ? " of wide values"
+            : size.values == Values::LongCell ? " with a comment of 50 000 characters"
+                                              : "",
+            size.pages,
             static_cast<long long>(size.yardstick.ms), static_cast<long long>(size.preview.ms), preview,
             static_cast<long long>(size.preview.longestGapMs), static_cast<long long>(size.pdf.ms), pdf,
             static_cast<long long>(size.pdf.longestGapMs));
-        if (size.wide) {
+        if (size.values == Values::Wide) {
             const auto perPage = [](const Timing &timing, int pages) {
                 return double(timing.ms) / std::max(1, pages);
             };
@@ -232,7 +250,7 @@ int main(int argc, char **argv)
             met &= Check(previewPage <= kWidePerPage,
                          "preview of wide values: a page as quick as a short one's");
             met &= Check(pdfPage <= kWidePerPage, "PDF of wide values: a page as quick as a short one's");
-        } else {
+        } else if (size.rows >= 10000) {
             met &= Check(preview <= kAgainstYardstick, "preview within 3x the yardstick");
             met &= Check(pdf <= kAgainstYardstick, "PDF within 3x the yardstick");
         }
