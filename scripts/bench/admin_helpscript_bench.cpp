@@ -4,8 +4,10 @@
 // variable), a help file that is a named pipe, and a script that sets a
 // description of 10 MB, whose row is then selected and shown. Printed for
 // each: the time from opening the window to the script's verdict (the
-// description shown), and the longest the user-interface thread went without
-// handling a 5 ms timer meanwhile (the bound: 100 ms).
+// description shown), the longest the user-interface thread went without
+// handling a 5 ms timer meanwhile (the bound: 100 ms), and the processor
+// time that thread took, which a loaded machine does not inflate as it does
+// the gaps.
 // A window opened with an ordinary script first, not counted, takes what
 // only the program's first window costs (fonts, styles).
 //   admin_helpscript_bench [rounds]   (default 3 of each)
@@ -37,6 +39,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -50,9 +53,17 @@ struct Case {
 struct Open {
     qint64 wallMs = 0;
     qint64 longestGapMs = 0;
+    qint64 interfaceCpuMs = 0;
     QString verdict;
     qsizetype shownLength = 0;
 };
+
+qint64 InterfaceThreadCpuMs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 bool WriteHelp(const Case &c)
 {
@@ -72,7 +83,7 @@ void WaitFor(const std::function<bool()> &done)
         if (done())
             loop.quit();
     });
-    poll.start(1);
+    poll.start(20);
     loop.exec();
 }
 
@@ -85,6 +96,7 @@ Open Measure(const Case &c, CZELTSession &session, const CLoginCredentials &logi
     boxes.answer(IDOK);
     InterfaceGapMeter gaps;
     QElapsedTimer wall;
+    const qint64 cpuAtStart = InterfaceThreadCpuMs();
     gaps.Start();
     wall.start();
     CConfigSystemParamChildWnd *window =
@@ -106,6 +118,7 @@ Open Measure(const Case &c, CZELTSession &session, const CLoginCredentials &logi
     settle.exec();
     open.wallMs = wall.elapsed();
     open.longestGapMs = gaps.Stop();
+    open.interfaceCpuMs = InterfaceThreadCpuMs() - cpuAtStart;
     open.verdict = boxes.texts().value(0, QStringLiteral("read")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     open.shownLength = window->RightView()->Text().size();
     delete window;
@@ -155,11 +168,11 @@ int main(int argc, char **argv)
                 return 1;
             }
             const Open open = Measure(c, session, login, area);
-            std::printf("%-18s open to verdict %6lld ms  longest UI gap %4lld ms (bound 100 ms)%s  shown %lld "
-                        "characters  %s\n",
+            std::printf("%-18s open to verdict %6lld ms  longest UI gap %4lld ms (bound 100 ms)%s  UI thread "
+                        "processor %4lld ms  shown %lld characters  %s\n",
                         c.name, static_cast<long long>(open.wallMs), static_cast<long long>(open.longestGapMs),
-                        open.longestGapMs > 100 ? "  OVER" : "", static_cast<long long>(open.shownLength),
-                        qPrintable(open.verdict.left(80)));
+                        open.longestGapMs > 100 ? "  OVER" : "", static_cast<long long>(open.interfaceCpuMs),
+                        static_cast<long long>(open.shownLength), qPrintable(open.verdict.left(60)));
             if (open.longestGapMs > 100)
                 status = 2;
         }
