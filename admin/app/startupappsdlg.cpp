@@ -4,21 +4,40 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "platform/strings/displaytext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPushButton>
 
 namespace {
 const QString kVariable = QStringLiteral("sys_startup_apps");
+
+// A list of names, one line each: a list of many thousand names is one list
+// of texts to it, not an object a row, and need not measure each row.
+QListView *namesList(QWidget *parent)
+{
+    auto *list = new QListView(parent);
+    list->setModel(new QStringListModel(list));
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
 }
+
+QStringListModel *texts(const QListView *list)
+{
+    return static_cast<QStringListModel *>(list->model());
+}
+} // namespace
 
 CStartupAppsDlg::CStartupAppsDlg(CServerCommandChannel &channel, QWidget *parent)
     : CDialog(IDD, tr("Register IVR Alias"), parent), m_channel(channel),
-      m_names(SetDlgCtrlID(new QListWidget(this), IDC_APP_NAMES)),
-      m_startup(SetDlgCtrlID(new QListWidget(this), IDC_STARTUP_LIST)),
+      m_names(SetDlgCtrlID(namesList(this), IDC_APP_NAMES)),
+      m_startup(SetDlgCtrlID(namesList(this), IDC_STARTUP_LIST)),
       m_add(SetDlgCtrlID(new QPushButton(tr("Add"), this), IDC_ADD)),
       m_delete(SetDlgCtrlID(new QPushButton(tr("Delete"), this), IDC_DELETE))
 {
@@ -31,9 +50,10 @@ CStartupAppsDlg::CStartupAppsDlg(CServerCommandChannel &channel, QWidget *parent
     grid->addWidget(m_startup, 1, 2, 3, 1);
     grid->addLayout(OkCancelRow(), 4, 0, 1, 3);
     resize(480, 300);
-    connect(m_names, &QListWidget::itemSelectionChanged, this, &CStartupAppsDlg::onNameSelected);
-    connect(m_startup, &QListWidget::itemSelectionChanged, this,
-            [this] { m_delete->setEnabled(!m_startup->selectedItems().isEmpty()); });
+    connect(m_names->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CStartupAppsDlg::onNameSelected);
+    connect(m_startup->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_delete->setEnabled(m_startup->selectionModel()->hasSelection()); });
 }
 
 QString CStartupAppsDlg::JoinList(const QStringList &names)
@@ -71,30 +91,39 @@ void CStartupAppsDlg::addNames(const QString &command)
     }
     QStringList names;
     CTclList().SplitList(reply, names);
-    m_names->addItems(names);
+    texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(names));
+    m_appNames += names;
+}
+
+QStringList CStartupAppsDlg::shownNames(const QStringList &names)
+{
+    QStringList shown;
+    shown.reserve(names.size());
+    for (const QString &name : names)
+        shown.append(DisplayText::Bounded(name));
+    return shown;
 }
 
 void CStartupAppsDlg::refillStartupList()
 {
-    m_startup->clear();
-    m_startup->addItems(m_startupApps);
+    texts(m_startup)->setStringList(shownNames(m_startupApps));
     m_delete->setEnabled(false);
 }
 
 namespace {
-// The one item selected, or null: the focus alone selects nothing.
-const QListWidgetItem *selectedItem(const QListWidget *list)
+// The row of the one item selected, or -1: the focus alone selects nothing.
+int selectedRow(const QListView *list)
 {
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 } // namespace
 
 void CStartupAppsDlg::onNameSelected()
 {
-    const QListWidgetItem *item = selectedItem(m_names);
-    if (item)
-        m_add->setEnabled(!m_startupApps.contains(item->text()));
+    const int row = selectedRow(m_names);
+    if (row >= 0)
+        m_add->setEnabled(!m_startupApps.contains(m_appNames.value(row)));
 }
 
 bool CStartupAppsDlg::OnCommand(int id)
@@ -113,25 +142,25 @@ bool CStartupAppsDlg::OnCommand(int id)
 
 void CStartupAppsDlg::onAdd()
 {
-    const QListWidgetItem *item = selectedItem(m_names);
-    if (!item) {
+    const int row = selectedRow(m_names);
+    if (row < 0) {
         AfxMessageBox(tr("Please select an application to add to startup list"), MB_OK);
         return;
     }
-    if (!m_startupApps.contains(item->text()))
-        m_startupApps.append(item->text());
+    if (const QString &name = m_appNames.at(row); !m_startupApps.contains(name))
+        m_startupApps.append(name);
     refillStartupList();
     onNameSelected();
 }
 
 void CStartupAppsDlg::onDelete()
 {
-    const QListWidgetItem *item = selectedItem(m_startup);
-    if (!item) {
+    const int row = selectedRow(m_startup);
+    if (row < 0) {
         AfxMessageBox(tr("Please select an application to delete"), MB_OK);
         return;
     }
-    const QString entry = item->text();
+    const QString entry = m_startupApps.at(row);
     if (AfxMessageBox(tr("Do you want to delete %1?").arg(entry), MB_YESNO) != IDYES)
         return;
     m_add->setEnabled(false);

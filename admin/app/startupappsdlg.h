@@ -10,7 +10,7 @@
 #include <QStringList>
 
 class CServerCommandChannel;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 class CStartupAppsDlg : public CDialog {
@@ -37,6 +37,8 @@ protected:
 
 private:
     void addNames(const QString &command);
+    // What the lists show of names: each cut to the display bound.
+    static QStringList shownNames(const QStringList &names);
     void refillStartupList();
     void onNameSelected();
     void onAdd();
@@ -44,10 +46,12 @@ private:
     bool save();
 
     CServerCommandChannel &m_channel;
-    QListWidget *m_names;
-    QListWidget *m_startup;
+    QListView *m_names;
+    QListView *m_startup;
     QPushButton *m_add;
     QPushButton *m_delete;
+    // The names listed, whole, row by row (the list shows them bounded).
+    QStringList m_appNames;
     QStringList m_startupApps;
     bool m_destroyed = false;
 };

@@ -27,8 +27,39 @@ CTclElements CTclList::Split(const QByteArray &list) const
     return CTclElements(vector, count);
 }
 
+namespace {
+
+// Whether `list` is one element as it stands: no character a list reader
+// treats apart (white space, braces, quotes, backslashes, the NUL that ends
+// the reader's text) and no half of a surrogate pair, which the conversion
+// would replace. Such a text, a server's word of megabytes included, needs
+// no conversion to be split.
+bool isOneBareWord(const QString &list)
+{
+    if (list.isEmpty())
+        return false;
+    for (const QChar c : list) {
+        if (c.isSurrogate())
+            return false;
+        switch (c.unicode()) {
+        case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
+        case u'{': case u'}': case u'"': case u'\\': case u'\0':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void CTclList::SplitList(const QString &list, QStringList &out) const
 {
+    if (isOneBareWord(list)) {
+        out = QStringList{list};
+        return;
+    }
     out = Split(list.toUtf8()).toStringList();
 }
 

@@ -5,6 +5,8 @@
 // at cells they fill without moving the user's selection.
 #include "admin/widgets/spreadsheet.h"
 
+#include "platform/strings/displaytext.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -54,7 +56,9 @@ public:
         if (!isComboType(type))
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
-        combo->addItems(comboItems(index));
+        // Each item shows a bounded text and keeps the whole one as its data.
+        for (const QString &item : comboItems(index))
+            combo->addItem(DisplayText::Bounded(item), item);
         combo->setEditable(type == CSpreadSheet::CellTypeEditComboBox);
         return combo;
     }
@@ -64,7 +68,7 @@ public:
         if (!combo)
             return QStyledItemDelegate::setEditorData(editor, index);
         const QString text = index.data(Qt::DisplayRole).toString();
-        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setCurrentIndex(combo->findData(text, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
         if (combo->isEditable())
             combo->setEditText(text);
     }
@@ -73,9 +77,27 @@ public:
         auto *combo = qobject_cast<QComboBox *>(editor);
         if (!combo)
             return QStyledItemDelegate::setModelData(editor, model, index);
-        const QString text = combo->currentText();
+        const QString text = chosenText(combo);
         if (text != index.data(Qt::DisplayRole).toString())
             model->setData(index, text, Qt::EditRole);
+    }
+
+protected:
+    // A cell shows a bounded part of a long text; the cell keeps the whole.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = DisplayText::Bounded(option->text);
+    }
+
+private:
+    // The whole text of the item chosen, or what was typed in its place.
+    static QString chosenText(const QComboBox *combo)
+    {
+        const int chosen = combo->currentIndex();
+        if (chosen >= 0 && combo->itemText(chosen) == combo->currentText())
+            return combo->itemData(chosen).toString();
+        return combo->currentText();
     }
 };
 

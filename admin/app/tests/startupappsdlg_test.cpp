@@ -7,9 +7,10 @@
 #include "admin/app/startupappsdlg.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/session/tcllist.h"
+#include "platform/strings/displaytext.h"
 
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -38,17 +39,19 @@ protected:
     QStringList items(int id) const
     {
         QStringList texts;
-        auto *list = m_dialog->GetDlgItem<QListWidget>(id);
-        for (int row = 0; row < list->count(); ++row)
-            texts.append(list->item(row)->text());
+        const QAbstractItemModel *model = m_dialog->GetDlgItem<QListView>(id)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->index(row, 0).data().toString());
         return texts;
     }
     void pick(int id, const QString &text)
     {
-        auto *list = m_dialog->GetDlgItem<QListWidget>(id);
-        const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        auto *list = m_dialog->GetDlgItem<QListView>(id);
+        const QModelIndexList found =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        list->scrollTo(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
     }
     void click(int id) { QTest::mouseClick(m_dialog->GetDlgItem<QPushButton>(id), Qt::LeftButton); }
     QStringList serverList()
@@ -142,6 +145,48 @@ TEST_F(StartupAppsDlgTest, ARefusedSaveIsShownAndTheWindowStays)
     click(IDOK);
     EXPECT_TRUE(WaitFor([this] { return m_dialog.isNull(); }));
     EXPECT_EQ(serverList(), QStringList{"Voicemail"});
+}
+
+// A name of megabytes is listed cut to the display bound, with its length,
+// and goes back to the server whole beside a name added to the list.
+TEST_F(StartupAppsDlgTest, AHugeNameIsShownBoundedAndSavedWhole)
+{
+    const QString word(2 * 1024 * 1024, QLatin1Char('w'));
+    m_server->seed(QStringLiteral("app %1\nvar sys_startup_apps {Voicemail %1}").arg(word));
+    reconnect();
+    open();
+    const QString shown = DisplayText::Bounded(word);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("… (2097152 characters)")));
+    EXPECT_TRUE(items(CStartupAppsDlg::IDC_APP_NAMES).contains(shown));
+    EXPECT_TRUE(items(CStartupAppsDlg::IDC_STARTUP_LIST) == (QStringList{"Voicemail", shown}));
+    saveShot(m_dialog, "startup_apps_2mb_name.png");
+
+    pick(CStartupAppsDlg::IDC_APP_NAMES, "Pager");
+    click(CStartupAppsDlg::IDC_ADD);
+    click(IDOK);
+    EXPECT_TRUE(WaitFor([this] { return m_dialog.isNull(); }));
+    const QStringList saved = serverList();
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_EQ(saved[0], "Voicemail");
+    EXPECT_TRUE(saved[1] == word) << "the long name went back as " << saved[1].size() << " characters";
+    EXPECT_EQ(saved[2], "Pager");
+}
+
+// A reply of 100 000 names is listed whole, each name one row that can be
+// picked.
+TEST_F(StartupAppsDlgTest, AHundredThousandNamesAreListed)
+{
+    QStringList names;
+    for (int i = 0; i < 100000; ++i)
+        names << QStringLiteral("app%1").arg(i);
+    m_server->answerCommand("GetAppList", "GetAppList " + names.join(u' '));
+    open();
+    m_server->clearAnswer("GetAppList");
+    const QStringList listed = items(CStartupAppsDlg::IDC_APP_NAMES);
+    EXPECT_EQ(listed.mid(listed.size() - 100000), names);
+    pick(CStartupAppsDlg::IDC_APP_NAMES, "app99999");
+    click(CStartupAppsDlg::IDC_ADD);
+    EXPECT_EQ(items(CStartupAppsDlg::IDC_STARTUP_LIST), (QStringList{"Voicemail", "Directory", "app99999"}));
 }
 
 TEST(RunConfigWizardPromptTest, ShowsItsQuestion)

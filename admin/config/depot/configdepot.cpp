@@ -17,6 +17,7 @@
 #include "admin/config/depot/configdepot.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
@@ -26,6 +27,8 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 const std::array<const char *, kGroupVariableCount + 1> kGroupVariableNames = {
     "",
@@ -373,29 +376,20 @@ QStringList CConfigDepot::takeGroupList(const QString &reply)
     return names;
 }
 
-void CConfigDepot::loadGroups(const QStringList &groups)
-{
-    if (groups.isEmpty())
-        return;
-    const QString reply = executeAnswered(QLatin1String(kGroupVariablesBatch));
-    QHash<QString, QString> values;
-    // A reply that cannot be read leaves every group unread.
-    const bool read = !IsErrorReply(reply) && CTclList().SplitPairs(reply, values);
-    QMultiHash<QString, qsizetype> places;
-    m_groups.reserve(groups.size());
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        ConfigGroupRecord record;
-        record[0] = groups[i];
-        m_groups.append(record);
-        m_groupsRead.insert(groups[i], read);
-        places.insert(groups[i], i);
-    }
-    for (auto value = values.cbegin(); value != values.cend(); ++value)
-        takeGroupVariable(places, value.key(), value.value());
-}
+namespace {
 
-void CConfigDepot::takeGroupVariable(const QMultiHash<QString, qsizetype> &places, const QString &name,
-                                     const QString &value)
+// The groups' records, which of them were read, and the variables read
+// beside those read before.
+struct GroupsTaken {
+    QList<ConfigGroupRecord> groups;
+    QHash<QString, bool> groupsRead;
+    QHash<QString, QString> read;
+};
+
+// One variable the groups batch listed, given to the records of its group
+// (`places`: the records' indexes by group name).
+void takeGroupVariable(GroupsTaken &taken, const QMultiHash<QString, qsizetype> &places, const QString &name,
+                       const QString &value)
 {
     // NAME is GROUP_VARIABLE; no variable's name ends in another's after a
     // "_", so each name belongs to one variable of a group.
@@ -406,11 +400,49 @@ void CConfigDepot::takeGroupVariable(const QMultiHash<QString, qsizetype> &place
             continue;
         const QList<qsizetype> records = places.values(name.first(name.size() - variable.size() - 1));
         for (qsizetype record : records)
-            m_groups[record][size_t(k)] = value;
+            taken.groups[record][size_t(k)] = value;
         if (!records.isEmpty() && !value.isEmpty())
-            noteRead(name, value);
+            taken.read.insert(name, value);
         return;
     }
+}
+
+GroupsTaken takeGroups(const QStringList &groups, const QString &reply, QHash<QString, QString> read)
+{
+    GroupsTaken taken;
+    taken.read = std::move(read);
+    QHash<QString, QString> values;
+    // A reply that cannot be read leaves every group unread.
+    const bool readable = !IsErrorReply(reply) && CTclList().SplitPairs(reply, values);
+    QMultiHash<QString, qsizetype> places;
+    taken.groups.reserve(groups.size());
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        ConfigGroupRecord record;
+        record[0] = groups[i];
+        taken.groups.append(record);
+        taken.groupsRead.insert(groups[i], readable);
+        places.insert(groups[i], i);
+    }
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        takeGroupVariable(taken, places, value.key(), value.value());
+    return taken;
+}
+
+} // namespace
+
+void CConfigDepot::loadGroups(const QStringList &groups)
+{
+    if (groups.isEmpty())
+        return;
+    const QString reply = executeAnswered(QLatin1String(kGroupVariablesBatch));
+    std::optional<GroupsTaken> taken = COffInterfaceWork::Run<GroupsTaken>(
+        QStringLiteral("Reading the Telephone System Integration Groups…"),
+        [groups, reply, read = m_read] { return takeGroups(groups, reply, read); });
+    if (!taken)
+        throw NoAnswer(QStringLiteral("The groups were not read: the wait was cancelled."), {});
+    m_groups = std::move(taken->groups);
+    m_groupsRead = std::move(taken->groupsRead);
+    m_read = std::move(taken->read);
 }
 
 QString *CConfigDepot::pageListField(int index)

@@ -207,11 +207,8 @@ private:
     void takeVoicePortLines(const QString &reply);
     // The group names; the records are made by the caller.
     QStringList takeGroupList(const QString &reply);
+    // The records of many groups are made off the interface thread.
     void loadGroups(const QStringList &groups);
-    // One variable the groups batch listed, given to the records of its
-    // group (`places`: the records' indexes by group name).
-    void takeGroupVariable(const QMultiHash<QString, qsizetype> &places, const QString &name,
-                           const QString &value);
     void takePageLists(const QString &reply);
     // The jobs whose next run is to be asked.
     QList<int> takeJobs();

@@ -73,6 +73,16 @@ QString wrapBatch(const QString &lines)
     return QStringLiteral("set _rlist {}\r\n") + lines + QStringLiteral("set _rlist\r\n");
 }
 
+// Whether every name of a name-value list begins with `prefix`: the scripts
+// list only such variables, so a reply naming others answers something else.
+bool namesBeginWith(const QStringList &pairs, QLatin1String prefix)
+{
+    for (qsizetype k = 0; k < pairs.size(); k += 2)
+        if (!pairs[k].startsWith(prefix))
+            return false;
+    return true;
+}
+
 } // namespace
 
 CConfigSystemParamDoc::~CConfigSystemParamDoc() = default;
@@ -92,7 +102,8 @@ bool CConfigSystemParamDoc::fetch()
 
     m_descriptionReply = channel->Execute(kDescriptionScript);
     QStringList descriptions;
-    if (IsErrorReply(m_descriptionReply) || !readList(m_descriptionReply, descriptions)) {
+    if (IsErrorReply(m_descriptionReply) || !readList(m_descriptionReply, descriptions) ||
+        !namesBeginWith(descriptions, QLatin1String("meta_"))) {
         AfxMessageBox(QStringLiteral("The descriptions of the system parameters could not be read:\n%1")
                           .arg(m_descriptionReply),
                       MB_OK | MB_ICONERROR);
@@ -107,7 +118,8 @@ bool CConfigSystemParamDoc::fetch()
     QStringList elements;
     // A reply that cannot be read must never become an empty working copy:
     // saving that would remove every parameter.
-    if (IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0) {
+    if (IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0 ||
+        !namesBeginWith(elements, QLatin1String("sys_"))) {
         AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1").arg(parameters),
                       MB_OK | MB_ICONERROR);
         return false;

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +30,8 @@ namespace {
 constexpr double kNameWidth = 20;
 constexpr double kValueWidth = 25;
 constexpr int kMaxTextLength = 32767;
+// Rows made in one turn of the interface thread.
+constexpr int kRowsASlice = 2000;
 
 const QString kNotEmpty = QStringLiteral("This cell cannot be empty!");
 
@@ -120,9 +124,10 @@ QStringList CConfigSystemParamLeftView::readHideList() const
 
 void CConfigSystemParamLeftView::OnInitialUpdate()
 {
-    const QScopedValueRollback filling(m_filling, true);
+    m_filling = true;
     m_channel = m_document.CommandChannel();
-    const QStringList hidden = readHideList();
+    const QStringList hideList = readHideList();
+    const QSet<QString> hidden(hideList.cbegin(), hideList.cend());
 
     m_grid->SetMaxRows(0);
     m_grid->SetRow(0);
@@ -130,30 +135,62 @@ void CConfigSystemParamLeftView::OnInitialUpdate()
     m_grid->SetText(QStringLiteral("Parameter Names"));
     m_grid->SetCol(2);
     m_grid->SetText(QStringLiteral("Values"));
-    int row = 0;
-    for (const QString &name : m_document.ParamNames()) {
-        if (hidden.contains(name))
-            continue;
-        ++row;
-        m_grid->SetMaxRows(row);
+    // Sorted before the rows are made, each row made once.
+    m_shownNames.clear();
+    for (const QString &name : m_document.ParamNames())
+        if (!hidden.contains(name))
+            m_shownNames.append(name);
+    std::sort(m_shownNames.begin(), m_shownNames.end());
+    m_grid->SetMaxRows(int(m_shownNames.size()));
+    m_grid->SetColWidth(1, kNameWidth);
+    m_grid->SetColWidth(2, kValueWidth);
+    m_rowsMade = 0;
+    const bool allMade = fillSlice();
+    if (m_rowsMade > 0)
+        m_grid->setCurrentCell(0, 0);
+    m_currentRow = m_grid->currentRow() + 1;
+    m_document.SetCurrentParam(nameAt(m_currentRow));
+    if (allMade) {
+        finishFill();
+        return;
+    }
+    m_grid->setEnabled(false);
+    QTimer::singleShot(0, this, &CConfigSystemParamLeftView::continueFill);
+}
+
+bool CConfigSystemParamLeftView::fillSlice()
+{
+    const int end = std::min(m_rowsMade + kRowsASlice, int(m_shownNames.size()));
+    for (; m_rowsMade < end; ++m_rowsMade) {
+        const int row = m_rowsMade + 1;
+        const QString &name = m_shownNames.at(m_rowsMade);
         m_grid->SetRow(row);
         m_grid->SetCol(1);
         m_grid->SetCellType(CSpreadSheet::CellTypeStaticText);
         m_grid->SetText(name);
         setUpValueCell(row, name, m_document.Values().value(name));
     }
-    m_grid->sortItems(0, Qt::AscendingOrder);
-    m_grid->SetColWidth(1, kNameWidth);
-    m_grid->SetColWidth(2, kValueWidth);
+    return m_rowsMade == m_shownNames.size();
+}
+
+void CConfigSystemParamLeftView::continueFill()
+{
+    if (fillSlice())
+        finishFill();
+    else
+        QTimer::singleShot(0, this, &CConfigSystemParamLeftView::continueFill);
+}
+
+void CConfigSystemParamLeftView::finishFill()
+{
     // Names are read whole: the name column is never narrower than they are.
     const int nameWidth = m_grid->columnWidth(0);
     m_grid->resizeColumnToContents(0);
     m_grid->setColumnWidth(0, std::max(nameWidth, m_grid->columnWidth(0)));
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    if (row > 0)
-        m_grid->setCurrentCell(0, 0);
-    m_currentRow = m_grid->currentRow() + 1;
-    m_document.SetCurrentParam(nameAt(m_currentRow));
+    m_grid->setEnabled(true);
+    m_shownNames.clear();
+    m_filling = false;
 }
 
 void CConfigSystemParamLeftView::setUpValueCell(int row, const QString &name, const QString &value)
@@ -502,6 +539,9 @@ void CConfigSystemParamLeftView::editList(int row, int col)
 
 void CConfigSystemParamLeftView::OnCommand(int id)
 {
+    // Rows are placed by name: none is added or removed while rows are made.
+    if (m_filling && id != ID_FILE_SAVE)
+        return;
     switch (id) {
     case ID_ADD_PARAM:
         onAdd();

@@ -25,8 +25,12 @@ public:
     CConfigSystemParamLeftView(CConfigSystemParamDoc &document, CServerCommandChannel *applicationChannel,
                                QWidget *parent = nullptr);
 
-    // Fills the grid from the document.
+    // Fills the grid from the document: the first rows at once, many
+    // thousands more in slices between which the interface goes on, the
+    // grid greyed meanwhile.
     void OnInitialUpdate();
+    // Whether rows are still being made.
+    bool IsFilling() const { return m_filling; }
     // The view's commands: Add, Remove, Save.
     void OnCommand(int id);
 
@@ -60,6 +64,10 @@ protected:
 
 private:
     QStringList readHideList() const;
+    // Makes the next rows; true when every row is made.
+    bool fillSlice();
+    void continueFill();
+    void finishFill();
     void setUpValueCell(int row, const QString &name, const QString &value);
     void commitCell(int col, int row);
     void selectRow(int row);
@@ -84,5 +92,8 @@ private:
     QMenu *m_menu = nullptr;
     bool m_bElementRejected = false;
     bool m_filling = false;
+    // The names the grid shows, in order, and how many rows are made.
+    QStringList m_shownNames;
+    int m_rowsMade = 0;
     int m_currentRow = 0;
 };

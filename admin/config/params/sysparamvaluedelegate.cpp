@@ -50,3 +50,9 @@ void CSysParamValueDelegate::paint(QPainter *painter, const QStyleOptionViewItem
 {
     m_gridDelegate->paint(painter, option, index);
 }
+
+// The grid's measure, as its painting: a long value is measured as shown.
+QSize CSysParamValueDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return m_gridDelegate->sizeHint(option, index);
+}

@@ -10,8 +10,10 @@
 #include "admin/config/window/configserialportspropage.h"
 #include "admin/config/dialogs/switchtypedlg.h"
 #include "admin/config/records/switchtypefile.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/session/zltexception.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -194,14 +198,24 @@ QString CConfigIntegrationPropPage::cell(CSpreadSheetEx *grid, int col, int row)
 
 void CConfigIntegrationPropPage::LoadFromDepot()
 {
-    m_records.clear();
-    m_records.append(blankRecord());
-    for (const ConfigGroupRecord &group : Depot()->m_groups) {
-        QStringList values;
-        for (int k = 1; k <= kGroupVariableCount; ++k)
-            values << group[size_t(k)];
-        m_records.append(IntegrationValues::FromServerValues(group[0], values));
-    }
+    // A server may list many thousands of groups: their records are made
+    // off the interface thread.
+    std::optional<QList<IntegrationGroupRecord>> records = COffInterfaceWork::Run<QList<IntegrationGroupRecord>>(
+        tr("Reading the Telephone System Integration Groups…"), [groups = Depot()->m_groups] {
+            QList<IntegrationGroupRecord> made;
+            made.reserve(groups.size() + 1);
+            made.append(blankRecord());
+            for (const ConfigGroupRecord &group : groups) {
+                QStringList values;
+                for (int k = 1; k <= kGroupVariableCount; ++k)
+                    values << group[size_t(k)];
+                made.append(IntegrationValues::FromServerValues(group[0], values));
+            }
+            return made;
+        });
+    if (!records)
+        throw CZltException(tr("The Telephone System Integration Groups were not read: the wait was cancelled."));
+    m_records = std::move(*records);
     m_current = GroupCount() > 0 ? 1 : 0;
     m_patternRow = 0;
     m_t1List = Depot()->m_t1Protocols;

@@ -13,6 +13,7 @@
 #include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/widgets/spreadsheet.h"
+#include "platform/strings/displaytext.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -695,6 +697,82 @@ TEST_F(SysParamWindowTest, LocalChecksByParameterName)
     EXPECT_FALSE(m_window->LeftView()->ValidateParamValue("4", "sys_max_sec_code_len"));
     EXPECT_EQ(m_boxes->texts().last(),
               QStringLiteral("Please enter a number between sys_min_sec_code_len and 16"));
+}
+
+// A value of megabytes is shown cut to the display bound (the column is
+// measured as shown), is kept whole, and stays on the server as it was when
+// another value is edited and saved.
+TEST_F(SysParamWindowTest, AHugeValueIsShownBoundedAndKeptWholeWhenAnotherIsSaved)
+{
+    const QString word(2 * 1024 * 1024, QLatin1Char('w'));
+    m_server->seed(QStringLiteral("var sys_banner_text {%1}").arg(word));
+    reconnect();
+    open();
+    const int big = rowOf("sys_banner_text");
+    ASSERT_GE(big, 0);
+    EXPECT_TRUE(grid()->item(big, 1)->text() == word);
+    grid()->resizeColumnToContents(1);
+    EXPECT_LE(grid()->columnWidth(1), grid()->fontMetrics().horizontalAdvance(DisplayText::Bounded(word)) + 40);
+    grid()->scrollToItem(grid()->item(big, 1));
+    saveShot(&m_main, "sysparams_2mb_value.png");
+
+    const int row = rowOf("sys_tmo_menu");
+    ASSERT_GE(row, 0);
+    grid()->setCurrentCell(row, 1);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_F2);
+    auto *editor = grid()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "4321");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+    const QStringList log = m_server->commandTexts();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("ConfigSetString sys_tmo_menu 4321 1"));
+    EXPECT_FALSE(log[0].contains("sys_banner_text"));
+    reconnect();
+    EXPECT_TRUE(m_session->Execute("set sys_banner_text") == word);
+}
+
+// Every set answered by 100 000 numbers: no name of the answer is a
+// parameter's, so the window says that it could not read them and does
+// not open.
+TEST_F(SysParamWindowTest, AHundredThousandNumbersForParametersAreRefusedWithAMessage)
+{
+    QStringList numbers;
+    for (int i = 0; i < 100000; ++i)
+        numbers << QString::number(100000 + i);
+    m_server->answerCommand("set", "set " + numbers.join(u' '));
+    m_boxes->answer(IDOK);
+    m_window = CConfigSystemParamTemplate::OpenDocumentFile(CConfigLogin{m_session.get(), credentials(), {}, {}},
+                                                            m_area);
+    m_server->clearAnswer("set");
+    EXPECT_FALSE(m_window);
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(
+        QStringLiteral("The descriptions of the system parameters could not be read:\n100000 100001")));
+}
+
+// 50 000 parameters (a reply of 100 000 elements) are all listed, in name
+// order, the grid greyed while its rows are made.
+TEST_F(SysParamWindowTest, FiftyThousandParametersAreListed)
+{
+    QString seed;
+    for (int i = 0; i < 50000; ++i)
+        seed += QStringLiteral("var sys_p%1 %1\n").arg(i, 5, 10, QLatin1Char('0'));
+    m_server->seed(seed);
+    reconnect();
+    open();
+    EXPECT_FALSE(grid()->isEnabled());
+    ASSERT_TRUE(WaitFor([this] { return !m_window->LeftView()->IsFilling(); }));
+    EXPECT_TRUE(grid()->isEnabled());
+    const QStringList shown = names();
+    EXPECT_EQ(shown.filter(QRegularExpression("^sys_p\\d{5}$")).size(), 50000);
+    QStringList sorted = shown;
+    sorted.sort();
+    EXPECT_EQ(shown, sorted);
 }
 
 TEST(ElementValuesJoinTest, JoinsRowsAsAListThatReadsBackTheSame)
