@@ -91,12 +91,14 @@ protected:
     }
 
 private:
-    // The whole text of the item chosen, or what was typed in its place.
+    // The whole text of the item chosen, or what was typed in its place (an
+    // editable box adds a typed text as an item of its own, without data).
     static QString chosenText(const QComboBox *combo)
     {
         const int chosen = combo->currentIndex();
-        if (chosen >= 0 && combo->itemText(chosen) == combo->currentText())
-            return combo->itemData(chosen).toString();
+        const QVariant whole = combo->itemData(chosen);
+        if (chosen >= 0 && whole.isValid() && combo->itemText(chosen) == combo->currentText())
+            return whole.toString();
         return combo->currentText();
     }
 };

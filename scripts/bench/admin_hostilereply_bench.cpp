@@ -237,6 +237,9 @@ int main(int argc, char **argv)
         Window window;
         std::vector<Answer> answers;
     } table[] = {
+        // The machine's floor: the same second with no window opened.
+        {{"no window", [](Context &, Host &) { return true; }},
+         {Answer{"nothing asked", [](testserver::SimulatorProcess &) {}, [](testserver::SimulatorProcess &) {}}}},
         {{"Run IVR Alias", OpenStartupApps},
          {answer("a 2 MB application name", answering("GetAppList", word)),
           answer("100 000 application names", answering("GetAppList", [] { return elements("app"); })),

@@ -89,6 +89,29 @@ TEST(CTclListTest, KeepsUtf8Text)
     EXPECT_EQ(out, (QStringList{QStringLiteral("Zoë Müller"), QStringLiteral("日本")}));
 }
 
+// A text of one word is split without the reader; whatever it holds, the
+// elements are the reader's own.
+TEST(CTclListTest, AOneWordTextSplitsAsTheReaderSplitsIt)
+{
+    const QString loneSurrogate(1, QChar(0xD800));
+    const QString texts[] = {QStringLiteral("101"),
+                             QStringLiteral("$x[clock]"),
+                             QStringLiteral("a}b"),
+                             QStringLiteral("a{b"),
+                             QStringLiteral("a\"b"),
+                             QStringLiteral("a\\b"),
+                             QStringLiteral("a\vb"),
+                             QStringLiteral("日本"),
+                             QStringLiteral("x") + QChar(0) + QStringLiteral("y"),
+                             QStringLiteral("a") + loneSurrogate,
+                             QString(2 * 1024 * 1024, QLatin1Char('w'))};
+    for (const QString &text : texts) {
+        QStringList out;
+        CTclList().SplitList(text, out);
+        EXPECT_TRUE(out == CTclList().Split(text.toUtf8()).toStringList()) << text.left(20).toStdString();
+    }
+}
+
 TEST(CTclListTest, ElementsOutliveTheSplitterAndShareTheirBlock)
 {
     CTclElements copy;
