@@ -309,8 +309,9 @@ void CMailboxListCtrl::selectNumber(long number)
 
 void CMailboxListCtrl::sendGetUA(long number)
 {
-    m_channel->SendAsync(m_replyWindow, WM_SERVER_REPLY, GetUARequestCode,
-                         QStringLiteral("GetUA %1").arg(number), true, 1);
+    if (SUCCEEDED(m_channel->SendAsync(m_replyWindow, WM_SERVER_REPLY, GetUARequestCode,
+                                       QStringLiteral("GetUA %1").arg(number), true, 1)))
+        emit boxRequested(number);
 }
 
 void CMailboxListCtrl::onClick()

@@ -64,6 +64,8 @@ public:
 signals:
     // The administrator asked for an editor of its own for this box (right click).
     void openEditorRequested(long number);
+    // The box was asked for on the sheet's behalf; its reply is on its way.
+    void boxRequested(long number);
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,

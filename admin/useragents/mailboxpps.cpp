@@ -4,6 +4,7 @@
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/useragents/admindoc.h"
 #include "admin/useragents/boxlistdlg.h"
 #include "admin/useragents/cosdoc.h"
@@ -167,6 +168,7 @@ bool CMailboxPps::OnInitDialog()
     m_list = SetDlgCtrlID(new CMailboxListCtrl(m_channel, std::move(allowed), this, holder, this),
                           IDC_MAILBOX_LIST);
     connect(m_list, &CMailboxListCtrl::openEditorRequested, this, &CMailboxPps::ownEditorRequested);
+    connect(m_list, &CMailboxListCtrl::boxRequested, this, &CMailboxPps::awaitLoad);
     // Made hidden, and shown only when the list is detached: a window shown
     // now, even for a moment, would take the activation from the editor.
     m_boxList = new CBoxListDlg(this);
@@ -181,6 +183,7 @@ bool CMailboxPps::OnInitDialog()
     RefillList();
     if (m_firstNumber != -1)
         SendGetUA(m_firstNumber);
+    updateEditingButtons();
     readDirectorySync();
     return true;
 }
@@ -223,11 +226,49 @@ void CMailboxPps::SendGetUA(long number)
 {
     if (number == -1)
         return;
-    m_requestedNumber = number;
     const HRESULT sent = m_channel->SendAsync(this, WM_SERVER_REPLY, GetUARequestCode,
                                               AdminString(IDS_SEND_GETUA).arg(number), true, 1);
-    if (SUCCEEDED(sent) && !m_waitCursor)
-        m_waitCursor = std::make_unique<CWaitCursor>();
+    if (SUCCEEDED(sent))
+        awaitLoad(number);
+}
+
+void CMailboxPps::AwaitBox(long number)
+{
+    awaitLoad(number);
+}
+
+void CMailboxPps::awaitLoad(long number)
+{
+    const long before = m_requestedNumber;
+    m_requestedNumber = number;
+    if (number != -1) {
+        if (before == -1) {
+            m_lineBeforeLoad = m_messageLine;
+            m_shownBeforeLoad = m_record.GetUANumber();
+        }
+        if (!m_waitCursor)
+            m_waitCursor = std::make_unique<CWaitCursor>();
+        showMessageLine(QStringLiteral("Loading mailbox %1 from the server…").arg(number));
+    } else if (before != -1) {
+        m_waitCursor.reset();
+        // What the line said before the load still holds for the box it
+        // was said of (a reload after a save).
+        showMessageLine(before == m_shownBeforeLoad ? m_lineBeforeLoad : QString());
+    }
+    updateEditingButtons();
+}
+
+void CMailboxPps::updateEditingButtons()
+{
+    // While a box is on its way the pages may still show the one before,
+    // under the new box's number: nothing acts on either until it is in.
+    const bool boxInPlace = m_requestedNumber == -1 && m_record.GetUANumber() != -1;
+    for (int id : {int(IDC_RESET), int(IDC_DELETE), int(IDC_COPY)}) {
+        if (QWidget *button = GetDlgItem(id))
+            button->setEnabled(boxInPlace);
+    }
+    if (QWidget *apply = GetDlgItem(ID_APPLY_NOW))
+        apply->setEnabled(boxInPlace && anyPageChanged());
 }
 
 void CMailboxPps::RefillList()
@@ -280,6 +321,12 @@ LRESULT CMailboxPps::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ATTACH_LIST:
         AttachList();
         return 1;
+    case PSM_CHANGED:
+    case PSM_UNCHANGED: {
+        const LRESULT result = CPropertySheet::WindowProc(message, wParam, lParam);
+        updateEditingButtons();
+        return result;
+    }
     default:
         return CPropertySheet::WindowProc(message, wParam, lParam);
     }
@@ -561,20 +608,17 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
 {
     if (code != GetUARequestCode)
         return;
-    if (!IsErrorReply(reply)) {
-        // A reply for a box the administrator has already left is stale.
-        const std::optional<qint32> number = replyBoxNumber(reply);
-        if (number && !isAwaited(*number))
-            return;
-        if (number && *number == m_requestedNumber)
-            m_requestedNumber = -1;
-    } else {
-        m_requestedNumber = -1;
-    }
-    m_waitCursor.reset();
+    const std::optional<qint32> number = IsErrorReply(reply) ? std::nullopt : replyBoxNumber(reply);
+    // A reply for a box the administrator has already left is stale.
+    if (number && !isAwaited(*number))
+        return;
+    // The awaited box, or an answer that names none (a refusal, a reply
+    // that cannot be read), ends the load.
+    if (!number || *number == m_requestedNumber)
+        awaitLoad(-1);
     if (m_record.GetUANumber() != -1 && anyPageChanged() && m_mode == ModeNormal &&
         AfxMessageBox(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL) != IDOK) {
-        SendMessageToDescendants(GetSafeHwnd(), WM_SELECT_SHOWN_UA, WPARAM(m_record.GetUANumber()), 0);
+        showShownBoxAgain();
         return;
     }
     if (IsErrorReply(reply)) {
@@ -583,13 +627,18 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
         if (isUnifiedMessagingPending())
             m_mode = ModeNormal;
         AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(reply));
+        showShownBoxAgain();
         return;
     }
     // The record is replaced only by a reply that parses whole.
     CScenarioUserAgent loaded;
-    if (!loaded.Parse(reply, CTclList(), *m_channel))
+    if (!loaded.Parse(reply, CTclList(), *m_channel)) {
+        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(reply));
+        showShownBoxAgain();
         return;
+    }
     m_record = loaded;
+    updateEditingButtons();
     // A box just loaded holds no changed name to synchronise.
     m_commonFields.namesChanged = false;
     if (isUnifiedMessagingPending()) {
@@ -708,12 +757,32 @@ bool CMailboxPps::commit(bool withForce, bool reloadAfter)
         }
         break;
     default:
+        if (const QString reason = UnansweredReply::ReasonOf(reply); !reason.isEmpty()) {
+            reloadAfterUnansweredCommit(reason);
+            return false;
+        }
         // Refused: the administrator sees why, and the edits stay in the
         // pages to be corrected and saved again.
         AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_ICONERROR);
         return false;
     }
     return true;
+}
+
+void CMailboxPps::reloadAfterUnansweredCommit(const QString &reason)
+{
+    // No answer came (the wait was cancelled, the link ended): the server
+    // may hold the change or not. Only the box as the server now holds it
+    // tells, so it is read again, in place of the edits.
+    const long number = m_record.GetUANumber();
+    AfxMessageBox(QStringLiteral("%1\nIt is not known whether the changes to mailbox %2 were stored. The "
+                                 "mailbox is read again from the server: check it before you apply again.")
+                      .arg(reason)
+                      .arg(number),
+                  MB_ICONWARNING);
+    for (int i = 0; i < GetPageCount(); ++i)
+        GetPage(i)->SetModified(false);
+    SendGetUA(number);
 }
 
 void CMailboxPps::OnOK()
@@ -749,13 +818,19 @@ bool CMailboxPps::QueryClose()
 {
     if (!anyPageChanged())
         return true;
-    if (AfxMessageBox(
-            QStringLiteral("Do you want to close the Mailbox Editor window and discard the changes you "
-                           "have made without updating the Mailbox data in the server?"),
-            MB_YESNO) == IDNO)
+    switch (AfxMessageBox(
+        QStringLiteral("Do you want to close the Mailbox Editor window and discard the changes you "
+                       "have made without updating the Mailbox data in the server?"),
+        MB_YESNO)) {
+    case IDYES:
+        return true;
+    case IDNO:
         // A save that did not go through keeps the window and its edits.
         return saveOnClose();
-    return true;
+    default:
+        // Left by Escape or its close box: the window stays with its edits.
+        return false;
+    }
 }
 
 void CMailboxPps::showMessageLine(const QString &text)
@@ -783,7 +858,8 @@ void CMailboxPps::OnRefresh()
         if (cut >= 0)
             m_document->SetTitle(title.left(cut));
     }
-    SendGetUA(m_record.GetUANumber());
+    // A box still on its way is the one asked for again, not the one it replaces.
+    SendGetUA(m_requestedNumber != -1 ? m_requestedNumber : m_record.GetUANumber());
     if (m_list && m_document)
         m_channel->SendAsync(m_list, WM_SERVER_REPLY, ListRequestCode, m_document->GetListParmsCommand(),
                              true, 1);
@@ -860,8 +936,7 @@ void CMailboxPps::forgetDeletedBox()
     // Refresh, a reply still on its way), and its edits went with it. The
     // list, refilled without it, then shows its first box.
     m_record = CScenarioUserAgent();
-    m_requestedNumber = -1;
-    m_waitCursor.reset();
+    awaitLoad(-1);
     for (int i = 0; i < GetPageCount(); ++i)
         GetPage(i)->SetModified(false);
     if (m_list)
@@ -977,6 +1052,13 @@ void CMailboxPps::EnableAllControls(bool enable)
     m_controlsForced = false;
 }
 
+void CMailboxPps::showShownBoxAgain()
+{
+    // The list and the pages' number fields go back to the box the pages show.
+    if (m_record.GetUANumber() != -1)
+        SendMessageToDescendants(GetSafeHwnd(), WM_SELECT_SHOWN_UA, WPARAM(m_record.GetUANumber()), 0);
+}
+
 void CMailboxPps::SetPendingAction(Mode mode)
 {
     Q_ASSERT(mode == ModeNormal || mode == ModeUnifiedOn || mode == ModeUnifiedOff);
@@ -1014,7 +1096,7 @@ void CMailboxPps::OnApplyUserAgent()
     if (!IsErrorReply(reply) && reply.startsWith(answer)) {
         // The box as the server now holds it: the record and the pages reload.
         const QString record = reply.mid(answer.size() + 1);
-        m_requestedNumber = number;
+        awaitLoad(number);
         SendMessage(GetSafeHwnd(), WM_SERVER_REPLY, GetUARequestCode, reinterpret_cast<LPARAM>(&record));
         // The page shows what the server now holds for this box.
         if (m_record.GetUANumber() == number)

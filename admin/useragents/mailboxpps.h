@@ -8,8 +8,12 @@
 // The sheet talks to the server only through the channel it was given (the
 // editor document's command filter). A reply that arrives after the
 // administrator has moved on to another box is recognised by the number it
-// carries and dropped. A save the server refuses is shown with the server's
-// reason and the edits stay, so the administrator can correct and save again.
+// carries and dropped. While a box is on its way (the server may be slow),
+// the message line says it is loading and nothing acts on the box shown
+// before it (IsLoading). A save the server refuses is shown with the
+// server's reason and the edits stay, so the administrator can correct and
+// save again; a save that got no answer may or may not be stored, so the
+// box is read again.
 //
 // While a page holds edits, the controls the pages registered (the class of
 // service choice, whose change reloads the box) are disabled; a load enables
@@ -144,13 +148,16 @@ public:
     void RegisterControl(QWidget *window) override;
     void EnableAllControls(bool enable) override;
     bool IsResetting() const override { return m_mode == ModeResetting; }
-    void AwaitBox(long number) override { m_requestedNumber = number; }
+    void AwaitBox(long number) override;
     // The name and comment fields every page shows, shared by the pages.
     CInhCommonFields &CommonFields() { return m_commonFields; }
     CScenarioUserAgent &Record() { return m_record; }
     CServerCommandChannel *Channel() const { return m_channel; }
     CMailboxListCtrl *ListCtrl() const { return m_list; }
     long ShownNumber() const { return m_record.GetUANumber(); }
+    // A box asked for is not in yet: the message line says so, and the
+    // editing buttons (Apply, Reset, Delete, Copy) stay greyed until it is.
+    bool IsLoading() const { return m_requestedNumber != -1; }
     // The last text of the message line.
     QString MessageLine() const { return m_messageLine; }
     // The size of the window holding the sheet with its list attached, frame
@@ -194,13 +201,18 @@ private:
     void OnDeleteMailbox();
     bool storePages();
     ServerState IsChangedOnServer();
-    // False when the server refused the change.
+    // False when the server refused the change, or did not answer.
     bool commit(bool withForce, bool reloadAfter);
+    void reloadAfterUnansweredCommit(const QString &reason);
     // OnOK's save; false when the edits were not stored (a page refused its
     // value, or the server the change).
     bool saveOnClose();
     bool anyPageChanged() const;
     bool isAwaited(long number) const;
+    // The box now awaited (-1: none), from whichever request asked for it.
+    void awaitLoad(long number);
+    void updateEditingButtons();
+    void showShownBoxAgain();
     void warnAboutAnswerMethods(long number);
     void forgetDeletedBox();
     void showMessageLine(const QString &text);
@@ -239,8 +251,12 @@ private:
     bool m_directorySync = false;
     CScenarioUserAgent m_record;
     long m_firstNumber;
-    // The box of the latest request of our own; -1 when none is due.
+    // The box of the latest request, the sheet's own, the list's or a
+    // page's; -1 when none is due.
     long m_requestedNumber = -1;
+    // The message line and the box shown when the load began.
+    QString m_lineBeforeLoad;
+    long m_shownBeforeLoad = -1;
     std::unique_ptr<CWaitCursor> m_waitCursor;
     CAdminDoc *m_document;
     unsigned m_mode = ModeNormal;

@@ -100,10 +100,18 @@ int showNow(HWND owner, const QString &text, const QString &caption, UINT type)
     QMessageBox box(iconOf(type), caption.isEmpty() ? QApplication::applicationDisplayName() : caption,
                     breakableLongWords(text), set.buttons, widgetOf(owner));
     box.setDefaultButton(type & MB_DEFBUTTON2 ? set.second : set.first);
-    if (set.buttons & QMessageBox::Cancel)
+    if (set.buttons & QMessageBox::Cancel) {
         box.setEscapeButton(QMessageBox::Cancel);
-    else if (set.buttons == QMessageBox::Ok)
+    } else if (set.buttons == QMessageBox::Ok) {
         box.setEscapeButton(QMessageBox::Ok);
+    } else {
+        // Left to Qt, Escape and the close box would answer No. A question
+        // left that way is answered neither way: they take a Cancel of
+        // their own, never shown.
+        QPushButton *leave = box.addButton(QMessageBox::Cancel);
+        leave->hide();
+        box.setEscapeButton(leave);
+    }
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     return clicked ? answerOf(box.standardButton(clicked)) : IDCANCEL;

@@ -1,5 +1,6 @@
 // Ending admin: File > Exit, or the main window's close box, ends the program
-// in one step whatever windows are open, inside the frame or beside it. The
+// in one step whatever windows are open, inside the frame or beside it, and
+// stops where a window's question about its edits is left unanswered. The
 // program's own event loop runs here as main runs it, so "ends" means what
 // it means to the administrator: the loop returns.
 #include "admin/app/tests/frametestbase.h"
@@ -7,9 +8,12 @@
 #include "admin/app/commandids.h"
 #include "admin/app/menuresource.h"
 #include "admin/session/userinputblocker.h"
+#include "admin/useragents/inhpropertypg.h"
+#include "platform/mfc/propertypage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -139,6 +143,45 @@ TEST_F(FrameExit, ExitWhileTheEditorsListIsOnItsWayEndsTheProgramWithoutAWord)
     EXPECT_FALSE(m_frame->isVisible());
     QTest::qWait(100);
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
+}
+
+// The mailbox editor holds an edit and its close question is left with
+// Escape or its close box: the program stays, the editor with its edit, and
+// nothing is written.
+TEST_F(FrameExit, ExitStopsWhereTheMailboxEditorsQuestionIsLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(ID_EDIT_UA_MAILBOX));
+    ASSERT_TRUE(WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }));
+    QMdiSubWindow *editor = m_frame->MdiArea()->subWindowList().last();
+    CMailboxPps *sheet = loadedEditor(editor);
+    ASSERT_NE(sheet, nullptr);
+    // The page loads the box once more when its window has settled.
+    QCoreApplication::sendPostedEvents();
+    auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
+    ASSERT_NE(comment, nullptr);
+    QTest::keyClick(comment, Qt::Key_End);
+    QTest::keyClicks(comment, " kept");
+    const QString edited = comment->text();
+    ASSERT_TRUE(sheet->GetActivePage()->IsModified());
+    m_server->clearLog();
+    // What a question left by Escape or its close box answers.
+    m_boxes->answer(IDCANCEL);
+
+    EXPECT_EQ(runProgram([this] {
+                  chooseExit();
+                  // Long enough for a close the answer had set going.
+                  QTimer::singleShot(300, [] { QCoreApplication::exit(kStillRunning); });
+              }),
+              kStillRunning);
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"Do you want to close the Mailbox Editor window and discard the changes you have made "
+                          "without updating the Mailbox data in the server?"});
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(comment->text(), edited);
+    EXPECT_TRUE(sheet->GetActivePage()->IsModified());
+    EXPECT_TRUE(m_server->commandTexts().filter(QRegularExpression(QStringLiteral("^UpdateUA"))).isEmpty())
+        << m_server->commandTexts().join(u'|').toStdString();
 }
 
 TEST_F(FrameExit, TheCloseBoxEndsTheProgramWithEditorsAndListsOpen)

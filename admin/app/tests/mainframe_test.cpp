@@ -863,7 +863,7 @@ TEST_F(MainFrameTest, EditorCopyButtonCopiesTheShownBoxAndOpensTheEditorOnTheCop
     ASSERT_TRUE(row.isValid());
     list->scrollTo(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
-    ASSERT_TRUE(WaitFor([&] { return sheet->ShownNumber() == 100; }));
+    ASSERT_TRUE(WaitFor([&] { return sheet->ShownNumber() == 100 && !sheet->IsLoading(); }));
     m_server->clearLog();
 
     QString from;
@@ -924,6 +924,8 @@ TEST_F(MainFrameTest, EditorButtonsTakeTheirMnemonicsBeforeTheMenuBar)
     EXPECT_TRUE(WaitFor([&] { return received(QStringLiteral("GetUA ")).contains(refresh); }))
         << m_server->commandTexts().join('|').toStdString();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
+    // Copy acts on the box shown: it waits until the box read again is in.
+    EXPECT_TRUE(WaitFor([&] { return !sheet->IsLoading(); }));
 
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key_W, Qt::AltModifier);

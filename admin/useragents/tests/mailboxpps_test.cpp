@@ -4,14 +4,19 @@
 // the box changed on the server, a refused save, a page that refuses its
 // value, deleting, reset, the discard question, late replies, and the
 // class-of-service parent checks, the class-of-service choice held back
-// while a page holds edits, and the unified-messaging switch stored and read
-// back in one script. The pages of the editor come later; the tests give the
-// sheet pages of their own that edit a few fields.
+// while a page holds edits, the unified-messaging switch stored and read
+// back in one script, the close question left by Escape or its close box, a
+// save whose wait is cancelled, and a box that is slow to come. The pages of
+// the editor come later; the tests give the sheet pages of their own that
+// edit a few fields.
 #include "admin/testsupport/simulatorsessiontestbase.h"
 
 #include "admin/res/adminstrings.h"
 #include "admin/res/applicationicon.h"
+#include "admin/session/serverwait.h"
+#include "admin/session/tclword.h"
 #include "admin/session/zeltsession.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/useragents/admindoc.h"
 #include "admin/useragents/admintemplate.h"
 #include "admin/useragents/adminview.h"
@@ -32,11 +37,17 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -1126,6 +1137,248 @@ TEST_F(EditorAgainstSimulator, MailboxNumberTypedOnAPageShowsThatBox)
     ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 2007; }));
     EXPECT_TRUE(waitUntil([&] { return page.GetMailboxNumber() == 2007; }));
     EXPECT_EQ(received("GetUA 2007").value(0), "GetUA 2007") << "the document asks for a box of its own";
+}
+
+} // namespace
+
+namespace {
+
+// --- a question left, a wait cancelled, a box on its way --------------------------
+
+// What a question left by Escape or its close box answers (the message
+// box's own tests show it): neither Yes nor No.
+constexpr int kLeftByEscape = IDCANCEL;
+
+const QString kCloseQuestion = "Do you want to close the Mailbox Editor window and discard the changes you have "
+                               "made without updating the Mailbox data in the server?";
+
+// The centre of the close box in the title bar of an MDI window.
+QPoint closeBoxOf(QMdiSubWindow *window)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = window->windowFlags();
+    option.titleBarState = window->windowState();
+    option.rect = QRect(0, 0, window->width(),
+                        window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window));
+    return window->style()
+        ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window)
+        .center();
+}
+
+void saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VERBANTA_BINARY_DIR") + "/screenshots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + "/" + name));
+}
+
+struct CloseAnswer {
+    const char *name;
+    int answer;
+    bool windowStays;
+    bool saved;
+};
+
+void PrintTo(const CloseAnswer &answer, std::ostream *out)
+{
+    *out << answer.name;
+}
+
+class EditorWindowCloses : public EditorAgainstSimulator, public testing::WithParamInterface<CloseAnswer> {};
+
+TEST_P(EditorWindowCloses, ByItsCloseBoxAsTheQuestionIsAnswered)
+{
+    QWidget desktop;
+    QMdiArea *area = showDesktop(desktop);
+    CAdminTemplate mailboxes(area, *m_session, login(), [] {
+        CAdminDoc::Account account = everyBox();
+        account.pages = [](CMailboxPps &sheet) {
+            std::vector<std::unique_ptr<CPropertyPage>> pages;
+            pages.push_back(std::make_unique<ChoicePage>(sheet));
+            return pages;
+        };
+        return std::make_unique<CAdminDoc>(account);
+    });
+    CAdminDoc *editor = mailboxes.OpenCountedDocument("Mailbox Editor");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+    QPointer<CChildFrame> frame = mailboxes.LastFrame();
+    CMailboxPps *sheet = frame->GetActiveView()->Sheet();
+    const long box = editor->GetCurrentUANumber();
+    // Filling the list asks the server too: input waits for that.
+    ASSERT_TRUE(waitUntil([&] {
+        return sheet->ShownNumber() == box && !sheet->IsLoading() && sheet->ListCtrl()->GetItemCount() > 300;
+    }));
+    auto *comment = sheet->GetPage(0)->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
+    ASSERT_NE(comment, nullptr);
+    const QString edited = sheet->Record().GetProperty("&Comment") + " edited";
+    const int stamp = sheet->Record().GetChangeStamp();
+    // The page made with the window loads the box once more when its window
+    // has settled: that load is behind it before the administrator types.
+    QCoreApplication::sendPostedEvents();
+    m_simulator->clearLog();
+
+    QTest::keyClick(comment, Qt::Key_End);
+    QTest::keyClicks(comment, " edited");
+    ASSERT_TRUE(sheet->GetPage(0)->IsModified());
+    m_boxes->answer(GetParam().answer);
+    const QPoint closeBox = closeBoxOf(frame);
+    // The pointer comes over the box first: the title bar presses the
+    // control the pointer is over. (The test's own move only sets the
+    // cursor, which the offscreen windows do not always see.)
+    QMouseEvent hover(QEvent::MouseMove, closeBox, frame->mapToGlobal(closeBox), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(frame, &hover);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, closeBox);
+    waitUntil([&] { return !frame || !frame->isVisible(); }, 300);
+
+    ASSERT_EQ(m_boxes->texts(), QStringList{kCloseQuestion});
+    EXPECT_EQ(m_boxes->transcript().front().type, UINT(MB_YESNO));
+    EXPECT_EQ(frame && frame->isVisible(), GetParam().windowStays);
+    const QStringList expected =
+        GetParam().saved
+            ? QStringList{QStringLiteral("UpdateUA %1 %2 &Comment %3 ").arg(box).arg(stamp).arg(TclWord(edited))}
+            : QStringList();
+    EXPECT_EQ(received("UpdateUA"), expected);
+    if (GetParam().windowStays) {
+        EXPECT_EQ(comment->text(), edited);
+        EXPECT_TRUE(sheet->GetPage(0)->IsModified());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EditorWindowCloses,
+                         testing::Values(CloseAnswer{"LeftByEscapeOrCloseBox", kLeftByEscape, true, false},
+                                         CloseAnswer{"Yes", IDYES, false, false},
+                                         CloseAnswer{"No", IDNO, false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditorAgainstSimulator, ApplyWhoseWaitIsCancelledSaysItIsNotKnownWhetherItWasStoredAndReadsTheBoxAgain)
+{
+    openSheet(2006);
+    ASSERT_TRUE(m_sheet->SetActivePage(TestSheet::ChoicePageIndex));
+    ChoicePage &page = m_sheet->choicePage();
+    ASSERT_TRUE(waitUntil([&] { return page.GetMailboxNumber() == 2006; }));
+    auto *comment = page.GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
+    QTest::keyClick(comment, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(comment, "stored anyway");
+    m_simulator->delayNextReply(4000, "UpdateUA");
+    m_boxes->answer(IDOK);
+    {
+        WaitNoticeCanceller administrator;
+        administrator.OnlyTheFirstNoticeSaying(CServerWait::ReplyText("UpdateUA"));
+        press(ID_APPLY_NOW);
+        EXPECT_EQ(administrator.cancelled(), 1);
+    }
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_EQ(m_boxes->texts().first(),
+              "The wait for the answer was cancelled.\nIt is not known whether the changes to mailbox 2006 "
+              "were stored. The mailbox is read again from the server: check it before you apply again.");
+    EXPECT_EQ(m_boxes->transcript().front().type, UINT(MB_ICONWARNING));
+    EXPECT_TRUE(m_sheet->IsLoading());
+    EXPECT_EQ(m_sheet->MessageLine(), "Loading mailbox 2006 from the server…");
+
+    // The server had stored it: the box read again shows it, as the server holds it.
+    ASSERT_TRUE(waitUntil([&] { return !m_sheet->IsLoading(); }));
+    EXPECT_EQ(comment->text(), "stored anyway");
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 2006 3 &Comment {stored anyway} "});
+    EXPECT_EQ(m_boxes->texts().size(), 1) << m_boxes->texts().join('|').toStdString();
+}
+
+// A click on the row of box `number`, scrolled into sight first.
+void clickRow(CMailboxListCtrl &list, const QString &number)
+{
+    const QModelIndex row = list.model()->index(list.FindItemByText(number), 0);
+    list.scrollTo(row);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(row).center());
+}
+
+// The buttons that act on the box shown: greyed while another is on its way.
+void expectEditingButtons(CMailboxPps &sheet, bool enabled)
+{
+    for (int id : {int(CMailboxPps::IDC_DELETE), int(CMailboxPps::IDC_RESET)})
+        EXPECT_EQ(sheet.GetDlgItem(id)->isEnabled(), enabled) << id;
+    EXPECT_TRUE(sheet.GetDlgItem(CMailboxPps::IDC_REFRESH)->isEnabled());
+}
+
+TEST_F(EditorAgainstSimulator, BoxClickedWhileTheServerIsSlowSaysItIsLoadingAndHoldsTheButtonsUntilItIsIn)
+{
+    openSheet(2004);
+    ASSERT_TRUE(m_sheet->SetActivePage(TestSheet::ChoicePageIndex));
+    ChoicePage &page = m_sheet->choicePage();
+    ASSERT_TRUE(waitUntil([&] { return page.GetMailboxNumber() == 2004; }));
+    expectEditingButtons(*m_sheet, true);
+    m_simulator->delayNextReply(1500, "GetUA");
+
+    clickRow(*m_sheet->ListCtrl(), "2007");
+    EXPECT_TRUE(m_sheet->IsLoading());
+    EXPECT_EQ(m_sheet->MessageLine(), "Loading mailbox 2007 from the server…");
+    expectEditingButtons(*m_sheet, false);
+    // An edit meanwhile is no reason to apply it to the box still shown.
+    QTest::keyClicks(page.GetDlgItem<QLineEdit>(ChoicePage::IDC_MAX_MESSAGES), "9");
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_FALSE(m_sheet->GetDlgItem(ID_APPLY_NOW)->isEnabled());
+    saveScreenshot(m_sheet.get(), "mailbox_editor_loading.png");
+
+    m_boxes->answer(IDOK);
+    ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 2007; }));
+    EXPECT_FALSE(m_sheet->IsLoading());
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Discard changes?"});
+    EXPECT_EQ(m_sheet->MessageLine(), "");
+    expectEditingButtons(*m_sheet, true);
+    EXPECT_TRUE(received("UpdateUA").isEmpty());
+}
+
+TEST_F(EditorAgainstSimulator, NumberTypedWhileTheServerIsSlowIsLoadedWhateverIsPressedMeanwhile)
+{
+    openSheet(2004);
+    ASSERT_TRUE(m_sheet->SetActivePage(TestSheet::ChoicePageIndex));
+    ChoicePage &page = m_sheet->choicePage();
+    ASSERT_TRUE(waitUntil([&] { return page.GetMailboxNumber() == 2004; }));
+    m_sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_sheet.get()));
+    auto *number = page.GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_MAILBOX_NUMBER);
+    number->setFocus();
+    m_simulator->delayNextReply(1500, "GetUA");
+
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, "2007");
+    QTest::keyClick(number, Qt::Key_Tab);
+    ASSERT_FALSE(number->hasFocus());
+    EXPECT_TRUE(m_sheet->IsLoading());
+    EXPECT_EQ(m_sheet->MessageLine(), "Loading mailbox 2007 from the server…");
+    expectEditingButtons(*m_sheet, false);
+    QTest::keyClicks(page.GetDlgItem<QLineEdit>(ChoicePage::IDC_MAX_MESSAGES), "9");
+    EXPECT_FALSE(m_sheet->GetDlgItem(ID_APPLY_NOW)->isEnabled());
+    // Refresh asks again for the box on its way, not for the one it replaces.
+    press(CMailboxPps::IDC_REFRESH);
+
+    m_boxes->answer(IDOK);
+    ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 2007 && !m_sheet->IsLoading(); }));
+    EXPECT_EQ(number->text(), "2007");
+    EXPECT_EQ(received("GetUA 2007").size(), 2);
+    EXPECT_TRUE(received("GetUA 2004").isEmpty());
+    EXPECT_TRUE(received("UpdateUA").isEmpty());
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Discard changes?"});
+}
+
+TEST_F(EditorAgainstSimulator, BoxThatCannotBeLoadedSaysSoAndTheBoxShownStaysUsable)
+{
+    openSheet(2004);
+    m_simulator->failCommand("GetUA", "box locked");
+    m_boxes->answer(IDOK);
+    CMailboxListCtrl *list = m_sheet->ListCtrl();
+    clickRow(*list, "2007");
+    ASSERT_TRUE(m_sheet->IsLoading());
+    ASSERT_TRUE(waitUntil([&] { return !m_sheet->IsLoading(); }));
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve the selected mailbox: "));
+    EXPECT_TRUE(m_boxes->texts().first().contains("box locked"));
+    EXPECT_EQ(m_sheet->ShownNumber(), 2004);
+    EXPECT_EQ(list->GetSelectedItem(), list->FindItemByText("2004")) << "the list shows the box shown";
+    expectEditingButtons(*m_sheet, true);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Message boxes: the scripted answerer and its transcript, and real boxes
 // shown offscreen and answered by clicking, from the user-interface thread
-// and from a worker thread.
+// and from a worker thread, or left by Escape or the close box.
 #include "platform/messages/messagetarget.h"
 #include "platform/msgbox/messageboxscript.h"
 #include "platform/msgbox/msgbox.h"
@@ -10,14 +10,17 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -139,6 +142,64 @@ TEST(MessageBoxTest, BoxAskedFromAWorkerIsShownOnTheUserInterfaceThread)
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(defaultButton.remove('&'), "OK");
 }
+
+// Leaves the modal box once it is shown, with Escape or through the window
+// system's close; the texts of the buttons in sight go to `shownButtons`.
+void leaveWhenShown(bool withEscape, QStringList *shownButtons)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAbstractButton *button : box->buttons())
+            if (button->isVisible())
+                shownButtons->append(button->text().remove('&'));
+        if (withEscape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->windowHandle()->close();
+    });
+    timer->start();
+}
+
+struct LeftBox {
+    const char *name;
+    UINT type;
+    bool withEscape;
+    int answer;
+    QStringList buttons;
+};
+
+void PrintTo(const LeftBox &box, std::ostream *out)
+{
+    *out << box.name;
+}
+
+class MessageBoxLeft : public testing::TestWithParam<LeftBox> {};
+
+TEST_P(MessageBoxLeft, AnswersWhatTheBoxIsLeftWith)
+{
+    QStringList shownButtons;
+    leaveWhenShown(GetParam().withEscape, &shownButtons);
+    EXPECT_EQ(AfxMessageBox("Close and discard the changes?", GetParam().type), GetParam().answer);
+    QStringList expected = GetParam().buttons;
+    expected.sort();
+    shownButtons.sort();
+    EXPECT_EQ(shownButtons, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, MessageBoxLeft,
+    testing::Values(LeftBox{"YesNoByEscape", MB_YESNO | MB_ICONQUESTION, true, IDCANCEL, {"Yes", "No"}},
+                    LeftBox{"YesNoByCloseBox", MB_YESNO, false, IDCANCEL, {"Yes", "No"}},
+                    LeftBox{"YesNoCancelByEscape", MB_YESNOCANCEL, true, IDCANCEL, {"Yes", "No", "Cancel"}},
+                    LeftBox{"OkCancelByCloseBox", MB_OKCANCEL, false, IDCANCEL, {"OK", "Cancel"}},
+                    LeftBox{"OkByEscape", MB_OK, true, IDOK, {"OK"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class OwnerWidget : public QWidget, public CMessageTarget {
 public:
