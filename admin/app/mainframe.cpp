@@ -66,6 +66,7 @@
 #include "admin/widgets/mdicloseitem.h"
 #include "admin/widgets/systemclockdlg.h"
 #include "platform/mfc/propertypage.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QAction>
@@ -1429,7 +1430,7 @@ void CMainFrame::OnDateTime()
         return;
     const std::optional<QDateTime> serverTime = parseServerTime(reply);
     if (!serverTime) {
-        AfxMessageBox(QString::fromUtf8(kBadServerTime).arg(reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(QString::fromUtf8(kBadServerTime).arg(MessageText::Quoted(reply)), MB_OK | MB_ICONERROR);
         return;
     }
     CSystemClockDlg clock(this);

@@ -11,6 +11,23 @@
 
 namespace MessageText {
 
+namespace {
+
+// Where `text` is cut to hold `lines` lines at most, or its size.
+qsizetype endOfLines(const QString &text, qsizetype lines)
+{
+    qsizetype from = 0;
+    for (qsizetype line = 0; line < lines; ++line) {
+        const qsizetype newline = text.indexOf(QLatin1Char('\n'), from);
+        if (newline < 0)
+            return text.size();
+        from = newline + 1;
+    }
+    return from - 1;
+}
+
+} // namespace
+
 QString Bounded(const QString &text)
 {
     if (text.size() <= kLongestLine && text.count(QLatin1Char('\n')) < kMostLines)
@@ -28,6 +45,11 @@ QString Bounded(const QString &text)
     if (taken < lines.size())
         shown += QStringLiteral("\n… (%1 more lines)").arg(lines.size() - taken);
     return shown;
+}
+
+QString Quoted(const QString &quoted)
+{
+    return DisplayText::Bounded(quoted, std::min(kLongestQuote, endOfLines(quoted, kMostQuotedLines)));
 }
 
 } // namespace MessageText

@@ -671,7 +671,9 @@ TEST_F(MainFrameTest, DateTimeQuotesAHugeReplyInPartWithItsLength)
         ASSERT_EQ(m_boxes->texts().size(), shown + 1);
         const QString text = m_boxes->texts().last();
         EXPECT_TRUE(text.startsWith(QStringLiteral("The server's clock answered \"") + c.reply.left(100)));
-        EXPECT_TRUE(text.contains(QStringLiteral("… (%1 characters)").arg(c.reply.size() + 61)))
+        // The quote is cut, not the sentence: the box still says what was wrong.
+        EXPECT_TRUE(text.endsWith(QStringLiteral("… (%1 characters)\", which is not a date and time.")
+                                      .arg(c.reply.size())))
             << text.toStdString();
         EXPECT_LE(text.size(), 400);
     }

@@ -24,6 +24,7 @@
 #include "admin/session/tclword.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDateTime>
@@ -581,7 +582,7 @@ void CConfigDepot::ReloadCosAndUaLists()
     }
     const QString &cos = replies[0];
     if (IsErrorReply(cos)) {
-        AfxMessageBox(QStringLiteral("Server reported error while updating COS list '%1'.").arg(cos), MB_OK);
+        AfxMessageBox(QStringLiteral("Server reported error while updating COS list '%1'.").arg(MessageText::Quoted(cos)), MB_OK);
     } else {
         m_cosList = cos;
     }
@@ -589,7 +590,7 @@ void CConfigDepot::ReloadCosAndUaLists()
     QString agents = replies[1];
     if (IsErrorReply(agents)) {
         AfxMessageBox(
-            QStringLiteral("Server reported error while updating user agent list '%1'.").arg(agents), MB_OK);
+            QStringLiteral("Server reported error while updating user agent list '%1'.").arg(MessageText::Quoted(agents)), MB_OK);
         agents.clear();
     }
     m_uaRanges.clear();
@@ -832,7 +833,7 @@ void CConfigDepot::saveJobs(SaveResult &result)
     for (int i = 0; i < scheduling.size(); ++i) {
         CConfigJob &job = m_jobs[scheduling[i]];
         if (IsErrorReply(schedules[i])) {
-            AfxMessageBox(QStringLiteral("ScheduleTcl failed  '%1'.").arg(schedules[i]), MB_OK);
+            AfxMessageBox(QStringLiteral("ScheduleTcl failed  '%1'.").arg(MessageText::Quoted(schedules[i])), MB_OK);
             result.refused.append(job.action);
             continue;
         }

@@ -5,6 +5,7 @@
 #include "admin/session/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -109,7 +110,7 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
     for (qsizetype i = 1; i < records.size(); ++i) {
         QHash<QString, QString> record;
         if (!splitter.SplitPairs(records[i], record)) {
-            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.").arg(records[i]));
+            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.").arg(MessageText::Quoted(records[i])));
             return false;
         }
         const int event = record.value(QStringLiteral("eventId")).toInt();

@@ -3,6 +3,7 @@
 
 #include "admin/session/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QHash>
@@ -52,7 +53,7 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
         QHash<QString, QString> record;
         if (!splitter.SplitPairs(records[i], record)) {
             if (!quiet)
-                AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.").arg(records[i]));
+                AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.").arg(MessageText::Quoted(records[i])));
             return false;
         }
         const int event = record.value(QStringLiteral("eventId")).toInt();

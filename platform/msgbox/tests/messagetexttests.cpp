@@ -86,6 +86,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a pair of surrogates at the cut", QString(299, 'a') + kSmile + QString(10, 'a'),
              QString(299, 'a') + QStringLiteral("… (311 characters)")}));
 
+class QuotedText : public testing::TestWithParam<Case> {};
+
+TEST_P(QuotedText, BoundsTheQuoteSoTheSentenceAroundItStaysWhole)
+{
+    const QString quote = MessageText::Quoted(GetParam().text);
+    EXPECT_EQ(quote, GetParam().shown);
+    const QString sentence = QStringLiteral("The server answered \"%1\", which is not a date and time.").arg(quote);
+    EXPECT_TRUE(MessageText::Bounded(sentence).endsWith(QStringLiteral("\", which is not a date and time.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, QuotedText,
+    testing::Values(Case{"short", QStringLiteral("1210202609"), QStringLiteral("1210202609")},
+                    Case{"empty", QString(), QString()},
+                    Case{"just at the bound", QString(200, 'a'), QString(200, 'a')},
+                    Case{"one character over", QString(201, 'a'),
+                         QString(200, 'a') + QStringLiteral("… (201 characters)")},
+                    Case{"a 2 MB word", kWord, kWord.left(200) + QStringLiteral("… (2097152 characters)")},
+                    Case{"100 000 elements", elements(100000),
+                         elements(100000).left(200) + QStringLiteral("… (699999 characters)")},
+                    Case{"five lines", lines(5), lines(5)},
+                    Case{"six lines", lines(6), lines(5) + QStringLiteral("… (41 characters)")},
+                    Case{"100 000 lines", lines(100000),
+                         lines(5) + QStringLiteral("… (%1 characters)").arg(lines(100000).size())},
+                    Case{"a pair of surrogates at the cut", QString(199, 'a') + kSmile + QString(10, 'a'),
+                         QString(199, 'a') + QStringLiteral("… (211 characters)")}));
+
 // Clicks OK through the mouse once the box is up, after noting where its
 // button stands and saving a picture of it.
 void whenShown(QRect *okButton, QRect *box, const QString &picture)
