@@ -33,7 +33,9 @@ intptr_t CHtmlHelp::Show(const QString &file, unsigned command, uintptr_t data)
         return 0;
     const QString book = QFileInfo(file).completeBaseName();
     if (!QFileInfo::exists(QDir(m_folder).filePath(book + QStringLiteral("/index.html")))) {
-        AfxMessageBox(QString::fromLatin1(NotInstalledMessage).arg(QDir::toNativeSeparators(m_folder)),
+        // The folder the pages go in, as the manual page and the package name it.
+        const QString pages = QDir(m_folder).filePath(book) + QLatin1Char('/');
+        AfxMessageBox(QString::fromLatin1(NotInstalledMessage).arg(QDir::toNativeSeparators(pages)),
                       MB_ICONINFORMATION);
         return 0;
     }

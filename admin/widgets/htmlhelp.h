@@ -5,7 +5,8 @@
 // <help folder>/admin/<context>.html the topic of a context, opened in the
 // desktop's browser without waiting for it. The help folder is
 // $VERBANTA_HELP_DIR when set, else share/verbanta/help beside the program's
-// bin folder (/usr/share/verbanta/help for a program in /usr/bin).
+// bin folder (/usr/share/verbanta/help for a program in /usr/bin); a missing
+// book is named by its own folder, where its pages go (…/help/admin/).
 //
 // Every request is answered: while help is not installed each request says
 // so, and help installed while the program runs is found by the next one.

@@ -87,6 +87,10 @@ TEST(HtmlHelp, NotInstalledIsSaidAtEveryRequestAndFoundOnceInstalled)
     ASSERT_EQ(script.transcript().size(), 2) << "the second request is answered too";
     for (const auto &shown : script.transcript()) {
         EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Help is not installed")));
+        // The folder the pages go in, as the manual page and the package name it.
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral("belong in the folder %1.")
+                                            .arg(QDir(empty.path()).filePath(QStringLiteral("admin/")))))
+            << shown.text.toStdString();
         EXPECT_EQ(shown.type, UINT(MB_ICONINFORMATION));
     }
 
