@@ -76,6 +76,8 @@ HRESULT CServerRegistration::unregisterServer()
     RegDeleteKey(HKEY_CLASSES_ROOT, (progId + "\\CLSID").c_str());
     RegDeleteKey(HKEY_CLASSES_ROOT, (progId + "\\Build").c_str());
     RegDeleteKey(HKEY_CLASSES_ROOT, kProgId);
+    // The class folder registering made goes too, unless another class is still in it.
+    RegDeleteKey(HKEY_CLASSES_ROOT, "CLSID");
     return S_OK;
 }
 

@@ -89,6 +89,44 @@ TEST_F(Registration, UnregisterRemovesTheEntriesAndFailsWhenTheyAreGone)
     EXPECT_EQ(out, nullptr);
 }
 
+std::string fileText(const fs::path &path)
+{
+    std::string text;
+    if (std::FILE *file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, read);
+        std::fclose(file);
+    }
+    return text;
+}
+
+void writeFileText(const fs::path &path, const std::string &text)
+{
+    fs::create_directories(path.parent_path());
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+TEST_F(Registration, UnregisterLeavesTheStoreAsItWasBeforeRegistering)
+{
+    const fs::path classes = m_store / "verbanta" / "classes.ini";
+    const std::string before[] = {
+        "",
+        "; written by hand\n[other.progid]\n%25=Other.ProgId\nclsid\\%25v=sz:{00000000-0000-0000-0000-000000000001}\n",
+        "[clsid]\n%25=CLSID\n%7B00000000-0000-0000-0000-000000000001%7D\\%25=CLSID\\\\{00000000-0000-0000-0000-"
+        "000000000001}\n\n[other.progid]\n%25=Other.ProgId\n",
+        "[keltra.component.zelt2]\n; a comment of the user's\n",
+    };
+    for (const std::string &text : before) {
+        writeFileText(classes, text);
+        ASSERT_EQ(m_register(), S_OK);
+        ASSERT_EQ(m_unregister(), S_OK);
+        EXPECT_EQ(fileText(classes), text);
+    }
+}
+
 TEST_F(Registration, ReportsAStoreThatCannotBeWritten)
 {
     fs::path blocker = m_store / "not-a-folder";

@@ -206,17 +206,40 @@ bool CIniFile::applyRemove(QList<QByteArray> &lines, const QString &key)
     const QByteArray prefix = child.key.left(child.key.size() - 1);
     const QByteArray exact = prefix.left(prefix.size() - 1);
     bool inSection = false;
-    bool changed = false;
+    qsizetype header = -1;
+    QList<qsizetype> touchedHeaders;
     for (qsizetype i = 0; i < lines.size();) {
         const Line line = parse(lines.at(i));
-        if (line.isSection)
+        if (line.isSection) {
             inSection = line.section == child.section;
+            header = i;
+        }
         if (inSection && !line.key.isEmpty() && (line.key.startsWith(prefix) || line.key == exact)) {
             lines.removeAt(i);
-            changed = true;
+            if (touchedHeaders.isEmpty() || touchedHeaders.last() != header)
+                touchedHeaders.append(header);
         } else {
             ++i;
         }
     }
-    return changed;
+    // From the last, so the headers before stay where they were found.
+    for (qsizetype i = touchedHeaders.size() - 1; i >= 0; --i)
+        removeIfEmptied(lines, touchedHeaders.at(i));
+    return !touchedHeaders.isEmpty();
+}
+
+void CIniFile::removeIfEmptied(QList<QByteArray> &lines, qsizetype header)
+{
+    qsizetype end = header + 1;
+    for (; end < lines.size() && !parse(lines.at(end)).isSection; ++end) {
+        if (!lines.at(end).trimmed().isEmpty())
+            return;
+    }
+    // A last section also takes the blank lines that set it apart from the one before.
+    qsizetype begin = header;
+    if (end == lines.size()) {
+        while (begin > 0 && lines.at(begin - 1).trimmed().isEmpty())
+            --begin;
+    }
+    lines.remove(begin, end - begin);
 }

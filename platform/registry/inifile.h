@@ -22,7 +22,7 @@ public:
 
     // `key` is a QSettings key: "section/name", or a deeper path.
     void setValue(const QString &key, const QString &value);
-    // Removes `key` and every key below it.
+    // Removes `key` and every key below it; a section left empty goes too.
     void remove(const QString &key);
     // The bytes stored for `key` in `path`, as they stand in the file (what
     // QSettings makes of bytes that are not UTF-8 does not tell they were
@@ -50,6 +50,10 @@ private:
     // Each returns whether a line changed.
     static bool applySet(QList<QByteArray> &lines, const QString &key, const QString &value);
     static bool applyRemove(QList<QByteArray> &lines, const QString &key);
+    // Removes the section headed at `header` when a removal left it with
+    // blank lines only, so a removed key leaves no empty section behind;
+    // a section still holding any other line stays.
+    static void removeIfEmptied(QList<QByteArray> &lines, qsizetype header);
     // Where a new key line of `section` goes: after its last key line (or
     // its header), so it stays clear of lines only copied.
     static qsizetype insertionPoint(const QList<QByteArray> &lines, const QByteArray &section);
