@@ -1,0 +1,205 @@
+// The patched server entry; see tclentry.h.
+//
+// The Tcl library splits a list but does not say where each element stands
+// in the text. The elements' places are found here with the list rules of
+// the library (blanks between elements; an element in braces, in quotes, or
+// bare with backslash escapes) and then checked against the library's own
+// split, element by element: where the two could ever disagree the text is
+// treated as unreadable rather than patched at the wrong place.
+#include "admin/session/tclentry.h"
+
+#include "admin/session/tcllist.h"
+
+namespace {
+
+// The blanks of Tcl's list syntax.
+bool isListSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// The end of the element that starts at `pos`, or -1 where the list rules
+// are broken.
+qsizetype elementEnd(const QString &text, qsizetype pos)
+{
+    const qsizetype n = text.size();
+    if (text[pos] == u'{') {
+        int depth = 0;
+        for (; pos < n; ++pos) {
+            if (text[pos] == u'\\')
+                ++pos;
+            else if (text[pos] == u'{')
+                ++depth;
+            else if (text[pos] == u'}' && --depth == 0)
+                break;
+        }
+        if (pos >= n)
+            return -1;
+        ++pos;
+    } else if (text[pos] == u'"') {
+        for (++pos; pos < n && text[pos] != u'"'; ++pos)
+            if (text[pos] == u'\\')
+                ++pos;
+        if (pos >= n)
+            return -1;
+        ++pos;
+    } else {
+        while (pos < n && !isListSpace(text[pos])) {
+            if (text[pos] == u'\\' && pos + 1 < n && text[pos + 1] == u'\n') {
+                // A backslash-newline takes the blanks after it into the element.
+                pos += 2;
+                while (pos < n && (text[pos] == u' ' || text[pos] == u'\t'))
+                    ++pos;
+            } else {
+                pos += text[pos] == u'\\' ? 2 : 1;
+            }
+        }
+        pos = qMin(pos, n);
+    }
+    return pos < n && !isListSpace(text[pos]) ? -1 : pos;
+}
+
+} // namespace
+
+CTclEntry::CTclEntry(const QString &text) : m_text(text)
+{
+    m_isList = findSpans();
+    if (!m_isList) {
+        m_values.clear();
+        m_spans.clear();
+    }
+}
+
+bool CTclEntry::findSpans()
+{
+    const CTclList splitter;
+    const CTclElements elements = splitter.Split(m_text.toUtf8());
+    if (elements.isEmpty() && !m_text.trimmed().isEmpty())
+        return false;
+    m_values = elements.toStringList();
+    qsizetype pos = 0;
+    const qsizetype n = m_text.size();
+    for (;;) {
+        while (pos < n && isListSpace(m_text[pos]))
+            ++pos;
+        if (pos >= n)
+            break;
+        const qsizetype end = elementEnd(m_text, pos);
+        if (end < 0)
+            return false;
+        m_spans.append(Span{pos, end - pos});
+        pos = end;
+    }
+    if (m_spans.size() != m_values.size())
+        return false;
+    for (qsizetype i = 0; i < m_spans.size(); ++i) {
+        const CTclElements one = splitter.Split(m_text.mid(m_spans[i].start, m_spans[i].length).toUtf8());
+        if (one.size() != 1 || one.text(0) != m_values[i])
+            return false;
+    }
+    return true;
+}
+
+void CTclEntry::replaceSpan(int i, const QString &word)
+{
+    const qsizetype delta = word.size() - m_spans[i].length;
+    m_text.replace(m_spans[i].start, m_spans[i].length, word);
+    m_spans[i].length = word.size();
+    for (qsizetype k = i + 1; k < m_spans.size(); ++k)
+        m_spans[k].start += delta;
+}
+
+void CTclEntry::Set(int i, const QString &value, Speller spell)
+{
+    Q_ASSERT(m_isList && i >= 0);
+    if (i < Count()) {
+        if (m_values[i] == value)
+            return;
+        replaceSpan(i, spell(value));
+        m_values[i] = value;
+        return;
+    }
+    if (value.isEmpty())
+        return;
+    while (Count() < i)
+        Append(QString());
+    Append(value, spell);
+}
+
+void CTclEntry::Append(const QString &value, Speller spell)
+{
+    Q_ASSERT(m_isList);
+    if (!m_text.isEmpty() && !isListSpace(m_text.back()))
+        m_text += u' ';
+    const QString word = spell(value);
+    m_spans.append(Span{m_text.size(), word.size()});
+    m_text += word;
+    m_values.append(value);
+}
+
+void CTclEntry::Patch(const QStringList &shown, const QStringList &edited, Speller spell)
+{
+    Q_ASSERT(shown.size() == edited.size());
+    int lastEdited = -1;
+    for (int i = 0; i < edited.size(); ++i)
+        if (edited[i] != shown[i])
+            lastEdited = i;
+    for (int i = 0; i <= lastEdited; ++i)
+        if (edited[i] != shown[i] || i >= Count())
+            Set(i, edited[i], spell);
+}
+
+void CTclEntry::RemoveAt(int i)
+{
+    Q_ASSERT(m_isList && i >= 0 && i < Count());
+    // The blanks before the element go with it; the first element takes the
+    // blanks after it instead, so the list does not start with them.
+    qsizetype from = i > 0 ? m_spans[i - 1].start + m_spans[i - 1].length : m_spans[i].start;
+    qsizetype to = m_spans[i].start + m_spans[i].length;
+    if (i == 0 && i + 1 < Count())
+        to = m_spans[i + 1].start;
+    m_text.remove(from, to - from);
+    const qsizetype removed = to - from;
+    m_spans.removeAt(i);
+    m_values.removeAt(i);
+    for (qsizetype k = i; k < m_spans.size(); ++k)
+        m_spans[k].start -= removed;
+}
+
+QString CTclEntry::Patched(const CTclEntry &server, const QList<Element> &elements, Speller spell)
+{
+    int last = -1;
+    bool inOrder = server.IsList();
+    bool newSeen = false;
+    QList<bool> kept(server.Count(), false);
+    for (const Element &element : elements) {
+        if (!element.serverIndex) {
+            newSeen = true;
+            continue;
+        }
+        const int index = *element.serverIndex;
+        if (newSeen || index <= last || index >= server.Count())
+            inOrder = false;
+        else
+            kept[index] = true;
+        last = index;
+    }
+    if (!inOrder) {
+        QStringList words;
+        for (const Element &element : elements)
+            words << spell(element.text);
+        return words.join(u' ');
+    }
+    CTclEntry list = server;
+    for (int index = server.Count() - 1; index >= 0; --index)
+        if (!kept[index])
+            list.RemoveAt(index);
+    int at = 0;
+    for (const Element &element : elements) {
+        if (element.serverIndex)
+            list.Set(at++, element.text, spell);
+        else
+            list.Append(element.text, spell);
+    }
+    return list.Text();
+}
