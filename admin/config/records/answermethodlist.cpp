@@ -1,6 +1,7 @@
 // The answer-method records and their list text; see answermethodlist.h.
 #include "admin/config/records/answermethodlist.h"
 
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 
@@ -38,57 +39,67 @@ CAnswerMethodList::CAnswerMethodList()
 void CAnswerMethodList::Parse(const QString &text)
 {
     m_records.resize(1);
-    QStringList methods;
-    CTclList().SplitList(text, methods);
-    for (const QString &method : std::as_const(methods))
-        m_records.append(parseEntry(method));
+    const CTclEntry methods(text);
+    for (int k = 0; k < methods.Count(); ++k) {
+        m_records.append(parseEntry(methods.At(k)));
+        m_records.back().serverIndex = k;
+    }
+    m_readable = methods.IsList();
     m_serverText = text;
     m_serverRecords = m_records;
 }
 
 AnswerMethodRecord CAnswerMethodList::parseEntry(const QString &entry)
 {
-    const CTclList splitter;
-    QStringList parts;
-    splitter.SplitList(entry, parts);
+    const CTclEntry parts(entry);
+    const CTclEntry values(parts.At(1));
     AnswerMethodRecord record;
-    record.name = parts.value(0);
-    if (parts.size() > 1) {
-        QStringList values;
-        splitter.SplitList(parts[1], values);
-        record.greeting = values.value(0);
-        if (values.size() > 1)
-            record.rings = values[1];
-        record.group = values.value(2);
-        record.moreValues = values.mid(3);
-    }
-    record.moreElements = parts.mid(2);
+    record.name = parts.At(0);
+    record.greeting = values.At(0);
+    if (values.Count() > 1)
+        record.rings = values.At(1);
+    record.group = values.At(2);
     record.serverEntry = entry;
     return record;
 }
 
+bool CAnswerMethodList::IsReadable(const AnswerMethodRecord &record)
+{
+    if (!record.serverEntry)
+        return true;
+    const CTclEntry parts(*record.serverEntry);
+    return parts.IsList() && CTclEntry(parts.At(1)).IsList();
+}
+
+QString CAnswerMethodList::patchEntry(const AnswerMethodRecord &record)
+{
+    const AnswerMethodRecord read = parseEntry(*record.serverEntry);
+    CTclEntry parts(*record.serverEntry);
+    CTclEntry values(parts.At(1));
+    values.Patch({read.greeting, read.rings, read.group}, {record.greeting, record.rings, record.group});
+    parts.Patch({read.name, parts.At(1)}, {record.name, values.Text()});
+    return parts.Text();
+}
+
 QString CAnswerMethodList::formatEntry(const AnswerMethodRecord &record)
 {
-    if (record.serverEntry && parseEntry(*record.serverEntry) == record)
-        return TclWord(*record.serverEntry);
-    QStringList values{TclBareWord(record.greeting), TclBareWord(record.rings), TclBareWord(record.group)};
-    for (const QString &value : record.moreValues)
-        values.append(TclBareWord(value));
-    QStringList parts{TclBareWord(record.name), TclWord(values.join(u' '))};
-    for (const QString &element : record.moreElements)
-        parts.append(TclBareWord(element));
-    return TclWord(parts.join(u' '));
+    const QStringList values{TclBareWord(record.greeting), TclBareWord(record.rings), TclBareWord(record.group)};
+    return TclBareWord(record.name) + u' ' + TclWord(values.join(u' '));
 }
 
 QString CAnswerMethodList::Format() const
 {
-    if (m_records == m_serverRecords)
+    if (m_records == m_serverRecords || !m_readable)
         return m_serverText;
-    QStringList entries;
-    for (int n = 1; n <= Count(); ++n)
-        if (!m_records[n].name.isEmpty())
-            entries.append(formatEntry(m_records[n]));
-    return entries.join(u' ');
+    QList<CTclEntry::Element> elements;
+    for (int n = 1; n <= Count(); ++n) {
+        const AnswerMethodRecord &record = m_records[n];
+        if (record.serverEntry)
+            elements.append({record.serverIndex, IsReadable(record) ? patchEntry(record) : *record.serverEntry});
+        else if (!record.name.isEmpty())
+            elements.append({std::nullopt, formatEntry(record)});
+    }
+    return CTclEntry::Patched(CTclEntry(m_serverText), elements, TclWord);
 }
 
 QString CAnswerMethodList::NamesText() const

@@ -6,10 +6,13 @@
 //
 // The text is a Tcl list of {name {greeting rings group}}. It is read with
 // the Tcl library's list rules. A list whose methods are all as read goes
-// back as the server sent it, and an unchanged method keeps its element;
-// a changed one is written with the session's quoting, so a name with
-// braces or backslashes still arrives as the same string, and with the
-// elements the server added after the four that are edited here.
+// back as the server sent it, and every method the server holds is written
+// back, also one without a name that the page would not let be typed: an
+// edit replaces the edited element of its entry and nothing else (the
+// server's spelling, blanks and further elements stay). A new method is
+// written with the session's quoting, so a name with braces or backslashes
+// still arrives as the same string. A text that is no Tcl list gives no
+// methods, is said to be unreadable and goes back as it is.
 #pragma once
 
 #include <QList>
@@ -25,11 +28,9 @@ struct AnswerMethodRecord {
     QString rings = QStringLiteral("1");
     // The telephone-system integration group.
     QString group;
-    // What the server holds after the group, and after the values list.
-    QStringList moreValues = {};
-    QStringList moreElements = {};
-    // The element the method was read from.
+    // The element the method was read from, and its place in the list.
     std::optional<QString> serverEntry = std::nullopt;
+    std::optional<int> serverIndex = std::nullopt;
 
     bool operator==(const AnswerMethodRecord &) const = default;
 };
@@ -44,8 +45,14 @@ public:
     // Replaces the records by those of `text`; a text that is not a Tcl list
     // gives no methods.
     void Parse(const QString &text);
-    // The list text of every record with a name, in record order.
+    // The list text of every method the server holds and every new one
+    // with a name, in record order.
     QString Format() const;
+    // False when the text read is no Tcl list: the page refuses to edit it.
+    bool IsReadable() const { return m_readable; }
+    // False for a method whose entry (or its values) is no Tcl list: it is
+    // shown unreadable and not edited.
+    static bool IsReadable(const AnswerMethodRecord &record);
 
     int Count() const { return int(m_records.size()) - 1; }
     // Record n (1 to Count); record 0 is the blank header record.
@@ -74,9 +81,11 @@ public:
 private:
     static AnswerMethodRecord parseEntry(const QString &entry);
     static QString formatEntry(const AnswerMethodRecord &record);
+    static QString patchEntry(const AnswerMethodRecord &record);
 
     QList<AnswerMethodRecord> m_records;
     // The text read and the records it gave.
     QString m_serverText;
     QList<AnswerMethodRecord> m_serverRecords;
+    bool m_readable = true;
 };

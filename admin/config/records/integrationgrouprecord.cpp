@@ -1,6 +1,7 @@
 // See integrationgrouprecord.h.
 #include "admin/config/records/integrationgrouprecord.h"
 
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 
@@ -163,6 +164,40 @@ IntegrationGroupRecord readServerValues(const QString &groupName, const QStringL
     return record;
 }
 
+// The `pbx_smdi_port` elements as the page shows them: port, baud, bits,
+// parity, stop bits.
+QStringList smdiPortElements(const IntegrationGroupRecord &record)
+{
+    using namespace SerialSettings;
+    return {record.smdiPortName, TextAt(BaudRates(), record.baudIndex, DefaultBaud),
+            TextAt(DataBits(), record.dataBitsIndex, DefaultDataBits),
+            TextAt(ParityNames(), record.parityIndex, DefaultParity),
+            TextAt(StopBitNames(), record.stopBitsIndex, DefaultStopBits)};
+}
+
+// The group's `pbx_smdi_port`: the server's text with the edited elements
+// replaced, so settings the page cannot read and further elements stay, and
+// completed to its five elements once edited; a group that has no server
+// text (one from a switch-type file) writes all.
+QString smdiPortValue(const IntegrationGroupRecord &record)
+{
+    CTclEntry port(record.serverValues.value(SmdiPort - 1));
+    if (record.serverValues.isEmpty() || !port.IsList()) {
+        QStringList words;
+        for (const QString &element : smdiPortElements(record))
+            words << TclBareWord(element);
+        return words.join(QLatin1Char(' '));
+    }
+    const QStringList shown = smdiPortElements(readServerValues(record.groupName, record.serverValues));
+    const QStringList edited = smdiPortElements(record);
+    if (edited == shown)
+        return port.Text();
+    port.Patch(shown, edited);
+    for (int i = port.Count(); i < int(edited.size()); ++i)
+        port.Set(i, edited[i]);
+    return port.Text();
+}
+
 QStringList formServerValues(const IntegrationGroupRecord &record)
 {
     using namespace SerialSettings;
@@ -177,12 +212,7 @@ QStringList formServerValues(const IntegrationGroupRecord &record)
     set(IntegrationTimeout, record.integrationTimeout);
     set(IntegrationPatterns, savePatterns(record.integrationPatterns, record.moreIntegrationPatterns));
     set(SmdiIntegrationPatterns, savePatterns(record.smdiPatterns, record.moreSmdiPatterns));
-    set(SmdiPort,
-        QStringList{TclBareWord(record.smdiPortName), TextAt(BaudRates(), record.baudIndex, DefaultBaud),
-                    TextAt(DataBits(), record.dataBitsIndex, DefaultDataBits),
-                    TextAt(ParityNames(), record.parityIndex, DefaultParity),
-                    TextAt(StopBitNames(), record.stopBitsIndex, DefaultStopBits)}
-            .join(QLatin1Char(' ')));
+    set(SmdiPort, smdiPortValue(record));
     set(SmdiLength, record.maxExtensionLength);
     for (int code = 1; code <= IntegrationGroupRecord::DialCodeCount; ++code)
         if (const int k = dialCodeValue(code))

@@ -1,6 +1,7 @@
 // The IVR host records and their list text; see ivrhostlist.h.
 #include "admin/config/records/ivrhostlist.h"
 
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 
@@ -9,24 +10,43 @@
 void CIvrHostList::Parse(const QString &text)
 {
     m_records.resize(1);
-    QStringList entries;
-    CTclList().SplitList(text, entries);
-    for (const QString &entry : std::as_const(entries))
-        m_records.append(parseEntry(entry));
+    const CTclEntry list(text);
+    for (int k = 0; k < list.Count(); ++k) {
+        m_records.append(parseEntry(list.At(k)));
+        m_records.back().serverIndex = k;
+    }
+    m_readable = list.IsList();
     m_serverText = text;
     m_serverRecords = m_records;
 }
 
 IvrHostRecord CIvrHostList::parseEntry(const QString &entry)
 {
-    QStringList values;
-    CTclList().SplitList(entry, values);
-    return IvrHostRecord{values.value(0), values.value(1), values.value(2), values.value(3), entry};
+    const CTclEntry values(entry);
+    return IvrHostRecord{values.At(0), values.At(1), values.At(2), values.At(3), entry};
+}
+
+bool CIvrHostList::IsReadable(const IvrHostRecord &record)
+{
+    return !record.serverEntry || CTclEntry(*record.serverEntry).IsList();
 }
 
 bool CIvrHostList::isAsRead(const IvrHostRecord &record)
 {
-    return record.serverEntry && parseEntry(*record.serverEntry) == record;
+    if (!record.serverEntry)
+        return false;
+    IvrHostRecord read = parseEntry(*record.serverEntry);
+    read.serverIndex = record.serverIndex;
+    return read == record;
+}
+
+QString CIvrHostList::patchEntry(const IvrHostRecord &record)
+{
+    const IvrHostRecord read = parseEntry(*record.serverEntry);
+    CTclEntry entry(*record.serverEntry);
+    entry.Patch({read.host, read.sessionFile, read.userId, read.password},
+                {record.host, record.sessionFile, record.userId, record.password});
+    return entry.Text();
 }
 
 QString CIvrHostList::formatEntry(const IvrHostRecord &record)
@@ -36,22 +56,22 @@ QString CIvrHostList::formatEntry(const IvrHostRecord &record)
         entry += u' ' + TclBareWord(record.userId);
     if (!record.password.isEmpty())
         entry += u' ' + TclBareWord(record.password);
-    return TclWord(entry);
+    return entry;
 }
 
 QString CIvrHostList::Format() const
 {
-    if (m_records == m_serverRecords)
+    if (m_records == m_serverRecords || !m_readable)
         return m_serverText;
-    QStringList entries;
+    QList<CTclEntry::Element> elements;
     for (int n = 1; n <= Count(); ++n) {
         const IvrHostRecord &record = m_records[n];
-        if (isAsRead(record))
-            entries.append(TclWord(*record.serverEntry));
+        if (isAsRead(record) || !IsReadable(record))
+            elements.append({record.serverIndex, *record.serverEntry});
         else if (!record.host.isEmpty() && !record.sessionFile.isEmpty())
-            entries.append(formatEntry(record));
+            elements.append({record.serverIndex, record.serverEntry ? patchEntry(record) : formatEntry(record)});
     }
-    return entries.join(u' ');
+    return CTclEntry::Patched(CTclEntry(m_serverText), elements, TclWord);
 }
 
 bool CIvrHostList::HasHost(const QString &host, int row) const

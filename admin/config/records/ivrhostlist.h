@@ -5,9 +5,12 @@
 //
 // The text is a Tcl list of {host {session-file} user-id password}. It is
 // read with the Tcl library's list rules. A list whose hosts are all as
-// read goes back as the server sent it, and an unchanged host keeps its
-// element; a changed one is written with the session's quoting, trailing
-// empty values left out, so any value still arrives as the same string.
+// read goes back as the server sent it. An edit of a host the server holds
+// replaces the edited element of its entry and nothing else (elements
+// after the password, blanks and spellings stay); a new host is written
+// with the session's quoting, trailing empty values left out, so any value
+// still arrives as the same string. A text that is no Tcl list gives no
+// hosts, is said to be unreadable and goes back as it is.
 #pragma once
 
 #include <QList>
@@ -20,8 +23,9 @@ struct IvrHostRecord {
     QString sessionFile;
     QString userId;
     QString password;
-    // The element the host was read from.
+    // The element the host was read from, and its place in the list.
     std::optional<QString> serverEntry = std::nullopt;
+    std::optional<int> serverIndex = std::nullopt;
 
     bool operator==(const IvrHostRecord &) const = default;
 };
@@ -31,8 +35,14 @@ public:
     CIvrHostList() : m_records(1) {}
 
     // Replaces the records by those of `text`; a text that is not a Tcl list
-    // gives no hosts. Missing values stay empty, further ones are dropped.
+    // gives no hosts. Missing values stay empty, further ones are kept in
+    // the entry.
     void Parse(const QString &text);
+    // False when the text read is no Tcl list: the page refuses to edit it.
+    bool IsReadable() const { return m_readable; }
+    // False for a host whose entry is no Tcl list: it is shown unreadable
+    // and not edited.
+    static bool IsReadable(const IvrHostRecord &record);
     // The list text of every host with a name and a session file: one
     // without a session file cannot run and is not written, unless the
     // server holds it so and it was not changed.
@@ -53,9 +63,11 @@ private:
     static IvrHostRecord parseEntry(const QString &entry);
     static bool isAsRead(const IvrHostRecord &record);
     static QString formatEntry(const IvrHostRecord &record);
+    static QString patchEntry(const IvrHostRecord &record);
 
     QList<IvrHostRecord> m_records;
     // The text read and the records it gave.
     QString m_serverText;
     QList<IvrHostRecord> m_serverRecords;
+    bool m_readable = true;
 };

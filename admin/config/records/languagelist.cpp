@@ -2,6 +2,7 @@
 #include "admin/config/records/languagelist.h"
 
 #include "admin/config/records/languagetable.h"
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 
@@ -9,9 +10,35 @@
 
 namespace {
 
-QString filePair(const QString &file, const QString &id)
+// The place of the first pair of `list` from `first` on, not yet taken,
+// whose file is `file` (and id `id`, when given); -1 for none.
+int findPair(const CTclEntry &list, int first, const QList<bool> &taken, const QString &file, const QString &id)
 {
-    return TclWord(TclBareWord(file) + u' ' + TclBareWord(id));
+    for (int k = first; k < list.Count(); ++k) {
+        if (taken[k])
+            continue;
+        const CTclEntry pair(list.At(k));
+        if (pair.At(0) == file && (id.isEmpty() || pair.At(1) == id))
+            return k;
+    }
+    return -1;
+}
+
+// The pairs of `files` (each with `id`) as elements of `list` from `first`
+// on: a pair the list holds for a file goes back as the server spelled it,
+// with whatever it holds after the id; a new one is written anew.
+void appendPairs(const CTclEntry &list, int first, QList<bool> &taken, const QStringList &files, const QString &id,
+                 bool matchId, QList<CTclEntry::Element> &elements)
+{
+    for (const QString &file : files) {
+        const int k = findPair(list, first, taken, file, matchId ? id : QString());
+        if (k >= 0) {
+            taken[k] = true;
+            elements.append({k, list.At(k)});
+        } else {
+            elements.append({std::nullopt, TclBareWord(file) + u' ' + TclBareWord(id)});
+        }
+    }
 }
 
 } // namespace
@@ -108,18 +135,20 @@ bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageT
         languageTable = m_serverLanguageTable;
         return true;
     }
-    // Each changed language's entry anew, in the place of the entry read;
-    // the other entries as they were.
-    const auto entryOf = [&](const QString &name, QString &entry) {
+    // Each changed language's entry patched in the place of the entry read
+    // (its name and the pairs of the files it keeps as they were), a new
+    // one written anew; the other entries as they were.
+    const auto entryOf = [&](const QString &name, QString &entry, const QString &serverEntry = QString()) {
         const QString id = server.IdOf(name);
         if (id.isEmpty())
             return false;
-        entry = TclBareWord(name);
+        const CTclEntry held(serverEntry.isEmpty() ? TclBareWord(name) : serverEntry);
+        QList<bool> taken(held.Count(), false);
+        QList<CTclEntry::Element> elements{{0, held.At(0)}};
         for (const LanguageRecord &record : m_records)
             if (record.name == name)
-                for (const QString &file : record.promptFiles)
-                    entry += u' ' + filePair(file, id);
-        entry = TclWord(entry);
+                appendPairs(held, 1, taken, record.promptFiles, id, false, elements);
+        entry = TclWord(CTclEntry::Patched(held, elements, TclWord));
         return true;
     };
     const CTclList splitter;
@@ -135,7 +164,7 @@ bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageT
             continue;
         }
         QString rebuilt;
-        if (!entryOf(name, rebuilt))
+        if (!entryOf(name, rebuilt, CTclEntry(entry).IsList() ? entry : QString()))
             return false;
         table.append(rebuilt);
         changed.removeAll(name);
@@ -160,7 +189,11 @@ bool CLanguageList::formatPromptFiles(const CLanguageTable &server, QString &pro
         promptFiles = m_serverPromptFiles;
         return true;
     }
-    QStringList inUse;
+    // The pairs kept as the server spelled them, in the order of the
+    // languages in use.
+    const CTclEntry held(m_serverPromptFiles);
+    QList<bool> taken(held.Count(), false);
+    QList<CTclEntry::Element> elements;
     for (const QString &name : m_configured) {
         for (const LanguageRecord &record : m_records) {
             if (record.name != name)
@@ -168,10 +201,9 @@ bool CLanguageList::formatPromptFiles(const CLanguageTable &server, QString &pro
             const QString id = server.IdOf(name);
             if (id.isEmpty())
                 return false;
-            for (const QString &file : record.promptFiles)
-                inUse.append(filePair(file, id));
+            appendPairs(held, 0, taken, record.promptFiles, id, true, elements);
         }
     }
-    promptFiles = inUse.join(u' ');
+    promptFiles = CTclEntry::Patched(held, elements, TclWord);
     return true;
 }

@@ -8,8 +8,10 @@
 // What was not changed goes back as the server sent it: the table keeps its
 // order and the entries of languages whose files are as read, and the
 // prompt files stay as they are while the languages in use and their files
-// do. What changed is written with the session's quoting, so a file name
-// with blanks or braces arrives as it was.
+// do. A changed language keeps its name and the pairs of the files it keeps
+// as the server spelled them (with anything they hold after the id); only
+// the pairs of files added are written anew, with the session's quoting, so
+// a file name with blanks or braces arrives as it was.
 #pragma once
 
 #include <QList>

@@ -2,6 +2,7 @@
 #include "admin/config/records/portgrouplist.h"
 
 #include "admin/config/records/integrationgrouprecord.h"
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 
@@ -63,76 +64,88 @@ void addPort(QList<int> &ports, int port)
 void CPortGroupList::Load(const QString &text, int voicePortCount)
 {
     m_groups.clear();
-    QStringList entries;
-    CTclList().SplitList(text, entries);
-    for (const QString &entry : std::as_const(entries))
-        m_groups.append(parseEntry(entry, voicePortCount));
+    const CTclEntry list(text);
+    for (int k = 0; k < list.Count(); ++k) {
+        m_groups.append(parseEntry(list.At(k), voicePortCount));
+        m_groups.back().serverIndex = k;
+    }
+    m_readable = list.IsList();
+    m_voicePortCount = voicePortCount;
     m_serverText = text;
     m_serverGroups = m_groups;
 }
 
 PortGroupRecord CPortGroupList::parseEntry(const QString &entry, int voicePortCount) const
 {
-    const CTclList splitter;
-    QStringList fields;
-    splitter.SplitList(entry, fields);
+    const CTclEntry fields(entry);
     PortGroupRecord group;
     group.serverEntry = entry;
-    group.id = fields.value(0);
-    if (fields.size() > 1) {
-        group.heldPorts = fields.at(1);
+    group.id = fields.At(0);
+    if (fields.Count() > 1) {
+        group.heldPorts = fields.At(1);
         QStringList ports;
-        splitter.SplitList(fields.at(1), ports);
+        CTclList().SplitList(fields.At(1), ports);
         for (const QString &word : std::as_const(ports)) {
             const int port = wholeNumber(word);
             if (port >= 1 && port <= voicePortCount)
                 addPort(group.ports, port);
         }
     }
-    if (m_kind == Notification && fields.size() > 2) {
-        group.heldLimit = fields.at(2);
-        const int limit = wholeNumber(fields.at(2));
+    if (m_kind == Notification && fields.Count() > 2) {
+        group.heldLimit = fields.At(2);
+        const int limit = wholeNumber(fields.At(2));
         if (limit >= 1 && limit <= 100)
             group.limit = limit;
     }
-    const int elementsEdited = m_kind == Notification ? 3 : 2;
-    group.moreElements = fields.mid(elementsEdited);
     return group;
+}
+
+bool CPortGroupList::IsReadable(const PortGroupRecord &group)
+{
+    return !group.serverEntry || CTclEntry(*group.serverEntry).IsList();
+}
+
+QStringList CPortGroupList::shownElements(const PortGroupRecord &group) const
+{
+    QStringList ports;
+    for (int port : group.ports)
+        ports << QString::number(port);
+    QStringList elements{group.id, group.heldPorts.value_or(ports.join(u' '))};
+    if (m_kind == Notification)
+        elements << group.heldLimit.value_or(QString::number(group.limit));
+    return elements;
 }
 
 QString CPortGroupList::formatEntry(const PortGroupRecord &group) const
 {
-    if (group.serverEntry)
-        return TclBareWord(*group.serverEntry);
-    QStringList ports;
-    for (int port : group.ports)
-        ports << QString::number(port);
-    QStringList fields{TclBareWord(group.id), TclBareWord(group.heldPorts.value_or(ports.join(u' ')))};
-    if (m_kind == Notification)
-        fields << TclBareWord(group.heldLimit.value_or(QString::number(group.limit)));
-    for (const QString &element : group.moreElements)
-        fields << TclBareWord(element);
-    return TclBareWord(fields.join(u' '));
+    if (!group.serverEntry) {
+        QStringList fields;
+        for (const QString &element : shownElements(group))
+            fields << TclBareWord(element);
+        return fields.join(u' ');
+    }
+    CTclEntry entry(*group.serverEntry);
+    if (entry.IsList())
+        entry.Patch(shownElements(parseEntry(*group.serverEntry, m_voicePortCount)), shownElements(group));
+    return entry.Text();
 }
 
 QString CPortGroupList::Save() const
 {
-    if (m_groups == m_serverGroups)
+    if (m_groups == m_serverGroups || !m_readable)
         return m_serverText;
-    QStringList entries;
+    QList<CTclEntry::Element> elements;
     for (const PortGroupRecord &group : m_groups) {
         if (m_kind == Notification && group.id.isEmpty() && !group.serverEntry)
             continue;
-        entries << formatEntry(group);
+        elements.append({group.serverIndex, formatEntry(group)});
     }
-    return entries.join(u' ');
+    return CTclEntry::Patched(CTclEntry(m_serverText), elements, TclWord);
 }
 
 void CPortGroupList::SetId(int i, const QString &id)
 {
-    PortGroupRecord &group = m_groups[i];
-    group.id = id;
-    group.serverEntry.reset();
+    m_groups[i].id = id;
 }
 
 void CPortGroupList::SetPorts(int i, const QList<int> &ports)
@@ -140,7 +153,6 @@ void CPortGroupList::SetPorts(int i, const QList<int> &ports)
     PortGroupRecord &group = m_groups[i];
     group.ports = ports;
     group.heldPorts.reset();
-    group.serverEntry.reset();
 }
 
 void CPortGroupList::SetLimit(int i, int limit)
@@ -148,7 +160,6 @@ void CPortGroupList::SetLimit(int i, int limit)
     PortGroupRecord &group = m_groups[i];
     group.limit = limit;
     group.heldLimit.reset();
-    group.serverEntry.reset();
 }
 
 int CPortGroupList::IndexOf(const QString &id) const

@@ -6,11 +6,13 @@
 // is dropped, never wrapped into range.
 //
 // What the administrator did not edit goes back as the server holds it: a
-// list whose groups are all as read is written as it was read, an unedited
-// group as its element, and in an edited group the ports and the limit not
-// edited keep their elements, and the elements after them stay. The page
-// shows the held elements, so a limit of 150 shows as 150 until the
-// administrator edits its group and the limits of the pages apply.
+// list whose groups are all as read is written as it was read, and an edit
+// of a group replaces the edited element of its entry and nothing else (the
+// other elements, their spelling and the elements after them stay). The
+// page shows the held elements, so a limit of 150 shows as 150 until the
+// administrator edits it and the limits of the pages apply. A text that is
+// no Tcl list gives no groups, is said to be unreadable and goes back as it
+// is.
 #pragma once
 
 #include <QList>
@@ -28,10 +30,9 @@ struct PortGroupRecord {
     // While not edited: the ports and the limit elements the server holds.
     std::optional<QString> heldPorts = std::nullopt;
     std::optional<QString> heldLimit = std::nullopt;
-    // The elements the server holds after those the pages edit.
-    QStringList moreElements = {};
-    // The element the group was read from, while nothing of it is edited.
+    // The element the group was read from, and its place in the list.
     std::optional<QString> serverEntry = std::nullopt;
+    std::optional<int> serverIndex = std::nullopt;
 
     bool operator==(const PortGroupRecord &) const = default;
 };
@@ -47,9 +48,12 @@ public:
     // One group per element of `text`; ports outside 1 to `voicePortCount`
     // or repeated, and limits outside 1 to 100, are dropped.
     void Load(const QString &text, int voicePortCount);
-    // The variable's text; a new or edited notification group without ID is
-    // left out.
+    // The variable's text; a new notification group without ID is left out.
     QString Save() const;
+    // False when the text read is no Tcl list: the page refuses to edit it.
+    bool IsReadable() const { return m_readable; }
+    // False for a group whose entry is no Tcl list: it is not edited.
+    static bool IsReadable(const PortGroupRecord &group);
 
     int Count() const { return int(m_groups.size()); }
     const PortGroupRecord &At(int i) const { return m_groups.at(i); }
@@ -91,10 +95,14 @@ public:
 private:
     PortGroupRecord parseEntry(const QString &entry, int voicePortCount) const;
     QString formatEntry(const PortGroupRecord &group) const;
+    // The elements as the group is shown: ID, ports, limit.
+    QStringList shownElements(const PortGroupRecord &group) const;
 
     Kind m_kind;
     QList<PortGroupRecord> m_groups;
     // The text read and the groups it gave.
     QString m_serverText;
     QList<PortGroupRecord> m_serverGroups;
+    int m_voicePortCount = 0;
+    bool m_readable = true;
 };

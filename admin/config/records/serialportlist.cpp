@@ -1,24 +1,65 @@
 // See serialportlist.h.
 #include "admin/config/records/serialportlist.h"
 
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 
-void CSerialPortList::ReadSettings(const QStringList &fields, int first, SerialPortRecord &port)
+namespace {
+
+const QStringList &settingTable(int setting)
 {
     using namespace SerialSettings;
-    port.baudIndex = DefaultBaud;
-    port.dataBitsIndex = DefaultDataBits;
-    port.parityIndex = DefaultParity;
-    port.stopBitsIndex = DefaultStopBits;
-    if (fields.size() > first)
-        port.baudIndex = Lookup(BaudRates(), fields.at(first), DefaultBaud);
-    if (fields.size() > first + 1)
-        port.dataBitsIndex = Lookup(DataBits(), fields.at(first + 1), DefaultDataBits);
-    if (fields.size() > first + 2)
-        port.parityIndex = Lookup(ParityNames(), fields.at(first + 2), DefaultParity);
-    if (fields.size() > first + 3)
-        port.stopBitsIndex = Lookup(StopBitNames(), fields.at(first + 3), DefaultStopBits);
+    static const QStringList *const tables[] = {&BaudRates(), &DataBits(), &ParityNames(), &StopBitNames()};
+    return *tables[setting];
+}
+
+int settingDefault(int setting)
+{
+    using namespace SerialSettings;
+    static const int defaults[] = {DefaultBaud, DefaultDataBits, DefaultParity, DefaultStopBits};
+    return defaults[setting];
+}
+
+// The phone number's place in a resource entry: after the port, the
+// resource and the four settings.
+constexpr int kPhoneElement = 6;
+
+} // namespace
+
+bool SerialPortRecord::IsSettingReadable(int setting) const
+{
+    return settingTexts.value(setting).isEmpty();
+}
+
+int SerialPortRecord::SettingIndex(int setting) const
+{
+    const int indexes[] = {baudIndex, dataBitsIndex, parityIndex, stopBitsIndex};
+    return indexes[setting];
+}
+
+void SerialPortRecord::SetSettingIndex(int setting, int index)
+{
+    int *const indexes[] = {&baudIndex, &dataBitsIndex, &parityIndex, &stopBitsIndex};
+    *indexes[setting] = index;
+    if (settingTexts.size() > setting)
+        settingTexts[setting].clear();
+}
+
+QString CSerialPortList::SettingText(int setting, int index)
+{
+    return SerialSettings::TextAt(settingTable(setting), index, settingDefault(setting));
+}
+
+void CSerialPortList::ReadSettings(const QStringList &fields, int first, SerialPortRecord &port)
+{
+    port.settingTexts.clear();
+    for (int setting = 0; setting < SerialPortRecord::SettingCount; ++setting) {
+        const QString text = fields.value(first + setting);
+        const int index = SerialSettings::Lookup(settingTable(setting), text, -1);
+        port.SetSettingIndex(setting, index < 0 ? settingDefault(setting) : index);
+        port.settingTexts << (index < 0 ? text : QString());
+    }
 }
 
 void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLink> &groups,
@@ -32,6 +73,7 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
         m_ports.append(port);
     }
     m_serverText = serialPorts;
+    m_readable = CTclEntry(serialPorts).IsList();
     m_serverPorts = m_ports;
     if (m_ports.isEmpty())
         return;
@@ -52,7 +94,9 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
     }
     QStringList entries;
     splitter.SplitList(serialPorts, entries);
-    for (const QString &entry : std::as_const(entries)) {
+    m_readEntries = QList<int>(m_ports.size(), -1);
+    for (int k = 0; k < entries.size(); ++k) {
+        const QString &entry = entries.at(k);
         QStringList fields;
         splitter.SplitList(entry, fields);
         const int index = fields.isEmpty() ? -1 : IndexOf(fields.at(0));
@@ -68,54 +112,79 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
             continue;
         }
         port.assignment = SerialPortRecord::Resource;
+        m_readEntries[index] = k;
         port.groupName = fields.value(1);
         ReadSettings(fields, 2, port);
-        port.phoneNumber = fields.value(6).left(SerialPortRecord::MaxPhoneNumberLength);
-        port.moreElements = fields.mid(7);
+        port.phoneNumber = fields.value(kPhoneElement);
     }
     m_serverPorts = m_ports;
 }
 
 QString CSerialPortList::formatEntry(const SerialPortRecord &port)
 {
-    using namespace SerialSettings;
-    QStringList fields{TclBareWord(port.name),
-                       TclBareWord(port.groupName),
-                       TextAt(BaudRates(), port.baudIndex, DefaultBaud),
-                       TextAt(DataBits(), port.dataBitsIndex, DefaultDataBits),
-                       TextAt(ParityNames(), port.parityIndex, DefaultParity),
-                       TextAt(StopBitNames(), port.stopBitsIndex, DefaultStopBits)};
-    if (!port.phoneNumber.isEmpty() || !port.moreElements.isEmpty())
+    QStringList fields{TclBareWord(port.name), TclBareWord(port.groupName)};
+    for (int setting = 0; setting < SerialPortRecord::SettingCount; ++setting)
+        fields << SettingText(setting, port.SettingIndex(setting));
+    if (!port.phoneNumber.isEmpty())
         fields << TclBareWord(port.phoneNumber);
-    for (const QString &element : port.moreElements)
-        fields << TclBareWord(element);
-    return TclBareWord(fields.join(QLatin1Char(' ')));
+    return fields.join(QLatin1Char(' '));
+}
+
+QStringList CSerialPortList::entryValues(const SerialPortRecord &port)
+{
+    QStringList values{port.name, port.groupName};
+    for (int setting = 0; setting < SerialPortRecord::SettingCount; ++setting)
+        values << SettingText(setting, port.SettingIndex(setting));
+    return values << port.phoneNumber;
+}
+
+QString CSerialPortList::patchEntry(const QString &serverEntry, const SerialPortRecord &read,
+                                    const SerialPortRecord &port)
+{
+    CTclEntry entry(serverEntry);
+    entry.Patch(entryValues(read), entryValues(port));
+    return entry.Text();
 }
 
 QString CSerialPortList::SaveResources() const
 {
-    if (m_ports == m_serverPorts)
+    const CTclEntry server(m_serverText);
+    if (m_ports == m_serverPorts || !server.IsList())
         return m_serverText;
-    const CTclList splitter;
-    QStringList serverEntries;
-    splitter.SplitList(m_serverText, serverEntries);
-    QStringList entries;
+    QList<CTclEntry::Element> elements;
     QList<bool> written(m_ports.size(), false);
-    for (const QString &entry : std::as_const(serverEntries)) {
+    const CTclList splitter;
+    for (int k = 0; k < server.Count(); ++k) {
+        const QString entry = server.At(k);
         QStringList fields;
         splitter.SplitList(entry, fields);
         const int index = fields.isEmpty() ? -1 : IndexOf(fields.at(0));
-        if (index < 0 || isAsRead(index))
-            entries << TclBareWord(entry);
-        else if (m_ports.at(index).assignment == SerialPortRecord::Resource && !written.at(index))
-            entries << formatEntry(m_ports.at(index));
-        if (index >= 0)
+        if (index < 0) {
+            elements << CTclEntry::Element{k, entry};
+            continue;
+        }
+        const SerialPortRecord &port = m_ports.at(index);
+        const SerialPortRecord &read = m_serverPorts.at(index);
+        const bool resource = port.assignment == SerialPortRecord::Resource;
+        if (isAsRead(index)) {
+            elements << CTclEntry::Element{k, entry};
+            written[index] = written[index] || resource;
+        } else if (resource && read.assignment == SerialPortRecord::Resource) {
+            // The entry the port was read from takes the edits; other
+            // entries of the port, which it never showed, go.
+            if (k == m_readEntries.at(index)) {
+                elements << CTclEntry::Element{k, patchEntry(entry, read, port)};
+                written[index] = true;
+            }
+        } else if (resource && !written[index]) {
+            elements << CTclEntry::Element{k, formatEntry(port)};
             written[index] = true;
+        }
     }
     for (int i = 0; i < Count(); ++i)
         if (!written.at(i) && m_ports.at(i).assignment == SerialPortRecord::Resource)
-            entries << formatEntry(m_ports.at(i));
-    return entries.join(QLatin1Char(' '));
+            elements << CTclEntry::Element{std::nullopt, formatEntry(m_ports.at(i))};
+    return CTclEntry::Patched(server, elements, TclWord);
 }
 
 int CSerialPortList::IndexOf(const QString &name) const

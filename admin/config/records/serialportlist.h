@@ -6,9 +6,12 @@
 // as one list element, so a number with blanks comes back whole.
 //
 // `serialports` goes back as the server holds it while no port was changed,
-// and an unchanged port's entry (also one the page does not take, for a port
-// the machine does not report or an SMDI link) keeps its element; a changed
-// resource keeps the elements the server held after its phone number.
+// and every entry the page does not change (also one it does not take, for
+// a port the machine does not report or an SMDI link) keeps its text. An
+// edit of a resource replaces the edited element of its entry and nothing
+// else: a setting the page cannot read (a text outside its table), a phone
+// number longer than may be typed and the elements after it stay as the
+// server spelled them.
 #pragma once
 
 #include "admin/config/records/serialsettings.h"
@@ -19,7 +22,9 @@
 
 struct SerialPortRecord {
     enum Assignment { Available = 0, SmdiPort = 1, Resource = 2 };
+    // What may be typed; a longer number read from the server is kept whole.
     static constexpr int MaxPhoneNumberLength = 40;
+    enum Setting { Baud = 0, DataBits, Parity, StopBits, SettingCount };
 
     QString name;
     int assignment = Available;
@@ -30,8 +35,16 @@ struct SerialPortRecord {
     int parityIndex = SerialSettings::DefaultParity;
     int stopBitsIndex = SerialSettings::DefaultStopBits;
     QString phoneNumber;
-    // The elements the server holds after the phone number.
-    QStringList moreElements = {};
+    // For each of the four settings, the server's text where it is outside
+    // the setting's table (empty for a readable or absent one), so that it
+    // is shown as it is.
+    QStringList settingTexts = {};
+
+    // False for a setting the server holds in a spelling outside its table:
+    // the page shows it unreadable and refuses to edit it.
+    bool IsSettingReadable(int setting) const;
+    int SettingIndex(int setting) const;
+    void SetSettingIndex(int setting, int index);
 
     bool operator==(const SerialPortRecord &) const = default;
 };
@@ -52,10 +65,16 @@ public:
     // `conflicts` ("%s can not be assigned as resource '%s' because ...").
     void Load(const QStringList &portNames, const QList<SmdiGroupLink> &groups, const QString &serialPorts,
               QStringList &conflicts);
-    // The `serialports` text: the entries of the unchanged ports as read, in
-    // their order, then the entries of the ports changed into resources, in
-    // port order.
+    // The `serialports` text: the entries of the ports that stay resources
+    // in their place, each patched where edited (another entry of an edited
+    // port, which the page never showed, goes), the entries the page does
+    // not take as read, then the entries of the ports changed into
+    // resources, in port order. A text that is no Tcl list goes back as it
+    // is.
     QString SaveResources() const;
+    // False when `serialports` is no Tcl list: the page cannot read it and
+    // refuses its edits.
+    bool IsReadable() const { return m_readable; }
 
     int Count() const { return int(m_ports.size()); }
     SerialPortRecord &At(int i) { return m_ports[i]; }
@@ -69,15 +88,26 @@ public:
     QStringList ResourceNames() const;
 
     // Reads the serial settings elements (baud, bits, parity, stop) starting
-    // at `first` of `fields`; unmatched or missing elements keep the defaults.
+    // at `first` of `fields`; unmatched or missing elements keep the defaults
+    // and unmatched ones their text.
     static void ReadSettings(const QStringList &fields, int first, SerialPortRecord &port);
+    // The setting's text as the server keeps it for the index.
+    static QString SettingText(int setting, int index);
 
 private:
     bool isAsRead(int i) const { return m_ports.at(i) == m_serverPorts.at(i); }
     static QString formatEntry(const SerialPortRecord &port);
+    // A resource entry's elements as the page shows the port.
+    static QStringList entryValues(const SerialPortRecord &port);
+    // The server's entry of a port that stays a resource, with the edits made.
+    static QString patchEntry(const QString &serverEntry, const SerialPortRecord &read,
+                              const SerialPortRecord &port);
 
     QList<SerialPortRecord> m_ports;
     // The text read, and the ports as it left them.
     QString m_serverText;
     QList<SerialPortRecord> m_serverPorts;
+    // For each port, the place in the text of the entry it was read from.
+    QList<int> m_readEntries;
+    bool m_readable = true;
 };

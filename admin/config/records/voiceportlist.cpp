@@ -1,6 +1,7 @@
 // The voice ports and their line texts; see voiceportlist.h.
 #include "admin/config/records/voiceportlist.h"
 
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 
@@ -54,6 +55,18 @@ QString CVoicePortList::FormatLine(const VoicePortRecord &record)
 {
     if (record.serverLine && hasSameParts(record, splitLine(*record.serverLine)))
         return *record.serverLine;
+    CTclEntry line(record.serverLine.value_or(QString()));
+    if (record.serverLine && line.IsList()) {
+        const VoicePortRecord read = splitLine(*record.serverLine);
+        QStringList shown{read.extension, read.answerMethod};
+        QStringList edited{record.extension, record.answerMethod};
+        shown << read.rest;
+        edited << record.rest;
+        if (shown.size() == edited.size()) {
+            line.Patch(shown, edited);
+            return line.Text();
+        }
+    }
     QStringList words = {TclBareWord(record.extension), TclBareWord(record.answerMethod)};
     for (const QString &element : record.rest)
         words.append(TclBareWord(element));

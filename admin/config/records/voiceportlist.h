@@ -6,8 +6,9 @@
 // A line is a Tcl list {extension answer-method further...}: the elements
 // after the answer method are kept as they came. A port whose parts are
 // still those of its line goes back as the line came, in the server's own
-// spelling; a changed one is written with every element quoted as needed
-// ("{}" for an empty one).
+// spelling; an edit of a port read from a line replaces the edited element
+// of the line and nothing else. A port without a line is written with every
+// element quoted as needed ("{}" for an empty one).
 #pragma once
 
 #include <QList>

@@ -63,6 +63,8 @@ void CConfigAnswerMethodsPropPage::LoadFromDepot()
                 &CConfigAnswerMethodsPropPage::RenameIntegrationGroup, Qt::UniqueConnection);
     }
     m_methods.Parse(Depot()->m_answerMethods);
+    SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
+                      Depot()->m_answerMethods);
     m_columns.TakeDepotGroups(*Depot());
     m_list->SetCurrentRow(0);
     m_columns.RebuildGreetingList(m_methods);
@@ -127,6 +129,7 @@ void CConfigAnswerMethodsPropPage::refreshGrid()
     m_grid->RestoreColumnWidth(m_methods.Count());
     m_columns.FillRows(m_methods);
     m_list->UpdateRemoveButton();
+    GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
 }
 
 void CConfigAnswerMethodsPropPage::publishNames()
@@ -184,6 +187,12 @@ void CConfigAnswerMethodsPropPage::onCellChanged(int col, int row)
         return;
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString text = GridCellText(m_grid, col, row);
+    if (!CAnswerMethodList::IsReadable(record)) {
+        const QString shown[] = {record.name, record.greeting, record.rings, record.group};
+        return m_list->Refuse(
+            col, row, UnreadableValueMessage(QStringLiteral("answer method entry %1").arg(row), *record.serverEntry),
+            shown[col - NameColumn]);
+    }
     switch (col) {
     case NameColumn:
         nameChanged(row, text);
@@ -288,6 +297,8 @@ bool CConfigAnswerMethodsPropPage::ensureGreetingUserAgent(quint32 number)
 
 void CConfigAnswerMethodsPropPage::addMethod()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     QString name;
     for (;;) {
         CAddAnswerMethodDlg dialog(this);
@@ -320,6 +331,8 @@ void CConfigAnswerMethodsPropPage::addMethod()
 
 void CConfigAnswerMethodsPropPage::removeMethod()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     const int row = m_list->CurrentRow();
     if (m_methods.Count() < 1 || row < 1 || row > m_methods.Count())
         return;

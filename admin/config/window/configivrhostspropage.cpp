@@ -47,6 +47,7 @@ CConfigIvrHostsPropPage::CConfigIvrHostsPropPage()
 void CConfigIvrHostsPropPage::LoadFromDepot()
 {
     m_hosts.Parse(Depot()->m_ivrHosts);
+    SetUnreadableList(m_hosts.IsReadable() ? QString() : QStringLiteral("ivr_hostte_emulator"), Depot()->m_ivrHosts);
     m_list->SetCurrentRow(0);
     SetModified(false);
     refreshGrid();
@@ -130,6 +131,7 @@ void CConfigIvrHostsPropPage::refreshGrid()
         SetGridCellText(m_grid, PasswordColumn, n, record.password);
     }
     m_list->UpdateRemoveButton();
+    GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
 }
 
 void CConfigIvrHostsPropPage::onCellChanged(int col, int row)
@@ -138,6 +140,12 @@ void CConfigIvrHostsPropPage::onCellChanged(int col, int row)
         return;
     IvrHostRecord &record = m_hosts.Record(row);
     QString text = GridCellText(m_grid, col, row);
+    if (!CIvrHostList::IsReadable(record)) {
+        const QString shown[] = {record.host, record.sessionFile, record.userId, record.password};
+        return m_list->Refuse(col, row,
+                              UnreadableValueMessage(QStringLiteral("IVR host entry %1").arg(row), *record.serverEntry),
+                              shown[col - HostColumn]);
+    }
     switch (col) {
     case HostColumn:
         text = ConfigItemName(text);
@@ -172,6 +180,8 @@ void CConfigIvrHostsPropPage::onCellChanged(int col, int row)
 
 void CConfigIvrHostsPropPage::addHost()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     QString name;
     for (;;) {
         CAddIvrHostDlg dialog(this);
@@ -196,6 +206,8 @@ void CConfigIvrHostsPropPage::addHost()
 
 void CConfigIvrHostsPropPage::removeHost()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     const int row = m_list->CurrentRow();
     if (m_hosts.Count() >= 1 && row >= 1 && row <= m_hosts.Count() &&
         AfxMessageBox(kRemoveQuestion, MB_YESNO) == IDYES) {

@@ -64,6 +64,7 @@ int CConfigPortGroupsPage::VoicePortCount() const
 void CConfigPortGroupsPage::LoadFromDepot()
 {
     m_groups.Load(DepotText(), VoicePortCount());
+    SetUnreadableList(m_groups.IsReadable() ? QString() : VariableName(), DepotText());
     m_currentRow = 0;
     SetModified(false);
     if (m_initialised)
@@ -166,6 +167,26 @@ void CConfigPortGroupsPage::updateRemoveButton()
 {
     const bool current = m_currentRow >= 1 && m_currentRow <= m_groups.Count();
     m_remove->setEnabled(current && !IsReservedGroup(m_groups.At(m_currentRow - 1)));
+    m_add->setEnabled(!IsListUnreadable());
+}
+
+QString CConfigPortGroupsPage::VariableName() const
+{
+    return m_groups.GetKind() == CPortGroupList::Notification ? QStringLiteral("jobq")
+                                                               : QStringLiteral("statistical_groups");
+}
+
+void CConfigPortGroupsPage::refuseUnreadable(int col, int row)
+{
+    const PortGroupRecord &group = m_groups.At(row - 1);
+    if (IsListUnreadable())
+        TellListUnreadable();
+    else
+        AfxMessageBox(UnreadableValueMessage(QStringLiteral("%1 group '%2'").arg(VariableName(), group.id),
+                                             *group.serverEntry),
+                      MB_OK | MB_ICONEXCLAMATION);
+    const QString shown[] = {group.id, CPortGroupList::ShownPorts(group), CPortGroupList::ShownLimit(group)};
+    putBack(col, row, shown[col - IdColumn]);
 }
 
 void CConfigPortGroupsPage::setCellText(int col, int row, const QString &text)
@@ -195,15 +216,16 @@ void CConfigPortGroupsPage::cellChanged(int col, int row)
     if (row < 1 || row > m_groups.Count())
         return;
     m_currentRow = row;
-    bool edited = false;
+    if (IsListUnreadable() || !CPortGroupList::IsReadable(m_groups.At(row - 1)))
+        return refuseUnreadable(col, row);
+    // Only the edited cell changes: ports and limits the server holds
+    // outside the page's limits stay as they are until they are edited.
     if (col == IdColumn)
-        edited = idChanged(row);
+        idChanged(row);
     else if (col == PortsColumn)
-        edited = portsChanged(row);
+        portsChanged(row);
     else if (col == LimitColumn && HasLimit())
-        edited = limitChanged(row);
-    if (edited)
-        holdToLimits(row);
+        limitChanged(row);
     SetModified(true);
     updateRemoveButton();
 }
@@ -254,35 +276,6 @@ bool CConfigPortGroupsPage::limitChanged(int row)
     return true;
 }
 
-// The server may hold ports and limits the pages refuse; they are shown and
-// kept until the administrator edits their group. Then each is refused as if
-// typed and the group takes what of it is within the limits, with the
-// cursor on the first such cell.
-void CConfigPortGroupsPage::holdToLimits(int row)
-{
-    const PortGroupRecord group = m_groups.At(row - 1);
-    int firstRefused = 0;
-    if (!CPortGroupList::PortsFit(group)) {
-        AfxMessageBox(portListRefusal(CPortGroupList::ShownPorts(group)), MB_OK | MB_ICONEXCLAMATION);
-        m_groups.SetPorts(row - 1, group.ports);
-        setCellText(PortsColumn, row, CPortGroupList::FormatPortRanges(group.ports));
-        updateChoices();
-        firstRefused = PortsColumn;
-    }
-    if (HasLimit() && !CPortGroupList::LimitFits(group)) {
-        AfxMessageBox(limitRefusal(CPortGroupList::ShownLimit(group)), MB_OK | MB_ICONEXCLAMATION);
-        m_groups.SetLimit(row - 1, group.limit);
-        setCellText(LimitColumn, row, QString::number(group.limit));
-        firstRefused = firstRefused ? firstRefused : int(LimitColumn);
-    }
-    if (firstRefused) {
-        // Moved first: the move leaves the edited cell, which a return to
-        // the cell would hold back.
-        moveCursor(firstRefused, row);
-        m_returnToCell = true;
-    }
-}
-
 void CConfigPortGroupsPage::leavingCell(int col, int row, int newCol, int newRow, bool *cancel)
 {
     if (m_returnToCell) {
@@ -304,6 +297,8 @@ void CConfigPortGroupsPage::removeGroup()
 {
     if (m_currentRow < 1 || m_currentRow > m_groups.Count())
         return;
+    if (IsListUnreadable())
+        return TellListUnreadable();
     const PortGroupRecord &group = m_groups.At(m_currentRow - 1);
     if (IsReservedGroup(group))
         return;
@@ -320,6 +315,8 @@ void CConfigPortGroupsPage::removeGroup()
 
 void CConfigPortGroupsPage::addGroup()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     QString id;
     if (!AskNewId(id))
         return;

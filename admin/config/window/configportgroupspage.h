@@ -4,8 +4,9 @@
 // checked when the cell changes; a refused value is put back and the cursor
 // returns to the cell. After a change of IDs or ports the Voice Ports page
 // shows the groups of each port again. The grid shows the ports and limits
-// the server holds, also those the pages would refuse; they go back as they
-// were until the administrator edits their group.
+// the server holds, also those the pages would refuse; each goes back as it
+// was until the administrator edits that cell. A variable that is no Tcl
+// list is said to be unreadable and neither shown nor edited.
 #pragma once
 
 #include "admin/config/window/configproppage.h"
@@ -56,6 +57,9 @@ protected:
     bool HasLimit() const { return m_groups.GetKind() == CPortGroupList::Notification; }
     CPortGroupList m_groups;
 
+    // `jobq` or `statistical_groups`.
+    QString VariableName() const;
+
 private:
     void fillGrid();
     void updateChoices();
@@ -65,7 +69,8 @@ private:
     bool idChanged(int row);
     bool portsChanged(int row);
     bool limitChanged(int row);
-    void holdToLimits(int row);
+    // Says why the cell is not edited and puts its value back.
+    void refuseUnreadable(int col, int row);
     void leavingCell(int col, int row, int newCol, int newRow, bool *cancel);
     void setCellText(int col, int row, const QString &text);
     void putBack(int col, int row, const QString &text);

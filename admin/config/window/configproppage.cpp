@@ -3,6 +3,7 @@
 
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configwindowhost.h"
+#include "platform/msgbox/msgbox.h"
 
 CConfigPropPage::CConfigPropPage(int dialogId, const QString &caption, int commandId)
     : CPropertyPage(dialogId, caption), m_commandId(commandId)
@@ -21,7 +22,31 @@ bool CConfigPropPage::OnSetActive()
         PostMessage(m_configSheet->MainWindow(), WM_CONFIG_PAGE_SHOWN, WPARAM(m_commandId), 0);
         m_configSheet->SetCurrentCommand(m_commandId);
     }
-    return CPropertyPage::OnSetActive();
+    const bool active = CPropertyPage::OnSetActive();
+    if (IsListUnreadable() && !m_unreadableTold) {
+        m_unreadableTold = true;
+        TellListUnreadable();
+    }
+    return active;
+}
+
+QString CConfigPropPage::UnreadableValueMessage(const QString &name, const QString &value)
+{
+    return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
+                          "It is kept as the server holds it. Correct it in System Parameters.")
+        .arg(name, value);
+}
+
+void CConfigPropPage::SetUnreadableList(const QString &variable, const QString &value)
+{
+    m_unreadableVariable = variable;
+    m_unreadableValue = value;
+    m_unreadableTold = false;
+}
+
+void CConfigPropPage::TellListUnreadable() const
+{
+    AfxMessageBox(UnreadableValueMessage(m_unreadableVariable, m_unreadableValue), MB_OK | MB_ICONEXCLAMATION);
 }
 
 QList<CConfigPropPage *> CConfigPropPage::peers() const

@@ -10,6 +10,11 @@
 //
 // A page that becomes active tells the main window (WM_CONFIG_PAGE_SHOWN)
 // and the sheet its command id; help on a page opens that command's topic.
+//
+// A page whose list is no Tcl list holds none of it: it says so when it is
+// shown, refuses every edit of it, and writes the server's text back as it
+// is, so a first Add never overwrites what it could not show. The other
+// pages go on working.
 #pragma once
 
 #include "platform/mfc/propertypage.h"
@@ -65,6 +70,18 @@ public:
     // Tells the main window and the sheet; a page that overrides it calls it.
     bool OnSetActive() override;
 
+    // Why a value the page cannot read is not edited: the server variable
+    // (or what holds the value) and the value.
+    static QString UnreadableValueMessage(const QString &name, const QString &value);
+
+protected:
+    // The page's list, server variable `variable`, is no Tcl list (an empty
+    // variable: it was read). The page disables its editing controls.
+    void SetUnreadableList(const QString &variable, const QString &value);
+    bool IsListUnreadable() const { return !m_unreadableVariable.isEmpty(); }
+    // Says that the page's list cannot be read, so it is not edited.
+    void TellListUnreadable() const;
+
 private:
     QList<CConfigPropPage *> peers() const;
 
@@ -72,4 +89,7 @@ private:
     QList<CConfigPropPage *> m_peers;
     CConfigPropSheet *m_configSheet = nullptr;
     CConfigDepot *m_depot = nullptr;
+    QString m_unreadableVariable;
+    QString m_unreadableValue;
+    bool m_unreadableTold = false;
 };

@@ -59,6 +59,15 @@ QString unstoredChange(const SerialPortRecord &port, const SerialPortRecord &loa
     return QString();
 }
 
+// Why a setting the server holds outside the page's choices is not changed.
+QString unreadableSetting(const SerialPortRecord &port, int setting)
+{
+    static const char *const names[] = {"Baud Rate", "Data Bits", "Parity", "Stop Bits"};
+    return QStringLiteral("The %1 of Serial Port '%2' is '%3', which is not one of the values this page offers, so "
+                          "it cannot be read or changed here. It is kept as the server holds it.")
+        .arg(QLatin1String(names[setting]), port.name, port.settingTexts.value(setting));
+}
+
 } // namespace
 
 CConfigSerialPortsPropPage::CConfigSerialPortsPropPage()
@@ -119,6 +128,8 @@ void CConfigSerialPortsPropPage::LoadFromDepot()
         links << SmdiGroupLink{group[0], group[2], group[8]};
     QStringList conflicts;
     m_ports.Load(Depot()->m_serialPortNames, links, Depot()->m_serialPortAssignment, conflicts);
+    SetUnreadableList(m_ports.IsReadable() ? QString() : QStringLiteral("serialports"),
+                      Depot()->m_serialPortAssignment);
     m_loadedPorts = m_ports;
     for (const QString &conflict : std::as_const(conflicts))
         AfxMessageBox(conflict, MB_OK | MB_ICONEXCLAMATION);
@@ -190,7 +201,7 @@ bool CConfigSerialPortsPropPage::OnInitDialog()
     m_settingsGrid->setFixedHeight(m_settingsGrid->verticalHeader()->length() +
                                    2 * m_settingsGrid->frameWidth());
     m_initialised = true;
-    if (m_ports.Count() == 0) {
+    if (m_ports.Count() == 0 || IsListUnreadable()) {
         m_portsGrid->SetMaxRows(0);
         m_portsGrid->setEnabled(false);
         m_settingsGrid->setEnabled(false);
@@ -251,12 +262,17 @@ void CConfigSerialPortsPropPage::showCurrentPort()
         return;
     const QScopedValueRollback guard(m_showing, true);
     const SerialPortRecord &port = m_ports.At(m_currentRow - 1);
-    const int indexes[] = {port.baudIndex, port.dataBitsIndex, port.parityIndex, port.stopBitsIndex};
     for (int row = BaudRow; row <= StopBitsRow; ++row) {
+        const int setting = row - BaudRow;
         m_settingsGrid->SetCol(2);
         m_settingsGrid->SetRow(row);
-        m_settingsGrid->SetTypeComboBoxCurSel(indexes[row - 1]);
+        if (port.IsSettingReadable(setting))
+            m_settingsGrid->SetTypeComboBoxCurSel(port.SettingIndex(setting));
+        else
+            m_settingsGrid->SetText(QStringLiteral("%1 (unreadable)").arg(port.settingTexts.at(setting)));
     }
+    // The limit holds for typing: a longer number the server holds shows whole.
+    m_phone->setMaxLength(qMax(int(SerialPortRecord::MaxPhoneNumberLength), int(port.phoneNumber.size())));
     m_phone->setText(port.phoneNumber);
 }
 
@@ -361,15 +377,17 @@ void CConfigSerialPortsPropPage::settingChanged(int row)
         return;
     using namespace SerialSettings;
     SerialPortRecord &port = m_ports.At(m_currentRow - 1);
+    const int setting = row - BaudRow;
+    if (setting < 0 || setting >= SerialPortRecord::SettingCount)
+        return;
+    if (!port.IsSettingReadable(setting)) {
+        AfxMessageBox(unreadableSetting(port, setting), MB_OK | MB_ICONEXCLAMATION);
+        showCurrentPort();
+        return;
+    }
     const QString text = gridText(m_settingsGrid, 2, row);
-    if (row == BaudRow)
-        port.baudIndex = Lookup(BaudRates(), text, port.baudIndex);
-    else if (row == DataBitsRow)
-        port.dataBitsIndex = Lookup(DataBits(), text, port.dataBitsIndex);
-    else if (row == ParityRow)
-        port.parityIndex = Lookup(ParityLabels(), text, port.parityIndex);
-    else if (row == StopBitsRow)
-        port.stopBitsIndex = Lookup(StopBitLabels(), text, port.stopBitsIndex);
+    const QStringList *const labels[] = {&BaudRates(), &DataBits(), &ParityLabels(), &StopBitLabels()};
+    port.SetSettingIndex(setting, Lookup(*labels[setting], text, port.SettingIndex(setting)));
     if (port.assignment == SerialPortRecord::SmdiPort)
         if (auto *integration = integrationPage()) {
             const int group = integration->FindGroupByName(port.groupName);

@@ -12,6 +12,7 @@
 #include "admin/config/records/portgrouplist.h"
 #include "admin/config/records/serialportlist.h"
 #include "admin/config/records/voiceportlist.h"
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "testsupport/fuzzsupport.h"
 
@@ -86,11 +87,20 @@ void checkVoicePortLine(const QString &line)
     REQUIRE(CVoicePortList::FormatLine(again) == written);
 }
 
+// The elements of a group's entry after those the pages edit.
+QStringList moreElements(const PortGroupRecord &group, CPortGroupList::Kind kind)
+{
+    return CTclEntry(group.serverEntry.value_or(QString())).Values().mid(kind == CPortGroupList::Notification ? 3 : 2);
+}
+
 // Every group renamed, and every other one given new ports: the elements
-// not edited stay as the server held them.
+// not edited stay as the server held them. A group whose entry is no list
+// is not edited (the page refuses to) and goes back as it was.
 void checkEditedPortGroups(CPortGroupList &groups, int voicePorts)
 {
     for (int i = 0; i < groups.Count(); ++i) {
+        if (!CPortGroupList::IsReadable(groups.At(i)))
+            continue;
         groups.SetId(i, groups.At(i).id + QStringLiteral("x"));
         if (i % 2)
             groups.SetPorts(i, {1, voicePorts});
@@ -101,7 +111,8 @@ void checkEditedPortGroups(CPortGroupList &groups, int voicePorts)
     for (int i = 0; i < groups.Count(); ++i) {
         const PortGroupRecord &edited = groups.At(i);
         const PortGroupRecord &read = again.At(i);
-        REQUIRE(read.id == edited.id && read.moreElements == edited.moreElements);
+        REQUIRE(read.id == edited.id);
+        REQUIRE(moreElements(read, groups.GetKind()) == moreElements(edited, groups.GetKind()));
         REQUIRE(CPortGroupList::ShownPorts(read) == CPortGroupList::ShownPorts(edited));
         if (groups.GetKind() == CPortGroupList::Notification)
             REQUIRE(CPortGroupList::ShownLimit(read) == CPortGroupList::ShownLimit(edited));

@@ -51,7 +51,7 @@ TEST(AnswerMethodList, UnchangedMethodsKeepTheServersSpellingAndChangedOnesTheir
         const char *written;
     } cases[] = {
         {0, "{Day  {997 4 PBX01}} {Fax {2100 1 PBX05 extra} more}"},
-        {1, "{Day {997 2 PBX01}} {Fax {2100 1 PBX05 extra} more}"},
+        {1, "{Day  {997 2 PBX01}} {Fax {2100 1 PBX05 extra} more}"},
         {2, "{Day  {997 4 PBX01}} {Fax {2100 2 PBX05 extra} more}"},
     };
     for (const auto &c : cases) {
@@ -87,11 +87,31 @@ TEST(AnswerMethodList, DropsMethodsWithoutAName)
     EXPECT_EQ(list.Format(), "{Day {997 4 PBX01}}");
 }
 
-TEST(AnswerMethodList, AMalformedListGivesNoMethods)
+TEST(AnswerMethodList, AMalformedListGivesNoMethodsAndGoesBackAsItIs)
 {
     CAnswerMethodList list;
     list.Parse(QStringLiteral("{Day {997 4"));
     EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(list.IsReadable());
+    list.Append({QStringLiteral("New"), QStringLiteral("997"), QStringLiteral("1"), QString()});
+    EXPECT_EQ(list.Format(), QStringLiteral("{Day {997 4"));
+}
+
+TEST(AnswerMethodList, AnUntouchedMethodWithoutANameStaysWhenAnotherIsEdited)
+{
+    CAnswerMethodList list;
+    list.Parse(QStringLiteral("{{} {997 2 PBX01}} {Day {998 4 PBX01}}"));
+    list.Record(2).rings = QStringLiteral("5");
+    EXPECT_EQ(list.Format(), QStringLiteral("{{} {997 2 PBX01}} {Day {998 5 PBX01}}"));
+}
+
+TEST(AnswerMethodList, AnEditedValueBeyondTheHeldOnesWritesTheShownOnesBeforeIt)
+{
+    CAnswerMethodList list;
+    list.Parse(QStringLiteral("{Night {2000}} Fax"));
+    list.Record(1).group = QStringLiteral("PBX02");
+    list.Record(2).greeting = QStringLiteral("997");
+    EXPECT_EQ(list.Format(), QStringLiteral("{Night {2000 1 PBX02}} {Fax 997}"));
 }
 
 TEST(AnswerMethodList, GreetingNumbersAreDistinctAndAscending)

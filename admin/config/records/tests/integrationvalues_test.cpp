@@ -65,3 +65,24 @@ TEST(IntegrationValuesTest, ReadsTheLineProtocolTransferAndDialCodes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(IntegrationValuesTest, AnSmdiPortEditReplacesOnlyTheEditedElement)
+{
+    QStringList values = serverValues();
+    values[7] = QStringLiteral("COM3  31250 9 NONE 3 extra");
+    IntegrationGroupRecord record = IntegrationValues::FromServerValues(QStringLiteral("PBX06"), values);
+    EXPECT_EQ(IntegrationValues::ToServerValues(record)[7], values[7]);
+    record.dataBitsIndex = 0; // "7"
+    EXPECT_EQ(IntegrationValues::ToServerValues(record)[7], QStringLiteral("COM3  31250 7 NONE 3 extra"));
+    record.smdiPortName.clear();
+    EXPECT_EQ(IntegrationValues::ToServerValues(record)[7], QStringLiteral("{}  31250 7 NONE 3 extra"));
+
+    values[7] = QStringLiteral("COM3");
+    record = IntegrationValues::FromServerValues(QStringLiteral("PBX06"), values);
+    record.parityIndex = 3;
+    EXPECT_EQ(IntegrationValues::ToServerValues(record)[7], QStringLiteral("COM3 9600 8 ODDPARITY ONESTOPBIT"));
+}
+
+} // namespace

@@ -56,8 +56,8 @@ TEST(IvrHostList, UnchangedHostsKeepTheServersSpelling)
         const char *written;
     } cases[] = {
         {0, "{mainframe {host.ses} ivr secret}  {billing {billing.ses} {} {}} {bare}"},
-        {1, "{mainframe {host.ses} root secret} {billing {billing.ses} {} {}} {bare}"},
-        {2, "{mainframe {host.ses} ivr secret} {billing {billing.ses} root} {bare}"},
+        {1, "{mainframe {host.ses} root secret}  {billing {billing.ses} {} {}} {bare}"},
+        {2, "{mainframe {host.ses} ivr secret}  {billing {billing.ses} root {}} {bare}"},
     };
     for (const auto &c : cases) {
         CIvrHostList list;
@@ -82,6 +82,25 @@ TEST(IvrHostList, ValuesWithBlanksBracesAndBackslashesComeBackAsTheyWere)
         EXPECT_EQ(read.Record(n).userId, list.Record(n).userId);
         EXPECT_EQ(read.Record(n).password, list.Record(n).password);
     }
+}
+
+TEST(IvrHostList, AnEditKeepsTheElementsAfterThePassword)
+{
+    CIvrHostList list;
+    list.Parse(QStringLiteral("{extra {x.ses} u p more}"));
+    list.Record(1).userId = QStringLiteral("u2");
+    EXPECT_EQ(list.Format(), QStringLiteral("{extra {x.ses} u2 p more}"));
+}
+
+TEST(IvrHostList, ATextThatIsNoListIsUnreadableAndGoesBackAsItIs)
+{
+    const QString broken = QStringLiteral("{mainframe {host.ses}} {broken");
+    CIvrHostList list;
+    list.Parse(broken);
+    EXPECT_FALSE(list.IsReadable());
+    EXPECT_EQ(list.Count(), 0);
+    list.Append({QStringLiteral("h"), QStringLiteral("s.ses"), QString(), QString()});
+    EXPECT_EQ(list.Format(), broken);
 }
 
 TEST(IvrHostList, FindsOtherHostsOfTheSameName)

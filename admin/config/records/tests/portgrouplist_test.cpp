@@ -56,9 +56,9 @@ TEST(PortGroupListTest, WhatWasNotEditedGoesBackAsTheServerHoldsIt)
     EXPECT_TRUE(CPortGroupList::LimitFits(groups.At(1)));
     EXPECT_FALSE(CPortGroupList::PortsFit(groups.At(3)));
 
-    // Edited: Pager's limit, Outdial's and Q4's IDs, Q5's ports. What each
-    // keeps of the server's is its own; the group without ID that nobody
-    // edited stays.
+    // Edited: Pager's limit, Outdial's and Q4's IDs, Q5's ports. Each edit
+    // replaces its element alone (an absent limit stays absent); the group
+    // without ID that nobody edited stays.
     groups.SetLimit(0, 50);
     groups.SetId(1, QStringLiteral("Dial out"));
     groups.SetId(3, QStringLiteral("Q4b"));
@@ -66,8 +66,7 @@ TEST(PortGroupListTest, WhatWasNotEditedGoesBackAsTheServerHoldsIt)
     groups.SetId(5, QStringLiteral("Q6b"));
     EXPECT_EQ(
         groups.Save().toStdString(),
-        "{Pager {1 2 3 4 97} 50} {{Dial out} { 90 91 } 4 extra} {{} {5}} {Q4b {x 6} 100} {Q5 {8 9} 100} "
-        "{Q6b {} 100}");
+        "{Pager {1 2 3 4 97} 50}  {{Dial out} { 90 91 } 4 extra} {{} {5}} {Q4b {x 6}} {Q5 {8 9}} {Q6b}");
     EXPECT_EQ(CPortGroupList::ShownLimit(groups.At(0)), QStringLiteral("50"));
     EXPECT_EQ(CPortGroupList::ShownPorts(groups.At(4)), QStringLiteral("8-9"));
 
@@ -76,6 +75,17 @@ TEST(PortGroupListTest, WhatWasNotEditedGoesBackAsTheServerHoldsIt)
     statistical.SetId(0, QStringLiteral("Help"));
     statistical.SetPorts(1, {});
     EXPECT_EQ(statistical.Save(), QStringLiteral("{Help {13 14} extra} {X {}}"));
+}
+
+TEST(PortGroupListTest, ATextThatIsNoListIsUnreadableAndGoesBackAsItIs)
+{
+    const QString broken = QStringLiteral("{Reception {1 2 3 4}} {Sales {9 10}} {broken");
+    CPortGroupList groups(CPortGroupList::Statistical);
+    groups.Load(broken, 96);
+    EXPECT_FALSE(groups.IsReadable());
+    EXPECT_EQ(groups.Count(), 0);
+    groups.Append(PortGroupRecord{QStringLiteral("1"), {1}, 100});
+    EXPECT_EQ(groups.Save(), broken);
 }
 
 TEST(PortGroupListTest, ShowsRunsUpwardsAndDownwards)

@@ -53,16 +53,54 @@ TEST(SerialPortListTest, UnchangedPortsGoBackAsTheServerHoldsThem)
     ports.Load(kPorts, {{"PBX1", "1", "COM1 19200 7 ODDPARITY TWOSTOPBITS"}}, kServerEntries, conflicts);
     EXPECT_EQ(ports.SaveResources(), kServerEntries);
 
-    // Changed: COM2's number (its two entries become one), /dev/ttyS2 no
-    // longer a resource, COM4 a new one. The SMDI link's entry and the port
-    // the machine does not report stay.
+    // Changed: COM2's number (the entry it was read from, the later one,
+    // takes it; the earlier one, never shown, goes), /dev/ttyS2 no longer a
+    // resource, COM4 a new one. The SMDI link's entry and the port the
+    // machine does not report stay.
     ports.At(1).phoneNumber = QStringLiteral("5559876");
     ports.At(2).assignment = SerialPortRecord::Available;
     ports.At(3).assignment = SerialPortRecord::Resource;
     ports.At(3).groupName = QStringLiteral("Fax");
     EXPECT_EQ(ports.SaveResources().toStdString(),
-              "{COM1 Pager 9600 8 NOPARITY ONESTOPBIT} {COM2 Later 9600 8 NOPARITY ONESTOPBIT 5559876} "
-              "{COM9 Ghost} {COM4 Fax 9600 8 NOPARITY ONESTOPBIT}");
+              "{COM1 Pager 9600 8 NOPARITY ONESTOPBIT} {COM9 Ghost} "
+              "{COM2 Later 9600 8 NOPARITY ONESTOPBIT 5559876} {COM4 Fax 9600 8 NOPARITY ONESTOPBIT}");
+}
+
+TEST(SerialPortListTest, AnEditedSettingReplacesOnlyItsElement)
+{
+    const QString digits = QString(53, u'7');
+    CSerialPortList ports;
+    QStringList conflicts;
+    ports.Load(kPorts, {}, QStringLiteral("{COM4  Pager 19200 7 noparity onestopbit %1 {x y}}").arg(digits),
+               conflicts);
+    const SerialPortRecord &read = ports.At(3);
+    EXPECT_EQ(read.phoneNumber, digits); // longer than may be typed, kept whole
+    EXPECT_FALSE(read.IsSettingReadable(SerialPortRecord::Parity));
+    EXPECT_EQ(read.settingTexts.value(SerialPortRecord::Parity), QStringLiteral("noparity"));
+    EXPECT_TRUE(read.IsSettingReadable(SerialPortRecord::Baud));
+    ports.At(3).SetSettingIndex(SerialPortRecord::Baud, 9); // 38400
+    EXPECT_EQ(ports.SaveResources(), QStringLiteral("{COM4  Pager 38400 7 noparity onestopbit %1 {x y}}").arg(digits));
+}
+
+TEST(SerialPortListTest, AnEditAfterAbsentSettingsWritesTheShownDefaultsBeforeIt)
+{
+    CSerialPortList ports;
+    QStringList conflicts;
+    ports.Load(kPorts, {}, QStringLiteral("{COM1 Pager 2400} {COM2 Modem}"), conflicts);
+    ports.At(0).SetSettingIndex(SerialPortRecord::Parity, 3);
+    ports.At(1).groupName = QStringLiteral("Fax");
+    EXPECT_EQ(ports.SaveResources(), QStringLiteral("{COM1 Pager 2400 8 ODDPARITY} {COM2 Fax}"));
+}
+
+TEST(SerialPortListTest, ATextThatIsNoListGoesBackAsItIs)
+{
+    CSerialPortList ports;
+    QStringList conflicts;
+    const QString broken = QStringLiteral("{COM1 Pager} {COM2");
+    ports.Load(kPorts, {}, broken, conflicts);
+    ports.At(3).assignment = SerialPortRecord::Resource;
+    EXPECT_FALSE(ports.IsReadable());
+    EXPECT_EQ(ports.SaveResources(), broken);
 }
 
 TEST(SerialPortListTest, AResourceWithoutNameOrNumberSavesTheDefaults)

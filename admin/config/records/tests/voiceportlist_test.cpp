@@ -87,8 +87,8 @@ TEST(VoicePortList, AnUnchangedPortGoesBackAsTheServerSpelledItsLine)
         {"{2003} Weekend", nullptr, "{2003} Weekend"},
         {"2002 Ghost", nullptr, "2002 Ghost"},
         {" {}   {} ", nullptr, " {}   {} "},
-        {"2001  Night", "2901", "2901 Night"},
-        {"{2003} Weekend {a b}  4", "2903", "2903 Weekend {a b} 4"},
+        {"2001  Night", "2901", "2901  Night"},
+        {"{2003} Weekend {a b}  4", "2903", "2903 Weekend {a b}  4"},
         {"2003 Weekend", "2003", "2003 Weekend"},
     };
     for (const auto &c : cases) {

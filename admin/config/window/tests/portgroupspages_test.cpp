@@ -45,12 +45,10 @@ TEST_F(PortGroupsPagesTest, TypedPortListsAndLimitsAreCheckedAndWrittenAsTclList
     EXPECT_EQ(cellText(grid, Page::PortsColumn, 2), QStringLiteral("3, 3, 99, 2, 259"));
     EXPECT_EQ(cellText(grid, Page::LimitColumn, 2), QStringLiteral("150"));
 
-    // Editing the group brings its limit within the limits, with the limit's message.
-    m_boxes->answer(IDOK);
+    // Editing the ports leaves the limit the server holds as it is.
     typeInto(grid, Page::PortsColumn, 2, QStringLiteral("8-6, 1"));
-    EXPECT_EQ(m_boxes->texts().last(),
-              "Invalid Group Limit '150'. Enter a number from 1 to 100 after closing this message box.");
-    EXPECT_EQ(cellText(grid, Page::LimitColumn, 2), QStringLiteral("100"));
+    EXPECT_EQ(m_boxes->texts().size(), 4);
+    EXPECT_EQ(cellText(grid, Page::LimitColumn, 2), QStringLiteral("150"));
     typeInto(grid, Page::LimitColumn, 2, QStringLiteral("50"));
     typeInto(grid, Page::IdColumn, 2, QStringLiteral("night {shift"));
     EXPECT_EQ(cellText(grid, Page::PortsColumn, 2), QStringLiteral("8-6, 1"));
@@ -64,7 +62,7 @@ TEST_F(PortGroupsPagesTest, TypedPortListsAndLimitsAreCheckedAndWrittenAsTclList
         << batch().toStdString();
 }
 
-TEST_F(PortGroupsPagesTest, WhatTheServerHoldsShowsAndStaysUntilItsGroupIsEdited)
+TEST_F(PortGroupsPagesTest, WhatTheServerHoldsShowsAndStaysUntilItIsEdited)
 {
     openSheet(QStringLiteral("var jobq {{Pager {1 2 3 4 97} 150} {Outdial {90 91 92 93 94 95 96} 4 extra}}"));
     auto *page = showPage<CConfigNotifyGroupsPropPage>();
@@ -73,25 +71,17 @@ TEST_F(PortGroupsPagesTest, WhatTheServerHoldsShowsAndStaysUntilItsGroupIsEdited
     EXPECT_EQ(cellText(grid, Page::LimitColumn, 1), QStringLiteral("150"));
     screenshot(QStringLiteral("config-notification-groups-held"));
 
-    // A group within the limits keeps its elements when renamed.
+    // Renaming a group keeps its other elements, also ports and a limit
+    // the page would refuse when typed: a limit holds for typing only.
     typeInto(grid, Page::IdColumn, 2, QStringLiteral("Dialout"));
-    EXPECT_TRUE(m_boxes->texts().isEmpty());
-    // Renaming the other brings its ports and limit within the limits, each
-    // with its message; the cursor goes to the ports.
-    m_boxes->answer({IDOK, IDOK});
     typeInto(grid, Page::IdColumn, 1, QStringLiteral("Paging"));
-    EXPECT_EQ(
-        m_boxes->texts(),
-        (QStringList{
-            "Invalid Voice Port List '1-4, 97'. Enter a correct list after closing this message box.",
-            "Invalid Group Limit '150'. Enter a number from 1 to 100 after closing this message box."}));
-    EXPECT_EQ(cellText(grid, Page::PortsColumn, 1), QStringLiteral("1-4"));
-    EXPECT_EQ(cellText(grid, Page::LimitColumn, 1), QStringLiteral("100"));
-    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, Page::PortsColumn - 1));
+    EXPECT_TRUE(m_boxes->texts().isEmpty());
+    EXPECT_EQ(cellText(grid, Page::PortsColumn, 1), QStringLiteral("1-4, 97"));
+    EXPECT_EQ(cellText(grid, Page::LimitColumn, 1), QStringLiteral("150"));
 
     apply();
     EXPECT_TRUE(batch().contains(
-        setLine("jobq", "{{Paging {1 2 3 4} 100} {Dialout {90 91 92 93 94 95 96} 4 extra}}")))
+        setLine("jobq", "{{Paging {1 2 3 4 97} 150} {Dialout {90 91 92 93 94 95 96} 4 extra}}")))
         << batch().toStdString();
 }
 
