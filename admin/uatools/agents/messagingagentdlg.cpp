@@ -101,7 +101,7 @@ bool CMessagingAgentDlg::OnInitDialog()
     if (m_portGroup)
         m_portGroup->setText(v.portGroup);
     for (const auto &[box, held] : minutesFields())
-        showMinutes(box, held->value);
+        showMinutes(box, *held);
     enableFields();
     if (m_mode == ModeProxy)
         setWindowTitle(tr(m_family.proxyCaption));
@@ -149,7 +149,10 @@ bool CMessagingAgentDlg::load()
     m_held.enabled = text(m_family.enable).toInt() != 0;
     m_held.comment = agent.GetProperty(QStringLiteral("&Comment"));
     m_held.destination = text(m_family.destination);
-    const auto minutes = [&text](const char *name) { return Minutes{text(name).toInt(), text(name)}; };
+    const auto minutes = [&agent, &text](const char *name) {
+        return readMinutes(agent.IsPropertyUnlisted(QLatin1String(name)) ? std::nullopt
+                                                                          : std::optional(text(name)));
+    };
     m_held.notifyAfter = minutes(m_family.notifyAfter);
     m_held.continueEvery = minutes(m_family.continueEvery);
     m_held.maxTime = minutes(m_family.maxTime);
@@ -172,6 +175,17 @@ void CMessagingAgentDlg::enableFields()
             field->setEnabled(on);
 }
 
+CMessagingAgentDlg::Minutes CMessagingAgentDlg::readMinutes(const std::optional<QString> &stored)
+{
+    if (!stored)
+        return Minutes{0};
+    if (stored->isEmpty())
+        return Minutes{kNoCount, stored};
+    bool number = false;
+    const int value = stored->toInt(&number);
+    return number ? Minutes{value, stored} : Minutes{kNoCount, stored, false};
+}
+
 CMessagingAgentDlg::Values CMessagingAgentDlg::current() const
 {
     Values v;
@@ -181,9 +195,9 @@ CMessagingAgentDlg::Values CMessagingAgentDlg::current() const
     v.destination = m_destination->text();
     v.mailbox = m_mode == ModeProxy ? m_mailbox->text() : QString();
     v.portGroup = m_portGroup ? m_portGroup->text() : m_held.portGroup;
-    v.notifyAfter = Minutes{m_notifyAfter->value(), {}};
-    v.continueEvery = Minutes{m_continueEvery->value(), {}};
-    v.maxTime = Minutes{m_maxTime->value(), {}};
+    v.notifyAfter = Minutes{m_notifyAfter->value()};
+    v.continueEvery = Minutes{m_continueEvery->value()};
+    v.maxTime = Minutes{m_maxTime->value()};
     return v;
 }
 
@@ -194,19 +208,24 @@ QList<std::pair<QSpinBox *, const CMessagingAgentDlg::Minutes *>> CMessagingAgen
             {m_maxTime, &m_held.maxTime}};
 }
 
-void CMessagingAgentDlg::showMinutes(QSpinBox *box, int value)
+void CMessagingAgentDlg::showMinutes(QSpinBox *box, const Minutes &held)
 {
     // A stored count outside the range shows as it is, not clamped: it is
-    // checked only once the administrator changes it.
-    box->setRange(std::min(kMinMinutes, value), std::max(kMaxMinutes, value));
-    box->setValue(value);
+    // checked only once the administrator changes it. An empty one shows
+    // empty, below the range, until a count is chosen.
+    box->setRange(std::min(kMinMinutes, held.value), std::max(kMaxMinutes, held.value));
+    if (held.value == kNoCount)
+        box->setSpecialValueText(held.readable ? QStringLiteral(" ")
+                                               : tr("%1 (unreadable)").arg(held.stored.value_or(QString())));
+    box->setReadOnly(!held.readable);
+    box->setValue(held.value);
 }
 
-QString CMessagingAgentDlg::minutesWord(const Minutes &shown, const Minutes &held)
+QString CMessagingAgentDlg::minutesWord(const Minutes &shown, const Minutes &held) const
 {
-    if (shown.value == held.value && !held.stored.isEmpty())
-        return TclBareWord(held.stored);
-    return QString::number(shown.value);
+    if (shown.value != held.value || !held.stored)
+        return QString::number(shown.value);
+    return held.stored->isEmpty() && m_family.amis ? kEmptyAmisText : TclBareWord(*held.stored);
 }
 
 bool CMessagingAgentDlg::changed() const

@@ -5,12 +5,17 @@
 // ever saved over the agent; a refused update keeps the dialog open.
 // OK without an edit sends nothing. A stored count outside what can be
 // entered (0 to 999) shows as it is and goes back as it came: only a count
-// the administrator changes is checked.
+// the administrator changes is checked. An empty count shows empty and goes
+// back empty; a count that is no number shows as unreadable and cannot be
+// changed here.
 #pragma once
 
 #include "admin/uatools/agents/agentdlg.h"
 
 #include <QList>
+
+#include <limits>
+#include <optional>
 
 #include <utility>
 
@@ -82,25 +87,31 @@ private:
     bool m_loaded = false;
 
     // A count of minutes (or of tries): its value, and the text the server
-    // sent for it, which goes back as it came while the value stays.
+    // sent for it (none when the agent has no such property), which goes
+    // back as it came while the value stays. An empty or unreadable text
+    // holds kNoCount, which the box shows as the text.
+    static constexpr int kNoCount = std::numeric_limits<int>::min();
     struct Minutes {
         int value;
-        QString stored;
+        std::optional<QString> stored = std::nullopt;
+        bool readable = true;
     };
+    static Minutes readMinutes(const std::optional<QString> &stored);
     // What the agent held as loaded.
     struct Values {
         bool enabled = false;
         QString comment, systemNumber, destination, mailbox, portGroup = QStringLiteral("Q1");
-        Minutes notifyAfter{5, {}}, continueEvery{30, {}}, maxTime{5, {}};
+        Minutes notifyAfter{5}, continueEvery{30}, maxTime{5};
     } m_held;
 
     Values current() const;
     // The three counts' boxes, each with what the agent held for it.
     QList<std::pair<QSpinBox *, const Minutes *>> minutesFields() const;
-    static void showMinutes(QSpinBox *box, int value);
+    static void showMinutes(QSpinBox *box, const Minutes &held);
     // The update's word for a count: the stored text while the value is the
-    // one loaded, else the new value.
-    static QString minutesWord(const Minutes &shown, const Minutes &held);
+    // one loaded (an empty one as the family writes empty texts), else the
+    // new value.
+    QString minutesWord(const Minutes &shown, const Minutes &held) const;
 
     QCheckBox *m_enabled;
     QLineEdit *m_comment;

@@ -358,6 +358,33 @@ TEST_F(AgentLists, AmisProxyUpdateLine)
                     "AmisNotifyMaxTime 0 AmisNotificationPortGroup \"\" AmisProxyDestinationMailBox {7002}"});
 }
 
+TEST_F(AgentLists, AnEmptyCountGoesBackEmptyAndOneThatIsNoNumberIsShownUnreadable)
+{
+    m_simulator->seed(QStringLiteral(
+        "ua 503 -parent 2147483644 {&Comment {Old gateway} AmisGatewayEnable 1 AmisDestinationSystemNumber 1#714# "
+        "AmisDestinationDial 5551212 AmisNotificationPortGroup Q1 AmisNotifyAfterMin {} "
+        "AmisNotifyContinueEveryMin {every 5} AmisNotifyMaxTime {}}"));
+    m_simulator->clearLog();
+    CAmisUserAgentDlg edit(*m_session, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+    m_dialogs.on<CAmisUserAgentDlg>([](CAmisUserAgentDlg *d) {
+        auto *maxTime = d->GetDlgItem<QSpinBox>(CMessagingAgentDlg::IDC_MAX_TIME);
+        EXPECT_EQ(maxTime->text().trimmed(), QString()) << "shown empty, not as 0";
+        auto *every = d->GetDlgItem<QSpinBox>(CMessagingAgentDlg::IDC_CONTINUE_EVERY);
+        EXPECT_EQ(every->text(), QStringLiteral("every 5 (unreadable)"));
+        EXPECT_TRUE(every->isReadOnly());
+        screenshot(d, QStringLiteral("agent_amis_empty_counts.png"));
+        type(d->GetDlgItem<QLineEdit>(CMessagingAgentDlg::IDC_COMMENT), "New gateway");
+        click(d, IDOK);
+    });
+    EXPECT_EQ(edit.DoModal(), IDOK);
+    const QStringList updates = received("UpdateUA");
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_TRUE(updates.first().contains(
+        "AmisNotifyContinueEveryMin {every 5} AmisNotifyAfterMin \"\" AmisNotifyMaxTime \"\""))
+        << updates.first().toStdString();
+    EXPECT_EQ(property(503, "AmisNotifyMaxTime"), QString());
+}
+
 TEST_F(AgentLists, VpimGatewayDisablingSendsOneUpdateEndingWithTheEnableProperty)
 {
     QPointer<CUserAgentListDlg> dialog =
