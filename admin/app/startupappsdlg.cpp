@@ -74,9 +74,20 @@ bool CStartupAppsDlg::OnInitDialog()
     const QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
     // A server without the variable answers with an error: the list starts
     // empty and saving creates it.
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, m_startupApps);
+    if (!IsErrorReply(reply)) {
+        m_serverList = CTclEntry(reply);
+        m_startupApps = m_serverList.Values();
+    }
     refillStartupList();
+    if (!m_serverList.IsList()) {
+        // Saving would write a list made of none of its names over it.
+        AfxMessageBox(tr("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n"
+                         "%2\nIt is kept as the server holds it. Correct it in System Parameters.")
+                          .arg(kVariable, reply),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_names->setEnabled(false);
+        GetDlgItem(IDOK)->setEnabled(false);
+    }
     return true;
 }
 
@@ -168,9 +179,23 @@ void CStartupAppsDlg::onDelete()
     refillStartupList();
 }
 
+QString CStartupAppsDlg::savedList() const
+{
+    if (!m_serverList.IsList())
+        return JoinList(m_startupApps);
+    QList<CTclEntry::Element> elements;
+    QStringList kept = m_startupApps;
+    for (int k = 0; k < m_serverList.Count(); ++k)
+        if (kept.removeOne(m_serverList.At(k)))
+            elements.append({k, m_serverList.At(k)});
+    for (const QString &name : std::as_const(kept))
+        elements.append({std::nullopt, name});
+    return CTclEntry::Patched(m_serverList, elements);
+}
+
 bool CStartupAppsDlg::save()
 {
-    const QString list = TclWord(JoinList(m_startupApps));
+    const QString list = TclWord(savedList());
     QString reply = m_channel.Execute(QStringLiteral("ConfigSetString %1 %2 1\r\n").arg(kVariable, list));
     if (!IsErrorReply(reply))
         reply = m_channel.Execute(QStringLiteral("set %1 %2\r\n").arg(kVariable, list));

@@ -1,10 +1,14 @@
 // "Register IVR Alias": the applications the server runs when it starts
 // (the server variable "sys_startup_apps", a Tcl list of names). The names
 // offered are the server's aliases and applications; OK writes the list to
-// the configuration and to the running server. A modeless window of its
-// own, deleted when it closes; the main frame keeps it as singleton 2.
+// the configuration and to the running server: the server's own text with
+// the names deleted taken out and those added put at its end, so an
+// unchanged list goes back exactly as the server holds it. A modeless
+// window of its own, deleted when it closes; the main frame keeps it as
+// singleton 2.
 #pragma once
 
+#include "admin/session/tclentry.h"
 #include "platform/mfc/dialog.h"
 
 #include <QStringList>
@@ -44,6 +48,8 @@ private:
     void onAdd();
     void onDelete();
     bool save();
+    // The text OK writes.
+    QString savedList() const;
 
     CServerCommandChannel &m_channel;
     QListView *m_names;
@@ -53,5 +59,7 @@ private:
     // The names listed, whole, row by row (the list shows them bounded).
     QStringList m_appNames;
     QStringList m_startupApps;
+    // The list as the server holds it.
+    CTclEntry m_serverList;
     bool m_destroyed = false;
 };

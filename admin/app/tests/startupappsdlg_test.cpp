@@ -112,6 +112,44 @@ TEST_F(StartupAppsDlgTest, AddedNamesAreListElementsThatReadBackTheSame)
     EXPECT_EQ(serverList(), (QStringList{"Voicemail", "Directory", "Odd[name]"}));
 }
 
+TEST_F(StartupAppsDlgTest, OkWithNothingChangedSendsTheServersOwnText)
+{
+    m_server->seed(QStringLiteral("var sys_startup_apps {Voicemail  {Odd App}  Directory}"));
+    open();
+    EXPECT_EQ(items(CStartupAppsDlg::IDC_STARTUP_LIST), (QStringList{"Voicemail", "Odd App", "Directory"}));
+    click(IDOK);
+    EXPECT_TRUE(WaitFor([this] { return m_dialog.isNull(); }));
+    const QStringList log = m_server->commandTexts();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("ConfigSetString sys_startup_apps {Voicemail  {Odd App}  Directory} 1\r\n"));
+    EXPECT_EQ(log[1], QStringLiteral("set sys_startup_apps {Voicemail  {Odd App}  Directory}\r\n"));
+}
+
+TEST_F(StartupAppsDlgTest, ADeletedNameLeavesTheOthersAsTheServerSpelledThem)
+{
+    m_server->seed(QStringLiteral("var sys_startup_apps {Voicemail  {Odd App}  Directory}"));
+    open();
+    pick(CStartupAppsDlg::IDC_STARTUP_LIST, "Voicemail");
+    m_boxes->answer(IDYES);
+    click(CStartupAppsDlg::IDC_DELETE);
+    click(IDOK);
+    EXPECT_TRUE(WaitFor([this] { return m_dialog.isNull(); }));
+    ASSERT_FALSE(m_server->commandTexts().isEmpty());
+    EXPECT_EQ(m_server->commandTexts()[0], QStringLiteral("ConfigSetString sys_startup_apps {{Odd App}  Directory} 1\r\n"));
+}
+
+TEST_F(StartupAppsDlgTest, AListThatCannotBeReadIsSaidSoAndNotSaved)
+{
+    m_server->seed(QStringLiteral("var sys_startup_apps \"Voicemail \\{Odd\""));
+    m_boxes->answer(IDOK);
+    open();
+    EXPECT_TRUE(m_boxes->texts().value(0).startsWith("The value of sys_startup_apps is not a Tcl list"))
+        << m_boxes->texts().value(0).toStdString();
+    EXPECT_FALSE(m_dialog->GetDlgItem<QPushButton>(IDOK)->isEnabled());
+    click(IDOK);
+    EXPECT_TRUE(m_server->commandTexts().isEmpty());
+}
+
 TEST_F(StartupAppsDlgTest, DeletingEveryEntrySavesAnEmptyList)
 {
     open();
