@@ -100,6 +100,11 @@ bool CTclEntry::findSpans()
     return true;
 }
 
+QString CTclEntry::word(int i) const
+{
+    return m_text.mid(m_spans[i].start, m_spans[i].length);
+}
+
 void CTclEntry::replaceSpan(int i, const QString &word)
 {
     const qsizetype delta = word.size() - m_spans[i].length;
@@ -185,9 +190,13 @@ QString CTclEntry::Patched(const CTclEntry &server, const QList<Element> &elemen
         last = index;
     }
     if (!inOrder) {
+        // Joined anew; an element the server holds keeps its word.
         QStringList words;
-        for (const Element &element : elements)
-            words << spell(element.text);
+        for (const Element &element : elements) {
+            const std::optional<int> index = element.serverIndex;
+            const bool held = server.IsList() && index && *index < server.Count() && server.At(*index) == element.text;
+            words << (held ? server.word(*index) : spell(element.text));
+        }
         return words.join(u' ');
     }
     CTclEntry list = server;

@@ -60,8 +60,8 @@ public:
     };
     // The server's list with the elements no longer held dropped, each kept
     // one patched to its text, and the new ones added at the end. Where the
-    // kept elements are no longer in the server's order, the list is
-    // written anew from the texts.
+    // elements come in another order, the list is written anew, each
+    // element the server holds unchanged in the server's word for it.
     static QString Patched(const CTclEntry &server, const QList<Element> &elements, Speller spell = TclBareWord);
 
 private:
@@ -70,6 +70,8 @@ private:
         qsizetype length;
     };
     bool findSpans();
+    // Element i as the text spells it.
+    QString word(int i) const;
     void replaceSpan(int i, const QString &word);
 
     QString m_text;

@@ -115,6 +115,7 @@ TEST_F(StartupAppsDlgTest, AddedNamesAreListElementsThatReadBackTheSame)
 TEST_F(StartupAppsDlgTest, OkWithNothingChangedSendsTheServersOwnText)
 {
     m_server->seed(QStringLiteral("var sys_startup_apps {Voicemail  {Odd App}  Directory}"));
+    reconnect();
     open();
     EXPECT_EQ(items(CStartupAppsDlg::IDC_STARTUP_LIST), (QStringList{"Voicemail", "Odd App", "Directory"}));
     click(IDOK);
@@ -128,6 +129,7 @@ TEST_F(StartupAppsDlgTest, OkWithNothingChangedSendsTheServersOwnText)
 TEST_F(StartupAppsDlgTest, ADeletedNameLeavesTheOthersAsTheServerSpelledThem)
 {
     m_server->seed(QStringLiteral("var sys_startup_apps {Voicemail  {Odd App}  Directory}"));
+    reconnect();
     open();
     pick(CStartupAppsDlg::IDC_STARTUP_LIST, "Voicemail");
     m_boxes->answer(IDYES);
@@ -141,6 +143,7 @@ TEST_F(StartupAppsDlgTest, ADeletedNameLeavesTheOthersAsTheServerSpelledThem)
 TEST_F(StartupAppsDlgTest, AListThatCannotBeReadIsSaidSoAndNotSaved)
 {
     m_server->seed(QStringLiteral("var sys_startup_apps \"Voicemail \\{Odd\""));
+    reconnect();
     m_boxes->answer(IDOK);
     open();
     EXPECT_TRUE(m_boxes->texts().value(0).startsWith("The value of sys_startup_apps is not a Tcl list"))

@@ -109,6 +109,8 @@ TEST(TclEntry, APatchedListKeepsTheEntriesItStillHolds)
     EXPECT_EQ(CTclEntry::Patched(server, {E{1, "b 2"}, E{2, "c 3"}, E{std::nullopt, "d"}}),
               QStringLiteral("{b 2}\t{c 3} d"));
     EXPECT_EQ(CTclEntry::Patched(server, {E{2, "c 3"}, E{0, "a 1"}}), QStringLiteral("{c 3} {a 1}"));
+    EXPECT_EQ(CTclEntry::Patched(CTclEntry(QStringLiteral("x  \"y z\"")), {E{std::nullopt, "new"}, E{1, "y z"}, E{0, "x"}}),
+              QStringLiteral("new \"y z\" x"));
     EXPECT_EQ(CTclEntry::Patched(server, {E{std::nullopt, ""}}), QStringLiteral("{}"));
 }
 
