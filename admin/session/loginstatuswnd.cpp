@@ -1,7 +1,7 @@
 // The login progress window; see loginstatuswnd.h.
 #include "admin/session/loginstatuswnd.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -13,13 +13,23 @@ CLoginStatusWnd::CLoginStatusWnd(const QString &text, int showDelayMs)
     setWindowTitle(QStringLiteral("Logging into Verbanta"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Centred, two fifths of the screen wide and high.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen *screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         const int w = area.width();
         const int h = area.height();
         setGeometry(area.x() + w / 2 - w / 5, area.y() + h / 2 - h / 5, 2 * (w / 5), 2 * (h / 5));
     }
-    QTimer::singleShot(showDelayMs, this, &QWidget::show);
+    QTimer::singleShot(showDelayMs, this, &CLoginStatusWnd::showBelowTheWaitingWindow);
+}
+
+// A window that waits for the user (the notice of the wait, with its
+// Cancel) stays above this one: without a window manager, the window shown
+// last would cover it.
+void CLoginStatusWnd::showBelowTheWaitingWindow()
+{
+    show();
+    if (QWidget *waiting = QApplication::activeModalWidget())
+        waiting->raise();
 }
 
 void CLoginStatusWnd::paintEvent(QPaintEvent *)

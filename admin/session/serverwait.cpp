@@ -10,6 +10,21 @@ namespace {
 // How long one turn waits before events are handled again: short enough
 // for the interface's own timers, long enough not to spin.
 constexpr uint32_t kTurnMs = 10;
+
+// A window of the program that stays on top of the others, the shown one
+// first; none when there is none.
+QWidget *windowKeptOnTop(const QWidget *besides)
+{
+    QWidget *found = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == besides || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        if (window->isVisible())
+            return window;
+        found = window;
+    }
+    return found;
+}
 } // namespace
 
 CServerWait::CServerWait(const QString &waitingFor, int noticeDelayMs)
@@ -75,5 +90,9 @@ void CServerWait::showNotice()
     m_activeBefore = QApplication::activeWindow();
     m_notice = std::make_unique<CServerWaitDlg>(m_waitingFor);
     m_input.SetOwnWindow(m_notice.get());
+    // A window kept on top (the login's progress window, which may show
+    // only later) would hide the notice and its Cancel.
+    if (QWidget *onTop = windowKeptOnTop(m_notice.get()))
+        m_notice->StandAbove(onTop);
     m_notice->show();
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 CServerWaitDlg::CServerWaitDlg(const QString &waitingFor)
 {
@@ -23,6 +24,16 @@ CServerWaitDlg::CServerWaitDlg(const QString &waitingFor)
     buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
     if (const QWidget *over = QApplication::activeWindow())
         move(over->geometry().center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
+}
+
+void CServerWaitDlg::StandAbove(QWidget *onTop)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Not a child widget: the notice must outlive a progress window that
+    // goes first. Only the window system's windows are tied.
+    onTop->winId();
+    winId();
+    windowHandle()->setTransientParent(onTop->windowHandle());
 }
 
 void CServerWaitDlg::reject()
