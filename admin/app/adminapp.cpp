@@ -16,7 +16,9 @@
 #include "admin/session/dispatcherpool.h"
 #include "admin/session/loginstatusthread.h"
 #include "admin/session/tcllist.h"
+#include "admin/session/serverexitnotice.h"
 #include "admin/session/tclword.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
@@ -115,6 +117,16 @@ std::optional<QString> AnswerOf(const QString &element, const QString &word)
     if (IsErrorReply(rest))
         return std::nullopt;
     return rest;
+}
+
+// `message`, with below it why the link ended where the session knew a
+// cause that the message does not tell (the server broke the link's rules).
+QString withCauseOfLostLink(const QString &message)
+{
+    const QString cause = CServerExitNotice::Cause();
+    if (cause.isEmpty())
+        return message;
+    return message + QStringLiteral("\n\n") + cause.left(1).toUpper() + cause.mid(1);
 }
 
 } // namespace
@@ -323,10 +335,40 @@ bool CAdminApp::Login()
         return false;
     };
 
-    bool changePasswordRequested = false;
-    if (!connectNewSession(changePasswordRequested, previousSession, progress))
-        return fail();
+    for (;;) {
+        bool changePasswordRequested = false;
+        if (!connectNewSession(changePasswordRequested, previousSession, progress))
+            return fail();
+        if (!offerPasswordChange(changePasswordRequested, progress, changedPassword))
+            return fail();
 
+        storeLoginSettings();
+        // The progress window stays up until the batch is answered.
+        if (!progress)
+            progress.emplace(CZELTSession::ProgressText(m_strHost), m_sessionSettings.progressDelayMs);
+        progress->Start();
+        const LoginBatch batch = LoadUserRights();
+        progress.reset();
+        switch (batch) {
+        case LoginBatch::Read:
+            previousSession.reset();
+            return true;
+        case LoginBatch::Cancelled:
+            // The administrator gave up on this server, not on the program:
+            // the login dialog comes back, as after a cancelled greeting.
+            // The new session goes with its late answer.
+            m_pSession = std::move(previousSession);
+            continue;
+        case LoginBatch::Failed:
+            AfxMessageBox(withCauseOfLostLink(kBatchFailed));
+            return fail();
+        }
+    }
+}
+
+bool CAdminApp::offerPasswordChange(bool changePasswordRequested, std::optional<CLoginStatusThread> &progress,
+                                    std::optional<CLoginCredentials> &changedPassword)
+{
     const bool defaultLogin = m_strUser == kDefaultLogin && m_strPassword == kDefaultLogin;
     if (defaultLogin || changePasswordRequested)
         progress.reset(); // the questions are the user's to answer now
@@ -334,36 +376,21 @@ bool CAdminApp::Login()
         if (AfxMessageBox(kDefaultPasswordQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
             changePasswordRequested = true;
     }
-    if (changePasswordRequested) {
-        int result = IDCANCEL;
-        try {
-            CAdminPasswordDlg dialog(*this, m_pMainFrame);
-            result = dialog.DoModal();
-        } catch (const CZltExceptionLoginDeclined &) {
-            return fail(); // the session has said why
-        } catch (const CZltException &e) {
-            AfxMessageBox(e.text());
-            return fail();
-        }
-        if (result == IDOK)
-            changedPassword = CLoginCredentials{m_strHost, m_strUser, m_strPassword};
-        if (result != IDOK && result != IDCANCEL)
-            return fail();
+    if (!changePasswordRequested)
+        return true;
+    int result = IDCANCEL;
+    try {
+        CAdminPasswordDlg dialog(*this, m_pMainFrame);
+        result = dialog.DoModal();
+    } catch (const CZltExceptionLoginDeclined &) {
+        return false; // the session has said why
+    } catch (const CZltException &e) {
+        AfxMessageBox(e.text());
+        return false;
     }
-
-    storeLoginSettings();
-    // The progress window stays up until the batch is answered.
-    if (!progress)
-        progress.emplace(CZELTSession::ProgressText(m_strHost), m_sessionSettings.progressDelayMs);
-    progress->Start();
-    const bool rightsRead = LoadUserRights();
-    progress.reset();
-    if (!rightsRead) {
-        AfxMessageBox(kBatchFailed);
-        return fail();
-    }
-    previousSession.reset();
-    return true;
+    if (result == IDOK)
+        changedPassword = CLoginCredentials{m_strHost, m_strUser, m_strPassword};
+    return result == IDOK || result == IDCANCEL;
 }
 
 // Runs the login dialog until a session is connected or the administrator
@@ -436,10 +463,10 @@ void CAdminApp::clearLoginData()
     m_strAllowedUAs.clear();
 }
 
-bool CAdminApp::LoadUserRights()
+CAdminApp::LoginBatch CAdminApp::LoadUserRights()
 {
     if (!m_pSession)
-        return false;
+        return LoginBatch::Failed;
     QString list = QStringLiteral("{{GetRemoteUser %1\r\n}").arg(TclBareWord(m_strUser));
     for (size_t i = 1; i < kBatch.size(); ++i) {
         const BatchStep &step = kBatch[i];
@@ -458,9 +485,11 @@ bool CAdminApp::LoadUserRights()
         reply = m_pSession->Execute(command);
     } catch (const CZltException &e) {
         qWarning("admin: login batch: %s", e.what());
-        return false;
+        return LoginBatch::Failed;
     }
-    return ReadLoginBatchReply(reply);
+    if (UnansweredReply::CauseOf(reply) == UnansweredReply::Cause::Cancelled)
+        return LoginBatch::Cancelled;
+    return ReadLoginBatchReply(reply) ? LoginBatch::Read : LoginBatch::Failed;
 }
 
 bool CAdminApp::ReadLoginBatchReply(const QString &reply)

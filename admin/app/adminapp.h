@@ -14,6 +14,7 @@
 #include "admin/session/loginsettingsholder.h"
 #include "admin/session/loginstatusthread.h"
 #include "admin/session/sessionsettings.h"
+#include "admin/session/logincredentials.h"
 #include "admin/session/tcllist.h"
 #include "admin/uatools/ranges/rangelist.h"
 #include "platform/messages/messages.h"
@@ -98,10 +99,15 @@ public:
     // "Login" settings and the login batch; true when the program may go on.
     // Also run again by the main frame's Connect to Server: the old session
     // is replaced only once the whole login has gone through; a login that
-    // fails leaves the old session, rights, roots and account in place.
+    // fails leaves the old session, rights, roots and account in place. A
+    // wait for the server cancelled by the administrator (the greeting's or
+    // the login batch's) brings the login dialog back.
     bool Login();
-    // The login batch on the application's session; true on success.
-    bool LoadUserRights();
+    // How the login batch ended: its answers read, refused (or unreadable),
+    // or its wait cancelled by the administrator.
+    enum class LoginBatch { Read, Failed, Cancelled };
+    // The login batch on the application's session.
+    LoginBatch LoadUserRights();
     // Takes the login batch's answer (the list of its eighteen results, or
     // fewer: the steps present are kept); false when a needed answer is
     // missing or an error.
@@ -222,6 +228,10 @@ private:
     void restoreLoginState(LoginState &&state);
     bool connectNewSession(bool &changePasswordRequested, std::unique_ptr<CZELTSession> &previousSession,
                            std::optional<CLoginStatusThread> &progress);
+    // The default-password question and the password change a login asks
+    // for; false when the login cannot go on.
+    bool offerPasswordChange(bool changePasswordRequested, std::optional<CLoginStatusThread> &progress,
+                             std::optional<CLoginCredentials> &changedPassword);
     void clearLoginData();
     bool readRights(const QString &answer);
     void readVariable(size_t step, const QString &element);

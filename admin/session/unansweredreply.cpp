@@ -36,6 +36,14 @@ QString For(Cause cause, const QByteArray &commandWord)
     return QString();
 }
 
+std::optional<Cause> CauseOf(const QString &reply)
+{
+    for (const Text &text : kTexts)
+        if (reply.startsWith(QLatin1String(text.opening)))
+            return text.cause;
+    return std::nullopt;
+}
+
 QString ReasonOf(const QString &reply)
 {
     for (const Text &text : kTexts)

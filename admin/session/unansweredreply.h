@@ -9,12 +9,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace UnansweredReply {
 
 enum class Cause { Disconnected, NeverResponded, Cancelled };
 
 // The reply standing in for the answer to a command of `commandWord`.
 QString For(Cause cause, const QByteArray &commandWord);
+// Why no answer came; nothing when `reply` is the server's.
+std::optional<Cause> CauseOf(const QString &reply);
 // Why no answer came, in the user's words; empty when `reply` is the server's.
 QString ReasonOf(const QString &reply);
 

@@ -356,6 +356,35 @@ TEST_F(AdminAppLogin, AnUnreadableLoginBatchFailsTheLogin)
     EXPECT_EQ(m_boxes->texts().size(), 2);
 }
 
+// The server breaks the link's rules while the login batch is awaited: a
+// frame longer than any reply ends the link, and the message that the
+// program can not start says why below it.
+TEST_F(AdminAppLogin, AnOversizedFrameDuringTheLoginBatchIsGivenBelowItsFailure)
+{
+    m_server->delayNextReply(5000, QStringLiteral("set"));
+    expectLogin(QStringLiteral("admin"), QStringLiteral("admin"));
+    QTimer oversized;
+    QObject::connect(&oversized, &QTimer::timeout, [&] {
+        if (m_server->commandTexts().join(u'\n').contains(QStringLiteral("set _plist"))) {
+            oversized.stop();
+            // A header announcing 4 GiB, then one byte of it.
+            QByteArray header(12, '\0');
+            header[1] = 1;
+            for (int i = 4; i < 8; ++i)
+                header[i] = char(0xFF);
+            m_server->sendRaw(header + "x");
+        }
+    });
+    oversized.start(20);
+    m_boxes->answer(IDOK);
+    EXPECT_FALSE(m_app->Login());
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{QStringLiteral(
+                  "Error in receiving initialization data from the server. The program can not be "
+                  "started.\n\nThe server sent a message longer than 256 MiB, more than any reply can be, "
+                  "and the link was closed.")});
+}
+
 TEST_F(AdminAppLogin, TheProgressWindowStaysUpUntilTheLoginBatchIsAnsweredAndTheUserWaits)
 {
     CSessionSettings settings = quickSettings();

@@ -3,7 +3,7 @@
 // held, the wait's notice names the command, and Cancel clicked there ends
 // the wait as a failed command. The window says so as it says any failure,
 // nothing is written as if it had succeeded, and the program goes on: the
-// same window opens again with the server answering. The login's wait too.
+// same window opens again with the server answering. The login's waits too.
 #include "admin/app/tests/frametestbase.h"
 
 #include "admin/app/commandids.h"
@@ -27,6 +27,9 @@ struct HeldReply {
     int command;
     // The first word of the command held.
     const char *word;
+    // The window says that the wait was cancelled (the alias windows open
+    // without what the server did not send, and say nothing).
+    bool tells = true;
 };
 
 void PrintTo(const HeldReply &row, std::ostream *out)
@@ -109,14 +112,6 @@ protected:
                 window->close();
         QTest::qWait(100);
     }
-    QStringList errorBoxes() const
-    {
-        QStringList found;
-        for (const QString &text : m_boxes->texts())
-            if (text.startsWith(QLatin1Char('!')))
-                found.append(text);
-        return found;
-    }
 };
 
 TEST_P(HeldReplies, CancelEndsTheWaitAndTheWindowOpensAgainOnceTheServerAnswers)
@@ -135,7 +130,10 @@ TEST_P(HeldReplies, CancelEndsTheWaitAndTheWindowOpensAgainOnceTheServerAnswers)
         EXPECT_EQ(administrator.lastText(),
                   QStringLiteral("Waiting for the server to answer \"%1\"…").arg(word));
     }
-    for (const QString &text : errorBoxes())
+    // Whatever the window says of the wait, it says that it was cancelled.
+    if (GetParam().tells)
+        EXPECT_FALSE(m_boxes->texts().isEmpty()) << "the cancelled wait is told";
+    for (const QString &text : m_boxes->texts())
         EXPECT_TRUE(text.contains(QStringLiteral("cancelled"))) << text.toStdString();
     EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")), "1");
 
@@ -157,35 +155,60 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldReply{"MailboxEditor", ID_EDIT_UA_MAILBOX, "GetUAList4Property"},
                     HeldReply{"SystemParameters", ID_SYSTEM_PARAMETERS, "LoadMetaInfo"},
                     HeldReply{"ConfigurationWindow", ID_CONFIG_VOICE_PORTS, "set"},
-                    HeldReply{"EditIvrAlias", ID_EDIT_IVR_ALIAS, "GetAliasList"},
-                    HeldReply{"RunIvrAlias", ID_RUN_IVR_ALIAS, "set"},
+                    HeldReply{"EditIvrAlias", ID_EDIT_IVR_ALIAS, "GetAliasList", false},
+                    HeldReply{"RunIvrAlias", ID_RUN_IVR_ALIAS, "set", false},
                     HeldReply{"CreateMailboxes", ID_CREATE_UA_MAILBOX, "GetUA"}),
     [](const testing::TestParamInfo<HeldReply> &row) { return std::string(row.param.window); });
 
-// The login's wait: Cancel in its notice brings the login dialog back, with
-// no message, and the next try logs in.
-class HeldLogin : public FrameTestBase {};
+// The login's waits: Cancel in the notice of the greeting or of the login
+// batch brings the login dialog back, with no message, and the next try
+// logs in.
+struct HeldLoginStep {
+    const char *step;
+    bool greeting; // else the login batch, the first "set" after the login
+};
 
-TEST_F(HeldLogin, CancelInTheNoticeBringsTheLoginDialogBack)
+void PrintTo(const HeldLoginStep &row, std::ostream *out)
+{
+    *out << row.step;
+}
+
+class HeldLogin : public FrameTestBase, public testing::WithParamInterface<HeldLoginStep> {
+protected:
+    QString noticeText() const
+    {
+        if (GetParam().greeting)
+            return QStringLiteral("Waiting for the server at %1 to answer the login…").arg(m_server->host());
+        return CServerWait::ReplyText("set");
+    }
+};
+
+TEST_P(HeldLogin, CancelInTheNoticeBringsTheLoginDialogBack)
 {
     m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
                          QStringLiteral("All"));
     CSessionSettings settings = patientSettings();
     settings.waitNoticeDelayMs = 200;
     m_app = std::make_unique<CAdminApp>(settings);
-    m_server->withholdNextGreeting();
+    if (GetParam().greeting)
+        m_server->withholdNextGreeting();
+    else
+        m_server->delayNextReply(30000, QStringLiteral("set"));
     AnswerLogin(m_dialogs, m_server->host(), QStringLiteral("boss"), QStringLiteral("boss-pw"));
     AnswerLogin(m_dialogs, m_server->host(), QStringLiteral("boss"), QStringLiteral("boss-pw"));
     WaitNoticeCanceller administrator;
-    administrator.OnlyTheFirstNoticeSaying(
-        QStringLiteral("Waiting for the server at %1 to answer the login…").arg(m_server->host()));
+    administrator.OnlyTheFirstNoticeSaying(noticeText());
     ASSERT_TRUE(m_app->Login());
     EXPECT_EQ(administrator.cancelled(), 1);
-    EXPECT_EQ(administrator.lastText(),
-              QStringLiteral("Waiting for the server at %1 to answer the login…").arg(m_server->host()));
+    EXPECT_EQ(administrator.lastText(), noticeText());
     EXPECT_EQ(m_dialogs.pending(), 0) << "the login dialog came back";
     EXPECT_EQ(m_boxes->texts(), QStringList());
+    EXPECT_EQ(m_app->Rights(), 0x80FFFFFFu);
     EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")), "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, HeldLogin,
+                         testing::Values(HeldLoginStep{"Greeting", true}, HeldLoginStep{"LoginBatch", false}),
+                         [](const testing::TestParamInfo<HeldLoginStep> &row) { return std::string(row.param.step); });
 
 } // namespace

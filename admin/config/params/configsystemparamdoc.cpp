@@ -4,6 +4,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/session/unansweredreply.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -98,7 +99,15 @@ bool CConfigSystemParamDoc::OnNewDocument(CZELTSession &parent, const CLoginCred
 bool CConfigSystemParamDoc::fetch()
 {
     CServerCommandChannel *channel = CommandChannel();
-    channel->Execute(QStringLiteral("LoadMetaInfo\r\n"));
+    // What the server answers does not matter, only that the procedure ran
+    // before the descriptions are read; an answer that never came does not
+    // say so.
+    const QString loaded = channel->Execute(QStringLiteral("LoadMetaInfo\r\n"));
+    if (const QString reason = UnansweredReply::ReasonOf(loaded); !reason.isEmpty()) {
+        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1").arg(reason),
+                      MB_OK | MB_ICONERROR);
+        return false;
+    }
 
     m_descriptionReply = channel->Execute(kDescriptionScript);
     QStringList descriptions;

@@ -29,9 +29,12 @@ TEST(UnansweredReply, EachCauseReadsAsBeforeAndIsToldApartFromTheServersErrors)
         const QString reply = UnansweredReply::For(c.cause, c.word);
         EXPECT_EQ(reply.toStdString(), c.reply);
         EXPECT_FALSE(UnansweredReply::ReasonOf(reply).isEmpty()) << c.reply;
+        EXPECT_EQ(UnansweredReply::CauseOf(reply), c.cause) << c.reply;
     }
-    for (const char *answer : {"!ERROR no such variable", "!ERROR Server disconnected", "0", ""})
+    for (const char *answer : {"!ERROR no such variable", "!ERROR Server disconnected", "0", ""}) {
         EXPECT_TRUE(UnansweredReply::ReasonOf(QString::fromLatin1(answer)).isEmpty()) << answer;
+        EXPECT_EQ(UnansweredReply::CauseOf(QString::fromLatin1(answer)), std::nullopt) << answer;
+    }
 }
 
 } // namespace

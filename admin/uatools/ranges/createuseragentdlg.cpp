@@ -104,7 +104,7 @@ void CCreateUserAgentDlg::fillCosCombo()
     m_cosCombo->clear();
     const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
     if (IsErrorReply(rootReply)) {
-        AfxMessageBox(AdminString(IDS_ROOT_COS_MISSING).arg(m_root).arg(rootReply));
+        AfxMessageBox(CSelectCOSDlg::RootUnreadable(m_root, rootReply));
         return;
     }
     const CTclList splitter;

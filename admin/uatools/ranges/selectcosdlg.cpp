@@ -10,6 +10,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
 
@@ -88,11 +89,19 @@ bool CSelectCOSDlg::OnInitDialog()
     return false;
 }
 
+QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
+{
+    const QString reason = UnansweredReply::ReasonOf(reply);
+    if (!reason.isEmpty())
+        return QStringLiteral("Manufacturer root COS %1 could not be read: %2").arg(root).arg(reason);
+    return AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(reply);
+}
+
 bool CSelectCOSDlg::fillTree()
 {
     const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
     if (IsErrorReply(rootReply)) {
-        AfxMessageBox(AdminString(IDS_ROOT_COS_MISSING).arg(m_root).arg(rootReply));
+        AfxMessageBox(RootUnreadable(m_root, rootReply));
         return false;
     }
     const CTclList splitter;

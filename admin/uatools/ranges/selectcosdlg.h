@@ -28,6 +28,11 @@ public:
     // kind (0x7fffffff for mailboxes).
     CSelectCOSDlg(CServerCommandChannel &channel, qint32 root, QWidget *parent = nullptr);
 
+    // What the administrator is told when `reply`, the answer to reading
+    // the manufacturer root `root`, is an error: a root the server says it
+    // lacks, or an answer that never came, which is no sign of a missing root.
+    static QString RootUnreadable(qint32 root, const QString &reply);
+
     void SetSelectedNumber(qint32 number) { m_selected = number; }
     qint32 GetSelectedNumber() const { return m_selected; }
 
