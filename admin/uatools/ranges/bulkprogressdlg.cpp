@@ -6,6 +6,7 @@
 #include "admin/session/zltexception.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +17,11 @@
 #include <optional>
 
 namespace {
+
+// Numbers are sent ahead of the oldest reply only while the server answers
+// this quickly: a server that holds a reply has only the number in hand when
+// the administrator cancels, and the run stops at the next number.
+constexpr qint64 kQuickAnswerMs = 200;
 
 // A number the session could not carry fails with the session's reason.
 QString FailureText(const CZltException &error, uint32_t number)
@@ -121,13 +127,17 @@ bool CBulkProgressDlg::sendNumbers(HWND window)
         uint32_t number;
         CPendingCommand command;
         std::optional<QString> failure;
+        QElapsedTimer sent;
     };
     std::deque<Started> started;
     std::deque<QString> results;
-    const size_t inFlight = size_t(std::max(1, CommandsInFlight()));
+    const size_t mostInFlight = size_t(std::max(1, CommandsInFlight()));
+    // Until the server has shown that it answers quickly, one at a time.
+    size_t inFlight = 1;
     const auto finishOldest = [&] {
         Started &oldest = started.front();
         results.push_back(oldest.failure ? *oldest.failure : finishOne(oldest.number, oldest.command));
+        inFlight = oldest.sent.elapsed() <= kQuickAnswerMs ? mostInFlight : 1;
         started.pop_front();
     };
     const auto handOverResults = [&] {
@@ -143,7 +153,8 @@ bool CBulkProgressDlg::sendNumbers(HWND window)
         }
         if (Skips(number))
             continue;
-        Started next{number, {}, std::nullopt};
+        Started next{number, {}, std::nullopt, {}};
+        next.sent.start();
         try {
             next.command = StartOne(number);
         } catch (const CZltException &error) {
@@ -212,6 +223,8 @@ void CBulkProgressDlg::onResult(const QString &text)
     }
     // The text changes a hundred times a run at most; laying it out again
     // for every number would keep the worker waiting on this thread.
+    if (m_cancelRequested)
+        return; // the status says the run is stopping
     const QString shown = QString::asprintf("%.0f%% processed", percent);
     if (shown != m_shownStatus)
         setStatus(shown);
@@ -222,6 +235,8 @@ void CBulkProgressDlg::onWorkerEnded(bool cancelled)
     if (m_thread.joinable())
         m_thread.join();
     if (cancelled) {
+        // What the server did before the run stopped stays in sight.
+        setStatus(BuildSummary());
         AfxMessageBox(CancelledMessage());
         EndDialog(IDOK);
         return;
@@ -262,7 +277,12 @@ void CBulkProgressDlg::OnOK()
 void CBulkProgressDlg::OnCancel()
 {
     if (IsRunning()) {
-        m_cancelRequested = true;
+        // The server may hold the reply in hand for a while: the run says
+        // at once that it is stopping, and stops once that reply is in.
+        if (!m_cancelRequested.exchange(true)) {
+            setStatus(tr("Cancelling: waiting for the server to finish the user agent in hand…"));
+            m_cancel->setEnabled(false);
+        }
         return;
     }
     EndDialog(m_finished ? IDOK : IDCANCEL);

@@ -18,10 +18,13 @@
 // the numbers are independent of each other (creation), the next few
 // numbers' commands are sent before the oldest reply is waited for, so the
 // server does not wait for the program between two numbers, however late
-// the worker thread is woken; otherwise the server sees one number at a
-// time. A session that fails (a lost link) fails the
-// number it was sending; the run goes on and counts it. A cancelled run
-// still waits for what it sent, so what it reports is what the server got.
+// the worker thread is woken; that only while the server answers quickly,
+// so that a Cancel while it holds a reply stops the run at the next number.
+// Otherwise the server sees one number at a time. A session that fails (a
+// lost link) fails the number it was sending; the run goes on and counts
+// it. A cancelled run still waits for what it sent, so what it reports is
+// what the server got: its status says at once that it is stopping, and
+// then how many were done.
 #pragma once
 
 #include "admin/session/pendingcommand.h"

@@ -224,6 +224,35 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), lines.size());
 }
 
+// The server holds the first number's reply: Cancel says at once that the
+// run is stopping, no further number is sent, and once the reply is in the
+// status tells how many were created.
+TEST_F(CreateDialog, CancelWhileTheServerHoldsAReplyStopsAtTheNextNumber)
+{
+    m_simulator->delayNextReply(3000, QStringLiteral("CreateUAFromAdmin"));
+    m_boxes->answer(IDOK);
+    QString stopping;
+    QString summary;
+    const Run run =
+        create(QStringLiteral("600-602"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
+            ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("CreateUAFromAdmin")).isEmpty(); }));
+            QTest::qWait(500);
+            click(p, IDCANCEL);
+            stopping = status(p);
+            EXPECT_FALSE(p->GetDlgItem<QAbstractButton>(IDCANCEL)->isEnabled());
+            screenshot(p, QStringLiteral("create_progress_cancelling.png"));
+            EXPECT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 20000));
+            summary = status(p);
+        });
+    EXPECT_EQ(stopping, QStringLiteral("Cancelling: waiting for the server to finish the user agent in hand…"));
+    EXPECT_EQ(summary, QStringLiteral("Created one user agent."));
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
+    EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")), QStringList{MailboxLine(600, MailboxRoot, 0, "600")});
+    EXPECT_EQ(run.created, QList<long>{600});
+    EXPECT_TRUE(exists(600));
+    EXPECT_FALSE(exists(601));
+}
+
 TEST_F(CreateDialog, ClosingTheProgressWindowCancelsAndWaitsForTheWorker)
 {
     m_boxes->answer(IDOK);

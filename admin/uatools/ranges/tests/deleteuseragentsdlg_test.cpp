@@ -211,6 +211,30 @@ TEST_F(DeleteDialog, CancelInTheMiddleStopsAfterTheNumberInHand)
     EXPECT_EQ(received(QStringLiteral("DeleteUA")).size(), deleted);
 }
 
+// The server holds its answer about the first number: Cancel says at once
+// that the run is stopping, and the run ends with that number.
+TEST_F(DeleteDialog, CancelWhileTheServerHoldsAReplyStopsAtTheNextNumber)
+{
+    m_simulator->delayNextReply(3000, QStringLiteral("UAHasChildren"));
+    m_boxes->answer({IDYES, IDOK});
+    QString stopping;
+    QString summary;
+    remove(QStringLiteral("2000-2002"), [&](CDeleteProgressDlg *p) {
+        ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("UAHasChildren")).isEmpty(); }));
+        QTest::qWait(500);
+        click(p, IDCANCEL);
+        stopping = status(p);
+        EXPECT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 20000));
+        summary = status(p);
+    });
+    EXPECT_EQ(stopping, QStringLiteral("Cancelling: waiting for the server to finish the user agent in hand…"));
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Deleted one user agent.\n"))) << summary.toStdString();
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Delete operation not complete, cancelled by user!"));
+    EXPECT_EQ(received(QStringLiteral("UAHasChildren")), QStringList{"UAHasChildren 2000"});
+    EXPECT_FALSE(exists(2000));
+    EXPECT_TRUE(exists(2001));
+}
+
 TEST_F(DeleteDialog, RefusesNumbersOutsideTheAdministratorsRange)
 {
     m_boxes->answer(IDOK);
