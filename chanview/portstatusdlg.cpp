@@ -12,6 +12,8 @@
 #include "chanview/chanviewaboutdlg.h"
 #include "chanview/chanviewapp.h"
 #include "chanview/chanviewstrings.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/registry/settingsnotice.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -68,15 +70,18 @@ CPortStatusDlg::~CPortStatusDlg()
 bool CPortStatusDlg::OnInitDialog()
 {
     CAnchoredDialog::OnInitDialog();
+    // The monitor has no status bar: a setting it could not use is told in
+    // a message of its own, once.
+    CSettingsNotice::ShowIn(this, [](const QString &text) { AfxMessageBox(text, MB_OK | MB_ICONWARNING); });
     m_bClosing = false;
     m_bServerLost = false;
     showTitle();
     // Told when any of the program's sessions loses its link, the login's
     // included; a loss before this window was there is seen below.
     CServerExitNotice::SetMainWindow(GetSafeHwnd());
-    if (theChanviewApp().GetLoginSession()->GetState() != CZELTSession::StateConnected)
+    if (theChanviewApp().GetLoginSession()->GetState() != CZELTSession::StateConnected || !openSession())
         onServerLost();
-    else if (openSession())
+    else
         subscribe();
     return true;
 }
@@ -115,6 +120,12 @@ void CPortStatusDlg::subscribe()
         m_subscription = m_sink->Subscribe(this, WM_SERVER_REPLY, TraceRequestCode, trace, false, 1);
         m_pSession->Execute(ChanviewString(IDS_CV_RESOURCE_SNAPSHOT), true, 1);
     } catch (const CZltException &failure) {
+        // A link that ended during these waits fails the next send: that is
+        // the server lost, told as it is told later on.
+        if (m_pSession->GetState() != CZELTSession::StateConnected) {
+            onServerLost();
+            return;
+        }
         failure.ReportError();
     }
 }
@@ -159,10 +170,21 @@ void CPortStatusDlg::onServerLost()
     showTitle();
 }
 
+// Why the link ended, where the title cannot tell it (the server broke the
+// link's rules). The latch posts the notice once, after it holds the cause.
+void CPortStatusDlg::tellWhyTheLinkEnded()
+{
+    const QString cause = CServerExitNotice::Cause();
+    if (m_bClosing || cause.isEmpty())
+        return;
+    AfxMessageBox(cause.left(1).toUpper() + cause.mid(1), MB_OK | MB_ICONSTOP);
+}
+
 LRESULT CPortStatusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SERVER_EXIT) {
         onServerLost();
+        tellWhyTheLinkEnded();
         return 0;
     }
     if (message != WM_SERVER_REPLY)

@@ -4,8 +4,10 @@
 //
 // Rows that no longer change must not pass for live ones: when the server
 // goes away (the subscription is failed, or the dialog's or the login's
-// session loses its link) the title says the server is not available. The
-// dialog stays open with its last rows until the operator closes it.
+// session loses its link, during the start's waits too) the title says the
+// server is not available, and a cause the title cannot tell (a frame longer
+// than any reply) follows in a message. The dialog stays open with its last
+// rows until the operator closes it.
 #pragma once
 
 #include "admin/ports/portrowlist.h"
@@ -51,6 +53,7 @@ private:
     void showTitle();
     void stopWatchingServer();
     void onServerLost();
+    void tellWhyTheLinkEnded();
 
     QListWidget *m_portList;
     std::unique_ptr<CZELTSession> m_pSession;

@@ -68,6 +68,7 @@
 #include "platform/mfc/propertypage.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/registry/settingsnotice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -500,6 +501,22 @@ void CMainFrame::buildStatusBar()
     auto *ready = new QLabel(tr("Ready"), this);
     ready->setObjectName(QStringLiteral("readyPane"));
     statusBar()->addWidget(ready, 1);
+    m_settingsPane = new QLabel(this);
+    m_settingsPane->setObjectName(QStringLiteral("settingsPane"));
+    // However long the file and key names, the frame keeps its size.
+    m_settingsPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_settingsPane->hide();
+    statusBar()->addWidget(m_settingsPane, 3);
+    CSettingsNotice::ShowIn(this, [this](const QString &text) { showSettingsNotice(text); });
+}
+
+// Each notice once; the latest in the pane, all of them in its tip.
+void CMainFrame::showSettingsNotice(const QString &text)
+{
+    const QString tip = m_settingsPane->toolTip();
+    m_settingsPane->setToolTip(tip.isEmpty() ? text : tip + QLatin1Char('\n') + text);
+    m_settingsPane->setText(text);
+    m_settingsPane->show();
 }
 
 void CMainFrame::listWindows(QMenu *menu)

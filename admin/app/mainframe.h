@@ -127,6 +127,7 @@ private:
     bool buildToolBars();
     QToolBar *makeToolBar(int toolbarId, const QString &title);
     void buildStatusBar();
+    void showSettingsNotice(const QString &text);
     void listWindows(QMenu *windowMenu);
     void greyByPosition();
     bool allowedByRights(int id) const;
@@ -240,6 +241,8 @@ private:
     QToolBar *m_adminToolBar = nullptr;
     QToolBar *m_configToolBar = nullptr;
     QLabel *m_serverPane = nullptr;
+    // The settings that could not be used, on the message line's row.
+    QLabel *m_settingsPane = nullptr;
     CCoolMenuManager *m_menuManager;
     QHash<int, QAction *> m_actions;
     QHash<int, Handler> m_handlers;

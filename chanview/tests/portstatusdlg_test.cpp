@@ -191,6 +191,27 @@ TEST_F(ChanviewPortList, ARememberedSizeLargerThanTheScreenIsBoundedByIt)
     }
 }
 
+// A remembered size that is no number (Chanview.ini edited by hand) is
+// passed over for the designed size, and said once in a message: the
+// monitor has no status bar.
+TEST_F(ChanviewPortList, ASizeThatCannotBeUsedIsToldOnceInAMessage)
+{
+    const CProfile profile = CProfile::inIniFile(QStringLiteral("Chanview.ini"));
+    profile.WriteProfileString(QStringLiteral("66"), QStringLiteral("CX"), QStringLiteral("wide"));
+    profile.WriteProfileInt(QStringLiteral("66"), QStringLiteral("CY"), 420);
+    m_boxes->answer({IDOK});
+    for (int opening = 0; opening < 2; ++opening) {
+        openDialog();
+        m_dialog->show();
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(m_dialog->size(), QSize(660, 320));
+        m_dialog.reset();
+    }
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Chanview.ini: the value of 66/CX can not be used; its default is "
+                                            "used instead."});
+}
+
 TEST_F(ChanviewPortList, AnEnlargedWindowCanBeMadeSmallAgainDownToItsDesignedSize)
 {
     const QSize designed(660, 320);
@@ -280,6 +301,51 @@ TEST_F(ChanviewPortList, AServerLostWhileTheListLogsInMarksTheListOnceItShows)
               (QStringList{"The server's answer could not be read: the link ended before the "
                            "server's greeting was complete.",
                            "Password changed and login declined"}));
+}
+
+// The dialog's link ends while its start waits for the server (the trace
+// request, the snapshot): the server is lost, said as after the start, in
+// the title, and no message about a send that failed.
+class ChanviewLinkLostAtStart : public ChanviewPortList, public testing::WithParamInterface<const char *> {};
+
+TEST_P(ChanviewLinkLostAtStart, TheTitleSaysTheServerIsNotAvailable)
+{
+    m_server->dropLinkAfter(QString::fromLatin1(GetParam()));
+    openDialog();
+    m_dialog->show();
+    ASSERT_TRUE(waitUntil([&] { return m_dialog->IsServerLost(); }));
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(m_dialog->windowTitle(),
+              QStringLiteral("Voice Ports Status on %1 - The server is not available.").arg(m_server->host()));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ChanviewLinkLostAtStart,
+                         testing::Values("RegisterTraceConsumer", "ResourceSnapShot"),
+                         [](const testing::TestParamInfo<const char *> &row) { return std::string(row.param); });
+
+// A frame longer than any reply ends the links: the title says the server
+// is gone, and a message says why, once, since the title cannot.
+TEST_F(ChanviewPortList, AnOversizedFrameIsGivenAsTheCauseOfTheLostServerOnce)
+{
+    openDialog();
+    ASSERT_TRUE(waitUntil([&] { return m_dialog->PortList()->count() == 8; }));
+    // A header announcing 4 GiB, then one byte of it.
+    QByteArray header(12, '\0');
+    header[1] = 1;
+    for (int i = 4; i < 8; ++i)
+        header[i] = char(0xFF);
+    m_boxes->answer(IDOK);
+    ASSERT_EQ(m_server->sendRaw(header + "x"), 2);
+    ASSERT_TRUE(waitUntil([&] { return m_dialog->IsServerLost() && !m_boxes->texts().isEmpty(); }));
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(m_dialog->windowTitle().endsWith(QStringLiteral(" - The server is not available.")));
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The server sent a message longer than 256 MiB, more than any "
+                                            "reply can be, and the link was closed."});
+    EXPECT_EQ(m_dialog->PortList()->count(), 8);
 }
 
 class ChanviewLateServer : public ChanviewPortList {

@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -81,6 +83,42 @@ TEST_F(AdminAppStartup, OffersTheWizardToAnAdministratorWhoMayConfigure)
     EXPECT_EQ(m_app->GetMainFrame()->MenuId(), CAdminApp::MainMenuAdministrator);
     // Not ticked: nothing recorded, the question comes again next time.
     EXPECT_FALSE(m_server->commandTexts().join(u'\n').contains(QStringLiteral("ConfigSetString")));
+}
+
+// A login setting admin cannot use (a hand-edited user.ini) is passed over
+// for its default, and said where the administrator looks: in the frame's
+// status bar, after the start window opened, once.
+TEST_F(AdminAppStartup, ASettingThatCannotBeUsedIsToldInTheStatusBar)
+{
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("dept"), QStringLiteral("0"));
+    const QString path = m_folder.path() + QStringLiteral("/verbanta/user.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const QByteArray host = "verbanta\\admin\\login\\%25vhost=";
+    const qsizetype at = text.indexOf(host);
+    ASSERT_GE(at, 0) << text.toStdString();
+    text.replace(at, text.indexOf('\n', at) - at, host + "dword:5");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    makeApp();
+    expectLogin(QStringLiteral("dept"));
+    ASSERT_TRUE(m_app->InitInstance());
+    CMainFrame *frame = m_app->GetMainFrame();
+    auto *pane = frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    ASSERT_NE(pane, nullptr);
+    const QString notice = QStringLiteral("user.ini: the value of Software\\Verbanta\\Admin\\Login\\Host can not "
+                                          "be used; its default is used instead.");
+    EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->text() == notice; }))
+        << pane->text().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !frame->MdiArea()->subWindowList().isEmpty(); }));
+    QTest::qWait(200);
+    EXPECT_TRUE(pane->isVisible()) << "the start window leaves it in sight";
+    EXPECT_EQ(pane->toolTip(), notice);
+    SaveScreenshot(frame, QStringLiteral("main_frame_settings_notice.png"));
 }
 
 struct StartWindowCase {
