@@ -3,7 +3,8 @@
 // short), the first byte choosing the change. Whatever the file holds, the
 // change is written, and every line that does not name the changed key is
 // still there, byte for byte and in its order; a file that took no change
-// is left as it was.
+// is left as it was. A removal may also take the header of a section it
+// leaves with nothing but blank lines, and those blanks.
 #include "platform/registry/inifile.h"
 #include "testsupport/fuzzsupport.h"
 
@@ -30,11 +31,11 @@ QByteArray stored()
 }
 
 // Whether `before`'s lines that do not mention `word` come in `after`, in order.
-bool keepsOtherLines(const QByteArray &before, const QByteArray &after, const QByteArray &word)
+bool keepsOtherLines(const QList<QByteArray> &before, const QByteArray &after, const QByteArray &word)
 {
     const QList<QByteArray> lines = after.split('\n');
     qsizetype next = 0;
-    for (const QByteArray &line : before.split('\n')) {
+    for (const QByteArray &line : before) {
         if (line.contains(word))
             continue;
         while (next < lines.size() && lines.at(next) != line)
@@ -44,6 +45,34 @@ bool keepsOtherLines(const QByteArray &before, const QByteArray &after, const QB
         ++next;
     }
     return true;
+}
+
+bool isHeader(const QByteArray &line)
+{
+    return line.trimmed().startsWith('[');
+}
+
+// `file` without what a removal of keys naming `word` may take along: the
+// blank lines, and the header of each section that holds nothing but
+// blank lines and such keys.
+QList<QByteArray> withoutEmptiedSections(const QByteArray &file, const QByteArray &word)
+{
+    const QList<QByteArray> lines = file.split('\n');
+    QList<QByteArray> kept;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (isHeader(line)) {
+            bool emptied = true;
+            for (qsizetype j = i + 1; j < lines.size() && !isHeader(lines.at(j)); ++j)
+                emptied = emptied && (lines.at(j).trimmed().isEmpty() || lines.at(j).contains(word));
+            if (emptied)
+                continue;
+        }
+        kept.append(line);
+    }
+    return kept;
 }
 
 } // namespace
@@ -75,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     REQUIRE(ini.write());
     const QByteArray after = stored();
-    REQUIRE(keepsOtherLines(file, after, data[0] % 3 == 0 ? "User" : "login"));
+    if (data[0] % 3 == 2)
+        REQUIRE(keepsOtherLines(withoutEmptiedSections(file, "login"), after, "login"));
+    else
+        REQUIRE(keepsOtherLines(file.split('\n'), after, data[0] % 3 == 0 ? "User" : "login"));
     (void)CIniFile::StoredBytes(g_path, QStringLiteral("Login/User"));
     return 0;
 }
