@@ -2,6 +2,7 @@
 // hostile: it sets the descriptions, and nothing it tries can start a
 // program, touch a file, hold the window or end the program.
 #include "admin/config/params/paramhelpscript.h"
+#include "admin/config/params/tests/helpscriptrefusal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,8 +118,7 @@ TEST_F(ParamHelpScriptTest, AScriptThatBuildsLargeValuesIsRefusedAndLeavesNoText
         SCOPED_TRACE(grower.toStdString());
         CParamHelpScript script(kLimit);
         EXPECT_FALSE(load(script, write("set sys_before kept\n" + grower + "\nset sys_after never\n")));
-        EXPECT_EQ(m_message, QStringLiteral("Read help file error!\nError - {the script takes more than 4096 KB of "
-                                            "memory; a help script only sets short texts}"));
+        EXPECT_TRUE(IsOverMemoryRefusal(m_message, kLimit)) << m_message.toStdString();
         EXPECT_EQ(script.Text("sys_before"), QString());
         EXPECT_EQ(script.Text("sys_after"), QString());
     }
@@ -149,9 +149,7 @@ TEST_F(ParamHelpScriptTest, AValueBuiltInsideOneCommandIsRefusedAndTheProgramGoe
     for (const QByteArray &script : scripts) {
         SCOPED_TRACE(script.left(60).toStdString());
         EXPECT_FALSE(load(m_script, write("set sys_a kept\n" + script)));
-        EXPECT_EQ(m_message,
-                  QStringLiteral("Read help file error!\nError - {the script takes more than 65536 KB of "
-                                 "memory; a help script only sets short texts}"));
+        EXPECT_TRUE(IsOverMemoryRefusal(m_message, HelpScriptLimits::kMaxMemoryBytes)) << m_message.toStdString();
         EXPECT_EQ(m_script.Text("sys_a"), QString());
         EXPECT_EQ(m_script.Text("sys_b"), QString());
     }

@@ -10,6 +10,7 @@
 #include "admin/config/params/configsystemparamrightview.h"
 #include "admin/config/params/configsystemparamtemplate.h"
 #include "admin/config/params/deletesysparamdlg.h"
+#include "admin/config/params/tests/helpscriptrefusal.h"
 #include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/widgets/spreadsheet.h"
@@ -472,7 +473,7 @@ TEST_F(SysParamWindowTest, AHelpScriptThatBuildsAHugeValueIsRefusedAndThePaneSta
     help.close();
     m_boxes->answer(IDOK);
     open();
-    EXPECT_TRUE(m_boxes->texts().value(0).startsWith("Read help file error!\nError - {the script takes more than"))
+    EXPECT_TRUE(IsOverMemoryRefusal(m_boxes->texts().value(0), HelpScriptLimits::kMaxMemoryBytes))
         << m_boxes->texts().value(0).toStdString();
     clickRow(rowOf("sys_tmo_menu"));
     EXPECT_EQ(m_window->RightView()->Text(), QString());
@@ -490,9 +491,8 @@ TEST_F(SysParamWindowTest, AHelpScriptThatWouldEndItsProcessIsRefusedAndTheWindo
     help.close();
     m_boxes->answer(IDOK);
     open();
-    EXPECT_EQ(m_boxes->texts().value(0),
-              QStringLiteral("Read help file error!\nError - {the script takes more than "
-                             "65536 KB of memory; a help script only sets short texts}"));
+    EXPECT_TRUE(IsOverMemoryRefusal(m_boxes->texts().value(0), HelpScriptLimits::kMaxMemoryBytes))
+        << m_boxes->texts().value(0).toStdString();
     clickRow(rowOf("sys_tmo_menu"));
     EXPECT_EQ(m_window->RightView()->Text(), QString());
     EXPECT_EQ(grid()->currentRow(), rowOf("sys_tmo_menu"));
