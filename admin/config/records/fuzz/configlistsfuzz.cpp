@@ -150,10 +150,15 @@ void checkSerialPorts(const QString &text)
     REQUIRE(ports.Count() == names.size());
     REQUIRE(ports.SaveResources() == text);
     // Each resource given a number: the entries of the other ports, and the
-    // conflicts they hold, stay.
+    // conflicts they hold, stay. A text the page cannot read goes back as it
+    // is, whatever was set.
     for (int i = 0; i < ports.Count(); ++i)
         if (ports.At(i).assignment == SerialPortRecord::Resource)
             ports.At(i).phoneNumber = QStringLiteral("+1 (949) 555-1234");
+    if (!ports.IsReadable()) {
+        REQUIRE(ports.SaveResources() == text);
+        return;
+    }
     QStringList conflictsAgain;
     CSerialPortList again;
     again.Load(names, groups, ports.SaveResources(), conflictsAgain);
