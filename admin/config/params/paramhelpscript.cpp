@@ -204,8 +204,9 @@ void CParamHelpScript::abandonEvaluation()
         delete evaluator;
         return;
     }
-    // Deleting a running process would wait for its end.
-    evaluator->setParent(nullptr);
+    // Deleting a running process would wait for its end. Killed, it goes
+    // when it has ended, or with the application when that comes first.
+    evaluator->setParent(QCoreApplication::instance());
     connect(evaluator, &QProcess::finished, evaluator, &QObject::deleteLater);
     evaluator->kill();
 }

@@ -28,6 +28,13 @@
 #include <optional>
 #include <ostream>
 
+// On a real X server Qt's platform plugin reaches D-Bus, whose library keeps
+// an allocation for the life of the process: not a leak of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 // An X server of the test's own, with a window manager on it when asked.
