@@ -1,7 +1,7 @@
 // See holidaylist.h.
 #include "admin/config/records/holidaylist.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/session/tclentry.h"
 #include "admin/session/tclword.h"
 
 namespace {
@@ -89,18 +89,22 @@ bool ParseWord(const QString &word, HolidayRecord &holiday)
     return true;
 }
 
+bool IsReadable(const QString &text)
+{
+    return CTclEntry(text).IsList();
+}
+
 void Parse(const QString &text, CHolidayList &fixed, CHolidayList &yearly, QStringList &unreadable)
 {
     fixed.Clear();
     yearly.Clear();
     unreadable.clear();
-    QStringList words;
-    CTclList().SplitList(text, words);
-    if (words.isEmpty() && !text.trimmed().isEmpty()) {
+    const CTclEntry words(text);
+    if (!words.IsList()) {
         unreadable << text;
         return;
     }
-    for (const QString &word : std::as_const(words)) {
+    for (const QString &word : words.Values()) {
         HolidayRecord holiday;
         if (ParseWord(word, holiday))
             (holiday.IsYearly() ? yearly : fixed).Insert(holiday);
@@ -134,17 +138,13 @@ QString FormatKeeping(const QString &serverText, const CHolidayList &fixed, cons
     CHolidayList serverYearly;
     QStringList unreadable;
     Parse(serverText, serverFixed, serverYearly, unreadable);
-    if (serverFixed.Items() == fixed.Items() && serverYearly.Items() == yearly.Items())
+    CTclEntry words(serverText);
+    if (!words.IsList() || (serverFixed.Items() == fixed.Items() && serverYearly.Items() == yearly.Items()))
         return serverText;
-    QStringList words;
-    CTclList().SplitList(serverText, words);
-    QStringList kept;
-    if (words.isEmpty() && !serverText.trimmed().isEmpty())
-        kept << serverText;
-    for (const QString &word : std::as_const(words)) {
+    for (int k = words.Count() - 1; k >= 0; --k) {
         HolidayRecord holiday;
-        if (!ParseWord(word, holiday) || fixed.Contains(holiday) || yearly.Contains(holiday))
-            kept << TclBareWord(word);
+        if (ParseWord(words.At(k), holiday) && !fixed.Contains(holiday) && !yearly.Contains(holiday))
+            words.RemoveAt(k);
     }
     CHolidayList addedFixed;
     CHolidayList addedYearly;
@@ -154,10 +154,10 @@ QString FormatKeeping(const QString &serverText, const CHolidayList &fixed, cons
     for (HolidayRecord holiday : yearly.Items())
         if (!serverYearly.Contains(holiday))
             addedYearly.Insert(holiday);
-    const QString added = Format(addedFixed, addedYearly, {});
-    if (!added.isEmpty())
-        kept << added;
-    return kept.join(QLatin1Char(' '));
+    for (const CHolidayList *added : {&addedFixed, &addedYearly})
+        for (HolidayRecord holiday : added->Items())
+            words.Append(FormatWord(holiday));
+    return words.Text();
 }
 
 } // namespace HolidayText

@@ -4,8 +4,8 @@
 // year in the top 16 (0 for every year), so comparing values orders by year,
 // month and day. Months, days and years are checked in full before they are
 // packed: 257/1 is no January holiday. Words that are no holiday are kept
-// apart, in their order, and written back behind the holidays, so a word
-// this program cannot read is never lost.
+// apart, in their order (Format writes them behind the holidays), so a
+// word this program cannot read is never lost.
 #pragma once
 
 #include <QList>
@@ -52,6 +52,9 @@ namespace HolidayText {
 inline constexpr int FirstValidYear = 1970;
 inline constexpr int LastValidYear = 2037;
 
+// False for a text that is no Tcl list: the page cannot show its holidays
+// and refuses to edit them.
+bool IsReadable(const QString &text);
 // Reads one word; false for a word that is no holiday.
 bool ParseWord(const QString &word, HolidayRecord &holiday);
 // Splits the text as a Tcl list into the fixed-date and yearly lists; the
@@ -63,9 +66,10 @@ void Parse(const QString &text, CHolidayList &fixed, CHolidayList &yearly, QStri
 // as they were kept, separated by single blanks.
 QString Format(const CHolidayList &fixed, const CHolidayList &yearly, const QStringList &unreadable);
 // The text to write back where `serverText` was read: that text itself
-// while the lists hold the holidays it gave; otherwise its words in their
-// order and spelling, less those of the holidays removed, then the holidays
-// added as Format writes them.
+// while the lists hold the holidays it gave, or when it is no list;
+// otherwise the text less the words of the holidays removed (each with the
+// blanks before it), every other word and blank in its place and spelling,
+// then the holidays added as Format writes them.
 QString FormatKeeping(const QString &serverText, const CHolidayList &fixed, const CHolidayList &yearly);
 // "month/day" or "month/day/year".
 QString FormatWord(HolidayRecord holiday);

@@ -87,6 +87,7 @@ void CConfigHolidaysPropPage::LoadFromDepot()
     m_serverText = Depot()->m_holidays;
     QStringList unreadable;
     HolidayText::Parse(m_serverText, m_fixed, m_yearly, unreadable);
+    SetUnreadableList(HolidayText::IsReadable(m_serverText) ? QString() : QStringLiteral("holidays"), m_serverText);
     markModified(false);
     if (m_initialised) {
         refreshGrid();
@@ -204,7 +205,7 @@ void CConfigHolidaysPropPage::syncWithPicker()
     if (row < 0)
         row = m_shown.IndexOf(HolidayRecord::Make(date.day(), date.month(), date.year()));
     if (row < 0) {
-        m_add->setEnabled(true);
+        m_add->setEnabled(!IsListUnreadable());
         m_remove->setEnabled(false);
         m_grid->clearSelection();
         return;
@@ -239,6 +240,8 @@ void CConfigHolidaysPropPage::addHoliday()
 {
     const QDate date = m_picker->date();
     focusOn(m_picker);
+    if (IsListUnreadable())
+        return TellListUnreadable();
     if (!isValidDate(date))
         return;
     bool changed = false;
@@ -269,6 +272,8 @@ void CConfigHolidaysPropPage::removeHoliday()
 {
     const QDate date = m_picker->date();
     focusOn(m_picker);
+    if (IsListUnreadable())
+        return TellListUnreadable();
     const QString question =
         m_selected.IsYearly()
             ? QStringLiteral(
@@ -309,6 +314,6 @@ void CConfigHolidaysPropPage::rowChosen(int row)
         m_rangeWarning->hide();
         return;
     }
-    m_add->setEnabled(true);
+    m_add->setEnabled(!IsListUnreadable());
     m_remove->setEnabled(false);
 }

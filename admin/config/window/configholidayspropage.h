@@ -3,7 +3,9 @@
 // picks a date and adds or removes it; the grid lists the holidays of the
 // picked date's year, the yearly ones marked "+". Dates from 1970 to 2037
 // can be added or removed; outside them a warning shows and both buttons are
-// disabled. Picking a day in the picker's calendar asks to add it.
+// disabled. Picking a day in the picker's calendar asks to add it. A
+// `holidays` text that is no Tcl list shows no holidays and cannot be
+// edited; the page says so.
 #pragma once
 
 #include "admin/config/window/configproppage.h"

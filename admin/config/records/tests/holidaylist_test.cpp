@@ -85,7 +85,7 @@ TEST(HolidayTextTest, WhatWasNotChangedKeepsItsOrderAndSpelling)
         {"12/25 1/1 12/24/2026  12/31/2026 {}",
          {newYear},
          {HolidayRecord::Make(1, 5, 0), HolidayRecord::Make(4, 7, 2026)},
-         "12/25 12/24/2026 12/31/2026 {} 7/4/2026 5/1"},
+         "12/25 12/24/2026  12/31/2026 {} 7/4/2026 5/1"},
         {"03/09/2010 { 7/4} x/1", {}, {newYear}, "03/09/2010 { 7/4} x/1 1/1"},
         {"7/4 12/25 7/4", {HolidayRecord::Make(4, 7, 0)}, {}, "12/25"},
         // Added and removed again: as read.

@@ -2,6 +2,7 @@
 // removing holidays of both kinds, the valid range, and the `holidays` line
 // of the write-back.
 #include "admin/config/window/configholidayspropage.h"
+#include "admin/config/window/configivrhostspropage.h"
 #include "admin/config/window/tests/configpagestestbase.h"
 
 #include "admin/widgets/spreadsheetex.h"
@@ -120,6 +121,54 @@ TEST_F(HolidaysPageTest, WordsThatAreNoHolidayStayInTheVariable)
     apply();
     EXPECT_TRUE(batch().contains(setLine("holidays", "{257/1 7/4 {new year} 2/30 5/1}")))
         << batch().toStdString();
+}
+
+TEST_F(HolidaysPageTest, RemovingAndAddingKeepEveryOtherWordInItsPlaceAndSpelling)
+{
+    openSheet(QStringLiteral("var holidays \"  {12/25}\\t07/04  1/1/2030 {} x/1 \""));
+    auto *page = showPage<CConfigHolidaysPropPage>();
+    page->Picker()->setDate(QDate(2030, 7, 4));
+    m_boxes->answer({IDYES, IDNO});
+    click(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_REMOVE));
+    page->Picker()->setDate(QDate(2030, 12, 24));
+    click(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_ADD));
+    EXPECT_EQ(rows(page), (QStringList{"Tuesday, January 1, 2030", "Tuesday, December 24, 2030",
+                                       "Wednesday, December 25, 2030+"}));
+    apply();
+    // 07/04 goes with the tab before it; the new day comes last.
+    EXPECT_TRUE(batch().contains(setLine("holidays", "{  {12/25}  1/1/2030 {} x/1 12/24/2030}")))
+        << batch().toStdString();
+}
+
+TEST_F(HolidaysPageTest, AListThatIsNoTclListIsSaidToBeUnreadableAndNotEdited)
+{
+    openSheet(QStringLiteral("var holidays \"1/1 \\{12/25\""));
+    const QString told = QStringLiteral("The value of holidays is not a Tcl list, so its elements cannot be shown or "
+                                        "changed here:\n1/1 {12/25\nIt is kept as the server holds it. Correct it in "
+                                        "System Parameters.");
+    m_boxes->answer({IDOK, IDOK});
+    auto *page = showPage<CConfigHolidaysPropPage>();
+    EXPECT_EQ(m_boxes->texts(), QStringList{told});
+    EXPECT_TRUE(rows(page).isEmpty());
+    page->Picker()->setDate(QDate(2030, 8, 1));
+    EXPECT_FALSE(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_ADD)->isEnabled());
+    // A day picked in the calendar is refused with the same words.
+    QCalendarWidget *calendar = page->Picker()->calendarWidget();
+    calendar->setSelectedDate(QDate(2030, 8, 15));
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return m_boxes->texts().size() == 2; }));
+    EXPECT_EQ(m_boxes->texts().last(), told);
+    EXPECT_EQ(page->FixedDates().Count() + page->Yearly().Count(), 0);
+
+    // Another page's edit is written; the holidays are not.
+    auto *ivr = showPage<CConfigIvrHostsPropPage>();
+    typeInto(ivr->GetDlgItem<CSpreadSheetEx>(CConfigIvrHostsPropPage::IDC_GRID), CConfigIvrHostsPropPage::UserColumn,
+             1, QStringLiteral("someone"));
+    apply();
+    EXPECT_FALSE(batch().isEmpty());
+    EXPECT_FALSE(batch().contains(QStringLiteral("ConfigSetString holidays "))) << batch().toStdString();
 }
 
 } // namespace
