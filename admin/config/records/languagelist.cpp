@@ -95,6 +95,11 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
     Stored(promptFiles, languageTable);
 }
 
+bool CLanguageList::IsReadable() const
+{
+    return CTclEntry(m_serverPromptFiles).IsList() && CTclEntry(m_serverLanguageTable).IsList();
+}
+
 void CLanguageList::Stored(const QString &promptFiles, const QString &languageTable)
 {
     m_serverPromptFiles = promptFiles;
@@ -119,6 +124,11 @@ QStringList CLanguageList::changedLanguages() const
 
 bool CLanguageList::Format(const CLanguageTable &server, QString &promptFiles, QString &languageTable) const
 {
+    if (!IsReadable()) {
+        promptFiles = m_serverPromptFiles;
+        languageTable = m_serverLanguageTable;
+        return true;
+    }
     QString table;
     QString files;
     if (!formatTable(server, table) || !formatPromptFiles(server, files))
@@ -137,7 +147,8 @@ bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageT
     }
     // Each changed language's entry patched in the place of the entry read
     // (its name and the pairs of the files it keeps as they were), a new
-    // one written anew; the other entries as they were.
+    // one added at the end; the other entries, and the blanks between
+    // entries, as they were.
     const auto entryOf = [&](const QString &name, QString &entry, const QString &serverEntry = QString()) {
         const QString id = server.IdOf(name);
         if (id.isEmpty())
@@ -148,34 +159,31 @@ bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageT
         for (const LanguageRecord &record : m_records)
             if (record.name == name)
                 appendPairs(held, 1, taken, record.promptFiles, id, false, elements);
-        entry = TclWord(CTclEntry::Patched(held, elements, TclWord));
+        entry = CTclEntry::Patched(held, elements, TclWord);
         return true;
     };
-    const CTclList splitter;
-    QStringList entries;
-    splitter.SplitList(m_serverLanguageTable, entries);
-    QStringList table;
-    for (const QString &entry : std::as_const(entries)) {
-        QStringList elements;
-        splitter.SplitList(entry, elements);
-        const QString name = elements.value(0);
-        if (elements.isEmpty() || !changed.contains(name)) {
-            table.append(TclWord(entry));
+    const CTclEntry entries(m_serverLanguageTable);
+    QList<CTclEntry::Element> table;
+    for (int k = 0; k < entries.Count(); ++k) {
+        const CTclEntry entry(entries.At(k));
+        const QString name = entry.At(0);
+        if (entry.Count() == 0 || !changed.contains(name)) {
+            table.append({k, entries.At(k)});
             continue;
         }
-        QString rebuilt;
-        if (!entryOf(name, rebuilt, CTclEntry(entry).IsList() ? entry : QString()))
+        QString patched;
+        if (!entryOf(name, patched, entry.IsList() ? entries.At(k) : QString()))
             return false;
-        table.append(rebuilt);
+        table.append({k, patched});
         changed.removeAll(name);
     }
     for (const QString &name : std::as_const(changed)) {
         QString added;
         if (!entryOf(name, added))
             return false;
-        table.append(added);
+        table.append({std::nullopt, added});
     }
-    languageTable = table.join(u' ');
+    languageTable = CTclEntry::Patched(entries, table, TclWord);
     return true;
 }
 

@@ -11,7 +11,9 @@
 // do. A changed language keeps its name and the pairs of the files it keeps
 // as the server spelled them (with anything they hold after the id); only
 // the pairs of files added are written anew, with the session's quoting, so
-// a file name with blanks or braces arrives as it was.
+// a file name with blanks or braces arrives as it was. While either text is
+// no Tcl list both go back as they were read: the page refuses to edit
+// them.
 #pragma once
 
 #include <QList>
@@ -33,6 +35,8 @@ public:
     // with all their files), then the table's other languages with the
     // files of their table entry.
     void Load(const QString &promptFiles, const QString &languageTable, const CLanguageTable &server);
+    // False when either text read is no Tcl list.
+    bool IsReadable() const;
     // Whether a language's files or the languages in use differ from what
     // Load read (or Stored took).
     bool IsChanged() const;

@@ -9,6 +9,7 @@
 #include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/config/records/languagetable.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/tclentry.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
 #include "admin/widgets/resizewatcher.h"
@@ -72,6 +73,13 @@ CLanguageTable CConfigLanguagePropPage::serverTable() const
 void CConfigLanguagePropPage::LoadFromDepot()
 {
     m_languages.Load(Depot()->m_promptFiles, Depot()->m_languageTable, serverTable());
+    if (!CTclEntry(Depot()->m_promptFiles).IsList())
+        SetUnreadableList(QStringLiteral("sys_prompt_files"), Depot()->m_promptFiles);
+    else if (!CTclEntry(Depot()->m_languageTable).IsList())
+        SetUnreadableList(QStringLiteral("sys_language_table"), Depot()->m_languageTable);
+    else
+        SetUnreadableList(QString(), QString());
+    GetDlgItem(IDC_CONFIGURE)->setEnabled(!IsListUnreadable());
     SetModified(false);
     refresh();
 }
@@ -154,6 +162,8 @@ void CConfigLanguagePropPage::editPromptFiles(int row, int col)
 {
     if (row < 1 || row > m_languages.m_records.size() || col != FilesColumn)
         return;
+    if (IsListUnreadable())
+        return TellListUnreadable();
     LanguageRecord &record = m_languages.m_records[row - 1];
     CElementValuesDlg dialog(this, filesText(record));
     if (dialog.DoModal() != IDOK)
@@ -177,6 +187,8 @@ void CConfigLanguagePropPage::editPromptFiles(int row, int col)
 
 void CConfigLanguagePropPage::configure()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     QStringList names;
     for (const QString &name : std::as_const(m_languages.m_configured))
         names.append(TclBareWord(name));

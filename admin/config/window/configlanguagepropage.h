@@ -5,7 +5,8 @@
 // server); Configure edits the languages in use (each must be in the
 // server's language table). It reads and writes the depot's
 // `sys_prompt_files` and `sys_language_table` (languagelist.h), looking
-// the languages' ids up in the server's current table.
+// the languages' ids up in the server's current table. While either
+// variable is no Tcl list the page says so and edits neither.
 #pragma once
 
 #include "admin/config/window/configproppage.h"

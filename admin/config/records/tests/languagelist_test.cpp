@@ -61,9 +61,9 @@ TEST(LanguageList, OnlyTheChangedLanguageIsWrittenAnew)
         {nullptr, {}, "{english.pmt 1}  {german.pmt 3}",
          "{English {english.pmt 1}}  {French {french.pmt 2}} {German {german.pmt 3} {german2.pmt 3}}"},
         {"French", {"french.pmt", "french2.pmt"}, "{english.pmt 1}  {german.pmt 3}",
-         "{English {english.pmt 1}} {French {french.pmt 2} {french2.pmt 2}} {German {german.pmt 3} {german2.pmt 3}}"},
+         "{English {english.pmt 1}}  {French {french.pmt 2} {french2.pmt 2}} {German {german.pmt 3} {german2.pmt 3}}"},
         {"English", {"en.pmt"}, "{en.pmt 1} {german.pmt 3}",
-         "{English {en.pmt 1}} {French {french.pmt 2}} {German {german.pmt 3} {german2.pmt 3}}"},
+         "{English {en.pmt 1}}  {French {french.pmt 2}} {German {german.pmt 3} {german2.pmt 3}}"},
     };
     for (const auto &c : cases) {
         CLanguageList list;

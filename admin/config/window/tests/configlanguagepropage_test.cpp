@@ -29,6 +29,7 @@ protected:
     {
         ConfigPageTestBase::SetUp();
         m_server->seed("serverfile english.pmt\nserverfile french2.pmt\nserverfile {english 2.pmt}");
+        beforeOpening();
         reconnect();
         openSheet(CConfigPropSheet::ID_CONFIG_LANGUAGE);
         m_page = m_sheet->FindPage<Page>();
@@ -72,6 +73,8 @@ protected:
             click(dialog, IDOK);
         });
     }
+    // Seeds what a test's server holds besides the site configuration.
+    virtual void beforeOpening() {}
     QString saved(QString CConfigDepot::*text)
     {
         m_page->SaveToDepot();
@@ -112,10 +115,10 @@ TEST_F(LanguagePageTest, AddedPromptFilesAreWrittenBackWithTheLanguagesId)
     EXPECT_TRUE(sent.contains("ConfigSetString sys_prompt_files "
                               "{{{english 2.pmt} 0} {english.pmt 0} {german.pmt 3} {french.pmt 1}} 1\r\n"))
         << sent.join("|").toStdString();
-    // Only English's entry changes; the others stay in the server's order,
-    // German with both its files.
+    // Only English's entry changes; the others stay in the server's order
+    // and spelling, German with both its files.
     EXPECT_TRUE(sent.contains("ConfigSetString sys_language_table {{English {{english 2.pmt} 0} {english.pmt 0}} "
-                              "{French {french.pmt 1}} {Spanish {spanish.pmt 2}} "
+                              "{French {french.pmt 1}}  {Spanish {spanish.pmt 2}} "
                               "{German {german.pmt 3} {german2.pmt 3}}} 1\r\n"))
         << sent.join("|").toStdString();
 }
@@ -172,6 +175,58 @@ TEST_F(LanguagePageTest, ALanguageWithoutAnIdOnTheServerChangesNothing)
     EXPECT_TRUE(m_boxes->texts().contains("Cannot update Language since Language ID is not defined."));
     EXPECT_TRUE(sent.filter("sys_prompt_files").isEmpty()) << sent.join("|").toStdString();
     EXPECT_EQ(depot().m_promptFiles, "{english.pmt 0} {german.pmt 3} {french.pmt 1}");
+}
+
+// The site's language texts as a server may spell them.
+class OddlySpelledLanguagesTest : public LanguagePageTest {
+protected:
+    void beforeOpening() override
+    {
+        m_server->seed("var sys_prompt_files {{english.pmt 0}  {german.pmt 3}\t\"french.pmt 1\"}\n"
+                       "var sys_language_table {{English {english.pmt 0}}\t \"French {french.pmt 1}\"  "
+                       "{Spanish {spanish.pmt 2} more}  {German {german.pmt 3} {german2.pmt 3}} }");
+    }
+};
+
+TEST_F(OddlySpelledLanguagesTest, AFileAddedToOneLanguageChangesOnlyItsEntry)
+{
+    addThroughDialog("english 2.pmt");
+    doubleClick(2, 1);
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    const QStringList sent = apply();
+    EXPECT_TRUE(sent.contains("ConfigSetString sys_language_table {{English {{english 2.pmt} 0} {english.pmt 0}}\t "
+                              "\"French {french.pmt 1}\"  {Spanish {spanish.pmt 2} more}  "
+                              "{German {german.pmt 3} {german2.pmt 3}} } 1\r\n"))
+        << sent.join("|").toStdString();
+    // The pairs in use come in a new order: joined anew, each kept pair in
+    // the server's word.
+    EXPECT_TRUE(sent.contains("ConfigSetString sys_prompt_files "
+                              "{{{english 2.pmt} 0} {english.pmt 0} {german.pmt 3} \"french.pmt 1\"} 1\r\n"))
+        << sent.join("|").toStdString();
+}
+
+class UnreadableLanguageTableTest : public LanguagePageTest {
+protected:
+    void beforeOpening() override
+    {
+        m_server->seed("var sys_language_table \"{English {english.pmt 0}} \\{broken\"");
+        m_boxes->answer(IDOK);
+    }
+};
+
+TEST_F(UnreadableLanguageTableTest, IsSaidToBeUnreadableAndNeitherTextIsEdited)
+{
+    const QString told = QStringLiteral("The value of sys_language_table is not a Tcl list, so its elements cannot be "
+                                        "shown or changed here:\n{English {english.pmt 0}} {broken\nIt is kept as the "
+                                        "server holds it. Correct it in System Parameters.");
+    EXPECT_EQ(m_boxes->texts(), QStringList{told});
+    EXPECT_FALSE(m_page->GetDlgItem(Page::IDC_CONFIGURE)->isEnabled());
+    m_boxes->answer(IDOK);
+    doubleClick(2, 1);
+    EXPECT_EQ(m_boxes->texts(), (QStringList{told, told}));
+    EXPECT_FALSE(m_page->IsModified());
+    EXPECT_EQ(saved(&CConfigDepot::m_languageTable), "{English {english.pmt 0}} {broken");
+    EXPECT_EQ(saved(&CConfigDepot::m_promptFiles), "{english.pmt 0} {german.pmt 3} {french.pmt 1}");
 }
 
 // --- the Element Values dialog -----------------------------------------------------------
