@@ -3,10 +3,16 @@
 // spellings (extra and empty elements, braces, quotes, several blanks,
 // unknown words, long values, non-ASCII); each editable field is edited in
 // turn through the record, and every other element of every entry must
-// come back byte for byte, the edited one reading as its new value.
+// come back byte for byte, the edited one reading as its new value. The
+// holidays are a list of words, not of entries: there every word the edit
+// did not add or remove keeps its spelling and its place.
 #include "admin/config/records/answermethodlist.h"
+#include "admin/config/records/holidaylist.h"
 #include "admin/config/records/integrationgrouprecord.h"
 #include "admin/config/records/ivrhostlist.h"
+#include "admin/config/records/jobschedule.h"
+#include "admin/config/records/languagelist.h"
+#include "admin/config/records/languagetable.h"
 #include "admin/config/records/portgrouplist.h"
 #include "admin/config/records/serialportlist.h"
 #include "admin/config/records/voiceportlist.h"
@@ -51,12 +57,16 @@ public:
         return bare;
     }
     // A list of the words, joined by odd blanks, sometimes with blanks
-    // around it.
-    QString List(const QStringList &values)
+    // around it; the words as spelled go to `words` when given.
+    QString List(const QStringList &values, QStringList *words = nullptr)
     {
         QString text = Below(4) == 0 ? Blank() : QString();
-        for (int i = 0; i < values.size(); ++i)
-            text += (i ? Blank() : QString()) + Word(values[i]);
+        for (int i = 0; i < values.size(); ++i) {
+            const QString word = Word(values[i]);
+            if (words)
+                words->append(word);
+            text += (i ? Blank() : QString()) + word;
+        }
         return text + (Below(4) == 0 ? Blank() : QString());
     }
     // Extra elements after those a page edits.
@@ -312,6 +322,191 @@ TEST(EntryPatchProperty, IntegrationGroupSmdiPort)
             QStringList expected = before;
             expected[field] = value;
             EXPECT_EQ(elements(written[7]), expected) << values[7].toStdString();
+        }
+    }
+}
+
+// Each of `words` stands in `text` in its order.
+bool spelledInOrder(const QString &text, const QStringList &words)
+{
+    qsizetype at = 0;
+    for (const QString &word : words) {
+        at = text.indexOf(word, at);
+        if (at < 0)
+            return false;
+        at += word.size();
+    }
+    return true;
+}
+
+TEST(EntryPatchProperty, Holidays)
+{
+    OddSpellings odd(7);
+    const QStringList holidays{"12/25", "07/04", "1/1/2030", " 3/17", "2/29/2032", "12/24/2030", "7/4/2031"};
+    const QStringList others{"", "x/1", "257/1", "new year", "caf\xc3\xa9", "13/1"};
+    for (int round = 0; round < kRounds; ++round) {
+        QStringList values;
+        for (int n = 1 + odd.Below(7); n > 0; --n)
+            values << (odd.Below(3) == 0 ? others[odd.Below(int(others.size()))] : holidays[odd.Below(int(holidays.size()))]);
+        QStringList words;
+        const QString text = odd.List(values, &words);
+
+        CHolidayList fixed;
+        CHolidayList yearly;
+        QStringList unreadable;
+        HolidayText::Parse(text, fixed, yearly, unreadable);
+        ASSERT_EQ(HolidayText::FormatKeeping(text, fixed, yearly), text);
+        // Each holiday removed in turn: its words go, every other stays.
+        for (const CHolidayList *list : {&fixed, &yearly}) {
+            for (HolidayRecord removed : list->Items()) {
+                CHolidayList editedFixed = fixed;
+                CHolidayList editedYearly = yearly;
+                (removed.IsYearly() ? editedYearly : editedFixed).Remove(removed);
+                const QString written = HolidayText::FormatKeeping(text, editedFixed, editedYearly);
+                QStringList keptValues;
+                QStringList keptWords;
+                for (int i = 0; i < values.size(); ++i) {
+                    HolidayRecord holiday;
+                    if (!HolidayText::ParseWord(values[i], holiday) || holiday != removed) {
+                        keptValues << values[i];
+                        keptWords << words[i];
+                    }
+                }
+                EXPECT_EQ(elements(written), keptValues) << text.toStdString();
+                EXPECT_TRUE(spelledInOrder(written, keptWords)) << text.toStdString() << "\n" << written.toStdString();
+            }
+        }
+        // A holiday added: the server's text stays whole before it.
+        const HolidayRecord added = HolidayRecord::Make(31, 12, 2037);
+        if (!fixed.Contains(added)) {
+            CHolidayList editedFixed = fixed;
+            editedFixed.Insert(added);
+            const QString written = HolidayText::FormatKeeping(text, editedFixed, yearly);
+            EXPECT_TRUE(written.startsWith(text)) << text.toStdString();
+            EXPECT_EQ(elements(written), elements(text) << QStringLiteral("12/31/2037"));
+        }
+    }
+}
+
+TEST(EntryPatchProperty, JobSchedules)
+{
+    OddSpellings odd(8);
+    const auto hexDigits = [&odd](int count) {
+        static const char digits[] = "0123456789abcdefABCDEF";
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QLatin1Char(digits[odd.Below(22)]);
+        return text;
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        const QString text = hexDigits(16) + QLatin1Char('1') + hexDigits(odd.Below(8));
+        ASSERT_TRUE(CJobSchedule(text).IsReadable()) << text.toStdString();
+        for (int field = CJobSchedule::ActiveDays; field <= CJobSchedule::Month; ++field) {
+            CJobSchedule schedule(text);
+            const int value = (schedule.GetField(CJobSchedule::Field(field)) + 1 + odd.Below(254)) % 256;
+            schedule.SetField(CJobSchedule::Field(field), value);
+            const QString written = schedule.Text();
+            ASSERT_EQ(written.size(), text.size());
+            EXPECT_EQ(written.mid(2 * field, 2).toInt(nullptr, 16), value);
+            EXPECT_EQ(written.left(2 * field), text.left(2 * field));
+            EXPECT_EQ(written.mid(2 * field + 2), text.mid(2 * field + 2));
+        }
+        // A new start changes the start and its month only.
+        CJobSchedule schedule(text);
+        ASSERT_TRUE(schedule.SetStart(QDateTime(QDate(2031, 3, 9), QTime(8, 30))));
+        EXPECT_EQ(schedule.Text().left(2 * CJobSchedule::Month), text.left(2 * CJobSchedule::Month));
+        EXPECT_EQ(schedule.GetField(CJobSchedule::Month), 3);
+        EXPECT_EQ(schedule.StartTime(), QDateTime(QDate(2031, 3, 9), QTime(8, 30)).toSecsSinceEpoch());
+    }
+}
+
+TEST(EntryPatchProperty, Languages)
+{
+    OddSpellings odd(9);
+    const QStringList names{"English", "Fran\xc3\xa7" "ais", "Deutsch", "Espa\xc3\xb1ol"};
+    for (int round = 0; round < kRounds; ++round) {
+        QStringList entries;
+        QList<QStringList> files;
+        for (int id = 0; id < names.size(); ++id) {
+            QStringList entry{names[id]};
+            files.append(QStringList());
+            for (int n = 1 + odd.Below(3); n > 0; --n) {
+                const QString file = QStringLiteral("%1 %2.pmt").arg(odd.Value()).arg(n);
+                files.back() << file;
+                // A pair may hold more after its id.
+                entry << odd.List(QStringList{file, QString::number(id)} + odd.Extras());
+            }
+            entries << odd.List(entry);
+        }
+        QStringList entryWords;
+        const QString table = odd.List(entries, &entryWords);
+        QStringList pairs;
+        const int inUse = 1 + odd.Below(int(names.size()));
+        for (int id = 0; id < inUse; ++id)
+            for (const QString &file : files[id])
+                pairs << odd.List({file, QString::number(id)});
+        QStringList pairWords;
+        const QString promptFiles = odd.List(pairs, &pairWords);
+        const CLanguageTable server(table);
+        for (int edited = 0; edited < names.size(); ++edited) {
+            for (int edit = 0; edit < 2; ++edit) {
+                CLanguageList languages;
+                languages.Load(promptFiles, table, server);
+                ASSERT_TRUE(languages.IsReadable());
+                LanguageRecord *record = nullptr;
+                for (LanguageRecord &each : languages.m_records)
+                    if (each.name == names[edited])
+                        record = &each;
+                ASSERT_NE(record, nullptr);
+                QStringList keptFiles = record->promptFiles;
+                if (edit == 0)
+                    record->promptFiles.prepend(QStringLiteral("new {file}.pmt"));
+                else if (record->promptFiles.size() > 1)
+                    keptFiles = (record->promptFiles = record->promptFiles.mid(1));
+                else
+                    continue;
+                QString writtenFiles;
+                QString writtenTable;
+                ASSERT_TRUE(languages.Format(server, writtenFiles, writtenTable));
+                const QStringList before = elements(table);
+                const QStringList after = elements(writtenTable);
+                ASSERT_EQ(after.size(), before.size());
+                // Byte for byte around the edited entry.
+                qsizetype start = 0;
+                for (int k = 0; k < edited; ++k)
+                    start = table.indexOf(entryWords[k], start) + entryWords[k].size();
+                start = table.indexOf(entryWords[edited], start);
+                const QString suffix = table.mid(start + entryWords[edited].size());
+                EXPECT_TRUE(writtenTable.startsWith(table.left(start)) && writtenTable.endsWith(suffix))
+                    << table.toStdString() << "\n" << writtenTable.toStdString();
+                for (int k = 0; k < before.size(); ++k) {
+                    if (k != edited) {
+                        EXPECT_EQ(after[k], before[k]) << "language " << k;
+                        continue;
+                    }
+                    // The name and each kept pair as the server spelled it.
+                    const QStringList oldEntry = elements(before[k]);
+                    const QStringList newEntry = elements(after[k]);
+                    EXPECT_EQ(newEntry.value(0), oldEntry.value(0));
+                    for (int i = 1; i < oldEntry.size(); ++i)
+                        if (keptFiles.contains(elements(oldEntry[i]).value(0)))
+                            EXPECT_TRUE(newEntry.contains(oldEntry[i])) << oldEntry[i].toStdString();
+                    QStringList newFiles;
+                    for (int i = 1; i < newEntry.size(); ++i)
+                        newFiles << elements(newEntry[i]).value(0);
+                    EXPECT_EQ(newFiles, record->promptFiles);
+                }
+                // The pairs in use: another language's pairs as they were.
+                if (edited >= inUse) {
+                    EXPECT_EQ(writtenFiles, promptFiles);
+                    continue;
+                }
+                QStringList otherPairs;
+                for (int k = 0; k < pairs.size(); ++k)
+                    if (elements(pairs[k]).value(1) != QString::number(edited))
+                        otherPairs << pairWords[k];
+                EXPECT_TRUE(spelledInOrder(writtenFiles, otherPairs)) << promptFiles.toStdString();
+            }
         }
     }
 }
