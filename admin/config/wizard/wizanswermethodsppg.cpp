@@ -81,6 +81,8 @@ void CWizAnswerMethodsPpg::LoadFromDepot()
         connect(integration, &CConfigIntegrationPropPage::GroupNamesChanged, this,
                 &CWizAnswerMethodsPpg::SetIntegrationGroupNames, Qt::UniqueConnection);
     m_methods.Parse(Depot()->m_answerMethods);
+    SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
+                      Depot()->m_answerMethods);
     m_columns.TakeDepotGroups(*Depot());
     m_columns.RebuildGreetingList(m_methods);
     publishNames();
@@ -143,6 +145,7 @@ void CWizAnswerMethodsPpg::refreshGrid()
     m_grid->SetMaxRows(m_methods.Count());
     m_columns.FillRows(m_methods);
     m_columns.FitColumns(m_methods.Count());
+    GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
 }
 
 void CWizAnswerMethodsPpg::publishNames()
@@ -159,6 +162,8 @@ void CWizAnswerMethodsPpg::SetIntegrationGroupNames(const QString &names)
 
 void CWizAnswerMethodsPpg::addMethod()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     AnswerMethodRecord record;
     record.rings = QStringLiteral("1");
     m_methods.Append(record);
@@ -185,6 +190,12 @@ void CWizAnswerMethodsPpg::onCellChanged(int col, int row)
         return;
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString text = GridCellText(m_grid, col, row);
+    if (!CAnswerMethodList::IsReadable(record)) {
+        const QString shown[] = {record.name, record.greeting, record.rings, record.group};
+        return refuse(col, row,
+                      UnreadableValueMessage(QStringLiteral("answer method entry %1").arg(row), *record.serverEntry),
+                      shown[col - NameColumn]);
+    }
     switch (col) {
     case NameColumn:
         nameChanged(row, text);

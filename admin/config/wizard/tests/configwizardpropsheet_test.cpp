@@ -574,6 +574,74 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndKeepsTheRing
 
 } // namespace
 
+// The wording of the configuration window's Answer Methods page.
+static QString unreadableMessage(const QString &name, const QString &value)
+{
+    return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
+                          "It is kept as the server holds it. Correct it in System Parameters.")
+        .arg(name, value);
+}
+
+TEST_F(ConfigWizardTest, AnAnswerMethodListThatIsNoListIsSaidToBeUnreadableAndGoesBackUntouched)
+{
+    const QString broken = QStringLiteral("{Day {997 4 PBX01}} {broken");
+    m_server->seed(QStringLiteral("var answer_method_list \"{Day {997 4 PBX01}} \\{broken\""));
+    reconnect();
+    m_boxes->answer({IDOK, IDOK});
+    run([&](CConfigWizardPropSheet *wizard) {
+        toStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
+        CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
+        EXPECT_EQ(m_boxes->texts(), QStringList{unreadableMessage("answer_method_list", broken)});
+        EXPECT_EQ(page->Methods().Count(), 0);
+        auto *add = page->GetDlgItem<QPushButton>(CWizAnswerMethodsPpg::IDC_ADD);
+        EXPECT_FALSE(add->isEnabled());
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(page->Methods().Count(), 0);
+        screenshot(wizard, "wizard-2-answer-methods-unreadable.png");
+        // Back and here again: said once.
+        click(wizard, ID_WIZBACK);
+        click(wizard, ID_WIZNEXT);
+        EXPECT_EQ(m_boxes->texts().size(), 1);
+        click(wizard, ID_WIZNEXT);
+        typeExtension(wizard, 5, "3005");
+        toStep(wizard, CConfigWizardPropSheet::StepCos);
+        click(wizard, IDCANCEL);
+    });
+    const QMap<QString, QString> sets = variablesSet(commands());
+    EXPECT_TRUE(sets.contains("Line5")) << commands().join("\n").toStdString();
+    EXPECT_FALSE(sets.contains("answer_method_list")) << commands().join("\n").toStdString();
+    reconnect();
+    QString methods;
+    CConfigDepot depot;
+    depot.SetChannel(m_session.get());
+    ASSERT_TRUE(depot.FetchVariable("answer_method_list", methods));
+    EXPECT_EQ(methods, broken);
+}
+
+TEST_F(ConfigWizardTest, AnAnswerMethodWhoseValuesAreNoListIsRefusedAndAnotherEditKeepsIt)
+{
+    // Night's values, 997 {2 PBX01, are no list.
+    m_server->seed(QStringLiteral("var answer_method_list {{Day  {997 4 PBX01}}  {Night \"997 \\{2 PBX01\"}}"));
+    reconnect();
+    m_boxes->answer(IDOK);
+    run([&](CConfigWizardPropSheet *wizard) {
+        toStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
+        CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
+        ASSERT_EQ(page->Methods().Count(), 2);
+        EXPECT_TRUE(m_boxes->texts().isEmpty());
+        const QString shown = page->Grid()->item(1, CWizAnswerMethodsPpg::RingsColumn - 1)->text();
+        typeCell(page->Grid(), 2, CWizAnswerMethodsPpg::RingsColumn, "5");
+        EXPECT_EQ(m_boxes->texts(), QStringList{unreadableMessage("answer method entry 2",
+                                                                 "Night \"997 \\{2 PBX01\"")});
+        EXPECT_EQ(page->Grid()->item(1, CWizAnswerMethodsPpg::RingsColumn - 1)->text(), shown);
+        typeCell(page->Grid(), 1, CWizAnswerMethodsPpg::RingsColumn, "6");
+        toStep(wizard, CConfigWizardPropSheet::StepCos);
+        click(wizard, IDCANCEL);
+    });
+    EXPECT_EQ(variablesSet(commands()),
+              (QMap<QString, QString>{{"answer_method_list", "{{Day  {997 6 PBX01}}  {Night \"997 \\{2 PBX01\"}}"}}));
+}
+
 TEST_F(ConfigWizardTest, ArrowKeysOnAStepsButtonsMoveTheGridsActiveCell)
 {
     run([&](CConfigWizardPropSheet *wizard) {
