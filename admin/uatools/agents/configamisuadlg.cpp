@@ -19,6 +19,14 @@ constexpr qint32 kAmisGatewayRoot = 0x7ffffffc;
 constexpr qint32 kAmisProxyRoot = 0x7ffffffb;
 const QString kNodeList = QStringLiteral("sys_remote_amis_node_list");
 
+// The gateways a node list names.
+QStringList nodes(const CTclEntry &list)
+{
+    QStringList names = list.Values();
+    names.removeAll(QString());
+    return names;
+}
+
 CConfigAmisUADlg::Mode modeOf(const QString &type, const QString &gateway, const QString &proxy)
 {
     if (type == proxy)
@@ -80,18 +88,19 @@ void CConfigAmisUADlg::synchroniseNodeList()
     // empty list written from it would wipe the real one.
     if (!Session() || FillFailed())
         return;
-    const std::optional<QStringList> held = readNodeList();
-    if (!held)
+    const std::optional<CTclEntry> server = readNodeList();
+    if (!server)
         return;
+    const QStringList held = nodes(*server);
     QStringList listed;
     for (int i = 0; i < List()->topLevelItemCount(); ++i)
         listed.append(List()->topLevelItem(i)->text(0));
-    if (held->size() != listed.size() ||
-        QSet<QString>(held->begin(), held->end()) != QSet<QString>(listed.begin(), listed.end()))
-        writeNodeList(listed);
+    if (held.size() != listed.size() ||
+        QSet<QString>(held.begin(), held.end()) != QSet<QString>(listed.begin(), listed.end()))
+        writeNodeList(*server, listed);
 }
 
-std::optional<QStringList> CConfigAmisUADlg::readNodeList()
+std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
 {
     QString reply;
     try {
@@ -105,11 +114,14 @@ std::optional<QStringList> CConfigAmisUADlg::readNodeList()
             tr("The AMIS node list could not be read, so it was left as it is: %1").arg(reply.mid(1)));
         return std::nullopt;
     }
-    QStringList elements;
-    CTclList().SplitList(reply.trimmed(), elements);
-    // A new list is created holding one empty element; it names no gateway.
-    elements.removeAll(QString());
-    return elements;
+    const CTclEntry list(reply);
+    if (!list.IsList()) {
+        AfxMessageBox(tr("The value of %1 is not a Tcl list, so the AMIS gateways could not be entered in it:\n%2\n"
+                         "It is kept as the server holds it. Correct it in System Parameters.")
+                          .arg(kNodeList, reply));
+        return std::nullopt;
+    }
+    return list;
 }
 
 std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
@@ -135,10 +147,17 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
     return numbers;
 }
 
-void CConfigAmisUADlg::writeNodeList(const QStringList &numbers)
+void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList &numbers)
 {
+    QList<CTclEntry::Element> kept;
+    QStringList added = numbers;
+    for (int k = 0; k < server.Count(); ++k)
+        if (!server.At(k).isEmpty() && added.removeOne(server.At(k)))
+            kept.append({k, server.At(k)});
+    for (const QString &number : std::as_const(added))
+        kept.append({std::nullopt, number});
     const QString reply = Run(QStringLiteral("ConfigSetString %1 %2 1")
-                                  .arg(TclBareWord(kNodeList), TclWord(numbers.join(QLatin1Char(' ')))));
+                                  .arg(TclBareWord(kNodeList), TclWord(CTclEntry::Patched(server, kept))));
     if (IsErrorReply(reply)) {
         AfxMessageBox(tr("The AMIS node list could not be written: %1").arg(reply.mid(1)));
         return;
@@ -152,8 +171,11 @@ void CConfigAmisUADlg::AgentDeleted(qint32)
     if (m_mode != ModeGateway)
         return;
     CWaitCursor wait;
-    if (const std::optional<QStringList> numbers = serverNumbers())
-        writeNodeList(*numbers);
+    const std::optional<QStringList> numbers = serverNumbers();
+    if (!numbers)
+        return;
+    if (const std::optional<CTclEntry> server = readNodeList())
+        writeNodeList(*server, *numbers);
 }
 
 void CConfigAmisUADlg::Closing()

@@ -3,8 +3,14 @@
 // sys_remote_amis_node_list equal to the gateways' numbers: when the window
 // opens and after each delete. The server reads that list only when it
 // starts, so a window that changed it reminds the user to restart it.
+//
+// The list is written as the server's own text with only the nodes added
+// or removed changed: the other nodes keep their place and spelling. A list
+// that is no Tcl list is not written; the user is told. Empty elements name
+// no node (a list the server creates holds one) and are not written back.
 #pragma once
 
+#include "admin/session/tclentry.h"
 #include "admin/uatools/agents/useragentlistdlg.h"
 
 #include <optional>
@@ -37,12 +43,15 @@ protected:
 
 private:
     void synchroniseNodeList();
-    // The node list as the server holds it; nothing when it cannot be read.
-    std::optional<QStringList> readNodeList();
+    // The node list as the server holds it; nothing when it cannot be read
+    // or is no list (the user has been told why).
+    std::optional<CTclEntry> readNodeList();
     // The numbers of the server's agents of this kind; nothing when the
     // server refused the query (its reason has been shown).
     std::optional<QStringList> serverNumbers();
-    void writeNodeList(const QStringList &numbers);
+    // Writes `server` with the nodes not in `numbers` taken out and those
+    // it lacks added at its end.
+    void writeNodeList(const CTclEntry &server, const QStringList &numbers);
     void remindRestart();
 
     const Mode m_mode;

@@ -177,6 +177,51 @@ TEST_F(ConfigAmisUADlgTest, DeletingAGatewayRewritesTheNodeList)
     EXPECT_EQ(shown[1].text, kRestart);
 }
 
+TEST_F(ConfigAmisUADlgTest, TheNodeListKeepsTheServersSpellingOfTheNodesItStillNames)
+{
+    m_simulator->seed(QStringLiteral("ua 501 -parent 2147483644 {&Comment Second}\n"
+                                     "ua 502 -parent 2147483644 {&Comment Third}\n"
+                                     "var sys_remote_amis_node_list \"{500}  {777}\\t{502}  \""));
+    QPointer<CConfigAmisUADlg> dialog = open("AMIS_GATEWAY");
+    // 777 is no gateway and goes; 501 is added at the end.
+    EXPECT_EQ(received("ConfigSetString"),
+              QStringList{"ConfigSetString sys_remote_amis_node_list {{500}\t{502}  501} 1"});
+    m_simulator->clearLog();
+    select(dialog, "500");
+    m_boxes->answer({IDYES, IDOK});
+    click(dialog.data(), CUserAgentListDlg::IDC_DELETE);
+    EXPECT_EQ(received("DeleteUA"), QStringList{"DeleteUA 500"});
+    EXPECT_EQ(received("ConfigSetString"),
+              QStringList{"ConfigSetString sys_remote_amis_node_list {{502}  501} 1"});
+    closeByButton(dialog);
+    connectSession();
+    EXPECT_EQ(nodeList(), "{502}  501");
+}
+
+TEST_F(ConfigAmisUADlgTest, ANodeListThatIsNoListIsNotWrittenAndTheUserIsTold)
+{
+    m_simulator->seed(QStringLiteral("ua 501 -parent 2147483644 {&Comment Second}\n"
+                                     "var sys_remote_amis_node_list \"500 \\{501\""));
+    m_boxes->answer({IDOK, IDYES, IDOK});
+    QPointer<CConfigAmisUADlg> dialog = open("AMIS_GATEWAY");
+    const QString told = QStringLiteral("The value of sys_remote_amis_node_list is not a Tcl list, so the AMIS "
+                                        "gateways could not be entered in it:\n500 {501\n"
+                                        "It is kept as the server holds it. Correct it in System Parameters.");
+    EXPECT_EQ(m_boxes->texts(), QStringList{told});
+    // Deleting a gateway leaves it alone too, and says so again.
+    select(dialog, "501");
+    click(dialog.data(), CUserAgentListDlg::IDC_DELETE);
+    EXPECT_EQ(received("DeleteUA"), QStringList{"DeleteUA 501"});
+    EXPECT_EQ(m_boxes->texts(),
+              (QStringList{told, "Are you sure you would like to remove User Agent 501?", told}));
+    EXPECT_TRUE(received("ConfigSetString").isEmpty());
+    EXPECT_FALSE(dialog->GatewayChanged());
+    closeByButton(dialog);
+    EXPECT_EQ(m_boxes->texts().size(), 3);
+    connectSession();
+    EXPECT_EQ(nodeList(), "500 {501");
+}
+
 TEST_F(ConfigAmisUADlgTest, DeleteWithTheSelectionTakenBackDeletesNothing)
 {
     QPointer<CConfigAmisUADlg> dialog = open("AMIS_PROXY");
