@@ -9,6 +9,7 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,21 @@ CAgentDlg::CAgentDlg(int dialogId, const QString &caption, CServerCommandChannel
                      int helpButtonId, QWidget *parent)
     : CDialog(dialogId, caption, parent), m_channel(channel), m_number(number), m_helpButtonId(helpButtonId)
 {
+}
+
+void CAgentDlg::ShowLimited(QLineEdit *edit, const QString &value, int limit)
+{
+    edit->setMaxLength(qMax(limit, int(value.size())));
+    edit->setText(value);
+}
+
+bool CAgentDlg::IsWithinLimit(QLineEdit *edit, int limit)
+{
+    if (edit->text().size() <= limit)
+        return true;
+    AfxMessageBox(tr("Please enter no more than %1 characters.").arg(limit), MB_ICONEXCLAMATION);
+    GotoDlgCtrl(edit);
+    return false;
 }
 
 void CAgentDlg::SetForm(QLayout *form)

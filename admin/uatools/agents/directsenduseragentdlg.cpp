@@ -99,8 +99,10 @@ bool CDirectSendUserAgentDlg::load()
     m_loadedValues[1] = agent.GetName1();
     m_loadedValues[2] = agent.GetName2();
     m_loadedValues[3] = agent.GetProperty(QStringLiteral("Group_List"));
-    for (int i = 0; i < 4; ++i)
-        m_edits[i]->setText(m_loadedValues[i]);
+    m_edits[0]->setText(m_loadedValues[0]);
+    ShowLimited(m_edits[1], m_loadedValues[1], kNameLength);
+    ShowLimited(m_edits[2], m_loadedValues[2], kNameLength);
+    m_edits[3]->setText(m_loadedValues[3]);
     const QString number = QString::number(AgentNumber());
     switch (agent.GetParentNumber()) {
     case kVoiceRoot:
@@ -163,14 +165,19 @@ bool CDirectSendUserAgentDlg::IsValidGroupList(const QString &list)
 
 bool CDirectSendUserAgentDlg::validate()
 {
-    for (QLineEdit *edit : {m_edits[1], m_edits[2]}) {
+    for (int i : {1, 2}) {
+        QLineEdit *edit = m_edits[i];
+        if (edit->text() == m_loadedValues[i])
+            continue;
+        if (!IsWithinLimit(edit, kNameLength))
+            return false;
         if (!IsValidName(edit->text())) {
             AfxMessageBox(tr("Valid names consist of letters or digits 2 through 9."));
             GotoDlgCtrl(edit);
             return false;
         }
     }
-    if (!IsValidGroupList(m_edits[3]->text())) {
+    if (m_edits[3]->text() != m_loadedValues[3] && !IsValidGroupList(m_edits[3]->text())) {
         AfxMessageBox(
             tr("Valid group lists consist of group numbers or ranges separated by commas or spaces."));
         GotoDlgCtrl(m_edits[3]);

@@ -1,7 +1,9 @@
 // Edits one direct-send fax or voice agent: its two names, its comment and
 // the groups it belongs to (what agent dialogs share: agentdlg.h). Only the
 // fields that differ from what was loaded are sent; a refused change keeps
-// the dialog open and names the field.
+// the dialog open and names the field. The rules of the names and of the
+// group list hold for what is typed: a value the server holds that breaks
+// them shows whole and goes back as it came while it is not edited.
 #pragma once
 
 #include "admin/uatools/agents/agentdlg.h"

@@ -97,7 +97,10 @@ bool CMessagingAgentDlg::OnInitDialog()
     if (m_systemNumber)
         m_systemNumber->setText(v.systemNumber);
     m_destination->setText(v.destination);
-    m_mailbox->setText(v.mailbox);
+    if (m_family.amis)
+        ShowLimited(m_mailbox, v.mailbox, kMailboxLength);
+    else
+        m_mailbox->setText(v.mailbox);
     if (m_portGroup)
         m_portGroup->setText(v.portGroup);
     for (const auto &[box, held] : minutesFields())
@@ -249,8 +252,10 @@ bool CMessagingAgentDlg::validate()
             return false;
         }
     }
-    if (!m_family.amis || m_mode != ModeProxy)
+    if (!m_family.amis || m_mode != ModeProxy || m_mailbox->text() == m_held.mailbox)
         return true;
+    if (!IsWithinLimit(m_mailbox, kMailboxLength))
+        return false;
     for (const QChar c : m_mailbox->text()) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
             AfxMessageBox(tr("Use digits for the destination mailbox."));

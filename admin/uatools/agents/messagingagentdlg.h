@@ -7,7 +7,9 @@
 // entered (0 to 999) shows as it is and goes back as it came: only a count
 // the administrator changes is checked. An empty count shows empty and goes
 // back empty; a count that is no number shows as unreadable and cannot be
-// changed here.
+// changed here. The AMIS mailbox's rules (at most eight digits) hold for
+// what is typed: a mailbox the server holds that breaks them shows whole
+// and goes back as it came while it is not edited.
 #pragma once
 
 #include "admin/uatools/agents/agentdlg.h"

@@ -481,6 +481,73 @@ TEST_F(AgentLists, AmisProxyMailboxMustBeDigits)
     EXPECT_TRUE(received("UADeleteProperty").isEmpty());
 }
 
+// An agent whose stored values break the rules of what may be typed: an
+// edit of another field sends that field only, or the others as the
+// server holds them.
+struct StoredValueCase {
+    const char *name;
+    const char *seed;
+    std::function<CDialog *(CZELTSession &)> make;
+    const char *update;
+};
+
+const StoredValueCase kStoredValues[] = {
+    {"DirectSend",
+     "ua 545 -parent 2147483641 {&Name1 {Maximilian-Alexander0} &Name2 {x 1} &Comment Old "
+     "Group_List {1;2 ,, 3}}",
+     [](CZELTSession &s) { return new CDirectSendUserAgentDlg(s, 545, nullptr); },
+     "UpdateUA 545 WithForce &Comment {New}"},
+    {"AmisProxy",
+     "ua 512 -parent 2147483643 {&Comment Old AmisGatewayEnable 1 AmisProxyDestinationMailBox {70#1234567890}}",
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 512, "AMIS_PROXY", CMessagingAgentDlg::ModeProxy);
+     },
+     "UpdateUA 512 WithForce &Comment {New} AmisDestinationSystemNumber {\"\"} AmisDestinationDial {\"\"} "
+     "AmisNotifyContinueEveryMin 0 AmisNotifyAfterMin 0 AmisNotifyMaxTime 0 AmisNotificationPortGroup \"\" "
+     "AmisProxyDestinationMailBox {70#1234567890}"},
+};
+
+class StoredValues : public AgentLists, public testing::WithParamInterface<StoredValueCase> {};
+
+TEST_P(StoredValues, ShowWholeAndGoBackAsTheyCameWhenAnotherFieldIsEdited)
+{
+    const StoredValueCase &c = GetParam();
+    m_simulator->seed(QString::fromLatin1(c.seed));
+    m_simulator->clearLog();
+    std::unique_ptr<CDialog> edit(c.make(*m_session));
+    m_dialogs.on<CDialog>([](CDialog *d) {
+        type(d->GetDlgItem<QLineEdit>(CMessagingAgentDlg::IDC_COMMENT), "New");
+        click(d, IDOK);
+    });
+    EXPECT_EQ(edit->DoModal(), IDOK);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join("\n").toStdString();
+    EXPECT_EQ(received("UpdateUA"), QStringList{QString::fromLatin1(c.update)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, StoredValues, testing::ValuesIn(kStoredValues),
+                         [](const testing::TestParamInfo<StoredValueCase> &info) { return info.param.name; });
+
+TEST_F(AgentLists, AStoredValueOverTheLimitIsRefusedOnceEdited)
+{
+    m_simulator->seed(QStringLiteral("ua 545 -parent 2147483641 {&Name1 Maximilianalexander &Comment Old}"));
+    m_simulator->clearLog();
+    m_boxes->answer(IDOK);
+    CDirectSendUserAgentDlg edit(*m_session, 545, nullptr);
+    m_dialogs.on<CDirectSendUserAgentDlg>([](CDirectSendUserAgentDlg *d) {
+        auto *name = d->GetDlgItem<QLineEdit>(CDirectSendUserAgentDlg::IDC_NAME1);
+        EXPECT_EQ(name->text(), "Maximilianalexander");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        click(d, IDOK);
+        EXPECT_TRUE(d->isVisible());
+        click(d, IDCANCEL);
+    });
+    EXPECT_EQ(edit.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Please enter no more than 16 characters."});
+    EXPECT_TRUE(received("UpdateUA").isEmpty());
+}
+
 } // namespace
 
 namespace {
