@@ -13,7 +13,6 @@
 #include "admin/config/records/serialportlist.h"
 #include "admin/config/records/voiceportlist.h"
 #include "admin/session/tclentry.h"
-#include "admin/session/tcllist.h"
 #include "testsupport/fuzzsupport.h"
 
 #include <QSet>
@@ -61,10 +60,8 @@ void checkHolidays(const QString &text)
     QStringList unreadable;
     HolidayText::Parse(text, fixed, yearly, unreadable);
     REQUIRE(HolidayText::FormatKeeping(text, fixed, yearly) == text);
-    // A text that is no list is kept whole, and nothing added to it reads.
-    QStringList words;
-    CTclList().SplitList(text, words);
-    if (words.isEmpty() && !text.trimmed().isEmpty())
+    // A text that is no list is kept whole: the page does not edit it.
+    if (!HolidayText::IsReadable(text))
         return;
     if (!fixed.Items().isEmpty())
         fixed.Remove(fixed.At(0));
