@@ -4,6 +4,10 @@
 #include "admin/session/tclentry.h"
 #include "admin/session/tclword.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 // A holiday compared with another: a yearly one against a fixed-date one
@@ -38,6 +42,14 @@ int leadingNumber(QStringView text)
     return value;
 }
 
+QSet<quint32> values(const CHolidayList &list)
+{
+    QSet<quint32> set;
+    for (HolidayRecord holiday : list.Items())
+        set.insert(holiday.value);
+    return set;
+}
+
 } // namespace
 
 bool CHolidayList::Insert(HolidayRecord holiday)
@@ -52,6 +64,15 @@ bool CHolidayList::Insert(HolidayRecord holiday)
     }
     m_items.append(holiday);
     return true;
+}
+
+void CHolidayList::Assign(QList<HolidayRecord> holidays)
+{
+    // One kind only: the order is the values' order.
+    std::sort(holidays.begin(), holidays.end(),
+              [](HolidayRecord a, HolidayRecord b) { return a.value < b.value; });
+    holidays.erase(std::unique(holidays.begin(), holidays.end()), holidays.end());
+    m_items = holidays;
 }
 
 bool CHolidayList::Remove(HolidayRecord holiday)
@@ -104,13 +125,17 @@ void Parse(const QString &text, CHolidayList &fixed, CHolidayList &yearly, QStri
         unreadable << text;
         return;
     }
+    QList<HolidayRecord> fixedDates;
+    QList<HolidayRecord> everyYear;
     for (const QString &word : words.Values()) {
         HolidayRecord holiday;
         if (ParseWord(word, holiday))
-            (holiday.IsYearly() ? yearly : fixed).Insert(holiday);
+            (holiday.IsYearly() ? everyYear : fixedDates).append(holiday);
         else if (!word.isEmpty())
             unreadable << TclBareWord(word);
     }
+    fixed.Assign(fixedDates);
+    yearly.Assign(everyYear);
 }
 
 QString FormatWord(HolidayRecord holiday)
@@ -141,22 +166,18 @@ QString FormatKeeping(const QString &serverText, const CHolidayList &fixed, cons
     CTclEntry words(serverText);
     if (!words.IsList() || (serverFixed.Items() == fixed.Items() && serverYearly.Items() == yearly.Items()))
         return serverText;
+    // Looked up by value: a list may hold many thousands of words.
+    const QSet<quint32> held = values(fixed) + values(yearly);
     for (int k = words.Count() - 1; k >= 0; --k) {
         HolidayRecord holiday;
-        if (ParseWord(words.At(k), holiday) && !fixed.Contains(holiday) && !yearly.Contains(holiday))
+        if (ParseWord(words.At(k), holiday) && !held.contains(holiday.value))
             words.RemoveAt(k);
     }
-    CHolidayList addedFixed;
-    CHolidayList addedYearly;
-    for (HolidayRecord holiday : fixed.Items())
-        if (!serverFixed.Contains(holiday))
-            addedFixed.Insert(holiday);
-    for (HolidayRecord holiday : yearly.Items())
-        if (!serverYearly.Contains(holiday))
-            addedYearly.Insert(holiday);
-    for (const CHolidayList *added : {&addedFixed, &addedYearly})
-        for (HolidayRecord holiday : added->Items())
-            words.Append(FormatWord(holiday));
+    const QSet<quint32> read = values(serverFixed) + values(serverYearly);
+    for (const CHolidayList *list : {&fixed, &yearly})
+        for (HolidayRecord holiday : list->Items())
+            if (!read.contains(holiday.value))
+                words.Append(FormatWord(holiday));
     return words.Text();
 }
 

@@ -34,6 +34,9 @@ public:
     // compared with a fixed-date one counts as one of that year. False, with
     // nothing added, when the list holds the holiday already.
     bool Insert(HolidayRecord holiday);
+    // Replaces the list by `holidays`, all of one kind, in order and
+    // without duplicates.
+    void Assign(QList<HolidayRecord> holidays);
     bool Remove(HolidayRecord holiday);
     bool Contains(HolidayRecord holiday) const { return m_items.contains(holiday); }
     // The 0-based place of the holiday, or -1.
