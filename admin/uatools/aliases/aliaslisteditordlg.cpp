@@ -2,8 +2,10 @@
 #include "admin/uatools/aliases/aliaslisteditordlg.h"
 
 #include "admin/session/tcllist.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -79,9 +81,18 @@ void CAliasListEditorDlg::FillNames()
     QStringList names;
     if (!IsErrorReply(list))
         CTclList().SplitList(list, names);
+    QString aliases;
     if (!names.isEmpty())
-        m_names->addItems(ListedNames(CAliasResolver::ParseBatchReply(
-            application.Execute(CAliasResolver::BatchScript(names), true, 1))));
+        aliases = application.Execute(CAliasResolver::BatchScript(names), true, 1);
+    // A wait cancelled (or a link lost) leaves the list empty, and says why.
+    for (const QString &reply : {list, aliases})
+        if (const QString unread = UnansweredReply::ReadFailure(tr("The aliases could not be listed"), reply);
+            !unread.isEmpty()) {
+            AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
+            break;
+        }
+    if (!aliases.isEmpty())
+        m_names->addItems(ListedNames(CAliasResolver::ParseBatchReply(aliases)));
     m_names->setCurrentIndex(-1);
 }
 
