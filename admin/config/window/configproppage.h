@@ -71,13 +71,15 @@ public:
     bool OnSetActive() override;
 
     // Why a value the page cannot read is not edited: the server variable
-    // (or what holds the value) and the value.
-    static QString UnreadableValueMessage(const QString &name, const QString &value);
+    // (or what holds the value), the value, and what is wrong with it
+    // (else that it is no Tcl list).
+    static QString UnreadableValueMessage(const QString &name, const QString &value, const QString &fault = {});
 
 protected:
-    // The page's list, server variable `variable`, is no Tcl list (an empty
-    // variable: it was read). The page disables its editing controls.
-    void SetUnreadableList(const QString &variable, const QString &value);
+    // The page's list, server variable `variable`, is no Tcl list, or
+    // `fault` (an empty variable: it was read). The page disables its
+    // editing controls.
+    void SetUnreadableList(const QString &variable, const QString &value, const QString &fault = {});
     bool IsListUnreadable() const { return !m_unreadableVariable.isEmpty(); }
     // Says that the page's list cannot be read, so it is not edited.
     void TellListUnreadable() const;
@@ -91,5 +93,6 @@ private:
     CConfigDepot *m_depot = nullptr;
     QString m_unreadableVariable;
     QString m_unreadableValue;
+    QString m_unreadableFault;
     bool m_unreadableTold = false;
 };

@@ -37,6 +37,12 @@ void CVoicePortsPpg::LoadFromDepot()
 {
     const CConfigDepot &depot = *Depot();
     m_ports.Load(depot.m_voicePortLines, depot.m_voicePortCount);
+    if (depot.m_unusableVoicePortReply.isEmpty()) {
+        SetUnreadableList(QString(), QString());
+    } else {
+        SetUnreadableList(QStringLiteral("Line1 to Line%1").arg(kVoicePortLines), depot.m_unusableVoicePortReply,
+                          QStringLiteral("has more elements than the %1 voice ports").arg(kVoicePortLines));
+    }
     // The methods the server holds, until the Answer Methods page tells
     // its own.
     m_columns.TakeDepotAnswerMethods(depot.m_answerMethods);
