@@ -118,24 +118,29 @@ void CAliasEditDlg::readAlias()
     m_parameter = m_oldParameter = items.value(2);
 }
 
-void CAliasEditDlg::fillApplications()
+CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &channel)
 {
-    const QStringList names = ApplicationNames();
-    QList<CAliasResolver::Alias> aliases;
-    const QString list = m_channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    QStringList aliasNames;
+    AliasListing listing;
+    const QString list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
     if (!IsErrorReply(list))
-        CTclList().SplitList(list, aliasNames);
+        CTclList().SplitList(list, listing.names);
     QString batch;
-    if (!aliasNames.isEmpty())
-        batch = m_channel.Execute(CAliasResolver::BatchScript(aliasNames), true, 1);
+    if (!listing.names.isEmpty())
+        batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
     for (const QString &reply : {list, batch})
         if (const QString unread = UnansweredReply::ReadFailure(tr("The aliases could not be listed"), reply);
             !unread.isEmpty()) {
             AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
             break;
         }
-    aliases = CAliasResolver::ParseBatchReply(batch);
+    listing.aliases = CAliasResolver::ParseBatchReply(batch);
+    return listing;
+}
+
+void CAliasEditDlg::fillApplications()
+{
+    const QStringList names = ApplicationNames();
+    const auto [aliasNames, aliases] = ReadAliases(m_channel);
     m_existingNames = QSet<QString>(aliasNames.cbegin(), aliasNames.cend());
 
     QStringList offered = names;

@@ -1,11 +1,9 @@
 // The alias list editors' common part; see aliaslisteditordlg.h.
 #include "admin/uatools/aliases/aliaslisteditordlg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
+#include "admin/uatools/aliases/aliaseditdlg.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,23 +74,7 @@ void CAliasListEditorDlg::FillNames()
 {
     const QSignalBlocker blocker(m_names);
     m_names->clear();
-    CZELTSession &application = ApplicationSession();
-    const QString list = application.Execute(QStringLiteral("GetAliasList"), true, 1);
-    QStringList names;
-    if (!IsErrorReply(list))
-        CTclList().SplitList(list, names);
-    QString aliases;
-    if (!names.isEmpty())
-        aliases = application.Execute(CAliasResolver::BatchScript(names), true, 1);
-    // A wait cancelled (or a link lost) leaves the list empty, and says why.
-    for (const QString &reply : {list, aliases})
-        if (const QString unread = UnansweredReply::ReadFailure(tr("The aliases could not be listed"), reply);
-            !unread.isEmpty()) {
-            AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
-            break;
-        }
-    if (!aliases.isEmpty())
-        m_names->addItems(ListedNames(CAliasResolver::ParseBatchReply(aliases)));
+    m_names->addItems(ListedNames(CAliasEditDlg::ReadAliases(ApplicationSession()).aliases));
     m_names->setCurrentIndex(-1);
 }
 
