@@ -4,6 +4,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/session/unansweredreply.h"
 #include "platform/strings/displaytext.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -73,27 +74,44 @@ bool CStartupAppsDlg::OnInitDialog()
 
     const QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
     // A server without the variable answers with an error: the list starts
-    // empty and saving creates it.
+    // empty and saving creates it. A reply that never came is no such
+    // answer: the list may well exist.
+    const QString unanswered = UnansweredReply::ReadFailure(
+        tr("The applications to run at startup (%1) could not be read").arg(kVariable), reply);
     if (!IsErrorReply(reply)) {
         m_serverList = CTclEntry(reply);
         m_startupApps = m_serverList.Values();
     }
     refillStartupList();
-    if (!m_serverList.IsList()) {
-        // Saving would write a list made of none of its names over it.
+    // Saving would write a list made of none of its names over it.
+    if (!unanswered.isEmpty()) {
+        AfxMessageBox(unanswered + tr("\nThey are kept as the server holds them."), MB_OK | MB_ICONEXCLAMATION);
+        refuseEditing();
+    } else if (!m_serverList.IsList()) {
         AfxMessageBox(tr("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n"
                          "%2\nIt is kept as the server holds it. Correct it in System Parameters.")
                           .arg(kVariable, reply),
                       MB_OK | MB_ICONEXCLAMATION);
-        m_names->setEnabled(false);
-        GetDlgItem(IDOK)->setEnabled(false);
+        refuseEditing();
     }
     return true;
+}
+
+void CStartupAppsDlg::refuseEditing()
+{
+    m_names->setEnabled(false);
+    GetDlgItem(IDOK)->setEnabled(false);
 }
 
 void CStartupAppsDlg::addNames(const QString &command)
 {
     const QString reply = m_channel.Execute(command);
+    if (const QString unanswered =
+            UnansweredReply::ReadFailure(tr("The applications (%1) could not be listed").arg(command), reply);
+        !unanswered.isEmpty()) {
+        AfxMessageBox(unanswered, MB_OK | MB_ICONERROR);
+        return;
+    }
     if (IsErrorReply(reply)) {
         // Its words are no application names.
         AfxMessageBox(tr("The server could not list its applications (%1):\n%2").arg(command, reply),
@@ -201,8 +219,14 @@ bool CStartupAppsDlg::save()
         reply = m_channel.Execute(QStringLiteral("set %1 %2\r\n").arg(kVariable, list));
     if (!IsErrorReply(reply))
         return true;
-    AfxMessageBox(tr("The applications to run at startup were not saved:\n%1").arg(reply),
-                  MB_OK | MB_ICONERROR);
+    // Without an answer the server may have stored the list or not.
+    if (const QString unknown =
+            UnansweredReply::UnknownOutcome(reply, tr("the applications to run at startup were saved"));
+        !unknown.isEmpty())
+        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+    else
+        AfxMessageBox(tr("The applications to run at startup were not saved:\n%1").arg(reply),
+                      MB_OK | MB_ICONERROR);
     return false;
 }
 

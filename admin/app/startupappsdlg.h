@@ -44,6 +44,8 @@ private:
     // What the lists show of names: each cut to the display bound.
     static QStringList shownNames(const QStringList &names);
     void refillStartupList();
+    // A list not read whole is not edited: nothing is added and OK is off.
+    void refuseEditing();
     void onNameSelected();
     void onAdd();
     void onDelete();

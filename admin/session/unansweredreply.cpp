@@ -52,4 +52,16 @@ QString ReasonOf(const QString &reply)
     return QString();
 }
 
+QString ReadFailure(const QString &failed, const QString &reply)
+{
+    const QString reason = ReasonOf(reply);
+    return reason.isEmpty() ? QString() : failed + QStringLiteral(": ") + reason;
+}
+
+QString UnknownOutcome(const QString &reply, const QString &done)
+{
+    const QString reason = ReasonOf(reply);
+    return reason.isEmpty() ? QString() : QStringLiteral("%1\nIt is not known whether %2.").arg(reason, done);
+}
+
 } // namespace UnansweredReply

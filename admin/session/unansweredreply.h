@@ -21,5 +21,12 @@ QString For(Cause cause, const QByteArray &commandWord);
 std::optional<Cause> CauseOf(const QString &reply);
 // Why no answer came, in the user's words; empty when `reply` is the server's.
 QString ReasonOf(const QString &reply);
+// For a read that got no answer: "`failed`: why"; empty when `reply` is
+// the server's.
+QString ReadFailure(const QString &failed, const QString &reply);
+// For a write that got no answer, which the server may or may not have
+// carried out: why, and that it is not known whether `done`; empty when
+// `reply` is the server's.
+QString UnknownOutcome(const QString &reply, const QString &done);
 
 } // namespace UnansweredReply

@@ -27,9 +27,6 @@ struct HeldReply {
     int command;
     // The first word of the command held.
     const char *word;
-    // The window says that the wait was cancelled (the alias windows open
-    // without what the server did not send, and say nothing).
-    bool tells = true;
 };
 
 void PrintTo(const HeldReply &row, std::ostream *out)
@@ -131,8 +128,7 @@ TEST_P(HeldReplies, CancelEndsTheWaitAndTheWindowOpensAgainOnceTheServerAnswers)
                   QStringLiteral("Waiting for the server to answer \"%1\"…").arg(word));
     }
     // Whatever the window says of the wait, it says that it was cancelled.
-    if (GetParam().tells)
-        EXPECT_FALSE(m_boxes->texts().isEmpty()) << "the cancelled wait is told";
+    EXPECT_FALSE(m_boxes->texts().isEmpty()) << "the cancelled wait is told";
     for (const QString &text : m_boxes->texts())
         EXPECT_TRUE(text.contains(QStringLiteral("cancelled"))) << text.toStdString();
     EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")), "1");
@@ -155,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldReply{"MailboxEditor", ID_EDIT_UA_MAILBOX, "GetUAList4Property"},
                     HeldReply{"SystemParameters", ID_SYSTEM_PARAMETERS, "LoadMetaInfo"},
                     HeldReply{"ConfigurationWindow", ID_CONFIG_VOICE_PORTS, "set"},
-                    HeldReply{"EditIvrAlias", ID_EDIT_IVR_ALIAS, "GetAliasList", false},
-                    HeldReply{"RunIvrAlias", ID_RUN_IVR_ALIAS, "set", false},
+                    HeldReply{"EditIvrAlias", ID_EDIT_IVR_ALIAS, "GetAliasList"},
+                    HeldReply{"RunIvrAlias", ID_RUN_IVR_ALIAS, "set"},
                     HeldReply{"CreateMailboxes", ID_CREATE_UA_MAILBOX, "GetUA"}),
     [](const testing::TestParamInfo<HeldReply> &row) { return std::string(row.param.window); });
 

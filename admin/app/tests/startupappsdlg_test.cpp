@@ -6,6 +6,7 @@
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/app/startupappsdlg.h"
 #include "admin/testsupport/configtestbase.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/session/tcllist.h"
 #include "platform/strings/displaytext.h"
 
@@ -54,6 +55,16 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
     }
     void click(int id) { QTest::mouseClick(m_dialog->GetDlgItem<QPushButton>(id), Qt::LeftButton); }
+    // A session whose waits show their notice soon, for the administrator
+    // to cancel.
+    void connectWithQuickNotice()
+    {
+        CSessionSettings settings = patientSettings();
+        settings.waitNoticeDelayMs = 200;
+        m_session = std::make_unique<CZELTSession>(settings);
+        m_session->Connect(credentials());
+        m_server->clearLog();
+    }
     QStringList serverList()
     {
         reconnect();
@@ -151,6 +162,54 @@ TEST_F(StartupAppsDlgTest, AListThatCannotBeReadIsSaidSoAndNotSaved)
     EXPECT_FALSE(m_dialog->GetDlgItem<QPushButton>(IDOK)->isEnabled());
     click(IDOK);
     EXPECT_TRUE(m_server->commandTexts().isEmpty());
+}
+
+// The list's read is held and its wait cancelled: the window says so and
+// keeps the list the server holds, which it never read, from being saved
+// over.
+TEST_F(StartupAppsDlgTest, ACancelledReadOfTheListIsSaidSoAndNothingIsSaved)
+{
+    connectWithQuickNotice();
+    m_server->delayNextReply(5000, QStringLiteral("set"));
+    m_boxes->answer(IDOK);
+    {
+        WaitNoticeCanceller administrator;
+        open();
+        EXPECT_EQ(administrator.cancelled(), 1);
+    }
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_EQ(m_boxes->texts()[0], "The applications to run at startup (sys_startup_apps) could not be read: The "
+                                   "wait for the answer was cancelled.\nThey are kept as the server holds them.");
+    EXPECT_FALSE(m_dialog->GetDlgItem<QListView>(CStartupAppsDlg::IDC_APP_NAMES)->isEnabled());
+    EXPECT_FALSE(m_dialog->GetDlgItem<QPushButton>(IDOK)->isEnabled());
+    click(IDOK);
+    EXPECT_TRUE(m_server->commandTexts().isEmpty());
+    EXPECT_EQ(serverList(), (QStringList{"Voicemail", "Directory"}));
+}
+
+// The save's reply is held and its wait cancelled: the server may hold the
+// list or not, and the window says so and stays, with the edit.
+TEST_F(StartupAppsDlgTest, ACancelledSaveSaysItIsNotKnownWhetherTheListWasSaved)
+{
+    connectWithQuickNotice();
+    open();
+    pick(CStartupAppsDlg::IDC_STARTUP_LIST, "Directory");
+    m_boxes->answer({IDYES, IDOK});
+    click(CStartupAppsDlg::IDC_DELETE);
+    m_server->delayNextReply(5000, QStringLiteral("ConfigSetString"));
+    {
+        WaitNoticeCanceller administrator;
+        click(IDOK);
+        EXPECT_EQ(administrator.cancelled(), 1);
+    }
+    ASSERT_TRUE(m_dialog);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(m_boxes->texts().value(1), "The wait for the answer was cancelled.\nIt is not known whether the "
+                                         "applications to run at startup were saved.");
+    EXPECT_EQ(items(CStartupAppsDlg::IDC_STARTUP_LIST), QStringList{"Voicemail"});
+    // The running server's copy is not set after a write that got no answer.
+    ASSERT_EQ(m_server->commandTexts().size(), 1);
+    EXPECT_TRUE(m_server->commandTexts()[0].startsWith("ConfigSetString sys_startup_apps"));
 }
 
 TEST_F(StartupAppsDlgTest, DeletingEveryEntrySavesAnEmptyList)

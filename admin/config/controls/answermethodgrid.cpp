@@ -56,11 +56,6 @@ void CAnswerMethodGrid::TakeDepotGroups(const CConfigDepot &depot)
         m_groupNames.append(group[0]);
 }
 
-void CAnswerMethodGrid::SetGroupNames(const QString &names)
-{
-    m_groupNames = names.isEmpty() ? QStringList() : names.split(u'\t');
-}
-
 bool CAnswerMethodGrid::EditorHasFocus() const
 {
     const QWidget *focus = QApplication::focusWidget();

@@ -38,9 +38,9 @@ public:
     bool ListsGreeting(const QString &number) const { return m_greetingNumbers.contains(number); }
 
     // The groups the server holds, until the telephone-system page tells
-    // its own (tab-separated).
+    // its own.
     void TakeDepotGroups(const CConfigDepot &depot);
-    void SetGroupNames(const QString &names);
+    void SetGroupNames(const QStringList &names) { m_groupNames = names; }
     // A typed group is taken when it has no blank and names a known group.
     bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groupNames.contains(text); }
 

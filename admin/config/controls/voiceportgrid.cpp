@@ -45,14 +45,18 @@ void CVoicePortGrid::TakeDepotAnswerMethods(const QString &answerMethods)
 {
     CAnswerMethodList methods;
     methods.Parse(answerMethods);
+    TakeAnswerMethods(methods);
+}
+
+void CVoicePortGrid::TakeAnswerMethods(const CAnswerMethodList &methods)
+{
     m_answerMethodNames.clear();
     for (int n = 1; n <= methods.Count(); ++n)
         m_answerMethodNames.append(methods.Record(n).name);
 }
 
-void CVoicePortGrid::SetAnswerMethodList(const QString &names, int portCount)
+void CVoicePortGrid::SetAnswerMethodList(const QStringList &offered, int portCount)
 {
-    const QStringList offered = names.isEmpty() ? QStringList() : names.split(u'\t');
     for (const QString &name : std::as_const(m_answerMethodNames))
         if (!offered.contains(name) && !m_withdrawnNames.contains(name))
             m_withdrawnNames.append(name);
@@ -61,6 +65,7 @@ void CVoicePortGrid::SetAnswerMethodList(const QString &names, int portCount)
     m_answerMethodNames = offered;
     if (!m_ready)
         return;
+    const QString names = offered.join(u'\t');
     for (int n = 1; n <= portCount; ++n) {
         m_grid->SetRow(n);
         m_grid->SetCol(ColAnswerMethod);

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+class CAnswerMethodList;
 class CSpreadSheetEx;
 class CVoicePortList;
 struct VoicePortRecord;
@@ -32,11 +33,12 @@ public:
     // method that is not among the choices shows as an empty cell.
     void FillRows(const CVoicePortList &ports);
 
-    // The methods a port may take: the depot's `answer_method_list` until
-    // the answer-method page tells its names (tab-separated), which every
-    // row's column 3 then offers.
+    // The methods a port may take: the depot's `answer_method_list` (or
+    // the methods made of it) until the answer-method page tells its
+    // names, which every row's column 3 then offers.
     void TakeDepotAnswerMethods(const QString &answerMethods);
-    void SetAnswerMethodList(const QString &names, int portCount);
+    void TakeAnswerMethods(const CAnswerMethodList &methods);
+    void SetAnswerMethodList(const QStringList &names, int portCount);
     const QStringList &AnswerMethodNames() const { return m_answerMethodNames; }
     // Methods the grid offered that the list no longer has.
     const QStringList &WithdrawnAnswerMethodNames() const { return m_withdrawnNames; }

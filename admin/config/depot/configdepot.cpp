@@ -351,14 +351,21 @@ void CConfigDepot::takeVoicePortLines(const QString &reply)
 {
     m_voicePortLines.clear();
     m_voicePortCount = 0;
-    if (IsErrorReply(reply)) {
+    m_unusableVoicePortReply.clear();
+    const auto unread = [this] {
         for (int n = 1; n <= kVoicePortLines; ++n)
             noteUnread(LineName(n));
-        return;
-    }
+    };
+    if (IsErrorReply(reply))
+        return unread();
     CTclList().SplitList(reply, m_voicePortLines);
-    if (m_voicePortLines.size() > kVoicePortLines)
-        m_voicePortLines.resize(kVoicePortLines);
+    // The batch stops at the last line: more elements are not the lines,
+    // and the first of them would be taken for ports.
+    if (m_voicePortLines.size() > kVoicePortLines) {
+        m_voicePortLines.clear();
+        m_unusableVoicePortReply = reply;
+        return unread();
+    }
     m_voicePortCount = int(m_voicePortLines.size());
     for (int n = 1; n <= m_voicePortCount; ++n)
         noteRead(LineName(n), m_voicePortLines[n - 1]);

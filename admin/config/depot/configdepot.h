@@ -151,6 +151,9 @@ public:
     // The voice-port lines: element n-1 is the text of Line<n>.
     int m_voicePortCount = 0;
     QStringList m_voicePortLines;
+    // The voice-port batch's reply when it held more elements than there
+    // are lines: none of it is taken, and no line is written back.
+    QString m_unusableVoicePortReply;
     // Integration groups.
     QString m_groupList;
     QStringList m_deletedGroups;

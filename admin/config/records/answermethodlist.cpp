@@ -102,13 +102,13 @@ QString CAnswerMethodList::Format() const
     return CTclEntry::Patched(CTclEntry(m_serverText), elements, TclWord);
 }
 
-QString CAnswerMethodList::NamesText() const
+QStringList CAnswerMethodList::Names() const
 {
     QStringList names;
     for (int n = 1; n <= Count(); ++n)
         if (!m_records[n].name.isEmpty())
             names.append(m_records[n].name);
-    return names.join(u'\t');
+    return names;
 }
 
 QStringList CAnswerMethodList::GreetingNumbers() const

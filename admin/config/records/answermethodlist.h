@@ -61,8 +61,8 @@ public:
     void Append(const AnswerMethodRecord &record) { m_records.append(record); }
     void Remove(int n) { m_records.removeAt(n); }
 
-    // The non-empty names, tab-separated (the Voice Ports page's list).
-    QString NamesText() const;
+    // The non-empty names (the Voice Ports page's list).
+    QStringList Names() const;
     // The distinct greeting numbers in ascending order, written "%u".
     QStringList GreetingNumbers() const;
     // Every method of integration group `oldName` moves to `newName`;

@@ -62,7 +62,11 @@ void CConfigAnswerMethodsPropPage::LoadFromDepot()
         connect(integration, &CConfigIntegrationPropPage::GroupNameReplaced, this,
                 &CConfigAnswerMethodsPropPage::RenameIntegrationGroup, Qt::UniqueConnection);
     }
-    m_methods.Parse(Depot()->m_answerMethods);
+    m_methods = MadeOffInterface<CAnswerMethodList>(tr("answer methods"), [text = Depot()->m_answerMethods] {
+        CAnswerMethodList methods;
+        methods.Parse(text);
+        return methods;
+    });
     SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
                       Depot()->m_answerMethods);
     m_columns.TakeDepotGroups(*Depot());
@@ -135,10 +139,10 @@ void CConfigAnswerMethodsPropPage::refreshGrid()
 void CConfigAnswerMethodsPropPage::publishNames()
 {
     if (CVoicePortsPpg *ports = voicePorts())
-        ports->SetAnswerMethodList(m_methods.NamesText());
+        ports->SetAnswerMethodList(m_methods.Names());
 }
 
-void CConfigAnswerMethodsPropPage::SetIntegrationGroupNames(const QString &names)
+void CConfigAnswerMethodsPropPage::SetIntegrationGroupNames(const QStringList &names)
 {
     m_columns.SetGroupNames(names);
     refreshGrid();

@@ -32,13 +32,11 @@ public:
     bool OnKillActive() override;
 
     const CAnswerMethodList &Methods() const { return m_methods; }
-    // The method names, tab-separated.
-    QString NamesText() const { return m_methods.NamesText(); }
 
 public slots:
-    // The integration groups a method may name, tab-separated; the
-    // Telephone System Integration page tells them as they change.
-    void SetIntegrationGroupNames(const QString &names);
+    // The integration groups a method may name; the Telephone System
+    // Integration page tells them as they change.
+    void SetIntegrationGroupNames(const QStringList &names);
     // Methods of group `oldName` follow its new name (none: the group was
     // deleted).
     void RenameIntegrationGroup(const QString &oldName, const QString &newName);

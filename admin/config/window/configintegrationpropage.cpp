@@ -198,27 +198,37 @@ QString CConfigIntegrationPropPage::cell(CSpreadSheetEx *grid, int col, int row)
 
 void CConfigIntegrationPropPage::LoadFromDepot()
 {
-    // A server may list many thousands of groups: their records are made
-    // off the interface thread.
-    std::optional<QList<IntegrationGroupRecord>> records = COffInterfaceWork::Run<QList<IntegrationGroupRecord>>(
-        tr("Reading the Telephone System Integration Groups…"), [groups = Depot()->m_groups] {
-            QList<IntegrationGroupRecord> made;
-            made.reserve(groups.size() + 1);
-            made.append(blankRecord());
-            for (const ConfigGroupRecord &group : groups) {
-                QStringList values;
-                for (int k = 1; k <= kGroupVariableCount; ++k)
-                    values << group[size_t(k)];
-                made.append(IntegrationValues::FromServerValues(group[0], values));
-            }
-            return made;
-        });
-    if (!records)
-        throw CZltException(tr("The Telephone System Integration Groups were not read: the wait was cancelled."));
-    m_records = std::move(*records);
+    // A server may list many thousands of groups: their records, and the
+    // list of their names that the group name cell offers, are made off
+    // the interface thread.
+    struct Read {
+        QList<IntegrationGroupRecord> records;
+        QStringList names;
+        QString namesText;
+    };
+    Read read = MadeOffInterface<Read>(tr("Telephone System Integration Groups"), [groups = Depot()->m_groups] {
+        Read made;
+        made.records.reserve(groups.size() + 1);
+        made.records.append(blankRecord());
+        for (const ConfigGroupRecord &group : groups) {
+            QStringList values;
+            for (int k = 1; k <= kGroupVariableCount; ++k)
+                values << group[size_t(k)];
+            made.records.append(IntegrationValues::FromServerValues(group[0], values));
+            if (!group[0].isEmpty())
+                made.names << group[0];
+        }
+        made.namesText = made.names.join(QLatin1Char('\t'));
+        return made;
+    });
+    m_records = std::move(read.records);
     m_current = GroupCount() > 0 ? 1 : 0;
     m_patternRow = 0;
     m_t1List = Depot()->m_t1Protocols;
+    // The other pages take the names anew.
+    m_toldNames = read.names;
+    m_toldNamesText = std::move(read.namesText);
+    emit GroupNamesChanged(read.names);
     rebuildLists();
     FillSwitchTypeCombo();
     SetModified(false);
@@ -440,14 +450,20 @@ void CConfigIntegrationPropPage::rebuildLists()
         if (record.integrationType != QLatin1String("0") && record.smdiPortName.isEmpty())
             eligible << record.groupName;
     }
-    emit GroupNamesChanged(names.join(QLatin1Char('\t')));
+    if (names != m_toldNames) {
+        m_toldNames = names;
+        m_toldNamesText.reset();
+        emit GroupNamesChanged(names);
+    }
     if (CConfigSerialPortsPropPage *serial = serialPage())
         serial->SetSmdiEligibleGroups(eligible);
     if (!m_initialised)
         return;
     m_groupsGrid->SetCol(2);
     m_groupsGrid->SetRow(NameRow);
-    m_groupsGrid->SetTypeComboBoxList(names.join(QLatin1Char('\t')));
+    if (!m_toldNamesText)
+        m_toldNamesText = names.join(QLatin1Char('\t'));
+    m_groupsGrid->SetTypeComboBoxList(*m_toldNamesText);
     m_groupsGrid->SetRow(SwitchTypeRow);
     m_groupsGrid->SetTypeComboBoxList(m_switchTypeList);
     QStringList ports = m_availablePorts;

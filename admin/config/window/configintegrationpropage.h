@@ -14,6 +14,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class CConfigSerialPortsPropPage;
 class CSpreadSheetEx;
 class QLabel;
@@ -66,8 +68,8 @@ public:
     CSpreadSheetEx *DialCodesGrid() const { return m_dialCodesGrid; }
 
 signals:
-    // The names of all groups, tab-separated.
-    void GroupNamesChanged(const QString &names);
+    // The names of all groups.
+    void GroupNamesChanged(const QStringList &names);
     // A group was renamed, or deleted (new name empty).
     void GroupNameReplaced(const QString &oldName, const QString &newName);
 
@@ -113,6 +115,11 @@ private:
     QList<IntegrationGroupRecord> m_records;
     int m_current = 0;
     QString m_switchTypeList;
+    // The group names last told, and their text once the name cell took
+    // it: a server may list many thousands, and showing a group tells them
+    // again only when they changed.
+    std::optional<QStringList> m_toldNames;
+    std::optional<QString> m_toldNamesText;
     QString m_t1List;
     QStringList m_availablePorts;
     int m_patternRow = 0;

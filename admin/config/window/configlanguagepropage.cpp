@@ -64,15 +64,26 @@ CConfigLanguagePropPage::CConfigLanguagePropPage()
             [this](int row, int column) { editPromptFiles(row + 1, column + 1); });
 }
 
-CLanguageTable CConfigLanguagePropPage::serverTable() const
+QString CConfigLanguagePropPage::serverTableText() const
 {
     const QString reply = Depot()->Channel()->Execute(QStringLiteral("set sys_language_table\r\n"));
-    return CLanguageTable(IsErrorReply(reply) ? QString() : reply);
+    return IsErrorReply(reply) ? QString() : reply;
+}
+
+CLanguageTable CConfigLanguagePropPage::serverTable() const
+{
+    return CLanguageTable(serverTableText());
 }
 
 void CConfigLanguagePropPage::LoadFromDepot()
 {
-    m_languages.Load(Depot()->m_promptFiles, Depot()->m_languageTable, serverTable());
+    m_languages = MadeOffInterface<CLanguageList>(
+        tr("languages"), [files = Depot()->m_promptFiles, table = Depot()->m_languageTable,
+                          server = serverTableText()] {
+            CLanguageList languages;
+            languages.Load(files, table, CLanguageTable(server));
+            return languages;
+        });
     if (!CTclEntry(Depot()->m_promptFiles).IsList())
         SetUnreadableList(QStringLiteral("sys_prompt_files"), Depot()->m_promptFiles);
     else if (!CTclEntry(Depot()->m_languageTable).IsList())

@@ -33,8 +33,9 @@ protected:
     bool OnCommand(int id) override;
 
 private:
-    // The server's language table as it is now.
+    // The server's language table as it is now, and its text.
     CLanguageTable serverTable() const;
+    QString serverTableText() const;
     void refresh();
     void fitColumns();
     void editPromptFiles(int row, int col);

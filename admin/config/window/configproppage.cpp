@@ -30,23 +30,25 @@ bool CConfigPropPage::OnSetActive()
     return active;
 }
 
-QString CConfigPropPage::UnreadableValueMessage(const QString &name, const QString &value)
+QString CConfigPropPage::UnreadableValueMessage(const QString &name, const QString &value, const QString &fault)
 {
-    return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
+    return QStringLiteral("The value of %1 %2, so its elements cannot be shown or changed here:\n%3\n"
                           "It is kept as the server holds it. Correct it in System Parameters.")
-        .arg(name, value);
+        .arg(name, fault.isEmpty() ? QStringLiteral("is not a Tcl list") : fault, value);
 }
 
-void CConfigPropPage::SetUnreadableList(const QString &variable, const QString &value)
+void CConfigPropPage::SetUnreadableList(const QString &variable, const QString &value, const QString &fault)
 {
     m_unreadableVariable = variable;
     m_unreadableValue = value;
+    m_unreadableFault = fault;
     m_unreadableTold = false;
 }
 
 void CConfigPropPage::TellListUnreadable() const
 {
-    AfxMessageBox(UnreadableValueMessage(m_unreadableVariable, m_unreadableValue), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(UnreadableValueMessage(m_unreadableVariable, m_unreadableValue, m_unreadableFault),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 QList<CConfigPropPage *> CConfigPropPage::peers() const

@@ -17,10 +17,15 @@
 // pages go on working.
 #pragma once
 
+#include "admin/session/offinterfacework.h"
+#include "admin/session/zltexception.h"
 #include "platform/mfc/propertypage.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <functional>
+#include <utility>
 
 class CConfigDepot;
 class CConfigPropSheet;
@@ -71,13 +76,29 @@ public:
     bool OnSetActive() override;
 
     // Why a value the page cannot read is not edited: the server variable
-    // (or what holds the value) and the value.
-    static QString UnreadableValueMessage(const QString &name, const QString &value);
+    // (or what holds the value), the value, and what is wrong with it
+    // (else that it is no Tcl list).
+    static QString UnreadableValueMessage(const QString &name, const QString &value, const QString &fault = {});
 
 protected:
-    // The page's list, server variable `variable`, is no Tcl list (an empty
-    // variable: it was read). The page disables its editing controls.
-    void SetUnreadableList(const QString &variable, const QString &value);
+    // What `work` makes of the depot's texts (records of a list of many
+    // thousand elements, or of megabytes), made off the interface thread
+    // while the windows go on painting; `what` names the records. The work
+    // takes copies of the texts and touches no widget. A cancelled wait
+    // throws a CZltException, which ends the load.
+    template <class Result> static Result MadeOffInterface(const QString &what, std::function<Result()> work)
+    {
+        std::optional<Result> made =
+            COffInterfaceWork::Run<Result>(QStringLiteral("Reading the %1\u2026").arg(what), std::move(work));
+        if (!made)
+            throw CZltException(QStringLiteral("The %1 were not read: the wait was cancelled.").arg(what));
+        return std::move(*made);
+    }
+
+    // The page's list, server variable `variable`, is no Tcl list, or
+    // `fault` (an empty variable: it was read). The page disables its
+    // editing controls.
+    void SetUnreadableList(const QString &variable, const QString &value, const QString &fault = {});
     bool IsListUnreadable() const { return !m_unreadableVariable.isEmpty(); }
     // Says that the page's list cannot be read, so it is not edited.
     void TellListUnreadable() const;
@@ -91,5 +112,6 @@ private:
     CConfigDepot *m_depot = nullptr;
     QString m_unreadableVariable;
     QString m_unreadableValue;
+    QString m_unreadableFault;
     bool m_unreadableTold = false;
 };

@@ -123,11 +123,24 @@ CConfigIntegrationPropPage *CConfigSerialPortsPropPage::integrationPage() const
 
 void CConfigSerialPortsPropPage::LoadFromDepot()
 {
-    QList<SmdiGroupLink> links;
-    for (const ConfigGroupRecord &group : Depot()->m_groups)
-        links << SmdiGroupLink{group[0], group[2], group[8]};
-    QStringList conflicts;
-    m_ports.Load(Depot()->m_serialPortNames, links, Depot()->m_serialPortAssignment, conflicts);
+    // Every integration group may name a port: a server may list many
+    // thousands.
+    struct Read {
+        CSerialPortList ports;
+        QStringList conflicts;
+    };
+    const CConfigDepot &depot = *Depot();
+    Read read = MadeOffInterface<Read>(tr("serial ports"), [groups = depot.m_groups, names = depot.m_serialPortNames,
+                                                            assignment = depot.m_serialPortAssignment] {
+        QList<SmdiGroupLink> links;
+        for (const ConfigGroupRecord &group : groups)
+            links << SmdiGroupLink{group[0], group[2], group[8]};
+        Read made;
+        made.ports.Load(names, links, assignment, made.conflicts);
+        return made;
+    });
+    m_ports = std::move(read.ports);
+    const QStringList &conflicts = read.conflicts;
     SetUnreadableList(m_ports.IsReadable() ? QString() : QStringLiteral("serialports"),
                       Depot()->m_serialPortAssignment);
     m_loadedPorts = m_ports;

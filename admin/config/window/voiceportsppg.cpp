@@ -2,6 +2,7 @@
 #include "admin/config/window/voiceportsppg.h"
 
 #include "admin/config/depot/configdepot.h"
+#include "admin/config/records/answermethodlist.h"
 #include "admin/config/controls/configgridcell.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/session/tcllist.h"
@@ -36,10 +37,29 @@ CVoicePortsPpg::CVoicePortsPpg()
 void CVoicePortsPpg::LoadFromDepot()
 {
     const CConfigDepot &depot = *Depot();
-    m_ports.Load(depot.m_voicePortLines, depot.m_voicePortCount);
+    // A line, or a method of the methods' list, may be megabytes long.
+    struct Read {
+        CVoicePortList ports;
+        CAnswerMethodList methods;
+    };
+    Read read = MadeOffInterface<Read>(
+        tr("voice ports"), [lines = depot.m_voicePortLines, count = depot.m_voicePortCount,
+                            methods = depot.m_answerMethods] {
+            Read made;
+            made.ports.Load(lines, count);
+            made.methods.Parse(methods);
+            return made;
+        });
+    m_ports = std::move(read.ports);
+    if (depot.m_unusableVoicePortReply.isEmpty()) {
+        SetUnreadableList(QString(), QString());
+    } else {
+        SetUnreadableList(QStringLiteral("Line1 to Line%1").arg(kVoicePortLines), depot.m_unusableVoicePortReply,
+                          QStringLiteral("has more elements than the %1 voice ports").arg(kVoicePortLines));
+    }
     // The methods the server holds, until the Answer Methods page tells
     // its own.
-    m_columns.TakeDepotAnswerMethods(depot.m_answerMethods);
+    m_columns.TakeAnswerMethods(read.methods);
     m_currentRow = m_ports.Count() >= 1 ? 1 : 0;
     SetModified(false);
 }
@@ -115,7 +135,7 @@ void CVoicePortsPpg::RefreshGrid()
     m_columns.FitColumns(m_ports.Count());
 }
 
-void CVoicePortsPpg::SetAnswerMethodList(const QString &names)
+void CVoicePortsPpg::SetAnswerMethodList(const QStringList &names)
 {
     m_columns.SetAnswerMethodList(names, m_ports.Count());
 }

@@ -32,8 +32,8 @@ public:
     // Rebuilds every row from the records; the port group pages call it
     // after changing a group.
     void RefreshGrid();
-    // The Answer Methods page's names, tab-separated.
-    void SetAnswerMethodList(const QString &names);
+    // The Answer Methods page's names.
+    void SetAnswerMethodList(const QStringList &names);
     bool IsAnswerMethodUsed(const QString &name) const;
     void RenameAnswerMethod(const QString &oldName, const QString &newName);
     void ClearAnswerMethod(const QString &name);

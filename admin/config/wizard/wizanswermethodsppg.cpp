@@ -151,10 +151,10 @@ void CWizAnswerMethodsPpg::refreshGrid()
 void CWizAnswerMethodsPpg::publishNames()
 {
     if (CWizVoicePortsPpg *ports = voicePorts())
-        ports->SetAnswerMethodList(m_methods.NamesText());
+        ports->SetAnswerMethodList(m_methods.Names());
 }
 
-void CWizAnswerMethodsPpg::SetIntegrationGroupNames(const QString &names)
+void CWizAnswerMethodsPpg::SetIntegrationGroupNames(const QStringList &names)
 {
     m_columns.SetGroupNames(names);
     refreshGrid();

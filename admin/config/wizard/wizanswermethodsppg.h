@@ -23,8 +23,8 @@ public:
     void LoadFromDepot() override;
     void SaveToDepot() override;
 
-    // The telephone-system page's group names, tab-separated.
-    void SetIntegrationGroupNames(const QString &names);
+    // The telephone-system page's group names.
+    void SetIntegrationGroupNames(const QStringList &names);
 
     const CAnswerMethodList &Methods() const { return m_methods; }
     CSpreadSheetEx *Grid() const { return m_grid; }

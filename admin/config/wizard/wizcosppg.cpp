@@ -37,9 +37,9 @@ void CWizCOSPpg::LoadCosList()
     SetModified(false);
 }
 
-void CWizCOSPpg::SetTelephoneSystems(const QString &names)
+void CWizCOSPpg::SetTelephoneSystems(const QStringList &names)
 {
-    m_groups = names.split(u'\t', Qt::SkipEmptyParts);
+    m_groups = names;
     if (!m_gridReady)
         return;
     SetChoices(RowTelephoneSystem, TelephoneSystemChoices());

@@ -13,8 +13,8 @@ public:
     // "None" and each class of service of the depot's list, the marker
     // 2147483647 left out.
     void LoadCosList();
-    // The integration group names, tab-separated.
-    void SetTelephoneSystems(const QString &names);
+    // The integration group names.
+    void SetTelephoneSystems(const QStringList &names);
     // The choices of "Telephone System": empty, then each group name.
     QStringList TelephoneSystemChoices() const;
 

@@ -91,7 +91,7 @@ void CWizVoicePortsPpg::refreshGrid()
     m_columns.FitColumns(m_ports.Count());
 }
 
-void CWizVoicePortsPpg::SetAnswerMethodList(const QString &names)
+void CWizVoicePortsPpg::SetAnswerMethodList(const QStringList &names)
 {
     m_columns.SetAnswerMethodList(names, m_ports.Count());
 }

@@ -21,8 +21,8 @@ public:
     void LoadFromDepot() override;
     void SaveToDepot() override;
 
-    // The answer-method step's names, tab-separated.
-    void SetAnswerMethodList(const QString &names);
+    // The answer-method step's names.
+    void SetAnswerMethodList(const QStringList &names);
     // Every port of method `oldName` takes `newName`.
     void RenameAnswerMethod(const QString &oldName, const QString &newName);
 

@@ -37,4 +37,17 @@ TEST(UnansweredReply, EachCauseReadsAsBeforeAndIsToldApartFromTheServersErrors)
     }
 }
 
+TEST(UnansweredReply, ReadsAndWritesWithoutAnAnswerAreToldWithTheirReasonAndTheServersErrorsAreLeftAlone)
+{
+    const QString cancelled = UnansweredReply::For(Cause::Cancelled, "GetAliasList");
+    EXPECT_EQ(UnansweredReply::ReadFailure("The aliases could not be listed", cancelled),
+              "The aliases could not be listed: The wait for the answer was cancelled.");
+    const QString lost = UnansweredReply::For(Cause::Disconnected, "AddAlias");
+    EXPECT_EQ(UnansweredReply::UnknownOutcome(lost, "alias Main was stored"),
+              "The link to the server ended before an answer came.\nIt is not known whether alias Main was stored.");
+    const QString refused = QStringLiteral("!ERROR alias Main is in use");
+    EXPECT_TRUE(UnansweredReply::ReadFailure("The aliases could not be listed", refused).isEmpty());
+    EXPECT_TRUE(UnansweredReply::UnknownOutcome(refused, "alias Main was stored").isEmpty());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "platform/mfc/focusmove.h"
@@ -101,6 +102,13 @@ bool CAliasEditDlg::OnInitDialog()
 void CAliasEditDlg::readAlias()
 {
     const QString reply = ask(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
+    if (const QString unread = UnansweredReply::ReadFailure(tr("Alias %1 could not be read").arg(m_name), reply);
+        !unread.isEmpty()) {
+        // Saving would replace what was never seen.
+        AfxMessageBox(unread + tr("\nIt is kept as the server holds it."), MB_OK | MB_ICONEXCLAMATION);
+        GetDlgItem(IDOK)->setEnabled(false);
+        return;
+    }
     if (IsErrorReply(reply))
         return;
     QStringList items;
@@ -110,16 +118,29 @@ void CAliasEditDlg::readAlias()
     m_parameter = m_oldParameter = items.value(2);
 }
 
+CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &channel)
+{
+    AliasListing listing;
+    const QString list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
+    if (!IsErrorReply(list))
+        CTclList().SplitList(list, listing.names);
+    QString batch;
+    if (!listing.names.isEmpty())
+        batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
+    for (const QString &reply : {list, batch})
+        if (const QString unread = UnansweredReply::ReadFailure(tr("The aliases could not be listed"), reply);
+            !unread.isEmpty()) {
+            AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
+            break;
+        }
+    listing.aliases = CAliasResolver::ParseBatchReply(batch);
+    return listing;
+}
+
 void CAliasEditDlg::fillApplications()
 {
     const QStringList names = ApplicationNames();
-    QList<CAliasResolver::Alias> aliases;
-    const QString list = m_channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    QStringList aliasNames;
-    if (!IsErrorReply(list))
-        CTclList().SplitList(list, aliasNames);
-    if (!aliasNames.isEmpty())
-        aliases = CAliasResolver::ParseBatchReply(m_channel.Execute(CAliasResolver::BatchScript(aliasNames), true, 1));
+    const auto [aliasNames, aliases] = ReadAliases(m_channel);
     m_existingNames = QSet<QString>(aliasNames.cbegin(), aliasNames.cend());
 
     QStringList offered = names;
@@ -222,6 +243,12 @@ bool CAliasEditDlg::save()
     }
     if (m_mode == ModeEdit) {
         const QString removed = ask(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
+        if (const QString unknown = UnansweredReply::UnknownOutcome(
+                removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name));
+            !unknown.isEmpty()) {
+            AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+            return false;
+        }
         if (IsErrorReply(removed)) {
             AfxMessageBox(removed);
             return false;
@@ -230,6 +257,15 @@ bool CAliasEditDlg::save()
     const QString added = ask(m_applicationChannel, addCommand(m_application, m_parameter));
     if (!IsErrorReply(added))
         return true;
+    // The server may hold the new alias: putting the old one back could
+    // overwrite it.
+    if (const QString unknown = UnansweredReply::UnknownOutcome(
+            added, m_mode == ModeEdit ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
+                                      : tr("alias %1 was stored").arg(m_name));
+        !unknown.isEmpty()) {
+        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+        return false;
+    }
     AfxMessageBox(added);
     if (m_mode == ModeEdit) {
         // The old alias was removed already: it comes back as it was.

@@ -12,6 +12,7 @@
 // silently replace that alias on the server.
 #pragma once
 
+#include "admin/useragents/pages/aliasresolver.h"
 #include "platform/mfc/dialog.h"
 
 #include <QSet>
@@ -26,6 +27,15 @@ class CAliasEditDlg : public CDialog {
 public:
     enum : int { IDC_NAME = 1463, IDC_PARAMETER = 1520, IDC_APPLICATION = 1569, IDC_BEEP = 1522 };
     enum Mode : int { ModeAdd = 1, ModeEdit = 2 };
+
+    // The server's aliases as "GetAliasList" and one batch of "GetAlias"
+    // read them through `channel`: their names and their records. A read
+    // that got no answer is told, and reads as none.
+    struct AliasListing {
+        QStringList names;
+        QList<CAliasResolver::Alias> aliases;
+    };
+    static AliasListing ReadAliases(CServerCommandChannel &channel);
 
     // The name the dialog ends with (the one added in add mode).
     QString GetName() const { return m_name; }

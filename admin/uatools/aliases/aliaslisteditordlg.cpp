@@ -1,8 +1,8 @@
 // The alias list editors' common part; see aliaslisteditordlg.h.
 #include "admin/uatools/aliases/aliaslisteditordlg.h"
 
-#include "admin/session/tcllist.h"
 #include "admin/session/zeltsession.h"
+#include "admin/uatools/aliases/aliaseditdlg.h"
 #include "platform/mfc/waitcursor.h"
 
 #include <QComboBox>
@@ -74,14 +74,7 @@ void CAliasListEditorDlg::FillNames()
 {
     const QSignalBlocker blocker(m_names);
     m_names->clear();
-    CZELTSession &application = ApplicationSession();
-    const QString list = application.Execute(QStringLiteral("GetAliasList"), true, 1);
-    QStringList names;
-    if (!IsErrorReply(list))
-        CTclList().SplitList(list, names);
-    if (!names.isEmpty())
-        m_names->addItems(ListedNames(CAliasResolver::ParseBatchReply(
-            application.Execute(CAliasResolver::BatchScript(names), true, 1))));
+    m_names->addItems(ListedNames(CAliasEditDlg::ReadAliases(ApplicationSession()).aliases));
     m_names->setCurrentIndex(-1);
 }
 

@@ -3,6 +3,8 @@
 
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
+#include "admin/session/unansweredreply.h"
+#include "platform/msgbox/msgbox.h"
 
 CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel &applicationChannel,
                            QWidget *parent, const QString &name, int mode)
@@ -14,6 +16,9 @@ CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel
 QStringList CIvrAliasDlg::ApplicationNames()
 {
     const QString reply = Channel().Execute(QStringLiteral("GetAppList"), true, 1);
+    if (const QString unread = UnansweredReply::ReadFailure(tr("The applications could not be listed"), reply);
+        !unread.isEmpty())
+        AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
     QStringList names;
     if (!IsErrorReply(reply))
         CTclList().SplitList(reply, names);

@@ -3,6 +3,7 @@
 
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/uatools/aliases/ivraliasdlg.h"
@@ -79,7 +80,11 @@ void CIvrAliasEditorDlg::deleteAlias()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
-    if (IsErrorReply(reply)) {
+    if (const QString unknown = UnansweredReply::UnknownOutcome(reply, tr("alias %1 was deleted").arg(name));
+        !unknown.isEmpty()) {
+        // The list as the server holds it now tells.
+        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+    } else if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
     }

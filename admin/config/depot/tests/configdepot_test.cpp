@@ -164,9 +164,40 @@ TEST_F(ConfigDepotTest, AHundredThousandElementsToEveryReadAreAFewExchanges)
     m_server->answerCommand("set", "set " + elements.join(u' '));
     m_depot.Load();
     m_server->clearAnswer("set");
-    EXPECT_EQ(m_depot.m_voicePortCount, 96);
+    EXPECT_EQ(m_depot.m_voicePortCount, 0) << "no port is taken from a reply of far more elements than ports";
     EXPECT_EQ(m_depot.m_groupCount, 100000);
     EXPECT_LE(commands().size(), 8);
+}
+
+// The voice-port batch reads Line1 up to the first missing line, 96 at most:
+// a reply of more elements is not the lines, none of it is taken for a port,
+// and no line is written back over what the server holds.
+TEST_F(ConfigDepotTest, AVoicePortReplyOfMoreElementsThanLinesIsNeitherTakenNorWrittenBack)
+{
+    for (const int count : {96, 97, 100000}) {
+        QStringList elements;
+        for (int i = 1; i <= count; ++i)
+            elements << QStringLiteral("v%1").arg(i);
+        m_server->answerCommand("set", "set " + elements.join(u' '));
+        m_depot.Load();
+        m_server->clearAnswer("set");
+        if (count == 96) {
+            EXPECT_EQ(m_depot.m_voicePortCount, 96);
+            EXPECT_EQ(m_depot.m_voicePortLines.value(95), "v96");
+            EXPECT_TRUE(m_depot.m_unusableVoicePortReply.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(m_depot.m_voicePortCount, 0) << count;
+        EXPECT_TRUE(m_depot.m_voicePortLines.isEmpty()) << count;
+        EXPECT_TRUE(m_depot.m_unusableVoicePortReply.startsWith("v1 v2 v3")) << count;
+        EXPECT_TRUE(m_depot.m_unusableVoicePortReply.endsWith(QStringLiteral(" v%1").arg(count))) << count;
+
+        m_depot.m_voicePortLines = QStringList{"2001 Day"};
+        m_server->clearLog();
+        m_boxes->answer(IDOK);
+        EXPECT_TRUE(m_depot.Save().succeeded()) << count;
+        EXPECT_TRUE(commands().isEmpty()) << count << commands().join("|").toStdString();
+    }
 }
 
 TEST_F(ConfigDepotTest, ALoadStopsAtTheFirstCommandThatGetsNoAnswer)

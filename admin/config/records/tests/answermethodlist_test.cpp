@@ -119,7 +119,7 @@ TEST(AnswerMethodList, GreetingNumbersAreDistinctAndAscending)
     CAnswerMethodList list;
     list.Parse(QStringLiteral("{A {2100}} {B {997}} {C {2100}} {D {}} {E {2000}}"));
     EXPECT_EQ(list.GreetingNumbers(), (QStringList{"997", "2000", "2100"}));
-    EXPECT_EQ(list.NamesText(), "A\tB\tC\tD\tE");
+    EXPECT_EQ(list.Names(), (QStringList{"A", "B", "C", "D", "E"}));
 }
 
 TEST(AnswerMethodList, RenamesTheGroupOfEveryMethodInIt)

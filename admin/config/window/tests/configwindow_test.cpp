@@ -179,6 +179,30 @@ TEST_F(ConfigWindowTest, OpensOnceAndShowsEveryPort)
     EXPECT_TRUE(commands().isEmpty());
 }
 
+// A server answering every read with a thousand numbers: the page takes
+// none of them for ports, says that the lines cannot be used, and writes
+// none back.
+TEST_F(ConfigWindowTest, AReplyOfFarMoreElementsThanPortsIsSaidToBeUnusableAndNoPortIsShown)
+{
+    QStringList numbers;
+    for (int i = 0; i < 1000; ++i)
+        numbers << QString::number(5000 + i);
+    m_server->answerCommand("set", "set " + numbers.join(u' '));
+    m_boxes->answer({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+    open();
+    m_server->clearAnswer("set");
+    const QStringList told = m_boxes->texts().filter("Line1 to Line96");
+    ASSERT_EQ(told.size(), 1) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(told[0].startsWith("The value of Line1 to Line96 has more elements than the 96 voice ports, so its "
+                                   "elements cannot be shown or changed here:\n5000 5001 5002"))
+        << told[0].toStdString();
+    EXPECT_EQ(grid()->rowCount(), 0);
+    m_boxes->answer(IDYES);
+    click(IDOK);
+    ASSERT_TRUE(WaitFor([&] { return closed(); }));
+    EXPECT_TRUE(commands().filter("Line").isEmpty()) << commands().join('|').toStdString();
+}
+
 TEST_F(ConfigWindowTest, OneChangedPortIsOneBatchOfOneLineAndOkCloses)
 {
     open();
@@ -356,14 +380,14 @@ TEST_F(ConfigWindowTest, AnswerMethodsRenamedOrGoneFollowOnEveryPort)
     open();
     EXPECT_TRUE(page()->IsAnswerMethodUsed("Night"));
     EXPECT_FALSE(page()->IsAnswerMethodUsed("night"));
-    page()->SetAnswerMethodList("Day\tEvening\tWeekend\tSales\tSupport\tFax");
+    page()->SetAnswerMethodList({"Day", "Evening", "Weekend", "Sales", "Support", "Fax"});
     page()->RenameAnswerMethod("Night", "Evening");
     EXPECT_EQ(cell(3, 1), "Evening");
     EXPECT_EQ(cell(3, 7), "Evening");
     page()->ClearAnswerMethod("Fax");
     EXPECT_EQ(cell(3, 5), "");
     // A method no longer listed is dropped at the next refresh.
-    page()->SetAnswerMethodList("Day\tEvening\tWeekend\tSales\tFax");
+    page()->SetAnswerMethodList({"Day", "Evening", "Weekend", "Sales", "Fax"});
     page()->RefreshGrid();
     EXPECT_EQ(cell(3, 4), "");
     EXPECT_FALSE(page()->IsAnswerMethodUsed("Support"));

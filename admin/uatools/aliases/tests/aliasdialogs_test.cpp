@@ -13,6 +13,7 @@
 #include "admin/uatools/aliases/notifytemplateeditordlg.h"
 #include "admin/uatools/aliases/templatedlg.h"
 #include "admin/testsupport/uatoolstestbase.h"
+#include "admin/testsupport/waitnotice.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -228,6 +229,67 @@ TEST_F(AliasDialogs, ARefusedEditPutsTheOldTemplateBack)
     EXPECT_TRUE(m_boxes->texts().first().contains("Phone takes no templates"));
     EXPECT_EQ(alias("Beeper"), "Beeper Pager {}");
 }
+
+// Edit IVR Alias with one of its commands held by the server and the wait
+// cancelled by the administrator: the dialog says so; after a write, that
+// it is not known what the server did, and it puts nothing back that could
+// overwrite what the server may hold.
+struct HeldAliasCommand {
+    const char *word;
+    const char *told;
+    QStringList sent;
+};
+
+void PrintTo(const HeldAliasCommand &row, std::ostream *out)
+{
+    *out << row.word;
+}
+
+class HeldAliasCommands : public AliasDialogs, public testing::WithParamInterface<HeldAliasCommand> {};
+
+TEST_P(HeldAliasCommands, ACancelledWaitIsToldAndNothingIsPutBack)
+{
+    CSessionSettings settings = quickSettings();
+    settings.waitNoticeDelayMs = 200;
+    m_session = std::make_unique<CZELTSession>(settings);
+    m_session->Connect(CLoginCredentials{m_simulator->host(), "Cardomel", "Cardomel"});
+    m_simulator->clearLog();
+    m_simulator->delayNextReply(5000, QString::fromLatin1(GetParam().word));
+    m_boxes->answer(IDOK);
+    const bool readHeld = GetParam().sent.isEmpty();
+    m_dialogs.on<CIvrAliasDlg>([readHeld](CIvrAliasDlg *d) {
+        EXPECT_EQ(d->GetDlgItem(IDOK)->isEnabled(), !readHeld);
+        if (!readHeld) {
+            pick(applications(d), "Directory");
+            click(d, IDOK);
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays with the edit";
+        }
+        click(d, IDCANCEL);
+    });
+    WaitNoticeCanceller administrator;
+    CIvrAliasDlg dialog(*m_session, *m_session, nullptr, "Operator", CIvrAliasDlg::ModeEdit);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(administrator.cancelled(), 1);
+    EXPECT_EQ(m_boxes->texts(), QStringList{QString::fromUtf8(GetParam().told)});
+    EXPECT_EQ(aliasChanges(), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HeldAliasCommands,
+    testing::Values(
+        HeldAliasCommand{"GetAlias",
+                         "Alias Operator could not be read: The wait for the answer was cancelled.\n"
+                         "It is kept as the server holds it.",
+                         {}},
+        HeldAliasCommand{"RemoveAlias",
+                         "The wait for the answer was cancelled.\nIt is not known whether alias Operator was "
+                         "removed (a change removes it and adds it anew).",
+                         {"RemoveAlias Operator"}},
+        HeldAliasCommand{"AddAlias",
+                         "The wait for the answer was cancelled.\nIt is not known whether alias Operator was "
+                         "stored anew (the server removed it first).",
+                         {"RemoveAlias Operator", "AddAlias Operator Directory 0"}}),
+    [](const testing::TestParamInfo<HeldAliasCommand> &row) { return std::string(row.param.word); });
 
 class TemplateEditor : public AliasDialogs {
 protected:
