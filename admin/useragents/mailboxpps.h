@@ -147,8 +147,9 @@ public:
 
     void RegisterControl(QWidget *window) override;
     void EnableAllControls(bool enable) override;
-    bool IsResetting() const override { return m_mode == ModeResetting; }
     void AwaitBox(long number) override;
+    // The sheet's Reset is running (the pages take the class of service's values).
+    bool IsResetting() const { return m_mode == ModeResetting; }
     // The name and comment fields every page shows, shared by the pages.
     CInhCommonFields &CommonFields() { return m_commonFields; }
     CScenarioUserAgent &Record() { return m_record; }
