@@ -10,7 +10,8 @@ class QWidget;
 class CInhSheet {
 public:
     // A control that is enabled only while no page holds unsaved edits
-    // (the class-of-service choice: changing it reloads the box).
+    // (the class-of-service choice: changing it reloads the box). The sheet
+    // may hold it greyed for reasons of its own (a box on its way).
     virtual void RegisterControl(QWidget *window) = 0;
     virtual void EnableAllControls(bool enable) = 0;
     // A page asked for this box (the administrator typed its number): its
