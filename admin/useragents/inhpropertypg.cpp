@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -448,7 +449,7 @@ bool CInhPropertyPg::OnInitDialog()
     }
     subclassLabels();
     m_developerMode = developerKeyExists();
-    deliverLoadedRecord();
+    m_firstLoadDue = true;
     return true;
 }
 
@@ -461,6 +462,8 @@ bool CInhPropertyPg::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return false;
+    if (std::exchange(m_firstLoadDue, false))
+        deliverLoadedRecord();
     SendMessage(GetSafeHwnd(), WM_CHILDACTIVATE, 0, 0);
     return true;
 }
@@ -657,15 +660,15 @@ void CInhPropertyPg::subclassLabels()
 
 void CInhPropertyPg::deliverLoadedRecord()
 {
-    // During the sheet's Reset the page must hold the record before it is
-    // reset, so it loads now; otherwise once the window is settled. Controls
-    // of the page that are windows of their own load with it.
+    // The sheet activates a page as soon as its window is made, the page's
+    // own set-up done, and before the page takes any input: a load left for
+    // later would wipe what the administrator typed meanwhile (a key typed
+    // ahead of the tab's click), and the sheet's Reset finds the page
+    // holding the record it resets. Controls of the page that are windows
+    // of their own load with it.
     const WPARAM number = WPARAM(m_record.GetUANumber());
-    if (m_sheet && m_sheet->IsResetting())
-        SendMessage(GetSafeHwnd(), WM_USERAGENT_LOADED, number, 0);
-    else
-        PostMessage(GetSafeHwnd(), WM_USERAGENT_LOADED, number, 0);
     SendMessageToDescendants(GetSafeHwnd(), WM_USERAGENT_LOADED, number, 0);
+    SendMessage(GetSafeHwnd(), WM_USERAGENT_LOADED, number, 0);
 }
 
 std::optional<QString> CInhPropertyPg::tipText(int labelId) const

@@ -180,6 +180,8 @@ private:
     long m_mailboxNumber = -1;
     int m_currentEntry = -1;
     bool m_skipCommonOnFirstLoad = false;
+    // The window is made; the box loads at the first activation, which follows.
+    bool m_firstLoadDue = false;
     QString m_substitution;
     // Property name to class-of-service text, gathered by ResetToCOS.
     QHash<QString, QString> m_inheritedCache;

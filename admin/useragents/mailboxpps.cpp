@@ -269,6 +269,7 @@ void CMailboxPps::updateEditingButtons()
     }
     if (QWidget *apply = GetDlgItem(ID_APPLY_NOW))
         apply->setEnabled(boxInPlace && anyPageChanged());
+    enableRegisteredControls();
 }
 
 void CMailboxPps::RefillList()
@@ -1042,6 +1043,16 @@ void CMailboxPps::RegisterControl(QWidget *window)
 
 void CMailboxPps::EnableAllControls(bool enable)
 {
+    m_noEditsHeld = enable;
+    enableRegisteredControls();
+}
+
+void CMailboxPps::enableRegisteredControls()
+{
+    // A class of service chosen while another box is on its way would be
+    // set on the box shown, and its reload would take the place of the box
+    // asked for: the choice waits as the editing buttons do.
+    const bool enable = m_noEditsHeld && !IsLoading();
     if (enable == m_controlsEnabled && !m_controlsForced)
         return;
     for (const QPointer<QWidget> &control : std::as_const(m_controls)) {

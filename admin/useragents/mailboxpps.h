@@ -15,11 +15,11 @@
 // save again; a save that got no answer may or may not be stored, so the
 // box is read again.
 //
-// While a page holds edits, the controls the pages registered (the class of
-// service choice, whose change reloads the box) are disabled; a load enables
-// them again. The unified-messaging switch is applied in one server script
-// that stores the switch and reads the box back, so the pages reload with
-// what the server now holds.
+// While a page holds edits, or a box is on its way, the controls the pages
+// registered (the class of service choice, whose change reloads the box)
+// are disabled; a load enables them again. The unified-messaging switch is
+// applied in one server script that stores the switch and reads the box
+// back, so the pages reload with what the server now holds.
 //
 // The list can be detached into the Box List window (the list button,
 // 1213) and put back (the button again, or the window's 0x806): the window
@@ -147,8 +147,9 @@ public:
 
     void RegisterControl(QWidget *window) override;
     void EnableAllControls(bool enable) override;
-    bool IsResetting() const override { return m_mode == ModeResetting; }
     void AwaitBox(long number) override;
+    // The sheet's Reset is running (the pages take the class of service's values).
+    bool IsResetting() const { return m_mode == ModeResetting; }
     // The name and comment fields every page shows, shared by the pages.
     CInhCommonFields &CommonFields() { return m_commonFields; }
     CScenarioUserAgent &Record() { return m_record; }
@@ -212,6 +213,8 @@ private:
     // The box now awaited (-1: none), from whichever request asked for it.
     void awaitLoad(long number);
     void updateEditingButtons();
+    // The registered controls: enabled while no page holds edits and no box is on its way.
+    void enableRegisteredControls();
     void showShownBoxAgain();
     void warnAboutAnswerMethods(long number);
     void forgetDeletedBox();
@@ -287,6 +290,8 @@ private:
     // a control registered since has not been set yet.
     bool m_controlsForced = true;
     bool m_controlsEnabled = true;
+    // The pages' word: none holds unsaved edits.
+    bool m_noEditsHeld = true;
     // The box the pending unified-messaging switch was chosen on.
     long m_pendingActionNumber = -1;
     PageFactory m_pageFactory;

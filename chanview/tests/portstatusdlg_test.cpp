@@ -74,6 +74,20 @@ protected:
         const int row = m_dialog->Rows().RowOf(port);
         return row < 0 ? QString() : m_dialog->PortList()->item(row)->text();
     }
+    // The dialog learns that its server is gone: some turns of the event
+    // loop later it is still open, its title alone says so, and no message
+    // interrupts.
+    void expectTheTitleAloneSaysTheServerIsLost()
+    {
+        ASSERT_TRUE(waitUntil([&] { return m_dialog->IsServerLost(); }));
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_EQ(
+            m_dialog->windowTitle(),
+            QStringLiteral("Voice Ports Status on %1 - The server is not available.").arg(m_server->host()));
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
+    }
     QList<int> ports() const
     {
         QList<int> list;
@@ -241,15 +255,9 @@ TEST_F(ChanviewPortList, KeepsTheLastRowsAndMarksTheTitleWhenTheServerGoesAway)
     ASSERT_TRUE(waitUntil([&] { return m_dialog->PortList()->count() == 8; }));
     const QString portOne = rowText(1);
     m_server->dropLinks();
-    ASSERT_TRUE(waitUntil([&] { return m_dialog->IsServerLost(); }));
-    for (int turn = 0; turn < 20; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(m_dialog->windowTitle(),
-              QStringLiteral("Voice Ports Status on %1 - The server is not available.").arg(m_server->host()));
+    ASSERT_NO_FATAL_FAILURE(expectTheTitleAloneSaysTheServerIsLost());
     EXPECT_EQ(m_dialog->PortList()->count(), 8);
     EXPECT_EQ(rowText(1), portOne);
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
 }
 
 TEST_F(ChanviewPortList, ALoginSessionLostBeforeTheListOpensMarksItAtOnceAndLeavesItOpen)
@@ -313,13 +321,7 @@ TEST_P(ChanviewLinkLostAtStart, TheTitleSaysTheServerIsNotAvailable)
     m_server->dropLinkAfter(QString::fromLatin1(GetParam()));
     openDialog();
     m_dialog->show();
-    ASSERT_TRUE(waitUntil([&] { return m_dialog->IsServerLost(); }));
-    for (int turn = 0; turn < 20; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(m_dialog->windowTitle(),
-              QStringLiteral("Voice Ports Status on %1 - The server is not available.").arg(m_server->host()));
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
+    expectTheTitleAloneSaysTheServerIsLost();
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, ChanviewLinkLostAtStart,

@@ -49,14 +49,12 @@ int main(int argc, char **argv)
     if (!application.Ready())
         return 1;
 
-    testserver::SimulatorProcess simulator;
-    CZELTSession session(SettingsFor(simulator));
-    session.Connect(ManufacturerLogin(simulator));
+    LoggedInSimulator server;
 
     int status = 0;
     for (const int heldMs : {500, 1500, 3000}) {
         for (int round = 0; round < rounds; ++round) {
-            const Wait wait = Measure(session, simulator, heldMs);
+            const Wait wait = Measure(server.session, server.simulator, heldMs);
             std::printf("reply held %4d ms  wait %5lld ms  longest UI gap %4lld ms (bound 100 ms)%s%s\n", heldMs,
                         static_cast<long long>(wait.wallMs), static_cast<long long>(wait.longestGapMs),
                         wait.longestGapMs > 100 ? "  OVER" : "", wait.answered ? "" : "  NOT ANSWERED");

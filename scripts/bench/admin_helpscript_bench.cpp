@@ -22,21 +22,17 @@
 #include "scripts/bench/benchapplication.h"
 #include "scripts/bench/interfacegapmeter.h"
 #include "scripts/bench/simulatorlogin.h"
-#include "testserver/harness/simulatorprocess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 #include <sys/stat.h>
 #include <time.h>
@@ -74,19 +70,6 @@ bool WriteHelp(const Case &c)
     return help.open(QIODevice::WriteOnly) && help.write(c.script) == c.script.size();
 }
 
-// Runs the event loop until `done`, as the window's user waits.
-void WaitFor(const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();
-}
-
 // Opens the window as the main frame does, waits for the script's verdict
 // and selects the case's row, ticking a 5 ms timer all along.
 Open Measure(const Case &c, CZELTSession &session, const CLoginCredentials &login, QMdiArea *area)
@@ -107,15 +90,13 @@ Open Measure(const Case &c, CZELTSession &session, const CLoginCredentials &logi
         return open;
     }
     window->showMaximized();
-    WaitFor([window] { return !window->RightView()->IsReadingHelp(); });
+    RunEventsUntil([window] { return !window->RightView()->IsReadingHelp(); }, 60000);
     CSpreadSheet *grid = window->LeftView()->Grid();
     for (int row = 0; row < grid->rowCount(); ++row)
         if (grid->item(row, 0)->text() == QLatin1String(c.shown))
             grid->setCurrentCell(row, 0);
     window->RightView()->repaint();
-    QEventLoop settle;
-    QTimer::singleShot(50, &settle, &QEventLoop::quit);
-    settle.exec();
+    RunEventsFor(50);
     open.wallMs = wall.elapsed();
     open.longestGapMs = gaps.Stop();
     open.interfaceCpuMs = InterfaceThreadCpuMs() - cpuAtStart;
@@ -134,10 +115,9 @@ int main(int argc, char **argv)
     if (!application.Ready())
         return 1;
 
-    testserver::SimulatorProcess simulator;
-    CZELTSession session(SettingsFor(simulator));
-    const CLoginCredentials login = ManufacturerLogin(simulator);
-    session.Connect(login);
+    LoggedInSimulator server;
+    CZELTSession &session = server.session;
+    const CLoginCredentials &login = server.login;
 
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());

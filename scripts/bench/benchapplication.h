@@ -3,18 +3,23 @@
 // and temporary files in a folder of the run's own, the application object,
 // and the built libConduit.so registered in that folder's store, as regsvr
 // does for the demo, so sessions find it through the stand-in COM. The
-// benchmark's target defines CONDUIT_LIBRARY_PATH.
+// benchmark's target defines CONDUIT_LIBRARY_PATH. Beside it, the waits of
+// a window's user: the events run for a while, or until something holds.
 #pragma once
 
 #include "platform/com/unknwn.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 class BenchApplication {
 public:
@@ -54,3 +59,20 @@ private:
     QApplication m_application;
     bool m_registered;
 };
+
+inline void RunEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the events until `done` holds or `limitMs` have passed; whether it holds.
+inline bool RunEventsUntil(const std::function<bool()> &done, int limitMs = 10000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < limitMs)
+        RunEventsFor(20);
+    return done();
+}

@@ -66,6 +66,35 @@ protected:
         return -1;
     }
 
+    // A value being typed into a cell of a System Parameters window.
+    struct CellEdit {
+        QPointer<CConfigSystemParamChildWnd> window;
+        CSpreadSheet *grid = nullptr;
+        int row = -1;
+        QPointer<QLineEdit> editor;
+    };
+    // Opens System Parameters from the menu and types 4321 into the value
+    // cell of sys_tmo_menu, which stays in editing; the server's log starts
+    // after it.
+    void typeIntoTheMenuTimeOut(CellEdit &edit)
+    {
+        openFromMenu(ID_SYSTEM_PARAMETERS);
+        edit.window = qobject_cast<CConfigSystemParamChildWnd *>(m_frame->MdiArea()->activeSubWindow());
+        ASSERT_TRUE(edit.window);
+        edit.grid = edit.window->LeftView()->Grid();
+        edit.row = rowOf(edit.grid, QStringLiteral("sys_tmo_menu"));
+        ASSERT_GE(edit.row, 0);
+        edit.grid->setCurrentCell(edit.row, 1);
+        edit.grid->setFocus();
+        QTest::keyClick(edit.grid, Qt::Key_F2);
+        ASSERT_TRUE(edit.grid->IsEditing());
+        edit.editor = edit.grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(edit.editor);
+        QTest::keyClick(edit.editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit.editor, QStringLiteral("4321"));
+        m_server->clearLog();
+    }
+
     QString m_oldFolder;
 };
 
@@ -129,22 +158,9 @@ TEST_F(MainFrameParams, TheMenuBarsCloseBoxOfAMaximisedWindowIsGreyedWhileACellI
 // the save question; Cancel keeps the window, No closes it writing nothing.
 TEST_F(MainFrameParams, CtrlF4AndFileCloseWaitForACellEditAndThenAsk)
 {
-    openFromMenu(ID_SYSTEM_PARAMETERS);
-    QPointer<CConfigSystemParamChildWnd> window =
-        qobject_cast<CConfigSystemParamChildWnd *>(m_frame->MdiArea()->activeSubWindow());
-    ASSERT_TRUE(window);
-    CSpreadSheet *grid = window->LeftView()->Grid();
-    const int row = rowOf(grid, QStringLiteral("sys_tmo_menu"));
-    ASSERT_GE(row, 0);
-    grid->setCurrentCell(row, 1);
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_F2);
-    ASSERT_TRUE(grid->IsEditing());
-    QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit *>();
-    ASSERT_TRUE(editor);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("4321"));
-    m_server->clearLog();
+    CellEdit edit;
+    ASSERT_NO_FATAL_FAILURE(typeIntoTheMenuTimeOut(edit));
+    auto &[window, grid, row, editor] = edit;
 
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
     QTest::qWait(100);
@@ -181,21 +197,9 @@ TEST_F(MainFrameParams, CtrlF4AndFileCloseWaitForACellEditAndThenAsk)
 // being typed in before the save question, so that the question covers it.
 TEST_F(MainFrameParams, ExitWhileACellIsEditedAsksAboutTheTypedValue)
 {
-    openFromMenu(ID_SYSTEM_PARAMETERS);
-    QPointer<CConfigSystemParamChildWnd> window =
-        qobject_cast<CConfigSystemParamChildWnd *>(m_frame->MdiArea()->activeSubWindow());
-    ASSERT_TRUE(window);
-    CSpreadSheet *grid = window->LeftView()->Grid();
-    const int row = rowOf(grid, QStringLiteral("sys_tmo_menu"));
-    ASSERT_GE(row, 0);
-    grid->setCurrentCell(row, 1);
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_F2);
-    QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit *>();
-    ASSERT_TRUE(editor);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("4321"));
-    m_server->clearLog();
+    CellEdit edit;
+    ASSERT_NO_FATAL_FAILURE(typeIntoTheMenuTimeOut(edit));
+    auto &[window, grid, row, editor] = edit;
 
     m_boxes->answer(IDCANCEL);
     m_frame->close(); // as its close box and File > Exit do

@@ -54,6 +54,22 @@ protected:
         m_frame->ShowAtFirstSize();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     }
+    // The frame as a normal window of `size`.
+    void showNormalAt(QSize size)
+    {
+        m_frame->showNormal();
+        m_frame->resize(size);
+        ASSERT_TRUE(WaitFor([&] { return m_frame->size() == size; }));
+    }
+    // Logs in, shows the frame at the first size admin once had (853 x 682)
+    // and opens the mailbox editor in it.
+    void openMailboxEditorInTheOldFirstSize(CMailboxPps *&sheet)
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(showNormalAt(QSize(853, 682)));
+        sheet = openMailboxEditor();
+        ASSERT_NE(sheet, nullptr);
+    }
     CMailboxPps *openMailboxEditor()
     {
         m_frame->UpdateCommandUI();
@@ -139,12 +155,8 @@ TEST_F(WindowsInSight, MailboxEditorOpensInSightInTheFrameAtItsNormalSize)
 // view.
 TEST_F(WindowsInSight, MailboxEditorInASmallFrameScrollsItsPagesAndKeepsItsButtonsInSight)
 {
-    start();
-    m_frame->showNormal();
-    m_frame->resize(853, 682);
-    ASSERT_TRUE(WaitFor([&] { return m_frame->size() == QSize(853, 682); }));
-    CMailboxPps *sheet = openMailboxEditor();
-    ASSERT_NE(sheet, nullptr);
+    CMailboxPps *sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMailboxEditorInTheOldFirstSize(sheet));
     expectEditorInSight(sheet);
     auto *editor = qobject_cast<CChildFrame *>(m_frame->MdiArea()->activeSubWindow());
     ASSERT_NE(editor, nullptr);
@@ -198,12 +210,8 @@ TEST_F(WindowsInSight, MailboxEditorInASmallFrameScrollsItsPagesAndKeepsItsButto
 // is brought into view whole, read and opened by the mouse.
 TEST_F(WindowsInSight, MailboxEditorInASmallFrameReachesEveryTabWhole)
 {
-    start();
-    m_frame->showNormal();
-    m_frame->resize(853, 682);
-    ASSERT_TRUE(WaitFor([&] { return m_frame->size() == QSize(853, 682); }));
-    CMailboxPps *sheet = openMailboxEditor();
-    ASSERT_NE(sheet, nullptr);
+    CMailboxPps *sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMailboxEditorInTheOldFirstSize(sheet));
     auto *tabs = sheet->findChild<QTabBar *>();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 9);
@@ -264,11 +272,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(start());
         const QSize normal = GetParam().normal;
-        if (normal.isEmpty())
-            return;
-        m_frame->showNormal();
-        m_frame->resize(normal);
-        ASSERT_TRUE(WaitFor([&] { return m_frame->size() == normal; }));
+        if (!normal.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(showNormalAt(normal));
+        }
     }
     QMdiSubWindow *newestWindow() const { return m_frame->MdiArea()->subWindowList().last(); }
     // Types `range` into the dialog's box and clicks OK once the dialog runs,

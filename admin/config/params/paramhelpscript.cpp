@@ -239,18 +239,16 @@ QString CParamHelpScript::reasonOfAbnormalEnd() const
 
 CParamHelpScript::Result CParamHelpScript::readResult(const QByteArray &result)
 {
-    const CTclList splitter;
-    const CTclElements words = splitter.Split(result);
-    // The variables are split as bytes: each text is converted once.
-    const CTclElements variables = words.size() == 3 ? splitter.Split(words.at(2).toByteArray()) : CTclElements();
+    // The words are split as bytes: each text is converted once.
+    const CTclElements words = CTclList().Split(result);
     Result read;
-    if (words.size() != 3 || variables.size() % 2 != 0) {
+    if (words.size() < 2 || words.size() % 2 != 0) {
         read.reason = QStringLiteral("the evaluation gave no readable result");
         return read;
     }
-    read.texts.reserve(variables.size() / 2);
-    for (qsizetype i = 0; i < variables.size(); i += 2)
-        read.texts.insert(variables.text(i), variables.text(i + 1));
+    read.texts.reserve((words.size() - 2) / 2);
+    for (qsizetype i = 2; i < words.size(); i += 2)
+        read.texts.insert(words.text(i), words.text(i + 1));
     read.ok = words.at(0) == "ok";
     if (!read.ok)
         read.reason = words.text(1);

@@ -3,6 +3,7 @@
 // The simulator's log shows the exact report commands; the report database
 // and the PDFs of the preview windows show what was stored and printed.
 #include "admin/reports/tests/reportsessiontestbase.h"
+#include "admin/testsupport/reportdatabasefiles.h"
 #include "admin/testsupport/waitnotice.h"
 
 #include "admin/reports/db/mailboxinfotable.h"
@@ -363,22 +364,6 @@ TEST_F(ReportOptionDlgTest, ALockedDatabaseIsToldOfAtRunAndTheReportRunsOnceItIs
     EXPECT_TRUE(PaintedTexts(*m_engine->Previews()[0]).contains("Bruno"));
 }
 
-void ExecSql(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char *message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Report databases that cannot be used, and what Run says of each: the
 // step, then SQLite's reason ("%1" the file).
 struct BadDatabase {
@@ -388,34 +373,11 @@ struct BadDatabase {
 };
 
 const BadDatabase kBadDatabases[] = {
-    {"RandomBytes",
-     [](const QString &path) {
-         QFile file(path);
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-         QByteArray bytes(8192, '\0');
-         for (qsizetype i = 0; i < bytes.size(); ++i)
-             bytes[i] = char((i * 7919 + 13) % 251);
-         file.write(bytes);
-     },
+    {"RandomBytes", WriteNoDatabase,
      "Couldn't open database--Exception: %1 is not a report database: file is not a database"},
-    {"AnotherProgramsSqliteFile",
-     [](const QString &path) { ExecSql(path, "CREATE TABLE accounts (name TEXT); INSERT INTO accounts VALUES ('a');"); },
+    {"AnotherProgramsSqliteFile", WriteAnotherProgramsDatabase,
      "Couldn't open database--Exception: %1 is not a report database; it is not used."},
-    {"AReportDatabaseCutShort",
-     [](const QString &path) {
-         {
-             CMailboxInfoTable table(path, 1, 100);
-             ASSERT_TRUE(table.EnsureTable());
-             ASSERT_TRUE(table.BeginRun());
-             for (int box = 100; box < 600; ++box)
-                 table.AddRecord(QByteArray::number(box), "Name", "Family", "10", "yes", "no", "1/5/2026", "NEVER",
-                                 QByteArray(200, 'c'));
-             ASSERT_TRUE(table.EndRun(true));
-         }
-         QFile file(path);
-         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-         ASSERT_TRUE(file.resize(file.size() / 2));
-     },
+    {"AReportDatabaseCutShort", MakeCutShortReportDatabase,
      "Couldn't open database--Exception: %1 is damaged: database disk image is malformed"},
 };
 
@@ -428,7 +390,7 @@ TEST_F(ReportOptionDlgTest, ABadReportDatabaseIsToldOfWithItsReasonBeforeTheServ
         SCOPED_TRACE(bad.name);
         QFile::remove(database());
         bad.make(database());
-        const QByteArray before = FileBytes(database());
+        const QByteArray before = ReportFileBytes(database());
         ASSERT_FALSE(before.isEmpty());
         m_simulator->clearLog();
         m_boxes.reset();
@@ -444,7 +406,7 @@ TEST_F(ReportOptionDlgTest, ABadReportDatabaseIsToldOfWithItsReasonBeforeTheServ
             EXPECT_TRUE(m_dialog->isVisible());
             EXPECT_TRUE(box(D::IDC_MAILBOX_INFO)->isChecked());
             EXPECT_TRUE(m_simulator->commandTexts().isEmpty()) << m_simulator->commandTexts().join('|').toStdString();
-            EXPECT_EQ(FileBytes(database()), before);
+            EXPECT_EQ(ReportFileBytes(database()), before);
 
             // Put right while the dialog is open: the next Run runs.
             ASSERT_TRUE(QFile::remove(database()));
@@ -467,14 +429,9 @@ TEST_F(ReportOptionDlgTest, ABadReportDatabaseIsToldOfWithItsReasonBeforeTheServ
 // the newer program's values, and the report runs.
 TEST_F(ReportOptionDlgTest, ANewerProgramsTablesAreKeptInACopyToldOfOnce)
 {
-    {
-        CMailboxInfoTable table(database(), 1, 100);
-        ASSERT_TRUE(table.EnsureTable());
-    }
-    ExecSql(database(), "ALTER TABLE MAILBOXINFO ADD COLUMN \"Language\" TEXT;"
-                        "INSERT INTO MAILBOXINFO (Mailbox, Language) VALUES (100, 'Gaelic');"
-                        "CREATE TABLE SYSTEMINFO (\"Software Version\" TEXT, \"Licence\" TEXT);"
-                        "INSERT INTO SYSTEMINFO VALUES ('6.0', 'site');");
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(database()));
+    ExecReportSql(database(), "CREATE TABLE SYSTEMINFO (\"Software Version\" TEXT, \"Licence\" TEXT);"
+                              "INSERT INTO SYSTEMINFO VALUES ('6.0', 'site');");
     m_boxes->answer({IDOK, IDOK});
     QStringList kept;
     const int result = runModal([&] {

@@ -322,9 +322,14 @@ void CGroupsPpg::DoDataExchange(CDataExchange *dx)
 void CGroupsPpg::OnUserAgentLoaded(WPARAM wParam, LPARAM lParam)
 {
     CMailboxPageBase::OnUserAgentLoaded(wParam, lParam);
-    if (Sheet().Record().GetUANumber() == -1)
+    const long box = Sheet().Record().GetUANumber();
+    if (box == -1)
         return;
-    chooseTimeZone();
+    // The zone is offered once the page has come up: the page's first load
+    // runs as its tab is turned to, and a question asked there would stand
+    // over the page being left. Never while the sheet's Reset runs.
+    if (!Sheet().IsResetting())
+        PostMessage(GetSafeHwnd(), WM_OFFER_TIME_ZONE, WPARAM(box), 0);
     followLanguageSource();
     RefreshControlById(1504);
 }
@@ -411,6 +416,12 @@ void CGroupsPpg::ResetToParent()
 
 LRESULT CGroupsPpg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_OFFER_TIME_ZONE) {
+        // A box loaded since has an offer of its own on its way.
+        if (Sheet().Record().GetUANumber() == long(wParam))
+            chooseTimeZone();
+        return 0;
+    }
     if (message == WM_COMMAND) {
         const int id = int(LOWORD(wParam));
         if (HIWORD(wParam) == BN_CLICKED && (id == IDC_LANGUAGE_ADMIN || id == IDC_LANGUAGE_PHONE)) {

@@ -44,6 +44,9 @@ public:
         IDL_LANGUAGE = 1807,
     };
     static constexpr const char *DefaultApplication = "<Default>";
+    // Posted by a load: the box of wParam, when still shown, is offered the
+    // server's time zone.
+    static constexpr UINT WM_OFFER_TIME_ZONE = 0x8A0;
 
     CGroupsPpg(CMailboxPps &sheet, const CMailboxPageServices &services);
 

@@ -2,8 +2,8 @@
 // marks own, inherited and locked fields and never counts as an edit,
 // editing makes a field the box's own, Lock and Revert (Use COS), and the
 // store walk that skips a field whose name cannot be built and goes on;
-// what the page asks of its sheet (controls disabled while edited, a load
-// sent at once during the sheet's Reset), the load reaching the page's own
+// what the page asks of its sheet (controls disabled while edited), the box
+// held as soon as the page's window is made, the load reaching the page's own
 // windows, the shared fields refreshed when a page becomes active, and the
 // hover frame and tip on the labels, driven tick by tick.
 #include "admin/useragents/inhpropertypg.h"
@@ -65,11 +65,9 @@ public:
     ServiceSheet() : CPropertySheet(QStringLiteral("Mailbox Configuration")) {}
     void RegisterControl(QWidget *) override {}
     void EnableAllControls(bool enable) override { enables.append(enable); }
-    bool IsResetting() const override { return resetting; }
     void AwaitBox(long number) override { awaited.append(number); }
     QList<long> awaited;
     QList<bool> enables;
-    bool resetting = false;
 };
 
 class FetchChannel : public CServerCommandChannel {
@@ -195,7 +193,7 @@ protected:
         QCoreApplication::processEvents();
         return page;
     }
-    // The page's window is made, its posted load not yet handled.
+    // The page's window is made, and no event handled since.
     TestPage &createPage(CInhPropertyPg::ServerVariable variables = {})
     {
         CStringTable::instance().registerStrings(TestStrings);
@@ -685,21 +683,26 @@ TEST_F(PageBase, EditingDisablesTheSheetsControlsAndLoadingEnablesThem)
     EXPECT_FALSE(page.IsModified());
 }
 
-TEST_F(PageBase, PageLoadsOnceItsWindowIsSettledAndTellsItsOwnWindows)
+// The page holds the box as soon as its window is made, before it takes any
+// input (the sheet's Reset finds it so too): keys typed at once stay typed,
+// whatever events come after them.
+TEST_F(PageBase, PageHoldsTheRecordAsSoonAsItsWindowIsMadeAndKeepsWhatIsTypedAtOnce)
 {
     TestPage &page = createPage();
+    EXPECT_EQ(text(IDC_RINGS), QStringLiteral("4"));
     EXPECT_EQ(page.m_listener->loads, QList<long>{101}) << "the page's own windows hear of the load";
-    EXPECT_NE(text(IDC_RINGS), QStringLiteral("4")) << "the page loads once its window is settled";
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(text(IDC_RINGS), QStringLiteral("4"));
-}
+    EXPECT_FALSE(page.IsModified());
 
-TEST_F(PageBase, PageMadeDuringTheSheetsResetHoldsTheRecordAtOnce)
-{
-    m_sheet.resetting = true;
-    TestPage &page = createPage();
-    EXPECT_EQ(text(IDC_RINGS), QStringLiteral("4"));
-    EXPECT_EQ(page.m_listener->loads, QList<long>{101});
+    auto *rings = page.GetDlgItem<QLineEdit>(IDC_RINGS);
+    rings->selectAll();
+    QTest::keyClicks(rings, QStringLiteral("6"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(IDC_RINGS), QStringLiteral("6"));
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_EQ(page.m_listener->loads, QList<long>{101}) << "no second load";
+    ASSERT_TRUE(page.TransferData(true));
+    EXPECT_EQ(m_record.GetProperty(QStringLiteral("Num_RNA")), QStringLiteral("6"));
 }
 
 // The lock mark beside a label, when one shows: it sits one mark's width

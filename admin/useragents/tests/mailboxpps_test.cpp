@@ -6,9 +6,9 @@
 // class-of-service parent checks, the class-of-service choice held back
 // while a page holds edits, the unified-messaging switch stored and read
 // back in one script, the close question left by Escape or its close box, a
-// save whose wait is cancelled, and a box that is slow to come. The pages of
-// the editor come later; the tests give the sheet pages of their own that
-// edit a few fields.
+// save whose wait is cancelled, a box that is slow to come, and what is
+// typed into a page at once when its tab is first clicked. The tests give
+// the sheet pages of their own that edit a few fields.
 #include "admin/testsupport/simulatorsessiontestbase.h"
 
 #include "admin/res/adminstrings.h"
@@ -44,6 +44,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
 #include <QTest>
 
 #include <map>
@@ -1362,6 +1363,34 @@ TEST_F(EditorAgainstSimulator, NumberTypedWhileTheServerIsSlowIsLoadedWhateverIs
     EXPECT_TRUE(received("GetUA 2004").isEmpty());
     EXPECT_TRUE(received("UpdateUA").isEmpty());
     EXPECT_EQ(m_boxes->texts(), QStringList{"Discard changes?"});
+}
+
+// A page is made when its tab is first clicked. What the administrator
+// types into it at once, before any other event is handled (keys typed
+// ahead of the click's handling), stays, and Apply sends it.
+TEST_F(EditorAgainstSimulator, TextTypedIntoAPageAtOnceStaysAndApplySendsIt)
+{
+    openSheet(2004);
+    m_sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet.get()));
+    ChoicePage &page = m_sheet->choicePage();
+    ASSERT_FALSE(page.HasWindow());
+    auto *tabs = m_sheet->findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TestSheet::ChoicePageIndex).center());
+    ASSERT_EQ(m_sheet->GetActiveIndex(), TestSheet::ChoicePageIndex);
+    auto *field = page.GetDlgItem<QLineEdit>(ChoicePage::IDC_MAX_MESSAGES);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, "77");
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(field->text(), "77");
+    EXPECT_EQ(page.GetMailboxNumber(), 2004);
+
+    press(ID_APPLY_NOW);
+    ASSERT_TRUE(waitUntil([&] { return !received("UpdateUA").isEmpty(); }));
+    EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 2004 1 MaxMessages {77} "});
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
 TEST_F(EditorAgainstSimulator, BoxThatCannotBeLoadedSaysSoAndTheBoxShownStaysUsable)

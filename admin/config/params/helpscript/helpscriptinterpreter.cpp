@@ -2,10 +2,11 @@
 #include "admin/config/params/helpscript/helpscriptinterpreter.h"
 
 #include "admin/config/params/helpscript/helpscriptlimits.h"
-#include "admin/config/params/helpscript/tclobjbytes.h"
 
 #include <malloc.h>
 #include <tcl.h>
+
+#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VERBANTA_HEAP_FROM_SANITIZER 1
@@ -39,9 +40,14 @@ qint64 heapInUse()
 
 // A value as text up to its first zero byte, which a script's source may
 // put into a value and no list can carry: as far as a text can be shown.
+// A value without one is the value itself: a description of megabytes is
+// not copied for nothing.
 Tcl_Obj *asText(Tcl_Obj *value)
 {
-    return Tcl_NewStringObj(Tcl_GetString(value), -1);
+    int length = 0;
+    const char *text = Tcl_GetStringFromObj(value, &length);
+    const auto *zero = static_cast<const char *>(std::memchr(text, 0, size_t(length)));
+    return zero ? Tcl_NewStringObj(text, int(zero - text)) : value;
 }
 
 } // namespace
@@ -127,7 +133,7 @@ void CHelpScriptInterpreter::forgetEverything()
     m_interp = newInterpreter();
 }
 
-QByteArray CHelpScriptInterpreter::Variables()
+Tcl_Obj *CHelpScriptInterpreter::Variables()
 {
     // The script may have replaced "info"; what it then lists is only more
     // names, whose values come from the interpreter itself.
@@ -147,5 +153,5 @@ QByteArray CHelpScriptInterpreter::Variables()
         }
         Tcl_DecrRefCount(names);
     }
-    return TakeTclObjBytes(values);
+    return values;
 }

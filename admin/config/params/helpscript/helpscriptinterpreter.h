@@ -10,6 +10,7 @@
 #include <QString>
 
 struct Tcl_Interp;
+struct Tcl_Obj;
 
 class CHelpScriptInterpreter {
 public:
@@ -22,8 +23,9 @@ public:
     // a failure stay, except after the memory limit: then none does.
     bool Evaluate(const QByteArray &script, QString &reason);
     // The script's global variables that hold a value (arrays left out), as
-    // a Tcl list of names and values.
-    QByteArray Variables();
+    // a new Tcl list of names and values, the caller's; the values are the
+    // interpreter's own, not copies.
+    Tcl_Obj *Variables();
 
 private:
     // A safe interpreter whose every command first passes the memory check.

@@ -1,21 +1,24 @@
 // paramhelp MEMORY-BYTES: evaluates the help script read from its input and
 // writes one Tcl list to its output: "ok" or "error", the reason of an
-// error, and the list of the script's global variables and their values.
+// error, then the script's global variables, each name followed by its
+// value.
 //
 // admin runs it so that nothing a help script does can end or hold admin:
 // Tcl ends its process when an allocation fails or a value passes its size
 // limit, which no check between commands can foresee for a value built
 // inside one command. Here that ends only this process, whose memory and
-// processor time are limited; admin reads the exit code (see
-// helpscriptlimits.h) and ends the process when it takes too long.
+// processor time are limited; an allocation of our own that fails ends it
+// the same way. admin reads the exit code (see helpscriptlimits.h) and ends
+// the process when it takes too long.
 #include "admin/config/params/helpscript/helpscriptinterpreter.h"
 #include "admin/config/params/helpscript/helpscriptlimits.h"
-#include "admin/config/params/helpscript/tclobjbytes.h"
 
 #include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -44,6 +47,22 @@ namespace {
 [[noreturn]] void overMemory(const char *, ...)
 {
     _exit(HelpScriptLimits::kOverMemoryExitCode);
+}
+
+// An allocation of Qt's or the library's that fails throws, also from
+// inside Tcl's calls, where nothing can catch it: the process ends as when
+// Tcl's own allocation fails. Anything else ends it as it would have.
+[[noreturn]] void onTerminate()
+{
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc &) {
+            overMemory(nullptr);
+        } catch (...) {
+        }
+    }
+    std::abort();
 }
 
 // The address space the process holds now, in bytes.
@@ -107,19 +126,25 @@ QByteArray readScript()
     return input.read(HelpScriptLimits::kMaxScriptSize + 1);
 }
 
-QByteArray resultList(bool ok, const QString &reason, const QByteArray &variables)
+// The words of the result around the variables' names and values, which
+// stay the interpreter's own: a value of megabytes is copied only into the
+// result's text.
+Tcl_Obj *resultList(bool ok, const QString &reason, Tcl_Obj *variables)
 {
     const QByteArray reasonText = reason.toUtf8();
     Tcl_Obj *words[] = {Tcl_NewStringObj(ok ? "ok" : "error", -1),
-                        Tcl_NewStringObj(reasonText.constData(), int(reasonText.size())),
-                        Tcl_NewStringObj(variables.constData(), int(variables.size()))};
-    return TakeTclObjBytes(Tcl_NewListObj(3, words));
+                        Tcl_NewStringObj(reasonText.constData(), int(reasonText.size()))};
+    Tcl_Obj *result = Tcl_NewListObj(2, words);
+    Tcl_IncrRefCount(variables);
+    Tcl_ListObjAppendList(nullptr, result, variables);
+    Tcl_DecrRefCount(variables);
+    return result;
 }
 
-bool writeAll(int descriptor, const QByteArray &bytes)
+bool writeAll(int descriptor, const char *bytes, qsizetype size)
 {
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t step = write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+    for (qsizetype written = 0; written < size;) {
+        const ssize_t step = write(descriptor, bytes + written, size_t(size - written));
         if (step <= 0)
             return false;
         written += step;
@@ -146,13 +171,19 @@ int main(int argc, char **argv)
     }
     Tcl_FindExecutable(argv[0]);
     Tcl_SetPanicProc(overMemory);
+    std::set_terminate(onTerminate);
     CHelpScriptInterpreter interpreter(maxMemoryBytes);
     limitResources(maxMemoryBytes);
     QString reason;
     const bool ok = interpreter.Evaluate(script, reason);
-    const QByteArray result = resultList(ok, reason, interpreter.Variables());
+    Tcl_Obj *result = resultList(ok, reason, interpreter.Variables());
+    Tcl_IncrRefCount(result);
+    int length = 0;
+    const char *text = Tcl_GetStringFromObj(result, &length);
     // The interpreter's cleanup and the sanitizers' leak check at exit
     // need room of their own.
     liftMemoryLimit();
-    return writeAll(output, result) ? 0 : 1;
+    const bool written = writeAll(output, text, length);
+    Tcl_DecrRefCount(result);
+    return written ? 0 : 1;
 }

@@ -157,6 +157,37 @@ TEST_F(ParamHelpScriptTest, AValueBuiltInsideOneCommandIsRefusedAndTheProgramGoe
     EXPECT_EQ(m_script.Text("sys_tmo_menu"), QStringLiteral("A text."));
 }
 
+// A description of megabytes within the script's limits (here 3.5 MB of
+// 8 MB; the default limits allow 30 MB alike) is read whole: the evaluator
+// copies it no more than its result's text needs.
+TEST_F(ParamHelpScriptTest, AValueOfMegabytesWithinTheLimitsIsReadWhole)
+{
+    constexpr qint64 kLimit = 8 * 1024 * 1024;
+    constexpr qsizetype kLength = 3500 * 1000;
+    CParamHelpScript script(kLimit);
+    ASSERT_TRUE(load(script, write("set sys_application_path [string repeat x " + QByteArray::number(kLength) +
+                                   "]\nset sys_tmo_menu {A text.}\n")))
+        << m_message.toStdString();
+    EXPECT_EQ(script.Text("sys_application_path").size(), kLength);
+    EXPECT_EQ(script.Text("sys_tmo_menu"), QStringLiteral("A text."));
+}
+
+// Memory may also run out outside Tcl, where the evaluator takes a result
+// apart (here an error's reason of megabytes, taken as a text): the script
+// is refused as over its memory, as when Tcl's own allocation fails, not
+// as a crash of the evaluator.
+TEST_F(ParamHelpScriptTest, MemoryRunningOutOutsideTheInterpreterIsTheScriptsMemoryLimit)
+{
+    constexpr qint64 kLimit = 8 * 1024 * 1024;
+    CParamHelpScript script(kLimit);
+    EXPECT_FALSE(
+        load(script, write("set sys_a kept\nset s [string repeat x 350000]\nerror [string repeat $s 8]\n")));
+    EXPECT_TRUE(IsOverMemoryRefusal(m_message, kLimit)) << m_message.left(200).toStdString();
+    EXPECT_EQ(script.Text("sys_a"), QString());
+    EXPECT_TRUE(evaluate(script, "set sys_tmo_menu {A text.}")) << m_message.left(200).toStdString();
+    EXPECT_EQ(script.Text("sys_tmo_menu"), QStringLiteral("A text."));
+}
+
 // The interpreter's time limit is checked between commands; one command
 // that runs on is ended from outside.
 TEST_F(ParamHelpScriptTest, AScriptStuckInOneCommandIsEndedAndTheProgramGoesOn)

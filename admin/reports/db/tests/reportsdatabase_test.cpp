@@ -12,6 +12,7 @@
 #include "admin/reports/db/portlogtable.h"
 #include "admin/reports/db/systeminfotable.h"
 #include "admin/reports/db/tests/lockingprogram.h"
+#include "admin/testsupport/reportdatabasefiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,56 +55,6 @@ QStringList Rows(const QString &path, const char *sql)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
-}
-
-void Exec(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char *message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A report database of many pages of rows.
-void MakeLongDatabase(const QString &path)
-{
-    CMailboxInfoTable table(path, 1, 100);
-    ASSERT_TRUE(table.EnsureTable());
-    ASSERT_TRUE(table.BeginRun());
-    for (int box = 100; box < 600; ++box)
-        table.AddRecord(QByteArray::number(box), "Name", "Family", "10", "yes", "no", "1/5/2026", "NEVER",
-                        QByteArray(200, 'c'));
-    ASSERT_TRUE(table.EndRun(true));
-}
-
-// That database cut short, as a full disk or a copy broken off leaves it:
-// its first page, with the tables, is whole.
-void MakeCutShortDatabase(const QString &path)
-{
-    MakeLongDatabase(path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_GT(file.size(), 16 * 4096);
-    ASSERT_TRUE(file.resize(file.size() / 2));
-}
-
-// That database with a page of rows overwritten: the file opens, and only
-// reading the rows would find the damage.
-void MakeDamagedDatabase(const QString &path)
-{
-    MakeLongDatabase(path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(file.size() / 2));
-    file.write(QByteArray(4096, '\xff'));
 }
 
 class ReportsDatabaseTest : public testing::Test {
@@ -210,23 +161,20 @@ struct ForeignFile {
 };
 
 const ForeignFile kForeignFiles[] = {
-    {"NoSqliteFile",
-     [](const QString &path) {
-         QFile file(path);
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-         file.write(QByteArray(4096, 'x'));
-     }},
-    {"AnotherProgramsDatabase",
-     [](const QString &path) { Exec(path, "CREATE TABLE accounts (name TEXT); INSERT INTO accounts VALUES ('a');"); }},
+    {"NoSqliteFile", WriteNoDatabase},
+    {"AnotherProgramsDatabase", WriteAnotherProgramsDatabase},
     {"OwnDatabaseWithATrigger",
      [](const QString &path) {
-         Exec(path, "PRAGMA application_id = 1448232002; CREATE TABLE PORTLOG (x INTEGER);"
-                    "CREATE TABLE t (x); CREATE TRIGGER tr AFTER INSERT ON PORTLOG BEGIN DELETE FROM t; END;");
+         ExecReportSql(
+             path, "PRAGMA application_id = 1448232002; CREATE TABLE PORTLOG (x INTEGER);"
+                   "CREATE TABLE t (x); CREATE TRIGGER tr AFTER INSERT ON PORTLOG BEGIN DELETE FROM t; END;");
      }},
     {"OwnDatabaseWithAView",
-     [](const QString &path) { Exec(path, "PRAGMA application_id = 1448232002; CREATE VIEW v AS SELECT 1;"); }},
-    {"OwnDatabaseCutShort", [](const QString &path) { MakeCutShortDatabase(path); }},
-    {"OwnDatabaseWithADamagedPage", [](const QString &path) { MakeDamagedDatabase(path); }},
+     [](const QString &path) {
+         ExecReportSql(path, "PRAGMA application_id = 1448232002; CREATE VIEW v AS SELECT 1;");
+     }},
+    {"OwnDatabaseCutShort", MakeCutShortReportDatabase},
+    {"OwnDatabaseWithADamagedPage", MakeDamagedReportDatabase},
 };
 
 class ForeignFileTest : public ReportsDatabaseTest, public testing::WithParamInterface<ForeignFile> {};
@@ -234,7 +182,7 @@ class ForeignFileTest : public ReportsDatabaseTest, public testing::WithParamInt
 TEST_P(ForeignFileTest, IsRefusedAndLeftAsItWas)
 {
     GetParam().make(path());
-    const QByteArray before = Contents(path());
+    const QByteArray before = ReportFileBytes(path());
     ASSERT_FALSE(before.isEmpty());
     CPortLogTable table(path(), 1, 100);
     EXPECT_EQ(table.OpenDatabaseFile(path()), -1);
@@ -242,7 +190,7 @@ TEST_P(ForeignFileTest, IsRefusedAndLeftAsItWas)
     EXPECT_FALSE(table.LastError().isEmpty());
     EXPECT_FALSE(table.PurgeTable());
     EXPECT_FALSE(table.AddRecord("a", "b", 1, 2, 3, 4, 5));
-    EXPECT_EQ(Contents(path()), before);
+    EXPECT_EQ(ReportFileBytes(path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, testing::ValuesIn(kForeignFiles),
@@ -263,7 +211,9 @@ TEST_F(ReportsDatabaseTest, ATableWithOtherColumnsIsBuiltAfresh)
         CPortLogTable table(path(), 1, 100);
         ASSERT_TRUE(table.EnsureTable());
     }
-    Exec(path(), "DROP TABLE PORTLOG; CREATE TABLE PORTLOG (\"Port Number\" TEXT); INSERT INTO PORTLOG VALUES ('x');");
+    ExecReportSql(
+        path(),
+        "DROP TABLE PORTLOG; CREATE TABLE PORTLOG (\"Port Number\" TEXT); INSERT INTO PORTLOG VALUES ('x');");
     CPortLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable()) << table.LastError().toStdString();
     EXPECT_TRUE(Rows(path(), "SELECT * FROM PORTLOG").isEmpty());
@@ -277,17 +227,14 @@ TEST_F(ReportsDatabaseTest, ATableWithOtherColumnsIsBuiltAfresh)
 TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
 {
     {
-        CMailboxInfoTable info(path(), 1, 100);
         CMailboxCallTable call(path(), 1, 100);
-        ASSERT_TRUE(info.EnsureTable());
         ASSERT_TRUE(call.EnsureTable());
         ASSERT_TRUE(call.AddRecord("a", "b", "100", 1, 2, 3, 4, 5));
     }
-    Exec(path(), "ALTER TABLE MAILBOXINFO ADD COLUMN \"Language\" TEXT;"
-                 "INSERT INTO MAILBOXINFO (Mailbox, Language) VALUES (100, 'Gaelic');"
-                 "CREATE TABLE PORTLOG (\"Port Number\" INTEGER, \"Port Name\" TEXT);"
-                 "INSERT INTO PORTLOG VALUES (1, 'front desk');"
-                 "CREATE TABLE NEWER (x TEXT); INSERT INTO NEWER VALUES ('kept');");
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(path()));
+    ExecReportSql(path(), "CREATE TABLE PORTLOG (\"Port Number\" INTEGER, \"Port Name\" TEXT);"
+                          "INSERT INTO PORTLOG VALUES (1, 'front desk');"
+                          "CREATE TABLE NEWER (x TEXT); INSERT INTO NEWER VALUES ('kept');");
     const QString original = m_folder.filePath("original");
     ASSERT_TRUE(QFile::copy(path(), original));
 
@@ -332,22 +279,17 @@ TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
 // and keeps no copy.
 TEST_F(ReportsDatabaseTest, ARebuildThatFailsLeavesTheFileAsItWasAndNoCopy)
 {
-    {
-        CMailboxInfoTable info(path(), 1, 100);
-        ASSERT_TRUE(info.EnsureTable());
-    }
-    Exec(path(), "ALTER TABLE MAILBOXINFO ADD COLUMN \"Language\" TEXT;"
-                 "INSERT INTO MAILBOXINFO (Mailbox, Language) VALUES (100, 'Gaelic');"
-                 "CREATE TABLE other (y); CREATE INDEX \"PORTLOG.Port Number\" ON other (y);"
-                 "CREATE TABLE PORTLOG (\"Port Number\" TEXT);");
-    const QByteArray before = Contents(path());
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(path()));
+    ExecReportSql(path(), "CREATE TABLE other (y); CREATE INDEX \"PORTLOG.Port Number\" ON other (y);"
+                          "CREATE TABLE PORTLOG (\"Port Number\" TEXT);");
+    const QByteArray before = ReportFileBytes(path());
     CMailboxInfoTable info(path(), 1, 100);
     EXPECT_FALSE(info.EnsureTable());
     EXPECT_TRUE(info.LastError().contains("already exists")) << info.LastError().toStdString();
     EXPECT_TRUE(info.KeptCopy().isEmpty());
     EXPECT_TRUE(info.KeptCopyText().isEmpty());
     info.CloseDatabase();
-    EXPECT_EQ(Contents(path()), before);
+    EXPECT_EQ(ReportFileBytes(path()), before);
     EXPECT_TRUE(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).isEmpty());
 }
 
@@ -540,7 +482,7 @@ const FailureText kFailureTexts[] = {
      "Couldn't open database--Exception: The report database %1 is not a file."},
     {"OpeningAnotherProgramsDatabase",
      [](const QString &path) {
-         Exec(path, "CREATE TABLE accounts (name TEXT);");
+         WriteAnotherProgramsDatabase(path);
          CPortLogTable table(path, 1, 100);
          EXPECT_FALSE(table.EnsureTable());
          return table.LastError();
@@ -548,10 +490,7 @@ const FailureText kFailureTexts[] = {
      "Couldn't open database--Exception: %1 is not a report database; it is not used."},
     {"OpeningAFileThatIsNoDatabase",
      [](const QString &path) {
-         QFile file(path);
-         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-         file.write(QByteArray(4096, 'x'));
-         file.close();
+         WriteNoDatabase(path);
          CPortLogTable table(path, 1, 100);
          EXPECT_FALSE(table.EnsureTable());
          return table.LastError();
@@ -559,7 +498,7 @@ const FailureText kFailureTexts[] = {
      "Couldn't open database--Exception: %1 is not a report database: file is not a database"},
     {"OpeningAFileCutShort",
      [](const QString &path) {
-         MakeCutShortDatabase(path);
+         MakeCutShortReportDatabase(path);
          CPortLogTable table(path, 1, 100);
          EXPECT_FALSE(table.EnsureTable());
          return table.LastError();
@@ -567,7 +506,7 @@ const FailureText kFailureTexts[] = {
      "Couldn't open database--Exception: %1 is damaged: database disk image is malformed"},
     {"CreatingOverAFile",
      [](const QString &path) {
-         Exec(path, "PRAGMA user_version = 1;");
+         ExecReportSql(path, "PRAGMA user_version = 1;");
          CPortLogTable table(path, 1, 100);
          EXPECT_FALSE(table.CreateDatabaseFile(path));
          return table.LastError();
@@ -580,7 +519,8 @@ const FailureText kFailureTexts[] = {
          EXPECT_FALSE(table.AddRecord("a", "b", 1, CReportsDatabase::LeadingNumber("99999999999"), 0, 0, 0));
          return table.LastError();
      },
-     "Couldn't assign value to new record's field--Exception: Number of Incoming Calls: \"99999999999\" is no 32-bit number."},
+     "Couldn't assign value to new record's field--Exception: Number of Incoming Calls: \"99999999999\" is "
+     "no 32-bit number."},
     {"PurgingByAgeWithoutAStamp",
      [](const QString &path) {
          CPortLogTable table(path, CReportsDatabase::PurgeOlderThan, 0);

@@ -1,15 +1,17 @@
 // The user mode options page against the simulator: what box 106 shows,
 // the exact UpdateUA, SetUAParent and SetUASAC lines of its edits, the
 // extension's backslashes kept exactly, the copy groups, the guests' range,
-// the class-of-service change asked once and taken back when refused, and
-// the security-code dialog opened once.
+// the class-of-service change asked once, taken back when refused and held
+// while another box loads, and the security-code dialog opened once.
 #include "admin/useragents/pages/mailboxoptionsppg.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 #include "admin/useragents/tests/qtprinters.h"
 
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/useragents/mailboxlistctrl.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,7 +237,8 @@ TEST_F(OptionsPage, ChangesTheClassOfServiceAtOnceWhenConfirmed)
     m_boxes->answer(IDYES);
     choose(Page::IDC_COS, "20");
     EXPECT_EQ(received("SetUAParent"), QStringList{"SetUAParent 106 1 20"});
-    ASSERT_TRUE(waitUntil([&] { return m_sheet->Record().GetParentNumber() == 20; }));
+    // The choice is free again once the box is read back.
+    ASSERT_TRUE(waitUntil([&] { return m_sheet->Record().GetParentNumber() == 20 && !m_sheet->IsLoading(); }));
 
     m_boxes->answer(IDYES);
     choose(Page::IDC_COS, "No COS");
@@ -252,6 +255,40 @@ TEST_F(OptionsPage, ARefusedClassOfServiceChangeShowsTheOldOneAgain)
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(options().GetDlgItem<QComboBox>(Page::IDC_COS)->currentText(), "10");
     EXPECT_EQ(m_sheet->Record().GetParentNumber(), 10);
+}
+
+// While another box is on its way the choice is greyed with the editing
+// buttons: neither a key nor a click on it sets a class of service on the
+// box shown, and the box asked for is the one that loads, with its own
+// class of service shown and the choice free again.
+TEST_F(OptionsPage, TheClassOfServiceChoiceWaitsWhileAnotherBoxLoads)
+{
+    openSheet(106, kOptionsPage);
+    auto *classes = options().GetDlgItem<QComboBox>(Page::IDC_COS);
+    ASSERT_TRUE(classes->isEnabled());
+    m_simulator->delayNextReply(1500, "GetUA");
+    CMailboxListCtrl *list = m_sheet->ListCtrl();
+    const QModelIndex row = list->model()->index(list->FindItemByText("105"), 0);
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    ASSERT_TRUE(m_sheet->IsLoading());
+    EXPECT_FALSE(classes->isEnabled());
+    EXPECT_FALSE(options().GetDlgItem(Page::IDC_COS_MORE)->isEnabled());
+
+    // Were the choice taken, its question would be answered Yes.
+    m_boxes->answer(IDYES);
+    QTest::keyClick(classes, Qt::Key_Down);
+    QTest::mouseClick(classes, Qt::LeftButton);
+    EXPECT_FALSE(classes->view()->isVisible());
+
+    ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 105 && !m_sheet->IsLoading(); }));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(received("SetUAParent").isEmpty());
+    EXPECT_TRUE(received("GetUA 106").isEmpty());
+    EXPECT_EQ(m_sheet->Record().GetParentNumber(), 20);
+    EXPECT_EQ(classes->currentText(), "20");
+    EXPECT_TRUE(classes->isEnabled());
+    EXPECT_TRUE(options().GetDlgItem(Page::IDC_COS_MORE)->isEnabled());
 }
 
 TEST_F(OptionsPage, ASecurityCodeIsAskedForOnceAndSent)

@@ -21,12 +21,15 @@ namespace {
 // Removed with what it holds when the run ends.
 std::unique_ptr<QTemporaryDir> folder;
 
-void requireNamesAndValues(const QByteArray &variables)
+// Read back from its text, as admin reads it.
+void requireNamesAndValues(Tcl_Obj *variables)
 {
+    Tcl_IncrRefCount(variables);
     int count = 0;
     const char **elements = nullptr;
-    REQUIRE(Tcl_SplitList(nullptr, variables.constData(), &count, &elements) == TCL_OK);
+    REQUIRE(Tcl_SplitList(nullptr, Tcl_GetString(variables), &count, &elements) == TCL_OK);
     Tcl_Free(reinterpret_cast<char *>(elements));
+    Tcl_DecrRefCount(variables);
     REQUIRE(count % 2 == 0);
 }
 
