@@ -777,7 +777,7 @@ TEST_F(ConfigWizardTest, F1AndHelpOpenTheHelpOfTheStepShown)
 
 TEST_F(ConfigWizardTest, TheInformingStepsShowTheWizardsPicture)
 {
-    const QImage drawn(QLatin1String(CWizTextPpg::kPicture));
+    const QImage drawn{QLatin1String(CWizTextPpg::kPicture)};
     ASSERT_FALSE(drawn.isNull());
     run([&](CConfigWizardPropSheet *wizard) {
         for (int step = CConfigWizardPropSheet::StepWelcome; step <= CConfigWizardPropSheet::StepFinish; ++step) {
