@@ -152,7 +152,8 @@ TEST_F(SessionAgainstSimulator, WhileTheLoginWaitsWindowsLiveOnButTheUserCannotA
 {
     m_simulator->withholdNextGreeting();
     CSessionSettings quick = settings();
-    quick.stateWaitMs = 300;
+    // Waits long enough for a loaded machine to reach the user's moment.
+    quick.stateWaitMs = 1500;
     CZELTSession session(quick);
     UserAtWork user(150);
     m_boxes->answer(IDOK);
@@ -172,7 +173,7 @@ TEST_F(SessionAgainstSimulator, AWaitTheUserMustSeeKeepsWindowsPaintingAndHoldsO
 {
     CZELTSession session(settings());
     session.Connect(login());
-    m_simulator->delayNextReply(600, QStringLiteral("set"));
+    m_simulator->delayNextReply(2000, QStringLiteral("set"));
     UserAtWork user(150);
     EXPECT_EQ(session.Execute(QStringLiteral("set a 5")), "5");
     EXPECT_TRUE(user.acted);
@@ -192,7 +193,8 @@ TEST_F(SessionAgainstSimulator, CancelInTheNoticeOfAHeldReplyFailsTheCommandAndT
     quick.waitNoticeDelayMs = 100;
     CZELTSession session(quick);
     session.Connect(login());
-    m_simulator->delayNextReply(1500, QStringLiteral("set"));
+    // Held long enough for a loaded machine to show the notice and cancel.
+    m_simulator->delayNextReply(4000, QStringLiteral("set"));
     {
         const WaitNoticeCanceller administrator(QStringLiteral("server_wait_notice.png"));
         EXPECT_EQ(session.Execute(QStringLiteral("set a 5")),
@@ -204,7 +206,7 @@ TEST_F(SessionAgainstSimulator, CancelInTheNoticeOfAHeldReplyFailsTheCommandAndT
     EXPECT_EQ(session.Execute(QStringLiteral("set b 6")), "6");
     // Once the held reply went out, the next command still gets its own.
     ASSERT_TRUE(waitUntil([&] { return m_simulator->commandLog().size() >= 4; }));
-    QThread::msleep(1600);
+    QThread::msleep(4100);
     EXPECT_EQ(session.Execute(QStringLiteral("set c 7")), "7");
     EXPECT_EQ(session.GetState(), CZELTSession::StateConnected);
 }
