@@ -137,6 +137,10 @@ TEST_F(ConfigDepotTest, ALoadTakesAsManyExchangesForLongListsAsForShortOnes)
              EXPECT_EQ(depot.m_jobs[99999].nextRun, m_session->Execute("NextScheduledTcl job100000"));
          }},
     };
+    // The next runs of a hundred thousand jobs, read in one exchange, may take
+    // a loaded machine's simulator longer than its usual ten seconds.
+    m_session->Disconnect();
+    m_server = std::make_unique<testserver::SimulatorProcess>(QString(), 1561, QStringList{"-timelimit", "120"});
     for (const Case &c : cases) {
         QList<int> exchanges;
         for (int count : {3, 100000}) {
