@@ -14,10 +14,14 @@ function(verbanta_add_gtest target)
     endif()
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-    # A test's own code is compiled without optimisation: the code it tests
-    # lives in the libraries, built as the build type says, and optimising
-    # the many large test files took half of the tree's build time.
-    target_compile_options(${target} PRIVATE -O0)
+    # A test's own code is compiled without optimisation in the plain tree:
+    # the code it tests lives in the libraries, built as the build type says,
+    # and optimising the many large test files took half of the tree's build
+    # time. The sanitizer tree keeps its -O1 for them, which its suite's pace
+    # needs.
+    if(NOT VERBANTA_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
     # The settings go in through `cmake -E env` in front of the test program:
     # gtest_discover_tests flattens a list-valued ENVIRONMENT property, so
     # only its first setting would arrive. The listing at build time gets
