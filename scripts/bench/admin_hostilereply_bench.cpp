@@ -259,6 +259,20 @@ int main(int argc, char **argv)
     const auto groupElements = [] { return elements("g"); };
     const Answer manyGroups =
         answer("pbx_list of 100 000 groups", seeding("pbx_list", groupElements, siteGroups()));
+    // Lists of many thousand entries the pages show a row each.
+    const Answer manyRows{"100 000 methods, hosts, groups",
+                          [](testserver::SimulatorProcess &server) {
+                              QString methods, hosts, groups;
+                              for (int i = 0; i < 100000; ++i) {
+                                  methods += QStringLiteral("{M%1 {997 4 PBX01}} ").arg(i);
+                                  hosts += QStringLiteral("{h%1 {h%1.ses} user secret} ").arg(i);
+                                  groups += QStringLiteral("{G%1 {1 2} 2} ").arg(i);
+                              }
+                              server.seed(QStringLiteral("var answer_method_list {%1}\nvar ivr_hostte_emulator "
+                                                         "{%2}\nvar jobq {%3}\nvar statistical_groups {%3}")
+                                              .arg(methods, hosts, groups));
+                          },
+                          [](testserver::SimulatorProcess &server) { server.loadConfiguration(); }};
     const Answer elementsToEverySet =
         answer("100 000 numbers to every set", answering("set", [] { return elements(QString()); }));
 
@@ -276,7 +290,7 @@ int main(int argc, char **argv)
         {{"configuration window", OpenConfiguration},
          {wordToEverySet, manyGroups, elementsToEverySet, neverAnswered("set")}},
         {{"config, page by page", OpenConfigurationPageByPage},
-         {wordToEverySet, manyGroups, elementsToEverySet}},
+         {wordToEverySet, manyGroups, elementsToEverySet, manyRows}},
         // The parameters seeded last stay: no case after them needs fewer.
         {{"System Parameters", OpenSystemParameters},
          {answer("a 2 MB parameter value", seeding("sys_greeting_text", word, QStringLiteral("Hello"))),
