@@ -4,7 +4,8 @@
 // window and answer: the time from opening the window until it stood (or was
 // refused), whether it opened, the message boxes it showed, and the longest
 // the user-interface thread went without handling a 5 ms timer meanwhile
-// (the bound: 100 ms).
+// (the bound: 100 ms). The configuration window is also shown page by page,
+// each page's tab chosen once the page before has filled its grid.
 //   admin_hostilereply_bench [rounds [only]]   (default 1 of each; only the
 //   cases whose window or answer names contain `only`)
 #include "admin/app/startupappsdlg.h"
@@ -12,6 +13,8 @@
 #include "admin/config/params/configsystemparamtemplate.h"
 #include "admin/config/window/configdoctemplate.h"
 #include "admin/config/window/configpropframe.h"
+#include "admin/config/window/configproppage.h"
+#include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configwindowhost.h"
 #include "admin/session/serverwaitdlg.h"
 #include "admin/session/zeltsession.h"
@@ -28,6 +31,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -145,6 +149,28 @@ bool OpenConfiguration(Context &context, Host &host)
                CConfigLogin{&context.session, context.login, {"E&M Wink Start"}, "2147483647"}) != nullptr;
 }
 
+// Opens the configuration window, then shows each page in turn as a click
+// on its tab does, going on to the next once the page has filled its grid.
+bool OpenConfigurationPageByPage(Context &context, Host &host)
+{
+    if (!OpenConfiguration(context, host) || !host.m_configFrame || !host.m_configFrame->Sheet())
+        return false;
+    QPointer<CConfigPropSheet> sheet = host.m_configFrame->Sheet();
+    auto *tabs = sheet->findChild<QTabWidget *>();
+    for (int index = 0; sheet && index < sheet->GetPageCount(); ++index) {
+        tabs->setCurrentIndex(index);
+        QEventLoop filled;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!sheet || !static_cast<CConfigPropPage *>(sheet->GetPage(index))->IsFilling())
+                filled.quit();
+        });
+        poll.start(5);
+        filled.exec();
+    }
+    return sheet;
+}
+
 bool OpenSystemParameters(Context &context, Host &host)
 {
     return CConfigSystemParamTemplate::OpenDocumentFile(CConfigLogin{&context.session, context.login, {}, {}},
@@ -230,6 +256,23 @@ int main(int argc, char **argv)
                       [](testserver::SimulatorProcess &) {}, true};
     };
     const Answer wordToEverySet = answer("a 2 MB word to every set", answering("set", word));
+    const auto groupElements = [] { return elements("g"); };
+    const Answer manyGroups =
+        answer("pbx_list of 100 000 groups", seeding("pbx_list", groupElements, siteGroups()));
+    // Lists of many thousand entries the pages show a row each.
+    const Answer manyRows{"100 000 methods, hosts, groups",
+                          [](testserver::SimulatorProcess &server) {
+                              QString methods, hosts, groups;
+                              for (int i = 0; i < 100000; ++i) {
+                                  methods += QStringLiteral("{M%1 {997 4 PBX01}} ").arg(i);
+                                  hosts += QStringLiteral("{h%1 {h%1.ses} user secret} ").arg(i);
+                                  groups += QStringLiteral("{G%1 {1 2} 2} ").arg(i);
+                              }
+                              server.seed(QStringLiteral("var answer_method_list {%1}\nvar ivr_hostte_emulator "
+                                                         "{%2}\nvar jobq {%3}\nvar statistical_groups {%3}")
+                                              .arg(methods, hosts, groups));
+                          },
+                          [](testserver::SimulatorProcess &server) { server.loadConfiguration(); }};
     const Answer elementsToEverySet =
         answer("100 000 numbers to every set", answering("set", [] { return elements(QString()); }));
 
@@ -245,10 +288,9 @@ int main(int argc, char **argv)
           answer("100 000 application names", answering("GetAppList", [] { return elements("app"); })),
           wordToEverySet, elementsToEverySet, neverAnswered("GetAliasList")}},
         {{"configuration window", OpenConfiguration},
-         {wordToEverySet,
-          answer("pbx_list of 100 000 groups",
-                 seeding("pbx_list", [] { return elements("g"); }, siteGroups())),
-          elementsToEverySet, neverAnswered("set")}},
+         {wordToEverySet, manyGroups, elementsToEverySet, neverAnswered("set")}},
+        {{"config, page by page", OpenConfigurationPageByPage},
+         {wordToEverySet, manyGroups, elementsToEverySet, manyRows}},
         // The parameters seeded last stay: no case after them needs fewer.
         {{"System Parameters", OpenSystemParameters},
          {answer("a 2 MB parameter value", seeding("sys_greeting_text", word, QStringLiteral("Hello"))),

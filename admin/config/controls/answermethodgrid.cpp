@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 void CAnswerMethodGrid::Initialise(const QStringList &headers, std::initializer_list<double> widths)
 {
     Q_ASSERT(headers.size() == GroupColumn && widths.size() == GroupColumn - 1);
@@ -18,16 +20,19 @@ void CAnswerMethodGrid::Initialise(const QStringList &headers, std::initializer_
 
 void CAnswerMethodGrid::FillRows(const CAnswerMethodList &methods)
 {
+    for (int n = 1; n <= methods.Count(); ++n)
+        FillRow(methods, n);
+}
+
+void CAnswerMethodGrid::FillRow(const CAnswerMethodList &methods, int n)
+{
     Q_ASSERT(m_ready);
-    const QString greetings = m_greetingNumbers.join(u'\t');
-    const QString groups = m_groupNames.join(u'\t');
-    for (int n = 1; n <= methods.Count(); ++n) {
-        const AnswerMethodRecord &record = methods.Record(n);
-        SetGridCellText(m_grid, NameColumn, n, record.name);
-        SetGridComboCell(m_grid, GreetingColumn, n, CSpreadSheet::CellTypeEditComboBox, greetings, record.greeting);
-        SetGridCellText(m_grid, RingsColumn, n, record.rings);
-        SetGridComboCell(m_grid, GroupColumn, n, CSpreadSheet::CellTypeComboBox, groups, record.group);
-    }
+    const AnswerMethodRecord &record = methods.Record(n);
+    SetGridCellText(m_grid, NameColumn, n, record.name);
+    SetGridComboCell(m_grid, GreetingColumn, n, CSpreadSheet::CellTypeEditComboBox, m_greetingChoices,
+                     record.greeting);
+    SetGridCellText(m_grid, RingsColumn, n, record.rings);
+    SetGridComboCell(m_grid, GroupColumn, n, CSpreadSheet::CellTypeComboBox, m_groupChoices, record.group);
 }
 
 void CAnswerMethodGrid::FitColumns(int methodCount)
@@ -38,22 +43,34 @@ void CAnswerMethodGrid::FitColumns(int methodCount)
 
 void CAnswerMethodGrid::RebuildGreetingList(const CAnswerMethodList &methods)
 {
-    m_greetingNumbers = methods.GreetingNumbers();
+    QStringList numbers = methods.GreetingNumbers();
+    // Every row already offers these: a list of many thousand methods is
+    // not gone over for an edit that changed none of them.
+    if (numbers == m_greetingNumbers)
+        return;
+    m_greetingNumbers = std::move(numbers);
+    m_greetingChoices = m_greetingNumbers.join(u'\t');
     if (!m_ready)
         return;
-    const QString greetings = m_greetingNumbers.join(u'\t');
     for (int n = 1; n <= methods.Count(); ++n) {
         m_grid->SetCol(GreetingColumn);
         m_grid->SetRow(n);
-        m_grid->SetTypeComboBoxList(greetings);
+        m_grid->SetTypeComboBoxList(m_greetingChoices);
     }
 }
 
 void CAnswerMethodGrid::TakeDepotGroups(const CConfigDepot &depot)
 {
-    m_groupNames.clear();
+    QStringList names;
     for (const ConfigGroupRecord &group : depot.m_groups)
-        m_groupNames.append(group[0]);
+        names.append(group[0]);
+    SetGroupNames(names);
+}
+
+void CAnswerMethodGrid::SetGroupNames(const QStringList &names)
+{
+    m_groupNames = names;
+    m_groupChoices = m_groupNames.join(u'\t');
 }
 
 bool CAnswerMethodGrid::EditorHasFocus() const

@@ -30,6 +30,8 @@ public:
     bool IsReady() const { return m_ready; }
     // Writes every method into its row; the grid must be ready.
     void FillRows(const CAnswerMethodList &methods);
+    // Writes method `n` into row `n` (a page filling its rows in slices).
+    void FillRow(const CAnswerMethodList &methods, int n);
     void FitColumns(int methodCount);
 
     // The distinct greeting numbers of `methods`, which every row's
@@ -40,7 +42,7 @@ public:
     // The groups the server holds, until the telephone-system page tells
     // its own.
     void TakeDepotGroups(const CConfigDepot &depot);
-    void SetGroupNames(const QStringList &names) { m_groupNames = names; }
+    void SetGroupNames(const QStringList &names);
     // A typed group is taken when it has no blank and names a known group.
     bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groupNames.contains(text); }
 
@@ -58,4 +60,7 @@ private:
     bool m_ready = false;
     QStringList m_greetingNumbers;
     QStringList m_groupNames;
+    // The two lists as the combo cells take them, joined once for every row.
+    QString m_greetingChoices;
+    QString m_groupChoices;
 };

@@ -9,6 +9,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/widgets/slicedfill.h"
 #include "admin/widgets/spreadsheet.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -20,7 +21,6 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,8 +30,6 @@ namespace {
 constexpr double kNameWidth = 20;
 constexpr double kValueWidth = 25;
 constexpr int kMaxTextLength = 32767;
-// Rows made in one turn of the interface thread.
-constexpr int kRowsASlice = 2000;
 
 const QString kNotEmpty = QStringLiteral("This cell cannot be empty!");
 
@@ -57,7 +55,7 @@ CConfigSystemParamLeftView::CConfigSystemParamLeftView(CConfigSystemParamDoc &do
                                                        CServerCommandChannel *applicationChannel,
                                                        QWidget *parent)
     : QWidget(parent), m_document(document), m_applicationChannel(applicationChannel),
-      m_grid(new CSpreadSheet(2, this))
+      m_grid(new CSpreadSheet(2, this)), m_fill(new CSlicedFill(this))
 {
     m_grid->setObjectName(QStringLiteral("grid%1").arg(int(IDC_GRID)));
     auto *layout = new QVBoxLayout(this);
@@ -144,41 +142,25 @@ void CConfigSystemParamLeftView::OnInitialUpdate()
     m_grid->SetMaxRows(int(m_shownNames.size()));
     m_grid->SetColWidth(1, kNameWidth);
     m_grid->SetColWidth(2, kValueWidth);
-    m_rowsMade = 0;
-    const bool allMade = fillSlice();
-    if (m_rowsMade > 0)
-        m_grid->setCurrentCell(0, 0);
+    // Greyed until every row is made (at once for a short list).
+    m_grid->setEnabled(false);
+    m_fill->Start(
+        int(m_shownNames.size()), [this](int index) { makeRow(index); }, [this] { finishFill(); });
     m_currentRow = m_grid->currentRow() + 1;
     m_document.SetCurrentParam(nameAt(m_currentRow));
-    if (allMade) {
-        finishFill();
-        return;
-    }
-    m_grid->setEnabled(false);
-    QTimer::singleShot(0, this, &CConfigSystemParamLeftView::continueFill);
 }
 
-bool CConfigSystemParamLeftView::fillSlice()
+void CConfigSystemParamLeftView::makeRow(int index)
 {
-    const int end = std::min(m_rowsMade + kRowsASlice, int(m_shownNames.size()));
-    for (; m_rowsMade < end; ++m_rowsMade) {
-        const int row = m_rowsMade + 1;
-        const QString &name = m_shownNames.at(m_rowsMade);
-        m_grid->SetRow(row);
-        m_grid->SetCol(1);
-        m_grid->SetCellType(CSpreadSheet::CellTypeStaticText);
-        m_grid->SetText(name);
-        setUpValueCell(row, name, m_document.Values().value(name));
-    }
-    return m_rowsMade == m_shownNames.size();
-}
-
-void CConfigSystemParamLeftView::continueFill()
-{
-    if (fillSlice())
-        finishFill();
-    else
-        QTimer::singleShot(0, this, &CConfigSystemParamLeftView::continueFill);
+    const int row = index + 1;
+    const QString &name = m_shownNames.at(index);
+    m_grid->SetRow(row);
+    m_grid->SetCol(1);
+    m_grid->SetCellType(CSpreadSheet::CellTypeStaticText);
+    m_grid->SetText(name);
+    setUpValueCell(row, name, m_document.Values().value(name));
+    if (index == 0)
+        m_grid->setCurrentCell(0, 0);
 }
 
 void CConfigSystemParamLeftView::finishFill()

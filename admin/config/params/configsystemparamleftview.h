@@ -11,6 +11,7 @@
 
 class CConfigSystemParamDoc;
 class CServerCommandChannel;
+class CSlicedFill;
 class CSpreadSheet;
 class QMenu;
 
@@ -64,9 +65,8 @@ protected:
 
 private:
     QStringList readHideList() const;
-    // Makes the next rows; true when every row is made.
-    bool fillSlice();
-    void continueFill();
+    // Makes the grid row of the `index`th shown name.
+    void makeRow(int index);
     void finishFill();
     void setUpValueCell(int row, const QString &name, const QString &value);
     void commitCell(int col, int row);
@@ -92,8 +92,8 @@ private:
     QMenu *m_menu = nullptr;
     bool m_bElementRejected = false;
     bool m_filling = false;
-    // The names the grid shows, in order, and how many rows are made.
+    // The names the grid shows, in order, while its rows are made.
     QStringList m_shownNames;
-    int m_rowsMade = 0;
+    CSlicedFill *m_fill;
     int m_currentRow = 0;
 };

@@ -131,9 +131,12 @@ void CConfigAnswerMethodsPropPage::refreshGrid()
     if (!m_columns.IsReady())
         return;
     m_grid->RestoreColumnWidth(m_methods.Count());
-    m_columns.FillRows(m_methods);
-    m_list->UpdateRemoveButton();
-    GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
+    FillRowsInSlices(
+        m_methods.Count(), [this](int row) { m_columns.FillRow(m_methods, row); },
+        [this] {
+            m_list->UpdateRemoveButton();
+            GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
+        });
 }
 
 void CConfigAnswerMethodsPropPage::publishNames()

@@ -185,11 +185,12 @@ void CConfigHolidaysPropPage::refreshGrid()
     m_grid->SetRow(0);
     m_grid->SetText(QStringLiteral("Today\n") +
                     kEnglish.toString(m_today, QStringLiteral("dddd, MMMM dd, yyyy")));
-    for (int i = 0; i < m_shown.Count(); ++i) {
-        m_grid->SetRow(i + 1);
-        m_grid->SetText(rowText(m_shown.At(i)));
+    FillRowsInSlices(m_shown.Count(), [this](int row) {
+        m_grid->SetCol(1);
+        m_grid->SetRow(row);
+        m_grid->SetText(rowText(m_shown.At(row - 1)));
         m_grid->SetLock(true);
-    }
+    });
 }
 
 void CConfigHolidaysPropPage::syncWithPicker()

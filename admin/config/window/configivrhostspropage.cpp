@@ -123,15 +123,19 @@ void CConfigIvrHostsPropPage::refreshGrid()
     if (!m_initialised)
         return;
     m_grid->RestoreColumnWidth(m_hosts.Count());
-    for (int n = 1; n <= m_hosts.Count(); ++n) {
-        const IvrHostRecord &record = m_hosts.Record(n);
-        SetGridCellText(m_grid, HostColumn, n, record.host);
-        SetGridCellText(m_grid, SessionColumn, n, record.sessionFile);
-        SetGridCellText(m_grid, UserColumn, n, record.userId);
-        SetGridCellText(m_grid, PasswordColumn, n, record.password);
-    }
-    m_list->UpdateRemoveButton();
-    GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
+    FillRowsInSlices(
+        m_hosts.Count(),
+        [this](int n) {
+            const IvrHostRecord &record = m_hosts.Record(n);
+            SetGridCellText(m_grid, HostColumn, n, record.host);
+            SetGridCellText(m_grid, SessionColumn, n, record.sessionFile);
+            SetGridCellText(m_grid, UserColumn, n, record.userId);
+            SetGridCellText(m_grid, PasswordColumn, n, record.password);
+        },
+        [this] {
+            m_list->UpdateRemoveButton();
+            GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
+        });
 }
 
 void CConfigIvrHostsPropPage::onCellChanged(int col, int row)

@@ -152,21 +152,30 @@ void CConfigLanguagePropPage::refresh()
 {
     if (!m_initialised)
         return;
-    m_availableGrid->RestoreColumnWidth(int(m_languages.m_records.size()));
-    for (int row = 1; row <= m_languages.m_records.size(); ++row) {
-        const LanguageRecord &record = m_languages.m_records[row - 1];
-        for (auto [col, text] : {std::pair{int(NameColumn), record.name}, {int(FilesColumn), filesText(record)}}) {
-            SetGridCellText(m_availableGrid, col, row, text);
-            m_availableGrid->SetLock(true);
-        }
-    }
+    const int available = int(m_languages.m_records.size());
+    m_availableGrid->RestoreColumnWidth(available);
     m_inUseGrid->RestoreColumnWidth(int(m_languages.m_configured.size()));
-    for (int row = 1; row <= m_languages.m_configured.size(); ++row) {
-        SetGridCellText(m_inUseGrid, NameColumn, row, m_languages.m_configured[row - 1]);
-        m_inUseGrid->SetLock(true);
-    }
-    m_availableGrid->setCurrentCell(-1, -1);
-    m_inUseGrid->setCurrentCell(-1, -1);
+    // One run over both grids: the languages available, then those in use.
+    FillRowsInSlices(
+        available + int(m_languages.m_configured.size()),
+        [this, available](int row) {
+            if (row > available) {
+                SetGridCellText(m_inUseGrid, NameColumn, row - available,
+                                m_languages.m_configured[row - available - 1]);
+                m_inUseGrid->SetLock(true);
+                return;
+            }
+            const LanguageRecord &record = m_languages.m_records[row - 1];
+            for (auto [col, text] :
+                 {std::pair{int(NameColumn), record.name}, {int(FilesColumn), filesText(record)}}) {
+                SetGridCellText(m_availableGrid, col, row, text);
+                m_availableGrid->SetLock(true);
+            }
+        },
+        [this] {
+            m_availableGrid->setCurrentCell(-1, -1);
+            m_inUseGrid->setCurrentCell(-1, -1);
+        });
 }
 
 void CConfigLanguagePropPage::editPromptFiles(int row, int col)

@@ -132,25 +132,29 @@ QString CConfigPortGroupsPage::cellText(int col, int row) const
 void CConfigPortGroupsPage::fillGrid()
 {
     m_grid->SetMaxRows(m_groups.Count());
-    for (int row = 1; row <= m_groups.Count(); ++row) {
-        const PortGroupRecord &group = m_groups.At(row - 1);
-        const bool reserved = IsReservedGroup(group);
-        m_grid->SetRow(row);
-        m_grid->SetCol(IdColumn);
-        m_grid->SetText(group.id);
-        m_grid->SetLock(reserved);
-        m_grid->SetCol(PortsColumn);
-        m_grid->SetCellType(CSpreadSheet::CellTypeEditComboBox);
-        m_grid->SetText(CPortGroupList::ShownPorts(group));
-        m_grid->SetLock(reserved);
-        if (HasLimit()) {
-            m_grid->SetCol(LimitColumn);
-            m_grid->SetText(CPortGroupList::ShownLimit(group));
+    // Each row offers the same port choices, worked out once.
+    const QString choices = m_groups.PortListChoices(VoicePortCount()).join(QLatin1Char('\t'));
+    FillRowsInSlices(
+        m_groups.Count(),
+        [this, choices](int row) {
+            const PortGroupRecord &group = m_groups.At(row - 1);
+            const bool reserved = IsReservedGroup(group);
+            m_grid->SetRow(row);
+            m_grid->SetCol(IdColumn);
+            m_grid->SetText(group.id);
             m_grid->SetLock(reserved);
-        }
-    }
-    updateChoices();
-    updateRemoveButton();
+            m_grid->SetCol(PortsColumn);
+            m_grid->SetCellType(CSpreadSheet::CellTypeEditComboBox);
+            m_grid->SetText(CPortGroupList::ShownPorts(group));
+            m_grid->SetLock(reserved);
+            m_grid->SetTypeComboBoxList(choices);
+            if (HasLimit()) {
+                m_grid->SetCol(LimitColumn);
+                m_grid->SetText(CPortGroupList::ShownLimit(group));
+                m_grid->SetLock(reserved);
+            }
+        },
+        [this] { updateRemoveButton(); });
 }
 
 void CConfigPortGroupsPage::updateChoices()

@@ -3,17 +3,49 @@
 
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configwindowhost.h"
+#include "admin/widgets/slicedfill.h"
 #include "platform/msgbox/msgbox.h"
 
+#include <utility>
+
 CConfigPropPage::CConfigPropPage(int dialogId, const QString &caption, int commandId)
-    : CPropertyPage(dialogId, caption), m_commandId(commandId)
+    : CPropertyPage(dialogId, caption), m_commandId(commandId), m_fill(new CSlicedFill(this))
 {
+    // A fill that outlasts its first slice holds the page until it ends;
+    // no input reached the page during that first slice.
+    connect(m_fill, &CSlicedFill::Progress, this, [this] {
+        m_heldForFill = true;
+        setEnabled(false);
+        if (m_configSheet)
+            m_configSheet->PageFillChanged();
+    });
 }
 
 void CConfigPropPage::SetLinks(CConfigPropSheet *sheet, CConfigDepot *depot)
 {
     m_configSheet = sheet;
     m_depot = depot;
+}
+
+bool CConfigPropPage::IsFilling() const
+{
+    return m_fill->IsFilling();
+}
+
+void CConfigPropPage::FillRowsInSlices(int count, std::function<void(int row)> makeRow,
+                                       std::function<void()> finished)
+{
+    m_fill->Start(
+        count, [makeRow = std::move(makeRow)](int index) { makeRow(index + 1); },
+        [this, finished = std::move(finished)] {
+            if (std::exchange(m_heldForFill, false)) {
+                setEnabled(true);
+                if (m_configSheet)
+                    m_configSheet->PageFillChanged();
+            }
+            if (finished)
+                finished();
+        });
 }
 
 bool CConfigPropPage::OnSetActive()

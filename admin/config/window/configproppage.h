@@ -11,6 +11,10 @@
 // A page that becomes active tells the main window (WM_CONFIG_PAGE_SHOWN)
 // and the sheet its command id; help on a page opens that command's topic.
 //
+// A page's grid of many thousand rows is filled in slices between which the
+// interface goes on; the page is greyed meanwhile, so nothing is edited on a
+// half-filled grid, and the sheet holds OK and Apply until it is filled.
+//
 // A page whose list is no Tcl list holds none of it: it says so when it is
 // shown, refuses every edit of it, and writes the server's text back as it
 // is, so a first Add never overwrites what it could not show. The other
@@ -29,6 +33,7 @@
 
 class CConfigDepot;
 class CConfigPropSheet;
+class CSlicedFill;
 
 class CConfigPropPage : public CPropertyPage {
     Q_OBJECT
@@ -72,6 +77,9 @@ public:
         return {};
     }
 
+    // Whether the page's grid is still being filled (its editing is held).
+    bool IsFilling() const;
+
     // Tells the main window and the sheet; a page that overrides it calls it.
     bool OnSetActive() override;
 
@@ -95,6 +103,13 @@ protected:
         return std::move(*made);
     }
 
+    // Makes the grid's rows 1 to `count` with `makeRow`, a slice at a time,
+    // the page greyed until every row is made; then `finished` runs (at
+    // once for a short list). A fill under way is dropped: the rows are
+    // made again from the records as they are now.
+    void FillRowsInSlices(int count, std::function<void(int row)> makeRow,
+                          std::function<void()> finished = {});
+
     // The page's list, server variable `variable`, is no Tcl list, or
     // `fault` (an empty variable: it was read). The page disables its
     // editing controls.
@@ -110,6 +125,9 @@ private:
     QList<CConfigPropPage *> m_peers;
     CConfigPropSheet *m_configSheet = nullptr;
     CConfigDepot *m_depot = nullptr;
+    CSlicedFill *m_fill;
+    // The page was greyed by a fill that outlasted its first slice.
+    bool m_heldForFill = false;
     QString m_unreadableVariable;
     QString m_unreadableValue;
     QString m_unreadableFault;

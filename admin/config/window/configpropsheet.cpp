@@ -183,16 +183,43 @@ void CConfigPropSheet::loadAll()
 
 void CConfigPropSheet::showLoadStep(const QString &step)
 {
-    // The main window's status bar, painted at once: the load does not go
-    // back to the event loop between its steps.
+    showStatus(step.isEmpty()
+                   ? QString()
+                   : QStringLiteral("Reading the configuration from the server: %1\u2026").arg(step));
+}
+
+void CConfigPropSheet::showStatus(const QString &text)
+{
+    // Painted at once: the load does not go back to the event loop between
+    // its steps.
     auto *bar = window()->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
     if (!bar)
         return;
-    if (step.isEmpty())
+    if (text.isEmpty())
         bar->clearMessage();
     else
-        bar->showMessage(QStringLiteral("Reading the configuration from the server: %1\u2026").arg(step));
+        bar->showMessage(text);
     bar->repaint();
+}
+
+CConfigPropPage *CConfigPropSheet::fillingPage() const
+{
+    for (const PageEntry &entry : m_pages)
+        if (entry.page->IsFilling())
+            return entry.page.get();
+    return nullptr;
+}
+
+void CConfigPropSheet::PageFillChanged()
+{
+    const CConfigPropPage *filling = fillingPage();
+    if (QWidget *ok = GetDlgItem(IDOK))
+        ok->setEnabled(!filling);
+    const bool modified = std::any_of(m_pages.cbegin(), m_pages.cend(),
+                                      [](const PageEntry &entry) { return entry.page->IsModified(); });
+    if (QWidget *apply = GetDlgItem(ID_APPLY_NOW))
+        apply->setEnabled(!filling && modified);
+    showStatus(filling ? QStringLiteral("Filling the %1 page\u2026").arg(filling->windowTitle()) : QString());
 }
 
 bool CConfigPropSheet::IsApplyEnabled() const
@@ -206,6 +233,9 @@ bool CConfigPropSheet::IsApplyEnabled() const
 
 bool CConfigPropSheet::OnCommand(int id)
 {
+    // Nothing is written while a page's grid is half filled.
+    if ((id == IDOK || id == ID_APPLY_NOW) && fillingPage())
+        return true;
     switch (id) {
     case IDOK:
         onOK();

@@ -66,6 +66,9 @@ public:
     // False when the depot could not be loaded (the window then closes).
     bool IsLoaded() const { return m_loaded; }
     bool IsApplyEnabled() const;
+    // A page's grid filling went on or ended: OK and Apply are held while
+    // any page fills, and the status bar says how far the fill is.
+    void PageFillChanged();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -87,6 +90,10 @@ private:
     // Says in the main window's status bar what the load reads now; an
     // empty step clears it.
     void showLoadStep(const QString &step);
+    // Says `text` in the main window's status bar; an empty text clears it.
+    void showStatus(const QString &text);
+    // The page whose grid is being filled, null when none is.
+    CConfigPropPage *fillingPage() const;
     // The sheet's size with every tab in view: the frame takes it where the
     // main window has the room; where it has not, the tabs scroll.
     QSize sizeShowingEveryTab() const;

@@ -243,22 +243,26 @@ void CConfigSerialPortsPropPage::fillPortsGrid()
 {
     const QString resources = m_ports.ResourceNames().join(QLatin1Char('\t'));
     const QString groups = m_eligibleGroups.join(QLatin1Char('\t'));
+    const QString assignments = kAssignments.join(QLatin1Char('\t'));
     m_portsGrid->SetMaxRows(m_ports.Count());
-    for (int row = 1; row <= m_ports.Count(); ++row) {
-        const SerialPortRecord &port = m_ports.At(row - 1);
-        setGridText(m_portsGrid, NameColumn, row, port.name);
-        m_portsGrid->SetLock(true);
-        m_portsGrid->SetCol(AssignmentColumn);
-        m_portsGrid->SetCellType(CSpreadSheet::CellTypeComboBox);
-        m_portsGrid->SetTypeComboBoxList(kAssignments.join(QLatin1Char('\t')));
-        m_portsGrid->SetText(kAssignments.value(port.assignment));
-        m_portsGrid->SetCol(GroupColumn);
-        m_portsGrid->SetCellType(CSpreadSheet::CellTypeEditComboBox);
-        m_portsGrid->SetTypeComboBoxList(port.assignment == SerialPortRecord::Resource ? resources : groups);
-        m_portsGrid->SetText(port.groupName);
-        m_portsGrid->SetLock(port.assignment == SerialPortRecord::Available);
-    }
-    showCurrentPort();
+    FillRowsInSlices(
+        m_ports.Count(),
+        [this, resources, groups, assignments](int row) {
+            const SerialPortRecord &port = m_ports.At(row - 1);
+            setGridText(m_portsGrid, NameColumn, row, port.name);
+            m_portsGrid->SetLock(true);
+            m_portsGrid->SetCol(AssignmentColumn);
+            m_portsGrid->SetCellType(CSpreadSheet::CellTypeComboBox);
+            m_portsGrid->SetTypeComboBoxList(assignments);
+            m_portsGrid->SetText(kAssignments.value(port.assignment));
+            m_portsGrid->SetCol(GroupColumn);
+            m_portsGrid->SetCellType(CSpreadSheet::CellTypeEditComboBox);
+            m_portsGrid->SetTypeComboBoxList(port.assignment == SerialPortRecord::Resource ? resources
+                                                                                           : groups);
+            m_portsGrid->SetText(port.groupName);
+            m_portsGrid->SetLock(port.assignment == SerialPortRecord::Available);
+        },
+        [this] { showCurrentPort(); });
 }
 
 void CConfigSerialPortsPropPage::RefreshPortsGrid()

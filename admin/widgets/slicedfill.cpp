@@ -1,0 +1,59 @@
+// The sliced row fill; see slicedfill.h.
+#include "admin/widgets/slicedfill.h"
+
+#include <QElapsedTimer>
+
+#include <utility>
+
+namespace {
+
+// The time one slice may take: well inside the interface's 100 ms bound,
+// leaving room for the painting and the input that come between slices on
+// a loaded machine.
+constexpr qint64 kSliceMs = 15;
+
+} // namespace
+
+CSlicedFill::CSlicedFill(QObject *parent) : QObject(parent)
+{
+    m_next.setSingleShot(true);
+    m_next.setInterval(0);
+    connect(&m_next, &QTimer::timeout, this, &CSlicedFill::continueFill);
+}
+
+bool CSlicedFill::Start(int count, std::function<void(int index)> makeRow, std::function<void()> finished)
+{
+    m_next.stop();
+    m_makeRow = std::move(makeRow);
+    m_finished = std::move(finished);
+    m_count = count;
+    m_made = 0;
+    continueFill();
+    return !IsFilling();
+}
+
+bool CSlicedFill::fillSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (m_made < m_count) {
+        m_makeRow(m_made++);
+        if (slice.elapsed() >= kSliceMs)
+            break;
+    }
+    return m_made == m_count;
+}
+
+void CSlicedFill::continueFill()
+{
+    if (fillSlice()) {
+        // Taken out first: what runs when the rows are made may start
+        // another fill.
+        const std::function<void()> finished = std::exchange(m_finished, {});
+        if (finished)
+            finished();
+        return;
+    }
+    emit Progress(m_made, m_count);
+    m_next.start();
+}

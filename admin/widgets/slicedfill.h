@@ -1,0 +1,41 @@
+// Fills a long run of grid rows a slice at a time: each slice makes rows
+// for a few milliseconds, then goes back to the event loop, so that a list
+// of many thousand entries never holds the interface thread past its bound.
+// The window keeps its editing held while IsFilling() is true; what the
+// rows show is read from the window's records when each row is made.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class CSlicedFill : public QObject {
+    Q_OBJECT
+public:
+    // Owned by `parent`; the fill stops with it.
+    explicit CSlicedFill(QObject *parent);
+
+    // Makes rows 0 to count - 1 with `makeRow`, dropping a fill under way.
+    // The first slice is made at once; `finished` runs once every row is
+    // made, at once when the first slice made them all. True when it did.
+    bool Start(int count, std::function<void(int index)> makeRow, std::function<void()> finished = {});
+    bool IsFilling() const { return m_made < m_count; }
+    int Made() const { return m_made; }
+    int Count() const { return m_count; }
+
+signals:
+    // After each slice that left rows to make.
+    void Progress(int made, int count);
+
+private:
+    // Makes the next slice; true when every row is made.
+    bool fillSlice();
+    void continueFill();
+
+    QTimer m_next;
+    std::function<void(int)> m_makeRow;
+    std::function<void()> m_finished;
+    int m_count = 0;
+    int m_made = 0;
+};
