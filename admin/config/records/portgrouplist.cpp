@@ -181,6 +181,21 @@ QStringList CPortGroupList::GroupIdsOfPort(int port, int voicePortCount) const
     return ids;
 }
 
+QList<QStringList> CPortGroupList::GroupIdsByPort(int voicePortCount) const
+{
+    QList<QStringList> byPort(qMax(voicePortCount, 0));
+    // The last group each port was given, so a port listed twice in one
+    // group names it once.
+    QList<int> lastGroup(byPort.size(), -1);
+    for (int g = 0; g < m_groups.size(); ++g)
+        for (int port : m_groups[g].ports)
+            if (port >= 1 && port <= voicePortCount && lastGroup[port - 1] != g) {
+                lastGroup[port - 1] = g;
+                byPort[port - 1] << m_groups[g].id;
+            }
+    return byPort;
+}
+
 QString CPortGroupList::GetGroupsOfPort(int port, int voicePortCount) const
 {
     return GroupIdsOfPort(port, voicePortCount).join(QStringLiteral(", "));

@@ -71,6 +71,9 @@ public:
     QStringList GroupIdsOfPort(int port, int voicePortCount) const;
     // The same joined by ", ".
     QString GetGroupsOfPort(int port, int voicePortCount) const;
+    // GroupIdsOfPort of every port from 1 to the voice-port count, at index
+    // port - 1, in one pass over the groups: a site may hold many thousand.
+    QList<QStringList> GroupIdsByPort(int voicePortCount) const;
     // The lowest number that no group's ID reads as (see the page).
     QString NextStatisticalId() const;
     // "1-n" (or "1"), then every group's shown port list not yet offered.

@@ -84,9 +84,9 @@ QString CConfigPortGroupsPage::GetGroupsOfPort(int port) const
     return m_groups.GetGroupsOfPort(port, VoicePortCount());
 }
 
-QStringList CConfigPortGroupsPage::GroupsOfPort(int port) const
+QList<QStringList> CConfigPortGroupsPage::GroupsByPort() const
 {
-    return m_groups.GroupIdsOfPort(port, VoicePortCount());
+    return m_groups.GroupIdsByPort(VoicePortCount());
 }
 
 bool CConfigPortGroupsPage::OnInitDialog()

@@ -69,13 +69,10 @@ public:
     // The changes the page holds that it does not write, each said with
     // why; the sheet tells them with its question before it writes.
     virtual QStringList UnstoredChanges() const { return {}; }
-    // A port group page: the names of its groups that hold the voice port,
-    // as its records stand now (the Voice Ports page shows them).
-    virtual QStringList GroupsOfPort(int port) const
-    {
-        Q_UNUSED(port);
-        return {};
-    }
+    // A port group page: for each voice port, at index port - 1, the names
+    // of its groups that hold it, as its records stand now (the Voice Ports
+    // page shows them).
+    virtual QList<QStringList> GroupsByPort() const { return {}; }
 
     // Whether the page's grid is still being filled (its editing is held).
     bool IsFilling() const;

@@ -91,20 +91,35 @@ void CVoicePortsPpg::resizeEvent(QResizeEvent *event)
     m_columns.FitColumns(m_ports.Count());
 }
 
-QString CVoicePortsPpg::groupsOfPort(int commandId, const QString &depotText, int port) const
+QStringList CVoicePortsPpg::groupsByPort(int commandId, const QString &depotText) const
 {
+    const int count = m_ports.Count();
     // The group page's records once it has them, else the depot's text:
-    // a list of {name {port ...} ...}.
-    if (const CConfigPropPage *page = PeerOfCommand(commandId);
-        page && page->HasWindow())
-        return page->GroupsOfPort(port).join(QStringLiteral(", "));
-    QStringList names;
-    for (const QString &group : splitList(depotText)) {
-        const QStringList fields = splitList(group);
-        if (splitList(fields.value(1)).contains(QString::number(port)))
-            names.append(fields.value(0));
+    // a list of {name {port ...} ...}. Either is gone over once, not once a
+    // port: a site may hold many thousand groups.
+    QList<QStringList> byPort(count);
+    if (const CConfigPropPage *page = PeerOfCommand(commandId); page && page->HasWindow()) {
+        byPort = page->GroupsByPort();
+        byPort.resize(count);
+    } else {
+        for (const QString &group : splitList(depotText)) {
+            const QStringList fields = splitList(group);
+            QStringList ports = splitList(fields.value(1));
+            ports.removeDuplicates();
+            for (const QString &port : std::as_const(ports)) {
+                bool isNumber = false;
+                const int n = port.toInt(&isNumber);
+                // Only a port's own spelling names it, as the server reads it.
+                if (isNumber && n >= 1 && n <= count && QString::number(n) == port)
+                    byPort[n - 1].append(fields.value(0));
+            }
+        }
     }
-    return names.join(QStringLiteral(", "));
+    QStringList joined;
+    joined.reserve(count);
+    for (const QStringList &names : std::as_const(byPort))
+        joined << names.join(QStringLiteral(", "));
+    return joined;
 }
 
 void CVoicePortsPpg::RefreshGrid()
@@ -119,6 +134,8 @@ void CVoicePortsPpg::RefreshGrid()
     m_ports.DropAnswerMethods(m_columns.WithdrawnAnswerMethodNames());
     m_columns.FillRows(m_ports);
     const CConfigDepot &depot = *Depot();
+    const QStringList notifyGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS, depot.m_notificationGroups);
+    const QStringList statGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_STAT_GROUPS, depot.m_statisticalGroups);
     for (int n = 1; n <= m_ports.Count(); ++n) {
         for (int col : {int(ColNotifyGroups), int(ColStatGroups)}) {
             m_grid->SetCol(col);
@@ -126,10 +143,8 @@ void CVoicePortsPpg::RefreshGrid()
             m_grid->SetCellType(CSpreadSheet::CellTypeMultiLine);
             m_grid->SetLock(true);
         }
-        SetGridCellText(m_grid, ColNotifyGroups, n,
-                        groupsOfPort(CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS, depot.m_notificationGroups, n));
-        SetGridCellText(m_grid, ColStatGroups, n,
-                        groupsOfPort(CConfigPropSheet::ID_CONFIG_STAT_GROUPS, depot.m_statisticalGroups, n));
+        SetGridCellText(m_grid, ColNotifyGroups, n, notifyGroups.value(n - 1));
+        SetGridCellText(m_grid, ColStatGroups, n, statGroups.value(n - 1));
         m_grid->FitRowHeight(n);
     }
     m_columns.FitColumns(m_ports.Count());

@@ -56,8 +56,9 @@ private:
     void onCellChanged(int col, int row);
     void onCellClicked(int col, int row);
     void onLeaveCell(int col, int row, int newCol, int newRow, bool *cancel);
-    // The groups of a port page that holds `port`, joined by ", ".
-    QString groupsOfPort(int commandId, const QString &depotText, int port) const;
+    // For each port, at index port - 1, the groups of a port page that hold
+    // it, joined by ", ".
+    QStringList groupsByPort(int commandId, const QString &depotText) const;
 
     CSpreadSheetEx *m_grid;
     // The first three columns, the methods' names and a refused extension.

@@ -165,4 +165,16 @@ TEST(PortGroupListTest, TellsTheGroupsOfAPortAndTheChoices)
     EXPECT_EQ(CPortGroupList(CPortGroupList::Statistical).PortListChoices(1), QStringList{"1"});
 }
 
+TEST(PortGroupListTest, TheGroupsOfEveryPortAreTheGroupsOfEachPort)
+{
+    CPortGroupList groups(CPortGroupList::Notification);
+    groups.Load(QStringLiteral("{Q1 {1 2 3 3} 100} {Q2 {3 4 9} 50} {Q1 {4} 10} {Q4 {} 10}"), 4);
+    const QList<QStringList> byPort = groups.GroupIdsByPort(4);
+    ASSERT_EQ(byPort.size(), 4);
+    for (int port = 1; port <= 4; ++port)
+        EXPECT_EQ(byPort[port - 1], groups.GroupIdsOfPort(port, 4)) << port;
+    EXPECT_EQ(byPort[2], (QStringList{"Q1", "Q2"}));
+    EXPECT_EQ(byPort[3], (QStringList{"Q2", "Q1"}));
+}
+
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(PortGroupsPagesTest, StatisticalGroupsTakeTheLowestFreeNumberAndRefuseZer
     // The Voice Ports page shows port 96 in the new group.
     auto *ports = m_sheet->FindPage<CVoicePortsPpg>();
     ASSERT_NE(ports, nullptr);
-    EXPECT_EQ(page->GroupsOfPort(96), QStringList{"2"});
+    EXPECT_EQ(page->GroupsByPort().value(95), QStringList{"2"});
     apply();
     EXPECT_TRUE(batch().contains(setLine("statistical_groups", "{{1 {1 2}} {3 {5 6}} {2 {96 95}}}")))
         << batch().toStdString();
