@@ -11,6 +11,10 @@ namespace {
 // leaving room for the painting and the input that come between slices on
 // a loaded machine.
 constexpr qint64 kSliceMs = 15;
+// The rows a slice makes whatever the time: a short list, which takes a
+// moment, is filled at once even on a machine whose load stretches that
+// moment past a slice, so its window never holds its editing for it.
+constexpr int kLeastRowsInASlice = 100;
 
 } // namespace
 
@@ -36,9 +40,10 @@ bool CSlicedFill::fillSlice()
 {
     QElapsedTimer slice;
     slice.start();
+    int made = 0;
     while (m_made < m_count) {
         m_makeRow(m_made++);
-        if (slice.elapsed() >= kSliceMs)
+        if (++made >= kLeastRowsInASlice && slice.elapsed() >= kSliceMs)
             break;
     }
     return m_made == m_count;
