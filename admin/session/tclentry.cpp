@@ -72,6 +72,10 @@ CTclEntry::CTclEntry(const QString &text) : m_text(text)
 
 bool CTclEntry::findSpans()
 {
+    // The splitter reads a text up to its first NUL, so what stands after
+    // one could not be told apart: such a text is not read as a list.
+    if (m_text.contains(QChar(0)))
+        return false;
     const CTclList splitter;
     const CTclElements elements = splitter.Split(m_text.toUtf8());
     if (elements.isEmpty() && !m_text.trimmed().isEmpty())

@@ -98,6 +98,10 @@ TEST(TclEntry, TextsThatAreNoListAreSaidToBeNone)
     }
     EXPECT_TRUE(CTclEntry(QStringLiteral("  ")).IsList());
     EXPECT_TRUE(CTclEntry(QStringLiteral("{Sales {9 10}} \\{broken")).IsList());
+    // A NUL hides what follows it from the splitter: 12/31 would be lost.
+    const QString withNul = QStringLiteral("10 2a") + QChar(0) + QStringLiteral("2y 12/31");
+    EXPECT_FALSE(CTclEntry(withNul).IsList());
+    EXPECT_EQ(CTclEntry(withNul).Text(), withNul);
 }
 
 TEST(TclEntry, APatchedListKeepsTheEntriesItStillHolds)

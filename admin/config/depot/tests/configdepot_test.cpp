@@ -178,7 +178,9 @@ TEST_F(ConfigDepotTest, AHundredThousandElementsToEveryReadAreAFewExchanges)
 // and no line is written back over what the server holds.
 TEST_F(ConfigDepotTest, AVoicePortReplyOfMoreElementsThanLinesIsNeitherTakenNorWrittenBack)
 {
-    for (const int count : {96, 97, 100000}) {
+    // Every read is answered so: ten thousand elements keep the sanitizer
+    // suite's pace; the benchmark feeds a hundred thousand.
+    for (const int count : {96, 97, 10000}) {
         QStringList elements;
         for (int i = 1; i <= count; ++i)
             elements << QStringLiteral("v%1").arg(i);
