@@ -41,6 +41,15 @@ protected:
         m_session->Connect(credentials());
         m_server->clearLog();
     }
+    // The server variable as a new link reads it.
+    QString serverValue(const QString &name)
+    {
+        CZELTSession reader(*m_session);
+        reader.Connect(credentials());
+        const QString value = reader.Execute(QStringLiteral("set %1\r\n").arg(name));
+        reader.Disconnect();
+        return value;
+    }
     // A new link sees the data set as it is now.
     void reconnect()
     {

@@ -37,15 +37,6 @@ protected:
         m_depot.Load();
         m_server->clearLog();
     }
-    // The server variable as a new link reads it.
-    QString serverValue(const QString &name)
-    {
-        CZELTSession reader(*m_session);
-        reader.Connect(credentials());
-        const QString value = reader.Execute(QStringLiteral("set %1\r\n").arg(name));
-        reader.Disconnect();
-        return value;
-    }
     CConfigDepot m_depot;
 };
 

@@ -57,15 +57,6 @@ protected:
         click(m_sheet, ID_APPLY_NOW);
         return commands();
     }
-    // The server variable as a new link reads it.
-    QString serverValue(const QString &name)
-    {
-        CZELTSession reader(*m_session);
-        reader.Connect(credentials());
-        const QString value = reader.Execute(QStringLiteral("set %1\r\n").arg(name));
-        reader.Disconnect();
-        return value;
-    }
     static QString checkedSet(const QString &name, const QString &value)
     {
         return QStringLiteral("if {[catch {ConfigSetString %1 %2 1}]} {\r\nlappend _rlist %1\r\n}\r\n")

@@ -33,15 +33,6 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCoreApplication::processEvents();
     }
-    // The variable as a new link reads it.
-    QString serverValue(const QString &name)
-    {
-        CZELTSession reader(*m_session);
-        reader.Connect(credentials());
-        const QString value = reader.Execute(QStringLiteral("set %1\r\n").arg(name));
-        reader.Disconnect();
-        return value;
-    }
     // The batch holds a line for the variable.
     bool writes(const QString &name) const { return batch().contains(QStringLiteral("ConfigSetString %1 ").arg(name)); }
 };
