@@ -93,6 +93,13 @@ bool ScriptedLink::acceptAnyLogin(const QByteArray &greeting)
     return send(1, 0, "VCONNECTED");
 }
 
+void ScriptedLink::echoCommands()
+{
+    while (const std::optional<Frame> frame = receive())
+        if (!send(1, frame->extra, frame->payload))
+            return;
+}
+
 void ScriptedLink::close()
 {
     ::shutdown(m_socket, SHUT_RDWR);

@@ -34,6 +34,9 @@ public:
     // false when the client left. The login line is kept.
     bool acceptAnyLogin(const QByteArray &greeting = "VREADY a b UTC");
     QByteArray loginLine() const { return m_loginLine; }
+    // Answers each command with its own frame, as a well-behaved server
+    // does, until the link ends.
+    void echoCommands();
     void close();
 
 private:

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kSendTimeoutMs = 600000;
-
 uintptr_t failConnect(int error, int *errorOut)
 {
     WSASetLastError(error);

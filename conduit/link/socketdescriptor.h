@@ -6,5 +6,8 @@
 // out: it is moved to a higher number (-1 when that fails).
 int avoidZero(int fd);
 
+// How long a send may stall before the link is given up, on both sides.
+constexpr int kSendTimeoutMs = 600000;
+
 // Sets a time-out option (SO_SNDTIMEO, SO_RCVTIMEO) in milliseconds.
 void setMilliseconds(int fd, int option, int ms);

@@ -31,7 +31,6 @@ namespace {
 constexpr int kDefaultTimeoutMs = 3000000;
 constexpr int kDefaultInputLimit = 100000;
 constexpr int kBacklog = 5;
-constexpr int kSendTimeoutMs = 600000;
 
 std::mutex g_liveMutex;
 std::set<CListener *> g_live; // records handed out and not yet freed

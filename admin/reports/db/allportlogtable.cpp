@@ -7,7 +7,7 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("ALLPORTLOG")),
+const ReportTableSchema *const kAllPortLogTables[] = {CReportTableSchemas::Find(QStringLiteral("ALLPORTLOG")),
                                             CReportTableSchemas::Find(QStringLiteral("BUSYLOG"))};
 
 // The layouts show the whole system as this one group.
@@ -16,7 +16,7 @@ const QString kSystemGroup = QStringLiteral("Group 1");
 } // namespace
 
 CAllPortLogTable::CAllPortLogTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kAllPortLogTables)
 {
 }
 

@@ -7,13 +7,13 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("GROUPLOG")),
+const ReportTableSchema *const kGroupLogTables[] = {CReportTableSchemas::Find(QStringLiteral("GROUPLOG")),
                                             CReportTableSchemas::Find(QStringLiteral("GROUPBUSYLOG"))};
 
 } // namespace
 
 CGroupLogTable::CGroupLogTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kGroupLogTables)
 {
 }
 

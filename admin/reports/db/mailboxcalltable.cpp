@@ -5,12 +5,12 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXCALL"))};
+const ReportTableSchema *const kMailboxCallTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXCALL"))};
 
 } // namespace
 
 CMailboxCallTable::CMailboxCallTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kMailboxCallTables)
 {
 }
 

@@ -5,12 +5,12 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXINFO"))};
+const ReportTableSchema *const kMailboxInfoTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXINFO"))};
 
 } // namespace
 
 CMailboxInfoTable::CMailboxInfoTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kMailboxInfoTables)
 {
 }
 

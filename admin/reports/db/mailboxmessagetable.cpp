@@ -5,12 +5,12 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXMESSAGE"))};
+const ReportTableSchema *const kMailboxMessageTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXMESSAGE"))};
 
 } // namespace
 
 CMailboxMessageTable::CMailboxMessageTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kMailboxMessageTables)
 {
 }
 

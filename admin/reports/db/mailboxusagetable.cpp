@@ -5,12 +5,12 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXUSAGE"))};
+const ReportTableSchema *const kMailboxUsageTables[] = {CReportTableSchemas::Find(QStringLiteral("MAILBOXUSAGE"))};
 
 } // namespace
 
 CMailboxUsageTable::CMailboxUsageTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kMailboxUsageTables)
 {
 }
 

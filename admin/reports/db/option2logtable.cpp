@@ -8,13 +8,13 @@ namespace {
 constexpr int ValueTable = 0;
 constexpr int CaptionTable = 1;
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("OPTION2LOG")),
+const ReportTableSchema *const kOption2LogTables[] = {CReportTableSchemas::Find(QStringLiteral("OPTION2LOG")),
                                             CReportTableSchemas::Find(QStringLiteral("FIELDNAMELOG"))};
 
 } // namespace
 
 COption2LogTable::COption2LogTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kOption2LogTables)
 {
 }
 

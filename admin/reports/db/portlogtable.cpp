@@ -5,12 +5,12 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("PORTLOG"))};
+const ReportTableSchema *const kPortLogTables[] = {CReportTableSchemas::Find(QStringLiteral("PORTLOG"))};
 
 } // namespace
 
 CPortLogTable::CPortLogTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kPortLogTables)
 {
 }
 

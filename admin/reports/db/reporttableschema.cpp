@@ -110,7 +110,7 @@ constexpr ReportColumn kFieldNameLog[] = {
     {"Name9", T::Text}, {"Name10", T::Text}, {"FieldName", T::Text},
 };
 
-constexpr ReportTableSchema kTables[] = {
+constexpr ReportTableSchema kSchemas[] = {
     {"PORTLOG", kPortLog, "Port Number"},
     {"GROUPLOG", kGroupLog, "Group Name"},
     {"GROUPBUSYLOG", kBusyLog, "Group Name"},
@@ -142,12 +142,12 @@ QString ReportTableSchema::IndexName() const
 
 std::span<const ReportTableSchema> CReportTableSchemas::All()
 {
-    return kTables;
+    return kSchemas;
 }
 
 const ReportTableSchema *CReportTableSchemas::Find(const QString &table)
 {
-    for (const ReportTableSchema &schema : kTables)
+    for (const ReportTableSchema &schema : kSchemas)
         if (table == QLatin1String(schema.name))
             return &schema;
     return nullptr;

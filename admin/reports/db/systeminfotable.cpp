@@ -5,12 +5,12 @@
 
 namespace {
 
-const ReportTableSchema *const kTables[] = {CReportTableSchemas::Find(QStringLiteral("SYSTEMINFO"))};
+const ReportTableSchema *const kSystemInfoTables[] = {CReportTableSchemas::Find(QStringLiteral("SYSTEMINFO"))};
 
 } // namespace
 
 CSystemInfoTable::CSystemInfoTable(const QString &path, int purgeType, long purgeParam)
-    : CReportsDatabase(path, purgeType, purgeParam, kTables)
+    : CReportsDatabase(path, purgeType, purgeParam, kSystemInfoTables)
 {
 }
 

@@ -40,6 +40,10 @@ public:
     QString TemplateFolder() const { return m_folder; }
 
 protected:
+    // The order the AMIS and VPIM templates show their fields in, by row of
+    // the column table.
+    static constexpr int kNetworkingFieldOrder[] = {0, 1, 2, 3, 5, 7, 9, 4, 6, 8};
+
     // `order`: the rows in the order their fields are shown, for kinds
     // without groups; empty for table order.
     CReportTemplateEditor(int dialogId, const QString &caption, int typeId, std::span<const int> order,

@@ -47,13 +47,6 @@ extern "C" int setenv(const char *name, const char *value, int overwrite)
 
 namespace {
 
-void echoCommands(ScriptedLink &link)
-{
-    while (const std::optional<ScriptedLink::Frame> frame = link.receive())
-        if (!link.send(1, frame->extra, frame->payload))
-            return;
-}
-
 // A session whose pending commands a test can hold back.
 class HoldableSession : public CZELTSession {
 public:
@@ -181,7 +174,7 @@ TEST_F(SessionFaults, ATimeZoneThatCannotBeAppliedFailsTheLogin)
 {
     ScriptedPeer peer([](ScriptedLink &link) {
         if (link.acceptAnyLogin("VREADY a b Pacific/Chatham"))
-            echoCommands(link);
+            link.echoCommands();
     });
     CZELTSession session(quickSettings(peer.port()));
     m_boxes->answer(IDOK);

@@ -26,14 +26,6 @@ namespace {
 
 constexpr const char *kDisconnected = "!ERROR Server disconnected while processing  \"GetUA\" command.";
 
-// The command's own word, then the rest: what a well-behaved server answers.
-void echoCommands(ScriptedLink &link)
-{
-    while (const std::optional<ScriptedLink::Frame> frame = link.receive())
-        if (!link.send(1, frame->extra, frame->payload))
-            return;
-}
-
 void neverAnswer(ScriptedLink &link)
 {
     while (link.receive()) {
@@ -194,7 +186,7 @@ TEST_F(SessionAgainstScriptedPeer, GreetingWordInLowerCaseIsAccepted)
 {
     ScriptedPeer peer([](ScriptedLink &link) {
         if (link.acceptAnyLogin("vready x y UTC"))
-            echoCommands(link);
+            link.echoCommands();
     });
     CZELTSession session(quickSettings(peer.port()));
     session.Connect(login(peer));
@@ -325,7 +317,7 @@ TEST_F(SessionAgainstScriptedPeer, ClosedWindowGetsNothingAndNothingBreaks)
 {
     ScriptedPeer peer([](ScriptedLink &link) {
         if (link.acceptAnyLogin())
-            echoCommands(link);
+            link.echoCommands();
     });
     CZELTSession session(quickSettings(peer.port()));
     session.Connect(login(peer));
@@ -416,7 +408,7 @@ TEST_F(SessionAgainstScriptedPeer, ManyThreadsAndClosingWindowsStayConsistent)
 {
     ScriptedPeer peer([](ScriptedLink &link) {
         if (link.acceptAnyLogin())
-            echoCommands(link);
+            link.echoCommands();
     });
     CZELTSession session(quickSettings(peer.port()));
     session.Connect(login(peer));

@@ -6,6 +6,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/uatools/agents/amisuseragentdlg.h"
+#include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr qint32 kAmisGatewayRoot = 0x7ffffffc;
-constexpr qint32 kAmisProxyRoot = 0x7ffffffb;
 const QString kNodeList = QStringLiteral("sys_remote_amis_node_list");
 
 // The gateways a node list names.
@@ -27,7 +26,7 @@ QStringList nodes(const CTclEntry &list)
     return names;
 }
 
-CConfigAmisUADlg::Mode modeOf(const QString &type, const QString &gateway, const QString &proxy)
+CConfigAmisUADlg::Mode amisModeOf(const QString &type, const QString &gateway, const QString &proxy)
 {
     if (type == proxy)
         return CConfigAmisUADlg::ModeProxy;
@@ -40,8 +39,8 @@ CConfigAmisUADlg::CConfigAmisUADlg(CZELTSession &applicationSession, const CLogi
                                    const QString &typeText, const QString &gatewayText,
                                    const QString &proxyText, QWidget *parent)
     : CUserAgentListDlg(IDD, tr("Config AMIS User Agents"), applicationSession, login, typeText,
-                        {kAmisGatewayRoot, kAmisProxyRoot}, parent),
-      m_mode(modeOf(typeText, gatewayText, proxyText))
+                        {UAKind::AmisGatewayRoot, UAKind::AmisProxyRoot}, parent),
+      m_mode(amisModeOf(typeText, gatewayText, proxyText))
 {
 }
 
@@ -140,8 +139,8 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
     QStringList numbers;
     for (const QString &element : std::as_const(elements)) {
         CUserAgent agent;
-        if (agent.Parse(element, splitter) && agent.GetUANumber() != kAmisGatewayRoot &&
-            agent.GetUANumber() != kAmisProxyRoot)
+        if (agent.Parse(element, splitter) && agent.GetUANumber() != UAKind::AmisGatewayRoot &&
+            agent.GetUANumber() != UAKind::AmisProxyRoot)
             numbers.append(QString::number(agent.GetUANumber()));
     }
     return numbers;

@@ -2,13 +2,11 @@
 #include "admin/uatools/agents/configvpimuseragentsdlg.h"
 
 #include "admin/uatools/agents/vpimuseragentdlg.h"
+#include "admin/uatools/ranges/uakinds.h"
 
 namespace {
 
-constexpr qint32 kVpimGatewayRoot = 0x7ffffff8;
-constexpr qint32 kVpimProxyRoot = 0x7ffffff7;
-
-CConfigVpimUserAgentsDlg::Mode modeOf(const QString &type, const QString &gateway, const QString &proxy)
+CConfigVpimUserAgentsDlg::Mode vpimModeOf(const QString &type, const QString &gateway, const QString &proxy)
 {
     if (type == proxy)
         return CConfigVpimUserAgentsDlg::ModeProxy;
@@ -22,8 +20,8 @@ CConfigVpimUserAgentsDlg::CConfigVpimUserAgentsDlg(CZELTSession &applicationSess
                                                    const QString &gatewayText, const QString &proxyText,
                                                    QWidget *parent)
     : CUserAgentListDlg(IDD, tr("Config VPIM User Agents"), applicationSession, login, typeText,
-                        {kVpimGatewayRoot, kVpimProxyRoot}, parent),
-      m_mode(modeOf(typeText, gatewayText, proxyText))
+                        {UAKind::VpimGatewayRoot, UAKind::VpimProxyRoot}, parent),
+      m_mode(vpimModeOf(typeText, gatewayText, proxyText))
 {
 }
 

@@ -3,13 +3,12 @@
 
 #include "admin/session/zeltsession.h"
 #include "admin/uatools/agents/directsenduseragentdlg.h"
+#include "admin/uatools/ranges/uakinds.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-constexpr qint32 kFaxRoot = 0x7ffffff9;
-constexpr qint32 kVoiceRoot = 0x7ffffffa;
 constexpr int kListWidth = 480;
 
 } // namespace
@@ -36,13 +35,13 @@ bool CDirectSendUADlg::RunEditDialog(qint32 number, QTreeWidgetItem *row)
 CDirectSendFaxUADlg::CDirectSendFaxUADlg(CZELTSession &applicationSession, const CLoginCredentials &login,
                                          const QString &typeText, QWidget *parent)
     : CDirectSendUADlg(IDD, tr("Edit Direct Send Fax User Agents"), applicationSession, login, typeText,
-                       kFaxRoot, parent)
+                       UAKind::DirectSendFaxRoot, parent)
 {
 }
 
 CDirectSendVoiceUADlg::CDirectSendVoiceUADlg(CZELTSession &applicationSession, const CLoginCredentials &login,
                                              const QString &typeText, QWidget *parent)
     : CDirectSendUADlg(IDD, tr("Edit Direct Send Voice User Agents"), applicationSession, login, typeText,
-                       kVoiceRoot, parent)
+                       UAKind::DirectSendVoiceRoot, parent)
 {
 }

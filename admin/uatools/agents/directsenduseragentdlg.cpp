@@ -3,6 +3,7 @@
 
 #include "admin/session/tcllist.h"
 #include "admin/session/tclword.h"
+#include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr qint32 kVoiceRoot = 0x7ffffffa;
-constexpr qint32 kFaxRoot = 0x7ffffff9;
 constexpr int kNameLength = 16;
 
 // The edited properties, in the order they are sent.
@@ -105,10 +104,10 @@ bool CDirectSendUserAgentDlg::load()
     m_edits[3]->setText(m_loadedValues[3]);
     const QString number = QString::number(AgentNumber());
     switch (agent.GetParentNumber()) {
-    case kVoiceRoot:
+    case UAKind::DirectSendVoiceRoot:
         setWindowTitle(tr("Edit Direct Send Voice User Agent %1").arg(number));
         break;
-    case kFaxRoot:
+    case UAKind::DirectSendFaxRoot:
         setWindowTitle(tr("Edit Direct Send FAX User Agent %1").arg(number));
         break;
     default:

@@ -145,14 +145,6 @@ QIcon promptIcon()
     return QIcon(pixmap);
 }
 
-void exchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value)
-{
-    int checked = value.GetValue() ? 1 : 0;
-    DDX_Check(dx, id, checked);
-    if (dx->m_bSaveAndValidate && (checked == 1) != value.GetValue())
-        value.SetValue(checked == 1);
-}
-
 CProfile applicationProfile()
 {
     return CProfile::inRegistry(QStringLiteral("Verbanta"), QStringLiteral("Admin"));
@@ -258,9 +250,9 @@ bool CAsrPpg::OnInitDialog()
 void CAsrPpg::DoDataExchange(CDataExchange *dx)
 {
     CMailboxPageBase::DoDataExchange(dx);
-    exchangeCheck(dx, IDC_TRANSFER, m_transfer);
-    exchangeCheck(dx, IDC_LOGIN, m_login);
-    exchangeCheck(dx, IDC_SEND_MESSAGE, m_sendMessage);
+    ExchangeCheck(dx, IDC_TRANSFER, m_transfer);
+    ExchangeCheck(dx, IDC_LOGIN, m_login);
+    ExchangeCheck(dx, IDC_SEND_MESSAGE, m_sendMessage);
     DDX_Text(dx, IDC_ALIAS_LIST, m_aliasList.GetValueRef());
     // The grid follows the stored list whenever it is loaded anew (a box
     // loaded, the class of service's list shown, a reset).

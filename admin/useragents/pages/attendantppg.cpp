@@ -20,14 +20,6 @@ namespace {
 
 constexpr int kMaxSeconds = 99999;
 
-void exchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value)
-{
-    int checked = value.GetValue() ? 1 : 0;
-    DDX_Check(dx, id, checked);
-    if (dx->m_bSaveAndValidate && (checked == 1) != value.GetValue())
-        value.SetValue(checked == 1);
-}
-
 } // namespace
 
 CAttendantPpg::CAttendantPpg(CMailboxPps &sheet, const CMailboxPageServices &services)
@@ -147,13 +139,13 @@ void CAttendantPpg::DoDataExchange(CDataExchange *dx)
     for (auto [id, value] : {std::pair{int(IDC_DND), &m_dnd}, {int(IDC_SCREEN), &m_screen},
                              {int(IDC_ID_CALL), &m_idCall}, {int(IDC_BUSY_HOLD), &m_busyHold},
                              {int(IDC_CALLER_MENU), &m_callerMenu}})
-        exchangeCheck(dx, id, *value);
+        ExchangeCheck(dx, id, *value);
     int instructions = m_instructions.GetValue();
     DDX_Text(dx, IDC_INSTRUCTIONS, instructions);
     CheckTypedRange(dx, IDC_INSTRUCTIONS, instructions, 0, 7);
     ExchangeComboText(dx, IDC_PBX, m_pbx.GetValueRef());
-    exchangeCheck(dx, IDC_PLEASE_HOLD, m_pleaseHold);
-    exchangeCheck(dx, IDC_BUSY_DETECT, m_busyDetect);
+    ExchangeCheck(dx, IDC_PLEASE_HOLD, m_pleaseHold);
+    ExchangeCheck(dx, IDC_BUSY_DETECT, m_busyDetect);
     // Lengths show in whole seconds; only a length the administrator typed
     // goes back, so 45500 ms left alone stays 45500.
     for (auto [id, value] : {std::pair{int(IDC_BUSY_LENGTH), &m_busyLength}, {int(IDC_MAX_LENGTH), &m_maxLength}}) {

@@ -52,14 +52,6 @@ QString variable(CServerCommandChannel &channel, const char *name)
     return IsErrorReply(reply) ? QString() : reply;
 }
 
-void exchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value)
-{
-    int checked = value.GetValue() ? 1 : 0;
-    DDX_Check(dx, id, checked);
-    if (dx->m_bSaveAndValidate && (checked == 1) != value.GetValue())
-        value.SetValue(checked == 1);
-}
-
 } // namespace
 
 CGroupsPpg::CGroupsPpg(CMailboxPps &sheet, const CMailboxPageServices &services)
@@ -294,8 +286,8 @@ void CGroupsPpg::DoDataExchange(CDataExchange *dx)
     DDX_Text(dx, IDC_CHAIN_DELAY, delay);
     QString groups = m_groups.GetText();
     DDX_Text(dx, IDC_GROUPS, groups);
-    exchangeCheck(dx, IDC_FAX_TO_MACHINE, m_faxToMachine);
-    exchangeCheck(dx, IDC_MULTILINGUAL, m_multilingual);
+    ExchangeCheck(dx, IDC_FAX_TO_MACHINE, m_faxToMachine);
+    ExchangeCheck(dx, IDC_MULTILINGUAL, m_multilingual);
     int source = m_languageSource.GetValue();
     auto *zones = GetDlgItem<QComboBox>(IDC_TIME_ZONE);
     auto *languages = GetDlgItem<QComboBox>(IDC_LANGUAGE);

@@ -29,14 +29,6 @@ const char *const kSaveFirst =
 // "1" (at "0" for a single queue), the disposition list at "0".
 constexpr int kMaxFolder = 8;
 
-void exchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value)
-{
-    int checked = value.GetValue() ? 1 : 0;
-    DDX_Check(dx, id, checked);
-    if (dx->m_bSaveAndValidate && (checked == 1) != value.GetValue())
-        value.SetValue(checked == 1);
-}
-
 void selectIndex(QComboBox *combo, int index)
 {
     const QSignalBlocker blocker(combo);
@@ -235,7 +227,7 @@ void CIntegratedMsg::DoDataExchange(CDataExchange *dx)
     DDX_Text(dx, IDC_USERNAME, m_username.GetValueRef());
     for (auto [id, value] : {std::pair{int(IDC_MDN), &m_mdn}, {int(IDC_IMAP4), &m_imap},
                              {int(IDC_SUSPENDED), &m_suspended}, {int(IDC_DELETE_ON_SEND), &m_deleteOnSend}})
-        exchangeCheck(dx, id, *value);
+        ExchangeCheck(dx, id, *value);
     if (dx->m_bSaveAndValidate) {
         m_pop3.SetValue(!m_imap.GetValue());
         return;

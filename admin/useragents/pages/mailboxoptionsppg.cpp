@@ -39,14 +39,6 @@ constexpr long kMailboxRoot = 2147483647;
 // Sent to every window of the sheet when it re-selects the shown box.
 constexpr UINT WM_SELECT_SHOWN_UA = 0x804;
 
-void exchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value)
-{
-    int checked = value.GetValue() ? 1 : 0;
-    DDX_Check(dx, id, checked);
-    if (dx->m_bSaveAndValidate && (checked == 1) != value.GetValue())
-        value.SetValue(checked == 1);
-}
-
 } // namespace
 
 CMailboxOptionsPpg::CMailboxOptionsPpg(CMailboxPps &sheet, const CMailboxPageServices &services)
@@ -439,7 +431,7 @@ void CMailboxOptionsPpg::DoDataExchange(CDataExchange *dx)
           {int(IDC_SLOW_MENU), &m_slowMenu}, {int(IDC_ALT_RATE_AT_LOGIN), &m_altRateAtLogin},
           {int(IDC_COPY_ENABLE), &m_copyEnable}, {int(IDC_DELETE_AFTER_COPY), &m_deleteAfterCopy},
           {int(IDC_URGENT_ENABLE), &m_urgentEnable}})
-        exchangeCheck(dx, id, *value);
+        ExchangeCheck(dx, id, *value);
 
     // Lengths show in whole seconds, delays in whole minutes; only what the
     // administrator typed goes back, so a value left alone keeps its exact text.

@@ -2,6 +2,7 @@
 #include "admin/useragents/pages/mailboxpagebase.h"
 
 #include "admin/useragents/mailboxpps.h"
+#include "admin/useragents/pageboolvalue.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/spinbutton.h"
 #include "platform/mfc/dataexchange.h"
@@ -162,6 +163,14 @@ void CMailboxPageBase::SaveRadio(std::initializer_list<int> buttons, int &value)
         }
         ++index;
     }
+}
+
+void CMailboxPageBase::ExchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value)
+{
+    int checked = value.GetValue() ? 1 : 0;
+    DDX_Check(dx, id, checked);
+    if (dx->m_bSaveAndValidate && (checked == 1) != value.GetValue())
+        value.SetValue(checked == 1);
 }
 
 void CMailboxPageBase::ExchangeComboText(CDataExchange *dx, int id, QString &value)

@@ -11,6 +11,7 @@
 #include "admin/useragents/pages/mailboxpageservices.h"
 
 class CMailboxPps;
+class CPageBoolValue;
 class CSpinButton;
 class QCheckBox;
 class QComboBox;
@@ -55,6 +56,9 @@ protected:
     // when no item has it, the text itself (a new item in a list that cannot
     // be typed into). Saving takes the shown text.
     void ExchangeComboText(CDataExchange *dx, int id, QString &value);
+    // A check box shows a stored flag; saving changes the flag only when
+    // the box was changed.
+    static void ExchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value);
     // The range check of a number the administrator typed into edit `id`
     // (the last one exchanged); a stored number out of range, which the
     // administrator did not enter, does not keep the page from being left.

@@ -38,14 +38,6 @@ constexpr int kFirstField = 3;
 const char *const kFields[] = {"Disable",   "DayOfWeek",   "Holidays",   "From",       "To",      "InitDial",
                                "RepeatDelay", "RepeatCount", "Accessible", "LineGroup", "Variable"};
 
-void exchangeCheck(CDataExchange *dx, int id, CPageBoolValue &value)
-{
-    int checked = value.GetValue() ? 1 : 0;
-    DDX_Check(dx, id, checked);
-    if (dx->m_bSaveAndValidate && (checked == 1) != value.GetValue())
-        value.SetValue(checked == 1);
-}
-
 } // namespace
 
 QString CNotifyPpg::Owner::GetProperty(const QString &name) const
@@ -319,9 +311,9 @@ void CNotifyPpg::fillLineGroups()
 void CNotifyPpg::DoDataExchange(CDataExchange *dx)
 {
     CMailboxPageBase::DoDataExchange(dx);
-    exchangeCheck(dx, IDC_ENABLED, m_enabled);
+    ExchangeCheck(dx, IDC_ENABLED, m_enabled);
     if (!m_accessibleLocked)
-        exchangeCheck(dx, IDC_ACCESSIBLE, m_accessible);
+        ExchangeCheck(dx, IDC_ACCESSIBLE, m_accessible);
     else if (!dx->m_bSaveAndValidate)
         // User mode cannot reach the title, whatever the stored value says;
         // that value stays as it is.

@@ -5,12 +5,12 @@
 
 #include <cstring>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "conduit/codec/code64codec.h"
 #include "conduit/exports.h"
+#include "testsupport/randombytes.h"
 
 namespace {
 
@@ -76,15 +76,6 @@ std::optional<std::string> decode(const std::string &text, const std::string &se
     if (Code64Decode(Pipe::read, Pipe::write, &pipe) != 0)
         return std::nullopt;
     return pipe.output;
-}
-
-std::string randomBytes(size_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char &c : bytes)
-        c = char(generator());
-    return bytes;
 }
 
 struct KnownText {

@@ -2,22 +2,13 @@
 // how they fail.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "conduit/codec/tests/scratchdir.h"
 #include "conduit/exports.h"
+#include "testsupport/randombytes.h"
 
 namespace {
-
-std::string randomBytes(size_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char &c : bytes)
-        c = char(generator());
-    return bytes;
-}
 
 class Code64Files : public testing::Test {
 protected:

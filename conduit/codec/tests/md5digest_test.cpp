@@ -9,6 +9,7 @@
 #include "conduit/codec/md5digest.h"
 #include "conduit/codec/tests/scratchdir.h"
 #include "conduit/exports.h"
+#include "testsupport/randombytes.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ std::string opensslMd5(const std::string &data)
     char hex[33];
     Md5Digest::toHex(d, hex);
     return hex;
-}
-
-std::string randomBytes(size_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char &c : bytes)
-        c = char(generator());
-    return bytes;
 }
 
 struct KnownDigest {

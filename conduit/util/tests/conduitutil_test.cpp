@@ -4,24 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "conduit/codec/tests/scratchdir.h"
 #include "conduit/com/module.h"
 #include "conduit/util/conduitutil.h"
+#include "testsupport/randombytes.h"
 
 namespace {
-
-std::string randomBytes(size_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char &c : bytes)
-        c = char(generator());
-    return bytes;
-}
 
 // An owned reference to a fresh utility object, taken the way the class
 // factory takes it.

@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <cstring>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "conduit/util/conduitutil.h"
 #include "conduit/util/rc2cipher.h"
+#include "testsupport/randombytes.h"
 
 namespace {
 
@@ -86,15 +86,6 @@ protected:
 
     CConduitUtil *m_util = new CConduitUtil;
 };
-
-std::string randomBytes(size_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char &c : bytes)
-        c = char(generator());
-    return bytes;
-}
 
 TEST_F(Encryption, RoundTripsEveryLengthUpToTheLimit)
 {

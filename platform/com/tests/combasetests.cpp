@@ -4,6 +4,7 @@
 #include "platform/com/comptr.h"
 #include "platform/com/guid.h"
 #include "platform/registry/regkey.h"
+#include "platform/com/tests/testinprocclass.h"
 
 #include <QTemporaryDir>
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr CLSID kTestClass = {0x0D1E5A77, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
 constexpr IID kUnknownInterface = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 class CoGetClassObjectTest : public testing::Test {

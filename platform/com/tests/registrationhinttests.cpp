@@ -5,6 +5,7 @@
 #include "platform/com/guid.h"
 #include "platform/com/registrationhint.h"
 #include "platform/registry/regkey.h"
+#include "platform/com/tests/testinprocclass.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,8 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr CLSID kTestClass = {0x0D1E5A77, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
 
 class RegistrationHintTest : public testing::Test {
 protected:

@@ -1,12 +1,11 @@
 // A tiny in-process server for the loader tests: one class whose factory
 // makes objects that only know IUnknown.
+#include "platform/com/tests/testinprocclass.h"
 #include "platform/com/unknwn.h"
 
 #include <atomic>
 
 namespace {
-
-constexpr CLSID kTestClass = {0x0D1E5A77, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
 
 class Object final : public IUnknown {
 public:

@@ -14,8 +14,6 @@
 
 namespace {
 
-using Page = CConfigLanguagePropPage;
-
 // Clicks once the current step is over, so the dialog the click opens is
 // the script's next step.
 template <class Dialog> void clickLater(Dialog *dialog, int id)
@@ -32,11 +30,11 @@ protected:
         beforeOpening();
         reconnect();
         openSheet(CConfigPropSheet::ID_CONFIG_LANGUAGE);
-        m_page = m_sheet->FindPage<Page>();
+        m_page = m_sheet->FindPage<CConfigLanguagePropPage>();
         ASSERT_NE(m_page, nullptr);
         ASSERT_EQ(m_sheet->GetActivePage(), m_page);
-        m_available = m_page->GetDlgItem<CSpreadSheetEx>(Page::IDC_AVAILABLE_GRID);
-        m_inUse = m_page->GetDlgItem<CSpreadSheetEx>(Page::IDC_IN_USE_GRID);
+        m_available = m_page->GetDlgItem<CSpreadSheetEx>(CConfigLanguagePropPage::IDC_AVAILABLE_GRID);
+        m_inUse = m_page->GetDlgItem<CSpreadSheetEx>(CConfigLanguagePropPage::IDC_IN_USE_GRID);
         ASSERT_NE(m_available, nullptr);
         ASSERT_NE(m_inUse, nullptr);
     }
@@ -81,7 +79,7 @@ protected:
         return depot().*text;
     }
 
-    Page *m_page = nullptr;
+    CConfigLanguagePropPage *m_page = nullptr;
     CSpreadSheetEx *m_available = nullptr;
     CSpreadSheetEx *m_inUse = nullptr;
 };
@@ -146,7 +144,7 @@ TEST_F(LanguagePageTest, ConfiguringALanguageTheServerLacksKeepsTheOldOnes)
 {
     m_boxes->answer(IDOK);
     replaceThroughDialog({"English", "Klingon"});
-    click(m_page, Page::IDC_CONFIGURE);
+    click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
     EXPECT_EQ(m_boxes->texts(),
               QStringList{"Invalid language entered, changing to previous saved value.\nOnly following languages are "
                           "allowed:\nEnglish French Spanish German "});
@@ -157,7 +155,7 @@ TEST_F(LanguagePageTest, ConfiguringALanguageTheServerLacksKeepsTheOldOnes)
 TEST_F(LanguagePageTest, TheLanguagesInUseAreWrittenInTheirNewOrder)
 {
     replaceThroughDialog({"French", "English"});
-    click(m_page, Page::IDC_CONFIGURE);
+    click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
     ASSERT_EQ(m_inUse->rowCount(), 2);
     EXPECT_EQ(cell(m_inUse, 1, 1), "French");
     const QStringList sent = apply();
@@ -168,7 +166,7 @@ TEST_F(LanguagePageTest, TheLanguagesInUseAreWrittenInTheirNewOrder)
 TEST_F(LanguagePageTest, ALanguageWithoutAnIdOnTheServerChangesNothing)
 {
     replaceThroughDialog({"French", "English"});
-    click(m_page, Page::IDC_CONFIGURE);
+    click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
     // The server's table loses French meanwhile.
     m_session->Execute("set sys_language_table {{English {english.pmt 0}} {Spanish {spanish.pmt 2}}}");
     const QStringList sent = apply({IDOK});
@@ -220,7 +218,7 @@ TEST_F(UnreadableLanguageTableTest, IsSaidToBeUnreadableAndNeitherTextIsEdited)
                                         "shown or changed here:\n{English {english.pmt 0}} {broken\nIt is kept as the "
                                         "server holds it. Correct it in System Parameters.");
     EXPECT_EQ(m_boxes->texts(), QStringList{told});
-    EXPECT_FALSE(m_page->GetDlgItem(Page::IDC_CONFIGURE)->isEnabled());
+    EXPECT_FALSE(m_page->GetDlgItem(CConfigLanguagePropPage::IDC_CONFIGURE)->isEnabled());
     m_boxes->answer(IDOK);
     doubleClick(2, 1);
     EXPECT_EQ(m_boxes->texts(), (QStringList{told, told}));

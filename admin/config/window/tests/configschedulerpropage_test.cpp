@@ -16,8 +16,6 @@
 
 namespace {
 
-using Page = CConfigSchedulerPropPage;
-
 class SchedulerPageTest : public ConfigPageTestBase {
 protected:
     void SetUp() override
@@ -28,25 +26,25 @@ protected:
             reconnect();
         }
         openSheet(CConfigPropSheet::ID_CONFIG_SCHEDULER);
-        m_page = m_sheet->FindPage<Page>();
+        m_page = m_sheet->FindPage<CConfigSchedulerPropPage>();
         ASSERT_NE(m_page, nullptr);
         ASSERT_EQ(m_sheet->GetActivePage(), m_page);
-        m_actions = grid(Page::IDC_ACTION_GRID);
-        m_start = grid(Page::IDC_START_GRID);
-        m_repeat = grid(Page::IDC_REPEAT_GRID);
-        m_monthly = grid(Page::IDC_MONTHLY_GRID);
-        m_date = m_page->GetDlgItem<QDateEdit>(Page::IDC_START_DATE);
+        m_actions = grid(CConfigSchedulerPropPage::IDC_ACTION_GRID);
+        m_start = grid(CConfigSchedulerPropPage::IDC_START_GRID);
+        m_repeat = grid(CConfigSchedulerPropPage::IDC_REPEAT_GRID);
+        m_monthly = grid(CConfigSchedulerPropPage::IDC_MONTHLY_GRID);
+        m_date = m_page->GetDlgItem<QDateEdit>(CConfigSchedulerPropPage::IDC_START_DATE);
         ASSERT_NE(m_date, nullptr);
     }
     CSpreadSheetEx *grid(int id) const { return m_page->GetDlgItem<CSpreadSheetEx>(id); }
-    QString nextRun() const { return m_page->GetDlgItemText(Page::IDC_NEXT_RUN); }
+    QString nextRun() const { return m_page->GetDlgItemText(CConfigSchedulerPropPage::IDC_NEXT_RUN); }
     // The schedule of the job in action row `row`.
     QString schedule(int row) const { return m_page->Jobs().at(row - 1).schedule; }
     int state(int row) const { return m_page->Jobs().at(row - 1).state; }
     // A new job with an action, started on `date`; its row.
     int addJob(const QString &action, const QDate &date)
     {
-        click(m_page, Page::IDC_ADD);
+        click(m_page, CConfigSchedulerPropPage::IDC_ADD);
         const int row = m_actions->rowCount();
         typeIntoCell(m_actions, 1, row, action);
         m_date->setDate(date);
@@ -62,7 +60,7 @@ protected:
     }
 
     QString m_seed;
-    Page *m_page = nullptr;
+    CConfigSchedulerPropPage *m_page = nullptr;
     CSpreadSheetEx *m_actions = nullptr;
     CSpreadSheetEx *m_start = nullptr;
     CSpreadSheetEx *m_repeat = nullptr;
@@ -84,7 +82,7 @@ TEST_F(SchedulerPageTest, ShowsTheJobsAndTheFirstOnesSchedule)
     EXPECT_EQ(cell(m_repeat, 3, 1), "minute");
     EXPECT_FALSE(m_monthly->isVisible());
     EXPECT_EQ(nextRun(), start.toString("MM/dd/yyyy HH:mm:ss"));
-    EXPECT_EQ(m_page->GetDlgItem<CDaySelector>(Page::IDC_DAYS)->GetValue(), 0x01);
+    EXPECT_EQ(m_page->GetDlgItem<CDaySelector>(CConfigSchedulerPropPage::IDC_DAYS)->GetValue(), 0x01);
     screenshot(m_window.get(), "config-scheduler-page.png");
 
     clickCell(m_actions, 1, 3);
@@ -151,7 +149,7 @@ TEST_F(SchedulerPageTest, MonthlyOnTheLastDayOrOnTheThirdActiveDay)
     chooseInCell(m_monthly, 3, 1, 0);
     EXPECT_EQ(schedule(1).left(2), "7f");
     EXPECT_EQ(schedule(1).mid(8, 2), "01");
-    EXPECT_EQ(m_page->GetDlgItem<CDaySelector>(Page::IDC_DAYS)->GetValue(), 0x7f);
+    EXPECT_EQ(m_page->GetDlgItem<CDaySelector>(CConfigSchedulerPropPage::IDC_DAYS)->GetValue(), 0x7f);
     chooseInCell(m_monthly, 2, 1, 31);
     EXPECT_EQ(cell(m_monthly, 2, 1), "last");
     EXPECT_EQ(schedule(1).mid(10, 2), "20");
@@ -160,7 +158,7 @@ TEST_F(SchedulerPageTest, MonthlyOnTheLastDayOrOnTheThirdActiveDay)
 
 TEST_F(SchedulerPageTest, TheDaySelectorWritesTheActiveDays)
 {
-    auto *days = m_page->GetDlgItem<CDaySelector>(Page::IDC_DAYS);
+    auto *days = m_page->GetDlgItem<CDaySelector>(CConfigSchedulerPropPage::IDC_DAYS);
     QTest::mouseClick(days->DayButton(2), Qt::LeftButton);
     QTest::mouseClick(days->DayButton(6), Qt::LeftButton);
     EXPECT_EQ(schedule(1).left(2), "45");
@@ -185,7 +183,7 @@ TEST_F(SchedulerPageTest, IntervalsTimesAndDatesOutOfRangeChangeNothing)
                            "Invalid start time '250000'. Enter the time of day as six digits HHMMSS after closing "
                            "this message box."}));
     m_date->setDate(QDate(2040, 1, 1));
-    EXPECT_TRUE(m_page->GetDlgItem<QLabel>(Page::IDC_RANGE_WARNING)->isVisible());
+    EXPECT_TRUE(m_page->GetDlgItem<QLabel>(CConfigSchedulerPropPage::IDC_RANGE_WARNING)->isVisible());
     EXPECT_EQ(schedule(1), before);
 }
 
@@ -193,12 +191,12 @@ TEST_F(SchedulerPageTest, ARemovedJobLeavesTheListAndIsRemovedOnTheServer)
 {
     clickCell(m_actions, 1, 3);
     m_boxes->answer(IDNO);
-    click(m_page, Page::IDC_REMOVE);
+    click(m_page, CConfigSchedulerPropPage::IDC_REMOVE);
     EXPECT_EQ(m_actions->rowCount(), 50);
     EXPECT_FALSE(m_page->IsModified());
 
     m_boxes->answer(IDYES);
-    click(m_page, Page::IDC_REMOVE);
+    click(m_page, CConfigSchedulerPropPage::IDC_REMOVE);
     EXPECT_EQ(m_boxes->texts().last().left(60), "If you remove the selected Action from the list, it remains ");
     EXPECT_EQ(m_actions->rowCount(), 49);
     EXPECT_EQ(cell(m_actions, 1, 3), "RunReport daily_4");
@@ -253,10 +251,10 @@ TEST_F(UnreadableScheduleTest, AScheduleTooShortToReadIsShownReadOnly)
     ASSERT_EQ(m_actions->rowCount(), 2);
     EXPECT_FALSE(m_date->isEnabled());
     EXPECT_FALSE(m_start->isEnabled());
-    EXPECT_FALSE(m_page->GetDlgItem<CDaySelector>(Page::IDC_DAYS)->isEnabled());
+    EXPECT_FALSE(m_page->GetDlgItem<CDaySelector>(CConfigSchedulerPropPage::IDC_DAYS)->isEnabled());
     m_actions->setCurrentCell(0, 0);
     EXPECT_FALSE(m_actions->item(0, 0)->flags() & Qt::ItemIsEditable);
-    EXPECT_TRUE(m_page->GetDlgItem<QAbstractButton>(Page::IDC_REMOVE)->isEnabled()) << "it can still go";
+    EXPECT_TRUE(m_page->GetDlgItem<QAbstractButton>(CConfigSchedulerPropPage::IDC_REMOVE)->isEnabled()) << "it can still go";
 
     clickCell(m_actions, 1, 2);
     EXPECT_TRUE(m_date->isEnabled());

@@ -7,7 +7,7 @@
 
 #include <sqlite3.h>
 
-inline QStringList ReportRows(const QString &path, const char *sql, const QString &nullText = QString())
+inline QStringList ReportRows(const QString &path, const char *sql, const QString &nullText = QStringLiteral("<null>"))
 {
     sqlite3 *db = nullptr;
     QStringList rows;

@@ -12,6 +12,7 @@
 #include "admin/reports/db/portlogtable.h"
 #include "admin/reports/db/systeminfotable.h"
 #include "admin/reports/db/tests/lockingprogram.h"
+#include "admin/reports/db/tests/reportrows.h"
 #include "admin/testsupport/reportdatabasefiles.h"
 
 #include <QDir>
@@ -29,33 +30,6 @@
 #include <thread>
 
 namespace {
-
-// The rows of a query, each "a|b|c", NULL as "<null>".
-QStringList Rows(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    QStringList rows;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("<cannot open>")};
-    }
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        rows << QStringLiteral("<error %1>").arg(QString::fromUtf8(sqlite3_errmsg(db)));
-    } else {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QStringList fields;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                fields << (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
-            }
-            rows << fields.join(QLatin1Char('|'));
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
 
 class ReportsDatabaseTest : public testing::Test {
 protected:
@@ -143,7 +117,7 @@ TEST_F(ReportsDatabaseTest, AMissingFileIsCreatedAndASecondObjectOpensIt)
     CPortLogTable second(path(), 1, 100);
     EXPECT_EQ(second.OpenDatabaseFile(path()), 1);
     ASSERT_TRUE(second.EnsureTable());
-    EXPECT_EQ(Rows(path(), "SELECT * FROM PORTLOG"), QStringList{"1|2|3|4|5|3/1/2001|3/15/2001"});
+    EXPECT_EQ(ReportRows(path(), "SELECT * FROM PORTLOG"), QStringList{"1|2|3|4|5|3/1/2001|3/15/2001"});
 }
 
 TEST_F(ReportsDatabaseTest, AnEmptyPathOpensNothing)
@@ -216,8 +190,8 @@ TEST_F(ReportsDatabaseTest, ATableWithOtherColumnsIsBuiltAfresh)
         "DROP TABLE PORTLOG; CREATE TABLE PORTLOG (\"Port Number\" TEXT); INSERT INTO PORTLOG VALUES ('x');");
     CPortLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable()) << table.LastError().toStdString();
-    EXPECT_TRUE(Rows(path(), "SELECT * FROM PORTLOG").isEmpty());
-    EXPECT_EQ(Rows(path(), "SELECT count(*) FROM pragma_table_info('PORTLOG')"), QStringList{"7"});
+    EXPECT_TRUE(ReportRows(path(), "SELECT * FROM PORTLOG").isEmpty());
+    EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM pragma_table_info('PORTLOG')"), QStringList{"7"});
 }
 
 // A newer program's file: two report tables with a column more, and a table
@@ -251,18 +225,18 @@ TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
                              "file as it was is kept beside it as %2.")
                   .arg(path(), QFileInfo(copy).fileName()));
     // The copy is the file as it was: the same tables, columns and rows.
-    EXPECT_EQ(Rows(copy, "PRAGMA integrity_check"), QStringList{"ok"});
-    EXPECT_EQ(Rows(copy, "SELECT sql FROM sqlite_schema ORDER BY name"),
-              Rows(original, "SELECT sql FROM sqlite_schema ORDER BY name"));
-    EXPECT_EQ(Rows(copy, "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
-    EXPECT_EQ(Rows(copy, "SELECT * FROM PORTLOG"), QStringList{"1|front desk"});
-    EXPECT_EQ(Rows(copy, "SELECT Mailbox FROM MAILBOXCALL"), QStringList{"100"});
-    EXPECT_EQ(Rows(copy, "SELECT x FROM NEWER"), QStringList{"kept"});
-    EXPECT_EQ(Rows(path(), "SELECT count(*) FROM pragma_table_info('MAILBOXINFO')"), QStringList{"9"});
-    EXPECT_TRUE(Rows(path(), "SELECT * FROM MAILBOXINFO").isEmpty());
-    EXPECT_EQ(Rows(path(), "SELECT count(*) FROM pragma_table_info('PORTLOG')"), QStringList{"7"});
-    EXPECT_EQ(Rows(path(), "SELECT Mailbox FROM MAILBOXCALL"), QStringList{"100"});
-    EXPECT_EQ(Rows(path(), "SELECT x FROM NEWER"), QStringList{"kept"});
+    EXPECT_EQ(ReportRows(copy, "PRAGMA integrity_check"), QStringList{"ok"});
+    EXPECT_EQ(ReportRows(copy, "SELECT sql FROM sqlite_schema ORDER BY name"),
+              ReportRows(original, "SELECT sql FROM sqlite_schema ORDER BY name"));
+    EXPECT_EQ(ReportRows(copy, "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_EQ(ReportRows(copy, "SELECT * FROM PORTLOG"), QStringList{"1|front desk"});
+    EXPECT_EQ(ReportRows(copy, "SELECT Mailbox FROM MAILBOXCALL"), QStringList{"100"});
+    EXPECT_EQ(ReportRows(copy, "SELECT x FROM NEWER"), QStringList{"kept"});
+    EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM pragma_table_info('MAILBOXINFO')"), QStringList{"9"});
+    EXPECT_TRUE(ReportRows(path(), "SELECT * FROM MAILBOXINFO").isEmpty());
+    EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM pragma_table_info('PORTLOG')"), QStringList{"7"});
+    EXPECT_EQ(ReportRows(path(), "SELECT Mailbox FROM MAILBOXCALL"), QStringList{"100"});
+    EXPECT_EQ(ReportRows(path(), "SELECT x FROM NEWER"), QStringList{"kept"});
 
     // The other tables' objects find their tables built: no second copy.
     CMailboxInfoTable info(path(), 1, 100);
@@ -312,7 +286,7 @@ TEST_F(ReportsDatabaseTest, ABusyFileIsWaitedForAndItsTablesKept)
     release.join();
     sqlite3_close(holder);
     ASSERT_TRUE(ensured) << table.LastError().toStdString();
-    EXPECT_EQ(Rows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"7"});
+    EXPECT_EQ(ReportRows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"7"});
 }
 
 // A file another program keeps locked longer than the wait: the step that
@@ -355,7 +329,7 @@ TEST_P(LockedFileTest, IsToldOfAfterOneWait)
                                                 "program, or wait until it has finished with the file, and try again.")
                                      .arg(path()));
     other.Release();
-    EXPECT_EQ(Rows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"7"});
+    EXPECT_EQ(ReportRows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"7"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedFileTest, testing::ValuesIn(kLocks),
@@ -371,15 +345,15 @@ TEST_F(ReportsDatabaseTest, ARunIsOneTransaction)
     ASSERT_TRUE(table.PurgeTable());
     ASSERT_TRUE(table.AddRecord("c", "d", 2, 0, 0, 0, 0));
     // Another reader sees the last whole run until the new one is committed.
-    EXPECT_EQ(Rows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"1"});
+    EXPECT_EQ(ReportRows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"1"});
     EXPECT_FALSE(table.EndRun(false));
-    EXPECT_EQ(Rows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"1"});
+    EXPECT_EQ(ReportRows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"1"});
 
     ASSERT_TRUE(table.BeginRun());
     ASSERT_TRUE(table.PurgeTable());
     ASSERT_TRUE(table.AddRecord("c", "d", 2, 0, 0, 0, 0));
     ASSERT_TRUE(table.EndRun(true));
-    EXPECT_EQ(Rows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"2"});
+    EXPECT_EQ(ReportRows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"2"});
 }
 
 struct BadNumber {
@@ -410,7 +384,7 @@ TEST_P(BadNumberTest, AMailboxIsStoredOnlyAsA32BitNumber)
     EXPECT_EQ(table.AddRecord("a", "b", GetParam().mailbox, 1, 2, 3, 4, 5), GetParam().stored);
     EXPECT_EQ(table.FailedRows(), GetParam().stored ? 0 : 1);
     ASSERT_TRUE(table.EndRun(true));
-    EXPECT_EQ(Rows(path(), "SELECT count(*) FROM MAILBOXCALL"), QStringList{GetParam().stored ? "1" : "0"});
+    EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM MAILBOXCALL"), QStringList{GetParam().stored ? "1" : "0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Mailboxes, BadNumberTest, testing::ValuesIn(kMailboxes),
@@ -441,11 +415,11 @@ TEST_F(ReportsDatabaseTest, KeepNewestLeavesExactlyThatManyRows)
     ASSERT_TRUE(table.EnsureTable());
     ASSERT_TRUE(table.AddRecord("a", "b", 1, 0, 0, 0, 0));
     ASSERT_TRUE(table.PurgeTable());
-    EXPECT_EQ(Rows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"1"});
+    EXPECT_EQ(ReportRows(path(), "SELECT \"Port Number\" FROM PORTLOG"), QStringList{"1"});
     for (int port = 2; port <= 4; ++port)
         ASSERT_TRUE(table.AddRecord("a", "b", port, 0, 0, 0, 0));
     ASSERT_TRUE(table.PurgeTable());
-    EXPECT_EQ(Rows(path(), "SELECT \"Port Number\" FROM PORTLOG"), (QStringList{"3", "4"}));
+    EXPECT_EQ(ReportRows(path(), "SELECT \"Port Number\" FROM PORTLOG"), (QStringList{"3", "4"}));
 }
 
 TEST_F(ReportsDatabaseTest, PurgingByAgeFailsOnTablesWithoutAStampAndDeletesNothing)
@@ -454,7 +428,7 @@ TEST_F(ReportsDatabaseTest, PurgingByAgeFailsOnTablesWithoutAStampAndDeletesNoth
     ASSERT_TRUE(table.EnsureTable());
     ASSERT_TRUE(table.AddRecord("a", "b", 1, 0, 0, 0, 0));
     EXPECT_FALSE(table.PurgeTable());
-    EXPECT_EQ(Rows(path(), "SELECT count(*) FROM PORTLOG"), QStringList{"1"});
+    EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM PORTLOG"), QStringList{"1"});
 }
 
 // Each failure says what failed, in the words of the step, then why.

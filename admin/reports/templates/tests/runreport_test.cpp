@@ -130,7 +130,7 @@ TEST_F(RunReportTest, AMailboxTemplateSendsItsExactCommandAndStoresRowsAndCaptio
               QStringList{"Tcl_MailboxReport {100 102} {  Mailbox  &Name1 } {00 3 1 2001} {-1}"});
     EXPECT_EQ(sent("AllUA").size(), 1);
     EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2, Field3 FROM OPTION2LOG"),
-              (QStringList{"100|Alice|", "101|Bruno|", "102|Carla|"}));
+              (QStringList{"100|Alice|<null>", "101|Bruno|<null>", "102|Carla|<null>"}));
     EXPECT_EQ(ReportRows(database(), "SELECT Name1, Name2 FROM FIELDNAMELOG"), QStringList{"Mailbox Number|Name1"});
     ASSERT_EQ(m_engine->Previews().size(), 1);
     EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Report Option2");

@@ -154,18 +154,18 @@ TEST_F(CreateDialog, CreatesDistributionListsWithoutTheCosRow)
     EXPECT_EQ(run.created, (QList<long>{310}));
 }
 
-struct SummaryCase {
+struct CreateSummaryCase {
     const char *name;
     const char *range;
     bool refused; // the server refuses every creation
     const char *summary;
 };
 
-class CreateSummary : public CreateDialog, public testing::WithParamInterface<SummaryCase> {};
+class CreateSummary : public CreateDialog, public testing::WithParamInterface<CreateSummaryCase> {};
 
 TEST_P(CreateSummary, TellsHowManyWereCreatedAndHowManyFailed)
 {
-    const SummaryCase &c = GetParam();
+    const CreateSummaryCase &c = GetParam();
     if (c.refused && c.range == std::string_view("640 641"))
         m_progressScreenshot = QStringLiteral("create_progress_failures.png");
     if (c.refused) {
@@ -179,14 +179,14 @@ TEST_P(CreateSummary, TellsHowManyWereCreatedAndHowManyFailed)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CreateSummary,
-    testing::Values(SummaryCase{"One", "640", false, "Created one user agent."},
-                    SummaryCase{"Several", "640-644", false, "Created 5 user agents."},
-                    SummaryCase{"Repeated", "560-563 562-565 560", false, "Created 6 user agents."},
-                    SummaryCase{"OneFailed", "640", true,
+    testing::Values(CreateSummaryCase{"One", "640", false, "Created one user agent."},
+                    CreateSummaryCase{"Several", "640-644", false, "Created 5 user agents."},
+                    CreateSummaryCase{"Repeated", "560-563 562-565 560", false, "Created 6 user agents."},
+                    CreateSummaryCase{"OneFailed", "640", true,
                                 "Created 0 user agents.\nOne user agent could not be created.\n"},
-                    SummaryCase{"TwoFailed", "640 641", true,
+                    CreateSummaryCase{"TwoFailed", "640 641", true,
                                 "Created 0 user agents.\n2 user agents could not be created.\n"}),
-    [](const testing::TestParamInfo<SummaryCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CreateSummaryCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CreateDialog, CreatesANumberNamedTwiceOnce)
 {

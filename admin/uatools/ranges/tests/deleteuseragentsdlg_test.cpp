@@ -148,13 +148,13 @@ TEST_F(DeleteDialog, SendsTheAnswerMethodScriptAsWritten)
                           "set _tempv\r\n"});
 }
 
-struct SummaryCase {
+struct DeleteSummaryCase {
     const char *name;
     const char *range;
     const char *summary;
 };
 
-class DeleteSummary : public DeleteDialog, public testing::WithParamInterface<SummaryCase> {};
+class DeleteSummary : public DeleteDialog, public testing::WithParamInterface<DeleteSummaryCase> {};
 
 TEST_P(DeleteSummary, TellsHowManyWereDeletedAndHowManyFailed)
 {
@@ -164,13 +164,13 @@ TEST_P(DeleteSummary, TellsHowManyWereDeletedAndHowManyFailed)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DeleteSummary,
-    testing::Values(SummaryCase{"One", "2003", "Deleted one user agent."},
-                    SummaryCase{"Several", "2003-2006", "Deleted 4 user agents. "},
-                    SummaryCase{"NoneOfTwo", "999 30",
+    testing::Values(DeleteSummaryCase{"One", "2003", "Deleted one user agent."},
+                    DeleteSummaryCase{"Several", "2003-2006", "Deleted 4 user agents. "},
+                    DeleteSummaryCase{"NoneOfTwo", "999 30",
                                 "Deleted 0 user agents. \n2 user agents could not be deleted.\n"},
-                    SummaryCase{"MissingBox", "2003 4000",
+                    DeleteSummaryCase{"MissingBox", "2003 4000",
                                 "Deleted one user agent.\nOne user agent could not be deleted.\n"}),
-    [](const testing::TestParamInfo<SummaryCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DeleteSummaryCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DeleteDialog, NoToTheQuestionDeletesNothingAndKeepsTheDialog)
 {

@@ -11,12 +11,12 @@ namespace {
 
 using Interval = CRangeList::Interval;
 
-struct AcceptedCase {
+struct AcceptedListCase {
     const char *text;
     QList<Interval> intervals;
 };
 
-class RangeListAccepts : public testing::TestWithParam<AcceptedCase> {};
+class RangeListAccepts : public testing::TestWithParam<AcceptedListCase> {};
 
 TEST_P(RangeListAccepts, ReadsTheIntervals)
 {
@@ -27,14 +27,14 @@ TEST_P(RangeListAccepts, ReadsTheIntervals)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RangeListAccepts,
-    testing::Values(AcceptedCase{"100", {{100, 100}}}, AcceptedCase{"1,,2", {{1, 2}}},
-                    AcceptedCase{"100-199, 205 300-310", {{100, 199}, {205, 205}, {300, 310}}},
-                    AcceptedCase{"1 - 3", {{1, 3}}}, AcceptedCase{"1 -3", {{1, 3}}},
-                    AcceptedCase{"5-5", {{5, 5}}}, AcceptedCase{"0-0", {{0, 0}}},
-                    AcceptedCase{"1-2 3-4", {{1, 4}}}, AcceptedCase{"1-2,7", {{1, 2}, {7, 7}}},
-                    AcceptedCase{"7 1-5 3", {{1, 5}, {7, 7}}},
-                    AcceptedCase{"\t10\r\n20 ", {{10, 10}, {20, 20}}},
-                    AcceptedCase{"4294967295", {{4294967295u, 4294967295u}}}));
+    testing::Values(AcceptedListCase{"100", {{100, 100}}}, AcceptedListCase{"1,,2", {{1, 2}}},
+                    AcceptedListCase{"100-199, 205 300-310", {{100, 199}, {205, 205}, {300, 310}}},
+                    AcceptedListCase{"1 - 3", {{1, 3}}}, AcceptedListCase{"1 -3", {{1, 3}}},
+                    AcceptedListCase{"5-5", {{5, 5}}}, AcceptedListCase{"0-0", {{0, 0}}},
+                    AcceptedListCase{"1-2 3-4", {{1, 4}}}, AcceptedListCase{"1-2,7", {{1, 2}, {7, 7}}},
+                    AcceptedListCase{"7 1-5 3", {{1, 5}, {7, 7}}},
+                    AcceptedListCase{"\t10\r\n20 ", {{10, 10}, {20, 20}}},
+                    AcceptedListCase{"4294967295", {{4294967295u, 4294967295u}}}));
 
 class RangeListRefuses : public testing::TestWithParam<const char *> {};
 

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kAutoPage = 5;
-using Page = CAutoPpg;
 
 const QString kWeekdayMorning = QStringLiteral("1FFC0401000E000050E81F6B Num_RNA 4 DND 0 Current_Greeting 1");
 const QString kWeekdayEvening =
@@ -46,8 +45,8 @@ QString timeBytes(qint64 seconds)
 
 class AutoPage : public PageTestBase {
 protected:
-    Page &autoPage() { return page<Page>(); }
-    CColorListCtrl *list() { return autoPage().GetDlgItem<CColorListCtrl>(Page::IDC_LIST); }
+    CAutoPpg &autoPage() { return page<CAutoPpg>(); }
+    CColorListCtrl *list() { return autoPage().GetDlgItem<CColorListCtrl>(CAutoPpg::IDC_LIST); }
     QString cell(int row, int column) { return list()->GetItemText(row, column); }
     QStringList row(int index)
     {
@@ -66,11 +65,11 @@ protected:
         ASSERT_EQ(autoPage().GetSelectedRow(), index);
     }
     bool enabled(int id) { return autoPage().GetDlgItem(id)->isEnabled(); }
-    QDateEdit *datePicker() { return autoPage().GetDlgItem<QDateEdit>(Page::IDC_DATE); }
-    QTimeEdit *timePicker() { return autoPage().GetDlgItem<QTimeEdit>(Page::IDC_TIME); }
+    QDateEdit *datePicker() { return autoPage().GetDlgItem<QDateEdit>(CAutoPpg::IDC_DATE); }
+    QTimeEdit *timePicker() { return autoPage().GetDlgItem<QTimeEdit>(CAutoPpg::IDC_TIME); }
     // The "/AutoSchedRec" value of the one UpdateUA sent, or the lines sent.
     QStringList updates() { return received("UpdateUA"); }
-    int questions() { return int(m_boxes->texts().count(QString::fromLatin1(Page::MonthEndQuestion))); }
+    int questions() { return int(m_boxes->texts().count(QString::fromLatin1(CAutoPpg::MonthEndQuestion))); }
 };
 
 } // namespace
@@ -84,22 +83,22 @@ TEST_F(AutoPage, ShowsTheScheduleDatedByTheServer)
     EXPECT_EQ(row(2), (QStringList{"Next", "12/31/26", "23:00", "1 Mons", "", "---", "ON", "", "2", ""}));
     EXPECT_EQ(row(3), (QStringList{"Never", "N/A", "N/A", "2 Weeks", "6", "ON", "---", "", "", ""}));
     // An empty selection: the record controls wait for a row.
-    EXPECT_FALSE(enabled(Page::IDC_EXTENSION));
-    EXPECT_FALSE(enabled(Page::IDC_DAYS));
-    EXPECT_TRUE(enabled(Page::IDC_USE_COS));
-    EXPECT_FALSE(autoPage().GetDlgItem<QCheckBox>(Page::IDC_USE_COS)->isChecked());
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_EXTENSION));
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_DAYS));
+    EXPECT_TRUE(enabled(CAutoPpg::IDC_USE_COS));
+    EXPECT_FALSE(autoPage().GetDlgItem<QCheckBox>(CAutoPpg::IDC_USE_COS)->isChecked());
 
     m_simulator->clearLog();
     selectRow(1);
-    EXPECT_TRUE(enabled(Page::IDC_EXTENSION));
-    EXPECT_EQ(autoPage().GetDlgItemText(Page::IDC_EXTENSION), "2001");
-    EXPECT_EQ(autoPage().GetDlgItemText(Page::IDC_GREETING), "3");
-    EXPECT_EQ(autoPage().GetDlgItemText(Page::IDC_NEXT_CHANGE), "12/14/26 18:00");
-    EXPECT_EQ(autoPage().GetDlgItem<QCheckBox>(Page::IDC_DND)->checkState(), Qt::Checked);
-    EXPECT_EQ(autoPage().GetDlgItem<QCheckBox>(Page::IDC_CALL_SCREENING)->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(autoPage().GetDlgItem<CDayMaskCtrl>(Page::IDC_DAYS)->Mask(), 0x1f);
-    EXPECT_EQ(autoPage().GetDlgItemText(Page::IDC_COUNT), "1");
-    EXPECT_EQ(autoPage().GetDlgItemText(Page::IDC_UNIT), "Days");
+    EXPECT_TRUE(enabled(CAutoPpg::IDC_EXTENSION));
+    EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_EXTENSION), "2001");
+    EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_GREETING), "3");
+    EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_NEXT_CHANGE), "12/14/26 18:00");
+    EXPECT_EQ(autoPage().GetDlgItem<QCheckBox>(CAutoPpg::IDC_DND)->checkState(), Qt::Checked);
+    EXPECT_EQ(autoPage().GetDlgItem<QCheckBox>(CAutoPpg::IDC_CALL_SCREENING)->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(autoPage().GetDlgItem<CDayMaskCtrl>(CAutoPpg::IDC_DAYS)->Mask(), 0x1f);
+    EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_COUNT), "1");
+    EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_UNIT), "Days");
     EXPECT_EQ(timePicker()->time(), QDateTime::fromSecsSinceEpoch(1797289200).time());
     EXPECT_EQ(m_simulator->commandTexts(), (QStringList{"ValidateASR 1FFC0401000E0000F074206B",
                                                         "clock format 1797289200 -format {%D %R}"}));
@@ -122,8 +121,8 @@ TEST_F(AutoPage, AnEditSendsTheListWithUntouchedRecordsAsTheyCame)
     openSheet(106, kAutoPage);
     selectRow(3);
     // Checked, then not checked: do-not-disturb switched off.
-    click(Page::IDC_DND);
-    ASSERT_EQ(autoPage().GetDlgItem<QCheckBox>(Page::IDC_DND)->checkState(), Qt::Unchecked);
+    click(CAutoPpg::IDC_DND);
+    ASSERT_EQ(autoPage().GetDlgItem<QCheckBox>(CAutoPpg::IDC_DND)->checkState(), Qt::Unchecked);
     selectRow(0);
     EXPECT_EQ(cell(3, 5), "OFF");
     apply();
@@ -137,9 +136,9 @@ TEST_F(AutoPage, ADayAndACountAreWrittenIntoTheHeader)
     openSheet(106, kAutoPage);
     selectRow(0);
     // Saturday joins the weekdays; every second day.
-    QTest::mouseClick(autoPage().GetDlgItem<CDayMaskCtrl>(Page::IDC_DAYS)->DayButton(5), Qt::LeftButton);
-    type(Page::IDC_COUNT, "2");
-    type(Page::IDC_GREETING, "Good morning");
+    QTest::mouseClick(autoPage().GetDlgItem<CDayMaskCtrl>(CAutoPpg::IDC_DAYS)->DayButton(5), Qt::LeftButton);
+    type(CAutoPpg::IDC_COUNT, "2");
+    type(CAutoPpg::IDC_GREETING, "Good morning");
     apply();
     EXPECT_EQ(updates(),
               QStringList{"UpdateUA 106 1 /AutoSchedRec {{3FFC0402000E000050E81F6B Num_RNA 4 DND 0 "
@@ -163,12 +162,12 @@ TEST_P(RepetitionCounts, TakeWhatTheHeadersByteHolds)
     const TypedCount &c = GetParam();
     openSheet(106, kAutoPage);
     selectRow(0);
-    type(Page::IDC_COUNT, QString::fromLatin1(c.typed));
+    type(CAutoPpg::IDC_COUNT, QString::fromLatin1(c.typed));
     if (c.refused) {
         m_boxes->answer(IDOK);
         QTest::mouseClick(m_sheet->GetDlgItem(ID_APPLY_NOW), Qt::LeftButton);
         EXPECT_EQ(m_boxes->texts(), QStringList{"Please enter an integer between 0 and 255."});
-        type(Page::IDC_COUNT, "3");
+        type(CAutoPpg::IDC_COUNT, "3");
     }
     apply();
     EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 /AutoSchedRec {{" + QString::fromLatin1(c.header) +
@@ -198,13 +197,13 @@ TEST_F(AutoPage, UnreadableRecordsAreKeptAndShownReadOnly)
     EXPECT_EQ(cell(1, 0), "Kept");
     m_simulator->clearLog();
     selectRow(0);
-    EXPECT_FALSE(enabled(Page::IDC_RINGS));
-    EXPECT_FALSE(enabled(Page::IDC_DATE));
-    EXPECT_TRUE(enabled(Page::IDC_DELETE));
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_RINGS));
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_DATE));
+    EXPECT_TRUE(enabled(CAutoPpg::IDC_DELETE));
     EXPECT_TRUE(received("ValidateASR").isEmpty()) << "an unread header is never dated";
     selectRow(2);
-    EXPECT_TRUE(enabled(Page::IDC_RINGS));
-    type(Page::IDC_EXTENSION, "10\\5\"9");
+    EXPECT_TRUE(enabled(CAutoPpg::IDC_RINGS));
+    type(CAutoPpg::IDC_EXTENSION, "10\\5\"9");
     apply();
     EXPECT_EQ(updates(),
               QStringList{"UpdateUA 107 1 /AutoSchedRec {{lunch 12:00 Num_RNA 2} "
@@ -222,7 +221,7 @@ TEST_F(AutoPage, TheLastRecordKeepsTheBlankItEndsWith)
     ASSERT_EQ(autoPage().GetRecordCount(), 2);
     m_simulator->clearLog();
     selectRow(0);
-    type(Page::IDC_RINGS, "5");
+    type(CAutoPpg::IDC_RINGS, "5");
     apply();
     const QStringList sent = updates();
     ASSERT_EQ(sent.size(), 1);
@@ -238,7 +237,7 @@ TEST_F(AutoPage, AnExtensionIsWrittenUpToItsFirstDoubleQuote)
 {
     openSheet(106, kAutoPage);
     selectRow(0);
-    type(Page::IDC_EXTENSION, "12\"3");
+    type(CAutoPpg::IDC_EXTENSION, "12\"3");
     apply();
     ASSERT_EQ(updates().size(), 1);
     EXPECT_TRUE(updates().first().contains("{" + kWeekdayMorning + " &Ext \"12\"}"))
@@ -281,9 +280,9 @@ TEST_F(AutoPage, TheMonthEndQuestionIsAskedOnceADate)
     datePicker()->setDate(QDate(2027, 1, 31));
     timePicker()->setTime(QTime(7, 45));
     EXPECT_EQ(questions(), 1);
-    EXPECT_EQ(autoPage().GetDlgItem<CDayMaskCtrl>(Page::IDC_DAYS)->Mask(), 127);
-    EXPECT_EQ(autoPage().GetDlgItemText(Page::IDC_UNIT), "Mons");
-    EXPECT_EQ(autoPage().GetDlgItemText(Page::IDC_COUNT), "1");
+    EXPECT_EQ(autoPage().GetDlgItem<CDayMaskCtrl>(CAutoPpg::IDC_DAYS)->Mask(), 127);
+    EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_UNIT), "Mons");
+    EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_COUNT), "1");
     apply();
     const qint64 when = QDateTime(QDate(2027, 1, 31), QTime(7, 45)).toSecsSinceEpoch();
     EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 /AutoSchedRec {{7FFC100101200000" + timeBytes(when) +
@@ -314,18 +313,18 @@ TEST_F(AutoPage, AnEmptyScheduleWaitsForAdd)
 {
     openSheet(105, kAutoPage);
     EXPECT_EQ(autoPage().GetRecordCount(), 0);
-    EXPECT_FALSE(enabled(Page::IDC_EXTENSION));
-    EXPECT_FALSE(enabled(Page::IDC_ENABLED));
-    EXPECT_FALSE(enabled(Page::IDC_USE_COS)) << "the box takes its class of service's schedule";
-    EXPECT_TRUE(autoPage().GetDlgItem<QCheckBox>(Page::IDC_USE_COS)->isChecked());
-    click(Page::IDC_ADD);
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_EXTENSION));
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_ENABLED));
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_USE_COS)) << "the box takes its class of service's schedule";
+    EXPECT_TRUE(autoPage().GetDlgItem<QCheckBox>(CAutoPpg::IDC_USE_COS)->isChecked());
+    click(CAutoPpg::IDC_ADD);
     ASSERT_EQ(autoPage().GetRecordCount(), 1);
     EXPECT_EQ(autoPage().GetSelectedRow(), 0);
-    EXPECT_TRUE(enabled(Page::IDC_EXTENSION));
-    EXPECT_TRUE(enabled(Page::IDC_USE_COS));
-    EXPECT_FALSE(autoPage().GetDlgItem<QCheckBox>(Page::IDC_USE_COS)->isChecked());
+    EXPECT_TRUE(enabled(CAutoPpg::IDC_EXTENSION));
+    EXPECT_TRUE(enabled(CAutoPpg::IDC_USE_COS));
+    EXPECT_FALSE(autoPage().GetDlgItem<QCheckBox>(CAutoPpg::IDC_USE_COS)->isChecked());
     EXPECT_EQ(row(0).mid(3), (QStringList{"0 None", "", "---", "---", "", "", ""}));
-    type(Page::IDC_RINGS, "3");
+    type(CAutoPpg::IDC_RINGS, "3");
     apply();
     ASSERT_EQ(updates().size(), 1);
     EXPECT_TRUE(QRegularExpression("^UpdateUA 105 1 /AutoSchedRec \\{\\{7FFC000000[0-9A-F]{2}0000[0-9A-F]{8} "
@@ -333,7 +332,7 @@ TEST_F(AutoPage, AnEmptyScheduleWaitsForAdd)
                     .match(updates().first())
                     .hasMatch())
         << updates().first().toStdString();
-    click(Page::IDC_DELETE);
+    click(CAutoPpg::IDC_DELETE);
     EXPECT_EQ(autoPage().GetRecordCount(), 1) << "nothing is selected after the reload";
 }
 
@@ -341,10 +340,10 @@ TEST_F(AutoPage, DeleteRemovesTheSelectedRecord)
 {
     openSheet(106, kAutoPage);
     selectRow(2);
-    click(Page::IDC_DELETE);
+    click(CAutoPpg::IDC_DELETE);
     EXPECT_EQ(autoPage().GetRecordCount(), 3);
     EXPECT_EQ(autoPage().GetSelectedRow(), -1);
-    EXPECT_FALSE(enabled(Page::IDC_EXTENSION));
+    EXPECT_FALSE(enabled(CAutoPpg::IDC_EXTENSION));
     apply();
     EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 /AutoSchedRec {{" + kWeekdayMorning + "} {" +
                                      kWeekdayEvening + "} {" + kWeekend + "} } "});
@@ -365,13 +364,13 @@ TEST_F(AutoPage, UseCosShowsTheClassOfServicesScheduleAndBack)
     m_simulator->seed(kStandardWithSchedule);
     openSheet(106, kAutoPage);
     ASSERT_EQ(autoPage().GetRecordCount(), 4);
-    click(Page::IDC_USE_COS);
+    click(CAutoPpg::IDC_USE_COS);
     EXPECT_EQ(received("GetUA 10"), QStringList{"GetUA 10 /AutoSchedRec"});
     ASSERT_EQ(autoPage().GetRecordCount(), 1);
     EXPECT_EQ(cell(0, 7), "5");
-    click(Page::IDC_USE_COS);
+    click(CAutoPpg::IDC_USE_COS);
     EXPECT_EQ(autoPage().GetRecordCount(), 4) << "the box's own schedule again";
-    click(Page::IDC_USE_COS);
+    click(CAutoPpg::IDC_USE_COS);
     apply();
     EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 ~/AutoSchedRec {} "});
 }
@@ -383,7 +382,7 @@ TEST_F(AutoPage, ResetTakesTheClassOfServicesScheduleAndPassesTheInfoPageBy)
     m_boxes->answer(IDYES);
     QTest::mouseClick(m_sheet->GetDlgItem(CMailboxPps::IDC_RESET), Qt::LeftButton);
     ASSERT_EQ(autoPage().GetRecordCount(), 1);
-    auto *useCos = autoPage().GetDlgItem<QCheckBox>(Page::IDC_USE_COS);
+    auto *useCos = autoPage().GetDlgItem<QCheckBox>(CAutoPpg::IDC_USE_COS);
     EXPECT_TRUE(useCos->isChecked());
     EXPECT_FALSE(useCos->isEnabled());
     EXPECT_TRUE(received("Tcl_Mailbox").isEmpty()) << "the Info page was not opened for the Reset";

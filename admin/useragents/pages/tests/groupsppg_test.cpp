@@ -19,11 +19,10 @@
 namespace {
 
 constexpr int kGroupsPage = 2;
-using Page = CGroupsPpg;
 
 class GroupsPage : public PageTestBase {
 protected:
-    Page &groups() { return page<Page>(); }
+    CGroupsPpg &groups() { return page<CGroupsPpg>(); }
     QComboBox *combo(int id) { return groups().GetDlgItem<QComboBox>(id); }
     bool enabled(int id) { return groups().GetDlgItem(id)->isEnabled(); }
     // Answers each same-time-zone question with the item `choice`, counting them.
@@ -52,19 +51,19 @@ protected:
 TEST_F(GroupsPage, ShowsTheBox)
 {
     openSheet(106, kGroupsPage);
-    EXPECT_EQ(combo(Page::IDC_DONE_APP)->currentText(), "<Default>");
+    EXPECT_EQ(combo(CGroupsPpg::IDC_DONE_APP)->currentText(), "<Default>");
     // Inherited from the class of service's call handling.
-    EXPECT_EQ(combo(Page::IDC_BUSY_APP)->currentText(), "Voicemail");
-    EXPECT_EQ(combo(Page::IDC_RNA_APP)->currentText(), "Voicemail");
-    EXPECT_EQ(combo(Page::IDC_TIME_ZONE)->currentText(), CTimeZoneTable::Name(12));
-    EXPECT_EQ(groups().GetDlgItemText(Page::IDC_GROUPS), "sales east");
-    EXPECT_EQ(groups().GetDlgItemText(Page::IDC_HOST), "103");
-    EXPECT_EQ(groups().GetDlgItemText(Page::IDC_CHAIN_DELAY), "500");
-    EXPECT_EQ(combo(Page::IDC_LANGUAGE)->currentText(), "French");
-    EXPECT_EQ(combo(Page::IDC_LANGUAGE)->count(), 2) << "Spanish has no prompt files";
+    EXPECT_EQ(combo(CGroupsPpg::IDC_BUSY_APP)->currentText(), "Voicemail");
+    EXPECT_EQ(combo(CGroupsPpg::IDC_RNA_APP)->currentText(), "Voicemail");
+    EXPECT_EQ(combo(CGroupsPpg::IDC_TIME_ZONE)->currentText(), CTimeZoneTable::Name(12));
+    EXPECT_EQ(groups().GetDlgItemText(CGroupsPpg::IDC_GROUPS), "sales east");
+    EXPECT_EQ(groups().GetDlgItemText(CGroupsPpg::IDC_HOST), "103");
+    EXPECT_EQ(groups().GetDlgItemText(CGroupsPpg::IDC_CHAIN_DELAY), "500");
+    EXPECT_EQ(combo(CGroupsPpg::IDC_LANGUAGE)->currentText(), "French");
+    EXPECT_EQ(combo(CGroupsPpg::IDC_LANGUAGE)->count(), 2) << "Spanish has no prompt files";
     EXPECT_TRUE(groups().IsMultiLanguage());
-    EXPECT_TRUE(enabled(Page::IDC_LANGUAGE));
-    EXPECT_TRUE(enabled(Page::IDC_LANGUAGE_PHONE));
+    EXPECT_TRUE(enabled(CGroupsPpg::IDC_LANGUAGE));
+    EXPECT_TRUE(enabled(CGroupsPpg::IDC_LANGUAGE_PHONE));
     saveScreenshot("mailbox-page-groups.png");
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
@@ -73,8 +72,8 @@ TEST_F(GroupsPage, AServerZoneOfOneRowIsTakenWithItsSign)
 {
     m_services.serverTimeZone = "IST-05:30";
     openSheet(105, kGroupsPage);
-    EXPECT_EQ(combo(Page::IDC_TIME_ZONE)->currentIndex(), 47);
-    type(Page::IDC_CHAIN_DELAY, "100");
+    EXPECT_EQ(combo(CGroupsPpg::IDC_TIME_ZONE)->currentIndex(), 47);
+    type(CGroupsPpg::IDC_CHAIN_DELAY, "100");
     apply();
     // Shown, as the server's own zone, not stored unless chosen.
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 105 1 chain_delay {100} "});
@@ -86,7 +85,7 @@ TEST_F(GroupsPage, AZoneSharedByRowsIsAskedOnceABox)
     openSheet(105, kGroupsPage);
     EXPECT_EQ(m_zoneQuestions, 1);
     EXPECT_EQ(m_zoneChoices, (QStringList{CTimeZoneTable::Name(11), CTimeZoneTable::Name(12), CTimeZoneTable::Name(13)}));
-    EXPECT_EQ(combo(Page::IDC_TIME_ZONE)->currentIndex(), 12);
+    EXPECT_EQ(combo(CGroupsPpg::IDC_TIME_ZONE)->currentIndex(), 12);
     EXPECT_TRUE(groups().IsModified());
     // Loaded again without saving: not asked again.
     m_boxes->answer(IDOK);
@@ -100,7 +99,7 @@ TEST_F(GroupsPage, ResetAsksNoZoneQuestion)
     answerZoneQuestions(0);
     openSheet(105, kGroupsPage);
     ASSERT_EQ(m_zoneQuestions, 1);
-    type(Page::IDC_CHAIN_DELAY, "100");
+    type(CGroupsPpg::IDC_CHAIN_DELAY, "100");
     apply();
     m_boxes->answer({IDYES, IDNO});
     QTest::mouseClick(m_sheet->GetDlgItem(CMailboxPps::IDC_RESET), Qt::LeftButton);
@@ -113,12 +112,12 @@ TEST_F(GroupsPage, DefaultAndTheShownLanguageAreNeverStored)
     m_services.serverTimeZone = "IST-05:30";
     openSheet(105, kGroupsPage);
     // Box 105 has no language: the server's first prompt language shows.
-    EXPECT_EQ(combo(Page::IDC_LANGUAGE)->currentText(), "English");
-    choose(Page::IDC_DONE_APP, "Directory");
-    type(Page::IDC_DONE_PARAM, "7");
-    choose(Page::IDC_DONE_APP, "<Default>");
-    EXPECT_EQ(groups().GetDlgItemText(Page::IDC_DONE_PARAM), "");
-    type(Page::IDC_GROUPS, "north,south,,west");
+    EXPECT_EQ(combo(CGroupsPpg::IDC_LANGUAGE)->currentText(), "English");
+    choose(CGroupsPpg::IDC_DONE_APP, "Directory");
+    type(CGroupsPpg::IDC_DONE_PARAM, "7");
+    choose(CGroupsPpg::IDC_DONE_APP, "<Default>");
+    EXPECT_EQ(groups().GetDlgItemText(CGroupsPpg::IDC_DONE_PARAM), "");
+    type(CGroupsPpg::IDC_GROUPS, "north,south,,west");
     apply();
     for (const QString &line : m_simulator->commandTexts())
         EXPECT_FALSE(line.contains("<Default>") || line.contains("LanguageName")) << line.toStdString();
@@ -137,10 +136,10 @@ TEST_P(LanguageNotices, AreNeverStoredAsTheLanguage)
 {
     m_simulator->seed(QString::fromLatin1(GetParam().server));
     openSheet(106, kGroupsPage);
-    ASSERT_TRUE(enabled(Page::IDC_LANGUAGE));
-    choose(Page::IDC_LANGUAGE, QString::fromLatin1(GetParam().notice));
-    EXPECT_EQ(combo(Page::IDC_LANGUAGE)->currentText(), "French") << "the box keeps its language";
-    type(Page::IDC_CHAIN_DELAY, "100");
+    ASSERT_TRUE(enabled(CGroupsPpg::IDC_LANGUAGE));
+    choose(CGroupsPpg::IDC_LANGUAGE, QString::fromLatin1(GetParam().notice));
+    EXPECT_EQ(combo(CGroupsPpg::IDC_LANGUAGE)->currentText(), "French") << "the box keeps its language";
+    type(CGroupsPpg::IDC_CHAIN_DELAY, "100");
     apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 106 1 chain_delay {100} "});
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
@@ -158,18 +157,18 @@ TEST_F(GroupsPage, OnePromptLanguageDisablesTheLanguageControls)
     m_simulator->seed("var sys_prompt_files {{english.pmt 0}}");
     openSheet(106, kGroupsPage);
     EXPECT_FALSE(groups().IsMultiLanguage());
-    EXPECT_FALSE(enabled(Page::IDC_LANGUAGE));
-    EXPECT_FALSE(enabled(Page::IDC_LANGUAGE_ADMIN));
-    EXPECT_FALSE(enabled(Page::IDC_LANGUAGE_PHONE));
-    EXPECT_FALSE(enabled(Page::IDC_MULTILINGUAL));
-    EXPECT_FALSE(enabled(Page::IDL_LANGUAGE));
+    EXPECT_FALSE(enabled(CGroupsPpg::IDC_LANGUAGE));
+    EXPECT_FALSE(enabled(CGroupsPpg::IDC_LANGUAGE_ADMIN));
+    EXPECT_FALSE(enabled(CGroupsPpg::IDC_LANGUAGE_PHONE));
+    EXPECT_FALSE(enabled(CGroupsPpg::IDC_MULTILINGUAL));
+    EXPECT_FALSE(enabled(CGroupsPpg::IDL_LANGUAGE));
 }
 
 TEST_F(GroupsPage, PhoneDisablesTheLanguageName)
 {
     openSheet(106, kGroupsPage);
-    click(Page::IDC_LANGUAGE_PHONE);
-    EXPECT_FALSE(enabled(Page::IDC_LANGUAGE));
+    click(CGroupsPpg::IDC_LANGUAGE_PHONE);
+    EXPECT_FALSE(enabled(CGroupsPpg::IDC_LANGUAGE));
     apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 106 1 LanguageSetfrom {1} "});
 }

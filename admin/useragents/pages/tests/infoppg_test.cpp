@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kInfoPage = 4;
-using Page = CInfoPpg;
 
 const QString kInfoQuery = QStringLiteral("Tcl_MailboxInfoReportNoASR {106} {Creation_Time m_changed_time }");
 const QString kMessageQuery =
@@ -79,13 +78,13 @@ protected:
         PageTestBase::SetUp();
         m_services.profile = CProfile::inRegistry(QStringLiteral("Verbanta"), QStringLiteral("Admin"));
     }
-    Page &info() { return page<Page>(); }
+    CInfoPpg &info() { return page<CInfoPpg>(); }
     QString text(int id) { return info().GetDlgItemText(id); }
     bool shows(int id, const QString &value)
     {
         return waitUntil([&] { return text(id) == value; }, 5000);
     }
-    void refresh() { click(Page::IDC_REFRESH_STATISTICS); }
+    void refresh() { click(CInfoPpg::IDC_REFRESH_STATISTICS); }
     int count(const QString &command) { return int(m_simulator->commandTexts().count(command)); }
     std::unique_ptr<FailingChannel> m_failing;
 };
@@ -96,8 +95,8 @@ TEST_F(InfoPage, ShowsTheStatisticsOfTheBox)
 {
     openSheet(106, kInfoPage);
     ASSERT_TRUE(shows(1411, "214"));
-    EXPECT_EQ(text(Page::IDC_CREATED), "03/17/2002 10:15");
-    EXPECT_EQ(text(Page::IDC_SAVED), localTime(1796766120));
+    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), "03/17/2002 10:15");
+    EXPECT_EQ(text(CInfoPpg::IDC_SAVED), localTime(1796766120));
     EXPECT_EQ(text(1404), "12");
     EXPECT_EQ(text(1405), "50");
     EXPECT_EQ(text(1406), "3");
@@ -106,13 +105,13 @@ TEST_F(InfoPage, ShowsTheStatisticsOfTheBox)
     EXPECT_EQ(text(1409), "1");
     EXPECT_EQ(text(1410), "4");
     EXPECT_EQ(text(1412), "87");
-    EXPECT_EQ(text(Page::IDC_LOGINS), "41");
+    EXPECT_EQ(text(CInfoPpg::IDC_LOGINS), "41");
     EXPECT_EQ(text(1414), "9");
-    EXPECT_EQ(text(Page::IDC_LAST_CALLED), localTime(1796918700));
-    EXPECT_EQ(text(Page::IDC_LAST_TRANSFERRED), localTime(1796854800));
-    EXPECT_EQ(text(Page::IDC_LAST_LOGIN), localTime(1796908320));
+    EXPECT_EQ(text(CInfoPpg::IDC_LAST_CALLED), localTime(1796918700));
+    EXPECT_EQ(text(CInfoPpg::IDC_LAST_TRANSFERRED), localTime(1796854800));
+    EXPECT_EQ(text(CInfoPpg::IDC_LAST_LOGIN), localTime(1796908320));
     EXPECT_EQ(text(1418), localTime(1796854800));
-    EXPECT_EQ(text(Page::IDC_QUERY_ERROR), "");
+    EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR), "");
     saveScreenshot("mailbox-page-info.png");
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
@@ -135,13 +134,13 @@ TEST_F(InfoPage, ARefreshShowsTheNewFigures)
     m_simulator->seed("stats 106 {m_c_called 215 m_l_called 1796920000 m_c_login 0 Last_Logon 1796920000}");
     refresh();
     ASSERT_TRUE(shows(1411, "215"));
-    EXPECT_EQ(text(Page::IDC_LAST_CALLED), localTime(1796920000));
-    EXPECT_EQ(text(Page::IDC_LOGINS), "0");
+    EXPECT_EQ(text(CInfoPpg::IDC_LAST_CALLED), localTime(1796920000));
+    EXPECT_EQ(text(CInfoPpg::IDC_LOGINS), "0");
     // No logins: the last login is not shown, and the new time not taken.
-    EXPECT_EQ(text(Page::IDC_LAST_LOGIN), "");
+    EXPECT_EQ(text(CInfoPpg::IDC_LAST_LOGIN), "");
     // Statistics the box no longer has count as none.
     EXPECT_EQ(text(1412), "0");
-    EXPECT_EQ(text(Page::IDC_LAST_TRANSFERRED), "");
+    EXPECT_EQ(text(CInfoPpg::IDC_LAST_TRANSFERRED), "");
 }
 
 struct PeriodCase {
@@ -221,13 +220,13 @@ TEST_F(InfoPage, StatisticsOfABoxLeftBehindAreDropped)
     m_simulator->delayNextReply(1500, "Tcl_MailboxStatisticsNoASR");
     refresh();
     ASSERT_TRUE(waitUntil([&] { return count(kStatisticsQuery) == 1; }));
-    type(Page::IDC_MAILBOX_NUMBER, "105");
+    type(CInfoPpg::IDC_MAILBOX_NUMBER, "105");
     ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 105; }));
     ASSERT_TRUE(shows(1411, "0"));
     // Box 106's late answer comes, and is not shown under box 105.
     waitUntil([] { return false; }, 2000);
     EXPECT_EQ(text(1411), "0");
-    EXPECT_EQ(text(Page::IDC_CREATED), Page::Updating);
+    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
 }
 
 TEST_F(InfoPage, ThePriorityIsPutBackWhenAQueryCannotBeSent)
@@ -280,10 +279,10 @@ TEST_F(InfoPage, AnErrorReplyIsShownAndStopsTheTimer)
 {
     m_simulator->failCommand("Tcl_MailboxStatistics", "no statistics database");
     openSheet(106, kInfoPage);
-    ASSERT_TRUE(waitUntil([&] { return !text(Page::IDC_QUERY_ERROR).isEmpty(); }, 5000));
-    EXPECT_TRUE(text(Page::IDC_QUERY_ERROR).startsWith("!ERROR"))
-        << text(Page::IDC_QUERY_ERROR).toStdString();
-    EXPECT_TRUE(text(Page::IDC_QUERY_ERROR).contains("no statistics database"));
+    ASSERT_TRUE(waitUntil([&] { return !text(CInfoPpg::IDC_QUERY_ERROR).isEmpty(); }, 5000));
+    EXPECT_TRUE(text(CInfoPpg::IDC_QUERY_ERROR).startsWith("!ERROR"))
+        << text(CInfoPpg::IDC_QUERY_ERROR).toStdString();
+    EXPECT_TRUE(text(CInfoPpg::IDC_QUERY_ERROR).contains("no statistics database"));
     EXPECT_FALSE(info().IsRefreshTimerRunning());
 }
 
@@ -293,20 +292,20 @@ TEST_F(InfoPage, MalformedRepliesAreOnlyShownAsErrors)
     openSheet(106, kInfoPage);
     ASSERT_TRUE(shows(1411, "214"));
     // The batch's good replies leave the complaint of the bad one shown.
-    EXPECT_EQ(text(Page::IDC_QUERY_ERROR), "Didn't get name/value pairs.");
-    EXPECT_EQ(text(Page::IDC_CREATED), Page::Updating);
+    EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR), "Didn't get name/value pairs.");
+    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
     // Each refresh once the batch before is answered: one still answered is
     // not asked again.
     const auto answered = [&] { return info().OutstandingReplies() == 0; };
     m_simulator->answerCommand("Tcl_MailboxInfoReportNoASR", "Tcl_MailboxInfoReportNoASR {}");
     ASSERT_TRUE(waitUntil(answered));
     refresh();
-    ASSERT_TRUE(shows(Page::IDC_QUERY_ERROR, "{}"));
+    ASSERT_TRUE(shows(CInfoPpg::IDC_QUERY_ERROR, "{}"));
     m_simulator->answerCommand("Tcl_MailboxInfoReportNoASR", "Tcl_MailboxInfoReportNoASR Creation_Time 1");
     ASSERT_TRUE(waitUntil(answered));
     refresh();
-    ASSERT_TRUE(shows(Page::IDC_QUERY_ERROR, "Creation_Time 1"));
-    EXPECT_EQ(text(Page::IDC_CREATED), Page::Updating);
+    ASSERT_TRUE(shows(CInfoPpg::IDC_QUERY_ERROR, "Creation_Time 1"));
+    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
 }
 
 TEST_F(InfoPage, HistoryStartDateGoesToTheQueryAndTheProfile)
@@ -314,7 +313,7 @@ TEST_F(InfoPage, HistoryStartDateGoesToTheQueryAndTheProfile)
     openSheet(106, kInfoPage);
     ASSERT_TRUE(shows(1411, "214"));
     const QString typed = QLocale().toString(QDate(2002, 3, 17), QLocale::ShortFormat);
-    type(Page::IDC_HISTORY_START, typed);
+    type(CInfoPpg::IDC_HISTORY_START, typed);
     EXPECT_EQ(m_services.profile->GetProfileString("Settings", "HstSdate"), typed);
     m_simulator->clearLog();
     refresh();
@@ -324,9 +323,9 @@ TEST_F(InfoPage, HistoryStartDateGoesToTheQueryAndTheProfile)
     EXPECT_FALSE(info().IsModified()) << "the date is no change of the box";
 
     m_boxes->answer(IDOK);
-    type(Page::IDC_HISTORY_START, "someday");
+    type(CInfoPpg::IDC_HISTORY_START, "someday");
     EXPECT_EQ(m_boxes->texts(), QStringList{"Invalid Date!!! Please try again!!"});
-    EXPECT_EQ(text(Page::IDC_HISTORY_START), "");
+    EXPECT_EQ(text(CInfoPpg::IDC_HISTORY_START), "");
     EXPECT_EQ(m_services.profile->GetProfileString("Settings", "HstSdate"), typed);
 }
 
@@ -338,9 +337,9 @@ TEST_F(InfoPage, AHistoryStartDateIsCheckedOnceOnTheWayToApplyAndNeverOnTheWayOu
     openSheet(106, kInfoPage);
     activate();
     const QString stored = m_services.profile->GetProfileString("Settings", "HstSdate");
-    auto *date = info().GetDlgItem<QLineEdit>(Page::IDC_HISTORY_START);
+    auto *date = info().GetDlgItem<QLineEdit>(CInfoPpg::IDC_HISTORY_START);
     type(1230, "Night desk"); // the comment: something for Apply to save
-    typeIn(Page::IDC_HISTORY_START, "someday");
+    typeIn(CInfoPpg::IDC_HISTORY_START, "someday");
     visitAnotherWindow([&] {
         EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
         EXPECT_EQ(date->text(), "someday");

@@ -16,8 +16,6 @@
 
 namespace {
 
-using Page = CIntegratedMsg;
-
 // Ida's box: e-mail over IMAP4 with unified messaging on.
 const char *const kIdasBox =
     "ua 107 -parent 10 -stamp 1 {&Name1 Ida &Name2 Ingram &Ext 107 &Comment {Unified messaging demo} "
@@ -38,13 +36,13 @@ protected:
     void open(const QString &box, long number = 107)
     {
         m_simulator->seed(box);
-        openSheet(number, pageIndex<Page>());
+        openSheet(number, pageIndex<CIntegratedMsg>());
     }
-    Page &um() { return page<Page>(); }
+    CIntegratedMsg &um() { return page<CIntegratedMsg>(); }
     QComboBox *combo(int id) { return um().GetDlgItem<QComboBox>(id); }
     bool enabled(int id) { return um().GetDlgItem(id)->isEnabled(); }
     bool checked(int id) { return um().GetDlgItem<QCheckBox>(id)->isChecked(); }
-    QString switchCaption() { return um().GetDlgItem<QPushButton>(Page::IDC_SWITCH)->text(); }
+    QString switchCaption() { return um().GetDlgItem<QPushButton>(CIntegratedMsg::IDC_SWITCH)->text(); }
     static QStringList items(QComboBox *c)
     {
         QStringList texts;
@@ -61,24 +59,24 @@ protected:
 TEST_F(UnifiedMessagingPage, ShowsTheAccountTheChoicesAndTheFolders)
 {
     open(kIdasBox);
-    EXPECT_EQ(um().GetDlgItemText(Page::IDC_SMTP_SERVER), "smtp.example.com");
-    EXPECT_EQ(um().GetDlgItemText(Page::IDC_EMAIL_SERVER), "imap.example.com");
-    EXPECT_EQ(um().GetDlgItemText(Page::IDC_ACCOUNT), "ida.ingram");
-    EXPECT_EQ(um().GetDlgItemText(Page::IDC_USERNAME), "ingram");
-    EXPECT_EQ(combo(Page::IDC_TRANSPORT)->currentText(), "IP Standard");
-    EXPECT_EQ(combo(Page::IDC_AUTHENTICATION)->currentIndex(), 1);
-    EXPECT_EQ(combo(Page::IDC_VOICE)->currentIndex(), 1);
+    EXPECT_EQ(um().GetDlgItemText(CIntegratedMsg::IDC_SMTP_SERVER), "smtp.example.com");
+    EXPECT_EQ(um().GetDlgItemText(CIntegratedMsg::IDC_EMAIL_SERVER), "imap.example.com");
+    EXPECT_EQ(um().GetDlgItemText(CIntegratedMsg::IDC_ACCOUNT), "ida.ingram");
+    EXPECT_EQ(um().GetDlgItemText(CIntegratedMsg::IDC_USERNAME), "ingram");
+    EXPECT_EQ(combo(CIntegratedMsg::IDC_TRANSPORT)->currentText(), "IP Standard");
+    EXPECT_EQ(combo(CIntegratedMsg::IDC_AUTHENTICATION)->currentIndex(), 1);
+    EXPECT_EQ(combo(CIntegratedMsg::IDC_VOICE)->currentIndex(), 1);
     EXPECT_TRUE(um().IsUnifiedMessagingOn());
     EXPECT_EQ(switchCaption(), "Disable Unified Messaging");
-    EXPECT_TRUE(checked(Page::IDC_IMAP4));
-    EXPECT_FALSE(checked(Page::IDC_POP3));
-    EXPECT_TRUE(checked(Page::IDC_MDN));
-    EXPECT_TRUE(checked(Page::IDC_DELETE_ON_SEND));
+    EXPECT_TRUE(checked(CIntegratedMsg::IDC_IMAP4));
+    EXPECT_FALSE(checked(CIntegratedMsg::IDC_POP3));
+    EXPECT_TRUE(checked(CIntegratedMsg::IDC_MDN));
+    EXPECT_TRUE(checked(CIntegratedMsg::IDC_DELETE_ON_SEND));
     EXPECT_EQ(um().MultipleQueueCount(), 2);
-    EXPECT_EQ(combo(Page::IDC_UP_FOLDER)->currentText(), "2");
-    EXPECT_EQ(combo(Page::IDC_DIS_FOLDER)->currentText(), "0");
-    for (const int id : {Page::IDC_SMTP_SERVER, Page::IDC_ACCOUNT, Page::IDC_UP_FOLDER, Page::IDC_DIS_FOLDER,
-                         Page::IDC_DELETE_ON_SEND, Page::IDC_MDN, Page::IDC_SUSPENDED, Page::IDC_SWITCH})
+    EXPECT_EQ(combo(CIntegratedMsg::IDC_UP_FOLDER)->currentText(), "2");
+    EXPECT_EQ(combo(CIntegratedMsg::IDC_DIS_FOLDER)->currentText(), "0");
+    for (const int id : {CIntegratedMsg::IDC_SMTP_SERVER, CIntegratedMsg::IDC_ACCOUNT, CIntegratedMsg::IDC_UP_FOLDER, CIntegratedMsg::IDC_DIS_FOLDER,
+                         CIntegratedMsg::IDC_DELETE_ON_SEND, CIntegratedMsg::IDC_MDN, CIntegratedMsg::IDC_SUSPENDED, CIntegratedMsg::IDC_SWITCH})
         EXPECT_TRUE(enabled(id)) << id;
     saveScreenshot("mailbox-page-unified-messaging.png");
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
@@ -99,8 +97,8 @@ TEST_P(UnifiedMessagingFolders, OffersTheFoldersOfTheBoxsQueues)
                         "UM_Up_Synch_Folder 1}")
              .arg(c.queues),
          108);
-    EXPECT_EQ(items(combo(Page::IDC_UP_FOLDER)), c.up);
-    EXPECT_EQ(items(combo(Page::IDC_DIS_FOLDER)), c.dis);
+    EXPECT_EQ(items(combo(CIntegratedMsg::IDC_UP_FOLDER)), c.up);
+    EXPECT_EQ(items(combo(CIntegratedMsg::IDC_DIS_FOLDER)), c.dis);
     EXPECT_EQ(received("GetUAPropertyInfo"), QStringList{}) << "asked when the box loaded, before the log was cleared";
 }
 
@@ -112,23 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnifiedMessagingPage, SwitchStoresDisableOneToTurnOffAndZeroToTurnOn)
 {
     open(kIdasBox);
-    click(Page::IDC_SWITCH);
+    click(CIntegratedMsg::IDC_SWITCH);
     ASSERT_TRUE(waitUntil([&] { return !um().IsUnifiedMessagingOn(); }, 5000));
     EXPECT_EQ(received("catch"), QStringList{switchScript(107, 1)});
     EXPECT_TRUE(received("UpdateUA").isEmpty());
     EXPECT_EQ(onServer("Nf_22_Disable"), "1");
     EXPECT_EQ(switchCaption(), "Enable Unified Messaging");
-    for (const int id : {Page::IDC_SMTP_SERVER, Page::IDC_ACCOUNT, Page::IDC_IMAP4, Page::IDC_MDN})
+    for (const int id : {CIntegratedMsg::IDC_SMTP_SERVER, CIntegratedMsg::IDC_ACCOUNT, CIntegratedMsg::IDC_IMAP4, CIntegratedMsg::IDC_MDN})
         EXPECT_FALSE(enabled(id)) << id;
-    EXPECT_TRUE(enabled(Page::IDC_SWITCH));
+    EXPECT_TRUE(enabled(CIntegratedMsg::IDC_SWITCH));
 
     m_simulator->clearLog();
-    click(Page::IDC_SWITCH);
+    click(CIntegratedMsg::IDC_SWITCH);
     ASSERT_TRUE(waitUntil([&] { return um().IsUnifiedMessagingOn(); }, 5000));
     EXPECT_EQ(received("catch"), QStringList{switchScript(107, 0)});
     EXPECT_EQ(onServer("Nf_22_Disable"), "0");
     EXPECT_EQ(switchCaption(), "Disable Unified Messaging");
-    EXPECT_TRUE(enabled(Page::IDC_ACCOUNT));
+    EXPECT_TRUE(enabled(CIntegratedMsg::IDC_ACCOUNT));
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
@@ -137,7 +135,7 @@ TEST_F(UnifiedMessagingPage, ASwitchTheServerRefusesLeavesTheBoxAsTheServerHasIt
     open(kIdasBox);
     m_simulator->failCommand("UpdateUA", "box is busy");
     m_boxes->answer(IDOK);
-    click(Page::IDC_SWITCH);
+    click(CIntegratedMsg::IDC_SWITCH);
     ASSERT_EQ(m_boxes->texts().size(), 1);
     EXPECT_TRUE(m_boxes->texts().first().startsWith("UA 107: Received")) << m_boxes->texts().first().toStdString();
     EXPECT_TRUE(m_boxes->texts().first().contains("box is busy"));
@@ -151,9 +149,9 @@ TEST_F(UnifiedMessagingPage, ASwitchTheServerRefusesLeavesTheBoxAsTheServerHasIt
 TEST_F(UnifiedMessagingPage, SwitchWithUnsavedEditsAsksToSaveFirst)
 {
     open(kIdasBox);
-    type(Page::IDC_SMTP_SERVER, "mail.example.org");
+    type(CIntegratedMsg::IDC_SMTP_SERVER, "mail.example.org");
     m_boxes->answer(IDNO);
-    click(Page::IDC_SWITCH);
+    click(CIntegratedMsg::IDC_SWITCH);
     EXPECT_EQ(m_boxes->texts(), QStringList{"To proceed, you need to save your changes or refresh. Do you want to "
                                             "save your changes? "});
     EXPECT_TRUE(received("catch").isEmpty());
@@ -161,7 +159,7 @@ TEST_F(UnifiedMessagingPage, SwitchWithUnsavedEditsAsksToSaveFirst)
     EXPECT_EQ(m_sheet->GetMode(), CMailboxPps::ModeNormal);
 
     m_boxes->answer(IDYES);
-    click(Page::IDC_SWITCH);
+    click(CIntegratedMsg::IDC_SWITCH);
     ASSERT_TRUE(waitUntil([&] { return !received("catch").isEmpty(); }, 5000));
     ASSERT_TRUE(waitUntil([&] { return !um().IsUnifiedMessagingOn(); }, 5000));
     const QStringList updates = received("UpdateUA");
@@ -175,10 +173,10 @@ TEST_F(UnifiedMessagingPage, SwitchWithUnsavedEditsAsksToSaveFirst)
 TEST_F(UnifiedMessagingPage, ASwitchWhoseSaveIsRefusedIsDroppedNotAppliedLater)
 {
     open(kIdasBox);
-    type(Page::IDC_SMTP_SERVER, "mail.example.org");
+    type(CIntegratedMsg::IDC_SMTP_SERVER, "mail.example.org");
     m_simulator->failCommand("UpdateUA", "box is busy");
     m_boxes->answer({IDYES, IDOK, IDOK});
-    click(Page::IDC_SWITCH);
+    click(CIntegratedMsg::IDC_SWITCH);
     ASSERT_EQ(m_boxes->texts().size(), 2);
     EXPECT_TRUE(m_boxes->texts().at(1).contains("box is busy")) << m_boxes->texts().at(1).toStdString();
     EXPECT_EQ(m_sheet->GetMode(), CMailboxPps::ModeNormal);
@@ -195,12 +193,12 @@ TEST_F(UnifiedMessagingPage, ASwitchWhoseSaveIsRefusedIsDroppedNotAppliedLater)
 TEST_F(UnifiedMessagingPage, Imap4WithoutAFolderTakesTheFirstOne)
 {
     open("ua 108 -parent 10 -stamp 1 {&Name1 Jo Multiple_Queue 2 Nf_22_Disable 0 ProtocolForTTS 0}", 108);
-    EXPECT_FALSE(enabled(Page::IDC_UP_FOLDER));
-    EXPECT_TRUE(checked(Page::IDC_POP3));
-    click(Page::IDC_IMAP4);
-    EXPECT_FALSE(checked(Page::IDC_POP3));
-    EXPECT_TRUE(enabled(Page::IDC_UP_FOLDER));
-    EXPECT_EQ(combo(Page::IDC_UP_FOLDER)->currentText(), "2") << "index 1 of a list that starts at 1";
+    EXPECT_FALSE(enabled(CIntegratedMsg::IDC_UP_FOLDER));
+    EXPECT_TRUE(checked(CIntegratedMsg::IDC_POP3));
+    click(CIntegratedMsg::IDC_IMAP4);
+    EXPECT_FALSE(checked(CIntegratedMsg::IDC_POP3));
+    EXPECT_TRUE(enabled(CIntegratedMsg::IDC_UP_FOLDER));
+    EXPECT_EQ(combo(CIntegratedMsg::IDC_UP_FOLDER)->currentText(), "2") << "index 1 of a list that starts at 1";
     apply();
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1);
@@ -211,16 +209,16 @@ TEST_F(UnifiedMessagingPage, Imap4WithoutAFolderTakesTheFirstOne)
 TEST_F(UnifiedMessagingPage, KplTransportKeepsDeleteOnSendAndMdnOffWithTheSwitchOn)
 {
     open(kIdasBox);
-    choose(Page::IDC_TRANSPORT, "KPL Proprietary");
-    EXPECT_FALSE(enabled(Page::IDC_DELETE_ON_SEND));
-    EXPECT_FALSE(enabled(Page::IDC_MDN));
-    EXPECT_FALSE(enabled(Page::IDC_DIS_FOLDER));
+    choose(CIntegratedMsg::IDC_TRANSPORT, "KPL Proprietary");
+    EXPECT_FALSE(enabled(CIntegratedMsg::IDC_DELETE_ON_SEND));
+    EXPECT_FALSE(enabled(CIntegratedMsg::IDC_MDN));
+    EXPECT_FALSE(enabled(CIntegratedMsg::IDC_DIS_FOLDER));
     apply();
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1);
     EXPECT_TRUE(updates.first().contains("IM_Message_Transport_Scheme {1}")) << updates.first().toStdString();
-    EXPECT_EQ(combo(Page::IDC_TRANSPORT)->currentText(), "KPL Proprietary");
-    EXPECT_FALSE(enabled(Page::IDC_DELETE_ON_SEND));
+    EXPECT_EQ(combo(CIntegratedMsg::IDC_TRANSPORT)->currentText(), "KPL Proprietary");
+    EXPECT_FALSE(enabled(CIntegratedMsg::IDC_DELETE_ON_SEND));
 }
 
 TEST_F(UnifiedMessagingPage, AClassOfServiceOffersAllButThePerUserFieldsWhateverTheSwitchHolds)
@@ -232,20 +230,20 @@ TEST_F(UnifiedMessagingPage, AClassOfServiceOffersAllButThePerUserFieldsWhatever
     openSheet(60, 0);
     ASSERT_TRUE(m_sheet->IsCOSEditor());
     int index = 0;
-    while (index < m_sheet->GetPageCount() && !dynamic_cast<Page *>(m_sheet->GetPage(index)))
+    while (index < m_sheet->GetPageCount() && !dynamic_cast<CIntegratedMsg *>(m_sheet->GetPage(index)))
         ++index;
     ASSERT_LT(index, m_sheet->GetPageCount());
     m_sheet->SetActivePage(index);
     ASSERT_TRUE(waitUntil([&] { return um().GetMailboxNumber() == 60; }, 5000));
     EXPECT_FALSE(um().IsUnifiedMessagingOn());
-    EXPECT_FALSE(enabled(Page::IDC_ACCOUNT));
-    EXPECT_FALSE(enabled(Page::IDC_USERNAME));
-    for (const int id : {Page::IDC_SMTP_SERVER, Page::IDC_EMAIL_SERVER, Page::IDC_TRANSPORT, Page::IDC_VOICE,
-                         Page::IDC_IMAP4, Page::IDC_POP3, Page::IDC_MDN, Page::IDC_DIS_FOLDER, Page::IDC_UP_FOLDER,
-                         Page::IDC_SUSPENDED, Page::IDC_DELETE_ON_SEND})
+    EXPECT_FALSE(enabled(CIntegratedMsg::IDC_ACCOUNT));
+    EXPECT_FALSE(enabled(CIntegratedMsg::IDC_USERNAME));
+    for (const int id : {CIntegratedMsg::IDC_SMTP_SERVER, CIntegratedMsg::IDC_EMAIL_SERVER, CIntegratedMsg::IDC_TRANSPORT, CIntegratedMsg::IDC_VOICE,
+                         CIntegratedMsg::IDC_IMAP4, CIntegratedMsg::IDC_POP3, CIntegratedMsg::IDC_MDN, CIntegratedMsg::IDC_DIS_FOLDER, CIntegratedMsg::IDC_UP_FOLDER,
+                         CIntegratedMsg::IDC_SUSPENDED, CIntegratedMsg::IDC_DELETE_ON_SEND})
         EXPECT_TRUE(enabled(id)) << id;
     m_simulator->clearLog();
-    QTest::mouseClick(um().GetDlgItem<QPushButton>(Page::IDC_SWITCH), Qt::LeftButton);
+    QTest::mouseClick(um().GetDlgItem<QPushButton>(CIntegratedMsg::IDC_SWITCH), Qt::LeftButton);
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(received("catch").isEmpty());
     EXPECT_EQ(m_sheet->GetMode(), CMailboxPps::ModeNormal);

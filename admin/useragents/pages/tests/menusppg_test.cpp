@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kMenusPage = 3;
-using Page = CMenusPpg;
 
 class MenusPage : public PageTestBase {
 protected:
@@ -28,8 +27,8 @@ protected:
         m_simulator->seed("eventmap 90 1 5 Directory {}\neventmap 91 1 6 ASRAADirectorySync 0\n"
                           "eventmap 92 1 7 Mail {}\neventmap 93 1 8 Retired 7");
     }
-    Page &menus() { return page<Page>(); }
-    QComboBox *combo(int key) { return menus().GetDlgItem<QComboBox>(Page::Keys[key].comboId); }
+    CMenusPpg &menus() { return page<CMenusPpg>(); }
+    QComboBox *combo(int key) { return menus().GetDlgItem<QComboBox>(CMenusPpg::Keys[key].comboId); }
     QStringList items(int key)
     {
         QStringList texts;
@@ -49,7 +48,7 @@ TEST_F(MenusPage, OffersTheApplicationsAndTheAliasesThatResolve)
     const QStringList expected{"Voicemail", "AutoAttendant", "Directory", "ASRAADirectorySync",
                                "MailBox",   "Mail",          "Odd[name]", "Chain1",
                                "Chain2"};
-    for (int key = 0; key < Page::KeyCount; ++key)
+    for (int key = 0; key < CMenusPpg::KeyCount; ++key)
         EXPECT_EQ(items(key), expected) << key;
     // The alias batch named every alias as data (the bracketed name was
     // read, not run), and went through the application's session, not the
@@ -76,10 +75,10 @@ TEST_F(MenusPage, ShowsEachApplicationExactlyAsStored)
     openSheet(106, kMenusPage);
     EXPECT_EQ(combo(0)->currentText(), "Directory");
     EXPECT_EQ(combo(1)->currentText(), "ASRAADirectorySync");
-    EXPECT_EQ(menus().GetDlgItemText(Page::Keys[1].editId), "0");
+    EXPECT_EQ(menus().GetDlgItemText(CMenusPpg::Keys[1].editId), "0");
     EXPECT_EQ(combo(2)->currentText(), "Mail");
     EXPECT_EQ(combo(3)->currentText(), "Retired");
-    EXPECT_EQ(menus().GetDlgItemText(Page::Keys[3].editId), "7");
+    EXPECT_EQ(menus().GetDlgItemText(CMenusPpg::Keys[3].editId), "7");
     EXPECT_EQ(combo(4)->currentText(), "");
     // Showing is no edit.
     EXPECT_FALSE(menus().IsModified());
@@ -101,8 +100,8 @@ TEST_F(MenusPage, TypingIntoAnApplicationIsRefused)
 TEST_F(MenusPage, AChosenApplicationGoesToTheBoxsOwnScenario)
 {
     openSheet(106, kMenusPage);
-    choose(Page::Keys[4].comboId, "MailBox");
-    type(Page::Keys[4].editId, "2");
+    choose(CMenusPpg::Keys[4].comboId, "MailBox");
+    type(CMenusPpg::Keys[4].editId, "2");
     apply();
     EXPECT_EQ(received("CreateEMRecord"), QStringList{"CreateEMRecord 6 9 {MailBox} {2} 1 1 0 0 0 0 65279"});
     EXPECT_EQ(received("CreateScenario").size(), 1);
@@ -116,12 +115,12 @@ TEST_F(MenusPage, PassingThroughKeyZerosListChoosesNothingAndKeepsWhatWasTyped)
 {
     openSheet(106, kMenusPage);
     // Key 4's parameter typed, then key 0's list entered and left by Tab.
-    typeIn(Page::Keys[3].editId, "8");
+    typeIn(CMenusPpg::Keys[3].editId, "8");
     QTest::mouseClick(combo(9)->lineEdit(), Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), combo(9));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), menus().GetDlgItem(Page::Keys[9].editId));
-    EXPECT_EQ(menus().GetDlgItemText(Page::Keys[3].editId), "8");
+    ASSERT_EQ(QApplication::focusWidget(), menus().GetDlgItem(CMenusPpg::Keys[9].editId));
+    EXPECT_EQ(menus().GetDlgItemText(CMenusPpg::Keys[3].editId), "8");
     EXPECT_EQ(combo(9)->currentText(), "");
     EXPECT_EQ(menus().GetMark(2 * 9 + 3), CInhPropertyPg::Mark::None);
     apply();

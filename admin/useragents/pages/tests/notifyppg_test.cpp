@@ -29,7 +29,6 @@
 
 namespace {
 
-using Page = CNotifyPpg;
 using List = CNotificationListCtrl;
 
 // Jo's box, scenario 7: new messages to a pager on weekdays, urgent ones to
@@ -63,10 +62,10 @@ protected:
     void open(long number = 108)
     {
         m_simulator->seed(kJosBox);
-        openSheet(number, pageIndex<Page>());
+        openSheet(number, pageIndex<CNotifyPpg>());
         ASSERT_TRUE(waitUntil([&] { return list().isEnabled(); }, 5000));
     }
-    Page &notify() { return page<Page>(); }
+    CNotifyPpg &notify() { return page<CNotifyPpg>(); }
     List &list() { return notify().List(); }
     QStringList row(int index)
     {
@@ -98,7 +97,7 @@ protected:
             d->GetDlgItem<QComboBox>(CNewNotificationDlg::IDC_EVENT)->setEditText(event);
             QTest::mouseClick(d->GetDlgItem<QAbstractButton>(IDOK), Qt::LeftButton);
         });
-        click(Page::IDC_ADD);
+        click(CNotifyPpg::IDC_ADD);
         EXPECT_EQ(m_dialogs->pending(), 0);
     }
     QString onServer(const QString &name)
@@ -123,7 +122,7 @@ TEST_F(NotifyPage, ListsTheBoxsNotificationsWithKnownTitles)
     EXPECT_EQ(list().ItemData(2), 34);
     EXPECT_EQ(notify().PortGroups().size(), 3);
     // Nothing selected: every field is read-only, nothing can be deleted.
-    for (const int id : {Page::IDC_ENABLED, Page::IDC_DAYS, Page::IDC_FROM, Page::IDC_VARIABLE, Page::IDC_DELETE})
+    for (const int id : {CNotifyPpg::IDC_ENABLED, CNotifyPpg::IDC_DAYS, CNotifyPpg::IDC_FROM, CNotifyPpg::IDC_VARIABLE, CNotifyPpg::IDC_DELETE})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
@@ -134,7 +133,7 @@ TEST_F(NotifyPage, AsksForTheNotificationsOfTheServersEventsThroughTheApplicatio
     m_simulator->clearLog();
     openSheet(108, 0);
     m_simulator->clearLog();
-    m_sheet->SetActivePage(pageIndex<Page>());
+    m_sheet->SetActivePage(pageIndex<CNotifyPpg>());
     ASSERT_TRUE(waitUntil([&] { return list().GetItemCount() == 3; }, 5000));
     EXPECT_TRUE(received("GetNotifications").contains("GetNotifications 108 {22 58 70}"));
     EXPECT_EQ(received("get_notify_port_groups"), QStringList{"get_notify_port_groups"});
@@ -145,32 +144,32 @@ TEST_F(NotifyPage, SelectingARowShowsItsFields)
     open();
     clickRow(0);
     EXPECT_EQ(notify().CurrentKey(), "31");
-    EXPECT_EQ(notify().GetDlgItemText(Page::IDC_TITLE), "Pager");
-    EXPECT_EQ(notify().GetDlgItemText(Page::IDC_EVENT), "Normal Message");
-    EXPECT_TRUE(checked(Page::IDC_ENABLED));
-    EXPECT_TRUE(checked(Page::IDC_ACCESSIBLE));
-    EXPECT_TRUE(checked(Page::IDC_HOLIDAYS_INACTIVE));
-    EXPECT_EQ(notify().GetDlgItem<CDayMaskCtrl>(Page::IDC_DAYS)->Mask(), 31);
-    EXPECT_EQ(notify().GetDlgItem<QTimeEdit>(Page::IDC_FROM)->time(), QTime(8, 0));
-    EXPECT_EQ(notify().GetDlgItem<QTimeEdit>(Page::IDC_TO)->time(), QTime(17, 30));
-    EXPECT_EQ(notify().GetDlgItemText(Page::IDC_NOTIFY_AFTER), "5");
-    EXPECT_EQ(notify().GetDlgItemText(Page::IDC_CONTINUE_EVERY), "10");
-    EXPECT_EQ(notify().GetDlgItemText(Page::IDC_MAXIMUM_TIMES), "3");
-    EXPECT_EQ(notify().GetDlgItemText(Page::IDC_VARIABLE), "5550108");
-    auto *groups = notify().GetDlgItem<QListWidget>(Page::IDC_LINE_GROUP);
+    EXPECT_EQ(notify().GetDlgItemText(CNotifyPpg::IDC_TITLE), "Pager");
+    EXPECT_EQ(notify().GetDlgItemText(CNotifyPpg::IDC_EVENT), "Normal Message");
+    EXPECT_TRUE(checked(CNotifyPpg::IDC_ENABLED));
+    EXPECT_TRUE(checked(CNotifyPpg::IDC_ACCESSIBLE));
+    EXPECT_TRUE(checked(CNotifyPpg::IDC_HOLIDAYS_INACTIVE));
+    EXPECT_EQ(notify().GetDlgItem<CDayMaskCtrl>(CNotifyPpg::IDC_DAYS)->Mask(), 31);
+    EXPECT_EQ(notify().GetDlgItem<QTimeEdit>(CNotifyPpg::IDC_FROM)->time(), QTime(8, 0));
+    EXPECT_EQ(notify().GetDlgItem<QTimeEdit>(CNotifyPpg::IDC_TO)->time(), QTime(17, 30));
+    EXPECT_EQ(notify().GetDlgItemText(CNotifyPpg::IDC_NOTIFY_AFTER), "5");
+    EXPECT_EQ(notify().GetDlgItemText(CNotifyPpg::IDC_CONTINUE_EVERY), "10");
+    EXPECT_EQ(notify().GetDlgItemText(CNotifyPpg::IDC_MAXIMUM_TIMES), "3");
+    EXPECT_EQ(notify().GetDlgItemText(CNotifyPpg::IDC_VARIABLE), "5550108");
+    auto *groups = notify().GetDlgItem<QListWidget>(CNotifyPpg::IDC_LINE_GROUP);
     ASSERT_EQ(groups->count(), 3);
     EXPECT_EQ(groups->item(0)->text(), "Notify");
     ASSERT_NE(groups->currentItem(), nullptr);
     EXPECT_EQ(groups->currentItem()->text(), "Pagers");
-    EXPECT_TRUE(enabled(Page::IDC_DELETE));
-    EXPECT_TRUE(enabled(Page::IDC_VARIABLE));
+    EXPECT_TRUE(enabled(CNotifyPpg::IDC_DELETE));
+    EXPECT_TRUE(enabled(CNotifyPpg::IDC_VARIABLE));
     saveScreenshot("mailbox-page-notify.png");
 
     // A title whose telephone user interface is disabled keeps the user mode out.
     clickRow(2);
-    EXPECT_FALSE(checked(Page::IDC_ACCESSIBLE));
-    EXPECT_FALSE(enabled(Page::IDC_ACCESSIBLE));
-    EXPECT_TRUE(enabled(Page::IDC_VARIABLE));
+    EXPECT_FALSE(checked(CNotifyPpg::IDC_ACCESSIBLE));
+    EXPECT_FALSE(enabled(CNotifyPpg::IDC_ACCESSIBLE));
+    EXPECT_TRUE(enabled(CNotifyPpg::IDC_VARIABLE));
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
@@ -178,13 +177,13 @@ TEST_F(NotifyPage, CheckedEnabledStoresDisableZeroAndUncheckedStoresOne)
 {
     open();
     clickRow(1);
-    EXPECT_FALSE(checked(Page::IDC_ENABLED));
-    EXPECT_FALSE(enabled(Page::IDC_VARIABLE)) << "a disabled notification's fields are read-only";
-    click(Page::IDC_ENABLED);
-    EXPECT_TRUE(enabled(Page::IDC_VARIABLE));
+    EXPECT_FALSE(checked(CNotifyPpg::IDC_ENABLED));
+    EXPECT_FALSE(enabled(CNotifyPpg::IDC_VARIABLE)) << "a disabled notification's fields are read-only";
+    click(CNotifyPpg::IDC_ENABLED);
+    EXPECT_TRUE(enabled(CNotifyPpg::IDC_VARIABLE));
     clickRow(0);
     EXPECT_EQ(list().GetItemText(1, List::Enabled), "Yes");
-    click(Page::IDC_ENABLED);
+    click(CNotifyPpg::IDC_ENABLED);
     clickRow(1);
     EXPECT_EQ(list().GetItemText(0, List::Enabled), "No");
     apply();
@@ -200,8 +199,8 @@ TEST_F(NotifyPage, DaysAndMinutesAreStoredAsTheServerKeepsThem)
 {
     open();
     clickRow(0);
-    QTest::mouseClick(notify().GetDlgItem<CDayMaskCtrl>(Page::IDC_DAYS)->DayButton(5), Qt::LeftButton);
-    type(Page::IDC_NOTIFY_AFTER, "2");
+    QTest::mouseClick(notify().GetDlgItem<CDayMaskCtrl>(CNotifyPpg::IDC_DAYS)->DayButton(5), Qt::LeftButton);
+    type(CNotifyPpg::IDC_NOTIFY_AFTER, "2");
     clickRow(1);
     EXPECT_EQ(list().GetItemText(0, List::Days), "MTWTFS ");
     EXPECT_EQ(list().GetItemText(0, List::After), "2");
@@ -231,10 +230,10 @@ TEST_P(NotifyStoredTimes, ATimeThePickerCannotShowGoesBackAsItCameUnlessSet)
     ASSERT_EQ(list().GetItemCount(), 1);
     EXPECT_EQ(list().GetItemText(0, List::From), "04:80");
     clickRow(0);
-    auto *from = notify().GetDlgItem<QTimeEdit>(Page::IDC_FROM);
+    auto *from = notify().GetDlgItem<QTimeEdit>(CNotifyPpg::IDC_FROM);
     EXPECT_TRUE(from->text().trimmed().isEmpty()) << "an empty picker, not " << from->text().toStdString();
-    EXPECT_EQ(notify().GetDlgItem<QTimeEdit>(Page::IDC_TO)->text(), "10:20");
-    type(Page::IDC_MAXIMUM_TIMES, "5");
+    EXPECT_EQ(notify().GetDlgItem<QTimeEdit>(CNotifyPpg::IDC_TO)->text(), "10:20");
+    type(CNotifyPpg::IDC_MAXIMUM_TIMES, "5");
     from->setFocus();
     from->setCurrentSection(QDateTimeEdit::HourSection);
     for (int step = 0; step < GetParam().hourSteps; ++step)
@@ -270,8 +269,8 @@ TEST_F(NotifyPage, AVariableEditAsksNoSynchronisationOfTheNames)
     openSheet(106, 0);
     auto *tabs = m_sheet->findChild<QTabWidget *>();
     ASSERT_NE(tabs, nullptr);
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(pageIndex<Page>()).center());
-    ASSERT_NE(dynamic_cast<Page *>(m_sheet->GetActivePage()), nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(pageIndex<CNotifyPpg>()).center());
+    ASSERT_NE(dynamic_cast<CNotifyPpg *>(m_sheet->GetActivePage()), nullptr);
     // The page loads the box once its window has settled.
     ASSERT_TRUE(waitUntil([&] { return notify().GetMailboxNumber() == 106; }, 5000));
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "101");
@@ -284,7 +283,7 @@ TEST_F(NotifyPage, AVariableEditAsksNoSynchronisationOfTheNames)
     QTest::keyClick(first, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     clickRow(0);
-    type(Page::IDC_VARIABLE, "5550101");
+    type(CNotifyPpg::IDC_VARIABLE, "5550101");
     apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 101 4 Nf_6_Variable {5550101} "});
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
@@ -299,7 +298,7 @@ TEST_F(NotifyPage, AddedNotificationsGetPendingKeysAndAreCreatedOnSave)
     EXPECT_EQ(row(3), (QStringList{"Yes", "Yes", "Phone", "Fax Received", "MTWTFSS", "00:00", "23:59", "0", "0", "1",
                                    "", ""}));
     EXPECT_EQ(list().ItemData(3), -1);
-    EXPECT_TRUE(checked(Page::IDC_ENABLED));
+    EXPECT_TRUE(checked(CNotifyPpg::IDC_ENABLED));
     add("Beeper", "Urgent Message");
     EXPECT_EQ(notify().CurrentKey(), "-2!58!Beeper");
     EXPECT_EQ(m_sheet->Record().PendingCreations(), (QStringList{"-1!70!Phone", "-2!58!Beeper"}));
@@ -353,7 +352,7 @@ TEST_P(NotifyRefusedChoices, NothingIsAddedForATitleOrEventNotOffered)
         EXPECT_TRUE(d->isVisible());
         QTest::mouseClick(d->GetDlgItem<QAbstractButton>(IDCANCEL), Qt::LeftButton);
     });
-    click(Page::IDC_ADD);
+    click(CNotifyPpg::IDC_ADD);
     EXPECT_EQ(m_dialogs->pending(), 0);
     EXPECT_EQ(m_boxes->texts(), QStringList{c.message});
     EXPECT_EQ(list().GetItemCount(), 3);
@@ -385,7 +384,7 @@ TEST_F(NotifyPage, DeletingAStoredNotificationDeletesItsRecordAndProperties)
     open();
     clickRow(0);
     m_boxes->answer(IDYES);
-    click(Page::IDC_DELETE);
+    click(CNotifyPpg::IDC_DELETE);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Are you sure you want to delete the selected notification"});
     EXPECT_EQ(titles(), (QStringList{"Beeper", "Email"}));
     EXPECT_TRUE(notify().CurrentKey().isEmpty());
@@ -406,7 +405,7 @@ TEST_F(NotifyPage, DeletingAPendingNotificationSendsNothingForIt)
     open();
     add("Phone", "Fax Received");
     m_boxes->answer(IDYES);
-    click(Page::IDC_DELETE);
+    click(CNotifyPpg::IDC_DELETE);
     EXPECT_TRUE(m_sheet->Record().PendingCreations().isEmpty());
     EXPECT_TRUE(m_sheet->Record().PropertiesToDelete().isEmpty());
     EXPECT_EQ(list().GetItemCount(), 3);
@@ -444,8 +443,8 @@ TEST_F(NotifyPage, AnInheritedNotificationIsNotOwnedAndCannotBeDeleted)
     ASSERT_EQ(list().GetItemCount(), 1);
     EXPECT_EQ(list().GetItemText(0, List::Owned), "No");
     clickRow(0);
-    EXPECT_FALSE(enabled(Page::IDC_DELETE));
-    EXPECT_TRUE(notify().GetDlgItem(Page::IDC_ENABLED)->isEnabled());
+    EXPECT_FALSE(enabled(CNotifyPpg::IDC_DELETE));
+    EXPECT_TRUE(notify().GetDlgItem(CNotifyPpg::IDC_ENABLED)->isEnabled());
     m_simulator->clearAnswer("GetNotifications");
 }
 
@@ -470,7 +469,7 @@ TEST_F(NotifyPage, ARefusalOfThePortGroupsLeavesTheListEmpty)
     m_simulator->failCommand("get_notify_port_groups", "no jobs");
     open();
     clickRow(0);
-    EXPECT_EQ(notify().GetDlgItem<QListWidget>(Page::IDC_LINE_GROUP)->count(), 0);
+    EXPECT_EQ(notify().GetDlgItem<QListWidget>(CNotifyPpg::IDC_LINE_GROUP)->count(), 0);
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
@@ -478,14 +477,14 @@ TEST_F(NotifyPage, WithoutTheTemplatePermissionNothingCanBeAdded)
 {
     m_services.rights = 0x800000EF;
     open();
-    EXPECT_FALSE(enabled(Page::IDC_ADD));
-    EXPECT_FALSE(enabled(Page::IDC_TEMPLATE_EDITOR));
+    EXPECT_FALSE(enabled(CNotifyPpg::IDC_ADD));
+    EXPECT_FALSE(enabled(CNotifyPpg::IDC_TEMPLATE_EDITOR));
 }
 
 TEST_F(NotifyPage, TemplateEditorButtonOpensTheEditor)
 {
     open();
-    click(Page::IDC_TEMPLATE_EDITOR);
+    click(CNotifyPpg::IDC_TEMPLATE_EDITOR);
     EXPECT_EQ(m_editorsOpened, 1);
 }
 
@@ -537,7 +536,7 @@ protected:
     void openKimsBox()
     {
         m_simulator->seed(kKimsBox);
-        openSheet(109, pageIndex<Page>());
+        openSheet(109, pageIndex<CNotifyPpg>());
         ASSERT_TRUE(waitUntil([&] { return list().isEnabled() && list().GetItemCount() == 5; }, 5000))
             << titles().join('|').toStdString();
     }
@@ -561,13 +560,13 @@ TEST_P(NotifyOddValues, EditingOneFieldSendsThatFieldAlone)
     ASSERT_GE(row, 0);
     clickRow(row);
     ASSERT_EQ(notify().CurrentKey(), QString::number(key));
-    auto *times = notify().GetDlgItem<QLineEdit>(Page::IDC_MAXIMUM_TIMES);
-    auto *groups = notify().GetDlgItem<QListWidget>(Page::IDC_LINE_GROUP);
+    auto *times = notify().GetDlgItem<QLineEdit>(CNotifyPpg::IDC_MAXIMUM_TIMES);
+    auto *groups = notify().GetDlgItem<QListWidget>(CNotifyPpg::IDC_LINE_GROUP);
     times->setFocus(Qt::MouseFocusReason);
     for (int presses = 0; presses < 10 && QApplication::focusWidget() != groups; ++presses)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), groups) << "Tab reaches the port groups";
-    type(Page::IDC_MAXIMUM_TIMES, "5");
+    type(CNotifyPpg::IDC_MAXIMUM_TIMES, "5");
     clickRow(row == 0 ? 1 : 0);
     apply();
     EXPECT_EQ(received("UpdateUA"),
@@ -584,7 +583,7 @@ TEST_P(NotifyOddValues, AGroupChosenInTheListIsStored)
     const int row = rowOf(key);
     ASSERT_GE(row, 0);
     clickRow(row);
-    auto *groups = notify().GetDlgItem<QListWidget>(Page::IDC_LINE_GROUP);
+    auto *groups = notify().GetDlgItem<QListWidget>(CNotifyPpg::IDC_LINE_GROUP);
     ASSERT_EQ(groups->count(), 3);
     QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
                       groups->visualItemRect(groups->item(1)).center());
