@@ -273,6 +273,17 @@ void CSpreadSheet::EditActiveCell()
     edit(active);
 }
 
+void CSpreadSheet::CommitEdit()
+{
+    // The open editor is the view's focus widget, whether or not its window
+    // has the input focus.
+    QWidget *editor = focusWidget();
+    if (!IsEditing() || !editor || editor == this)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void CSpreadSheet::SetCellType(short type)
 {
     Q_ASSERT(type == CellTypeEdit || type == CellTypeStaticText || isComboType(type) ||

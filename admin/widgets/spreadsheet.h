@@ -85,6 +85,10 @@ public:
     void EditActiveCell();
     // Whether a cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
+    // Takes what is being typed into the active cell in and closes its
+    // editor, as moving the focus away does; nothing when no editor is open.
+    // Unlike a focus change, this holds while the window is not active.
+    void CommitEdit();
     void SetCellType(short type);
     // A locked cell cannot be edited.
     void SetLock(bool locked);

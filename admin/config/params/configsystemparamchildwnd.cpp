@@ -59,7 +59,7 @@ void CConfigSystemParamChildWnd::closeEvent(QCloseEvent *event)
     // not cover (the main window's Exit): the typed value goes in first, as
     // when the focus leaves the cell, so that the save question covers it.
     if (!m_closeEnabled)
-        m_left->Grid()->setFocus();
+        m_left->Grid()->CommitEdit();
     if (!m_document->SaveModified()) {
         event->ignore();
         return;

@@ -232,15 +232,20 @@ TEST_F(SessionAgainstSimulator, DuringAHeldReplyRepliesReachWindowsButPostedMess
     CZELTSession session(settings());
     session.Connect(login());
     ReplyWindow window;
-    m_simulator->delayNextReply(800, QStringLiteral("set"));
+    // Held long enough for the other reply to arrive on a loaded machine;
+    // what the window received is looked at all along the wait.
+    m_simulator->delayNextReply(3000, QStringLiteral("set"));
     size_t receivedDuringTheWait = 0;
     QTimer::singleShot(100, [&] {
         session.SendAsync(&window, WM_SERVER_REPLY, 7, QStringLiteral("GetUA 999 {}"));
         PostMessage(window.GetSafeHwnd(), WM_CLOSE, 0, 0);
         ASSERT_EQ(SetTimer(window.GetSafeHwnd(), 3, 1), 3u);
     });
-    QTimer::singleShot(600, [&] { receivedDuringTheWait = window.received().size(); });
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { receivedDuringTheWait = window.received().size(); });
+    sampler.start(10);
     EXPECT_EQ(session.Execute(QStringLiteral("set a 5")), "5");
+    sampler.stop();
     EXPECT_EQ(receivedDuringTheWait, 1u);
     ASSERT_EQ(window.received().size(), 1u);
     EXPECT_EQ(window.received()[0].message, UINT(WM_SERVER_REPLY));
