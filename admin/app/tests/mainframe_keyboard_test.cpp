@@ -229,10 +229,12 @@ TEST_P(FrameCtrlF4, ClosesTheActiveEditorWhereverItsFocusIs)
     CMailboxPps *sheet = openMailboxEditor();
     ASSERT_NE(sheet, nullptr);
     QPointer<QMdiSubWindow> editor = m_frame->MdiArea()->activeSubWindow();
-    if (GetParam().state == EditorState::TitleBarClicked)
+    if (GetParam().state == EditorState::TitleBarClicked) {
         ASSERT_NO_FATAL_FAILURE(clickTitleBarFromBehind(editor));
-    if (GetParam().state == EditorState::BoxDeleted)
+    }
+    if (GetParam().state == EditorState::BoxDeleted) {
         ASSERT_NO_FATAL_FAILURE(deleteShownBox(sheet));
+    }
     const QWidget *focus = QApplication::focusWidget();
     ASSERT_TRUE(focus && editor->isAncestorOf(focus));
     EXPECT_FALSE(qobject_cast<const QLineEdit *>(focus)) << "no field holds the focus";

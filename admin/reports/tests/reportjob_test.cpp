@@ -208,8 +208,9 @@ private:
         CReportJob *job = m_engine.OpenJob(layout);
         ASSERT_NE(job, nullptr);
         ASSERT_TRUE(job->ExportPdf(pdf)) << job->GetErrorText().toStdString();
-        if (preview)
+        if (preview) {
             ASSERT_TRUE(job->Start()) << job->GetErrorText().toStdString();
+        }
         delete job;
     }
 };

@@ -109,8 +109,9 @@ void expectOnlyEdited(const QString &before, const QString &after, int edited, i
         const QStringList newElements = elements(now[k]);
         EXPECT_EQ(newElements.value(element), value) << what.toStdString();
         for (int i = 0; i < oldElements.size(); ++i)
-            if (i != element)
+            if (i != element) {
                 EXPECT_EQ(newElements.value(i), oldElements[i]) << what.toStdString() << " element " << i;
+            }
     }
 }
 
@@ -169,14 +170,16 @@ TEST(EntryPatchProperty, AnswerMethods)
                 EXPECT_EQ(nowValues.value(field - 1), value);
                 const QString shown[] = {read.greeting, read.rings, read.group};
                 for (int i = 0; i < qMax(readValues.size(), int(nowValues.size())); ++i)
-                    if (i != field - 1)
+                    if (i != field - 1) {
                         EXPECT_EQ(nowValues.value(i), i < readValues.size() ? readValues[i] : shown[i]);
+                    }
                 QStringList oldEntry = elements(elements(text)[row - 1]);
                 QStringList newEntry = elements(elements(written)[row - 1]);
                 oldEntry.removeAt(qMin(1, int(oldEntry.size()) - 1));
                 newEntry.removeAt(1);
-                if (elements(elements(text)[row - 1]).size() > 1)
+                if (elements(elements(text)[row - 1]).size() > 1) {
                     EXPECT_EQ(newEntry, oldEntry);
+                }
             }
         }
     }
@@ -316,8 +319,9 @@ TEST(EntryPatchProperty, IntegrationGroupSmdiPort)
             }
             const QStringList written = IntegrationValues::ToServerValues(record);
             for (int k = 0; k < values.size(); ++k)
-                if (k != 7)
+                if (k != 7) {
                     EXPECT_EQ(written[k], values[k]) << "value " << k;
+                }
             const QStringList before = elements(values[7]);
             QStringList expected = before;
             expected[field] = value;
@@ -489,8 +493,9 @@ TEST(EntryPatchProperty, Languages)
                     const QStringList newEntry = elements(after[k]);
                     EXPECT_EQ(newEntry.value(0), oldEntry.value(0));
                     for (int i = 1; i < oldEntry.size(); ++i)
-                        if (keptFiles.contains(elements(oldEntry[i]).value(0)))
+                        if (keptFiles.contains(elements(oldEntry[i]).value(0))) {
                             EXPECT_TRUE(newEntry.contains(oldEntry[i])) << oldEntry[i].toStdString();
+                        }
                     QStringList newFiles;
                     for (int i = 1; i < newEntry.size(); ++i)
                         newFiles << elements(newEntry[i]).value(0);

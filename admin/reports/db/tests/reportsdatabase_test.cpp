@@ -314,8 +314,9 @@ TEST_P(LockedFileTest, IsToldOfAfterOneWait)
         ASSERT_TRUE(table.AddRecord("a", "b", 7, 0, 0, 0, 0));
     }
     CPortLogTable table(path(), 1, 100);
-    if (GetParam().ensureBefore)
+    if (GetParam().ensureBefore) {
         ASSERT_TRUE(table.EnsureTable());
+    }
     LockingProgram other(path(), GetParam().kind);
     ASSERT_TRUE(other.Holds());
     QElapsedTimer waited;
