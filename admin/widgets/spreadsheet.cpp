@@ -7,12 +7,16 @@
 
 #include "platform/strings/displaytext.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QListView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <memory>
 
 namespace {
 
@@ -38,11 +42,42 @@ void applyEditability(QTableWidgetItem *item)
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
 }
 
+QStringList comboItems(const QString &list)
+{
+    return list.isEmpty() ? QStringList() : list.split(u'\t');
+}
+
 QStringList comboItems(const QModelIndex &index)
 {
-    const QString items = index.data(ComboListRole).toString();
-    return items.isEmpty() ? QStringList() : items.split(u'\t');
+    return comboItems(index.data(ComboListRole).toString());
 }
+
+// The items of a combo-box cell's list as its box offers them: each shows
+// a bounded text and keeps the whole one as its data. Cut to the bound
+// only when a row is shown, so a list of many thousand items is made in
+// one split.
+class ComboItemsModel : public QAbstractListModel {
+public:
+    explicit ComboItemsModel(const QString &list) : m_list(list), m_items(comboItems(list)) {}
+    // The cell's list text the items were split from.
+    const QString &List() const { return m_list; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_items.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_items.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return DisplayText::Bounded(m_items[index.row()]);
+        if (role == Qt::UserRole)
+            return m_items[index.row()];
+        return {};
+    }
+
+private:
+    QString m_list;
+    QStringList m_items;
+};
 
 // Combo-box cells edit in a combo box of their items; the others as Qt does.
 class CellDelegate : public QStyledItemDelegate {
@@ -56,10 +91,25 @@ public:
         if (!isComboType(type))
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
-        // Each item shows a bounded text and keeps the whole one as its data.
-        for (const QString &item : comboItems(index))
-            combo->addItem(DisplayText::Bounded(item), item);
-        combo->setEditable(type == CSpreadSheet::CellTypeEditComboBox);
+        if (type == CSpreadSheet::CellTypeEditComboBox) {
+            // An editable box adds what is typed to its items, so it keeps
+            // a list of its own.
+            for (const QString &item : comboItems(index))
+                combo->addItem(DisplayText::Bounded(item), item);
+            combo->setEditable(true);
+            return combo;
+        }
+        // The others share the items while the cells offer the same list
+        // (every voice port offers the site's methods, which may be many
+        // thousand), and nothing measures every item: not the box, not its
+        // list, and not the list's width, since it drops below the box as a
+        // list on Windows does rather than as a popup as wide as its
+        // widest item.
+        combo->setModel(offeredItems(index));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto *list = qobject_cast<QListView *>(combo->view()))
+            list->setUniformItemSizes(true);
+        combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
         return combo;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -91,6 +141,14 @@ protected:
     }
 
 private:
+    ComboItemsModel *offeredItems(const QModelIndex &index) const
+    {
+        const QString list = index.data(ComboListRole).toString();
+        if (!m_offered || m_offered->List() != list)
+            m_offered = std::make_unique<ComboItemsModel>(list);
+        return m_offered.get();
+    }
+
     // The whole text of the item chosen, or what was typed in its place (an
     // editable box adds a typed text as an item of its own, without data).
     static QString chosenText(const QComboBox *combo)
@@ -101,6 +159,10 @@ private:
             return whole.toString();
         return combo->currentText();
     }
+
+    // The items of the last non-editable box opened. A box still open on
+    // a list replaced here lets go of it as Qt's boxes do of a deleted model.
+    mutable std::unique_ptr<ComboItemsModel> m_offered;
 };
 
 } // namespace

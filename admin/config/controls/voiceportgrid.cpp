@@ -8,6 +8,8 @@
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
+#include <QSet>
+
 void CVoicePortGrid::Initialise(const QStringList &headers, std::initializer_list<double> widths)
 {
     Q_ASSERT(headers.size() >= ColAnswerMethod && int(widths.size()) <= headers.size());
@@ -28,6 +30,8 @@ void CVoicePortGrid::FillRows(const CVoicePortList &ports)
     Q_ASSERT(m_ready);
     m_grid->SetMaxRows(ports.Count());
     const QString methodList = m_answerMethodNames.join(u'\t');
+    // Looked up a row at a time: a site may hold many thousand methods.
+    const QSet<QString> offered(m_answerMethodNames.cbegin(), m_answerMethodNames.cend());
     for (int n = 1; n <= ports.Count(); ++n) {
         const VoicePortRecord &record = ports.Record(n);
         m_grid->SetRow(n);
@@ -37,7 +41,7 @@ void CVoicePortGrid::FillRows(const CVoicePortList &ports)
         m_grid->SetText(record.label);
         SetGridCellText(m_grid, ColExtension, n, record.extension);
         SetGridComboCell(m_grid, ColAnswerMethod, n, CSpreadSheet::CellTypeComboBox, methodList,
-                         m_answerMethodNames.contains(record.answerMethod) ? record.answerMethod : QString());
+                         offered.contains(record.answerMethod) ? record.answerMethod : QString());
     }
 }
 

@@ -463,9 +463,18 @@ QString *CConfigDepot::pageListField(int index)
 
 void CConfigDepot::takePageLists(const QString &reply)
 {
-    QStringList values;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, values);
+    // The reply holds every page's list: megabytes on a site of many
+    // thousand methods, hosts or groups.
+    std::optional<QStringList> split = COffInterfaceWork::Run<QStringList>(
+        QStringLiteral("Reading the lists of the configuration pages\u2026"), [reply] {
+            QStringList values;
+            if (!IsErrorReply(reply))
+                CTclList().SplitList(reply, values);
+            return values;
+        });
+    if (!split)
+        throw NoAnswer(QStringLiteral("The lists of the pages were not read: the wait was cancelled."), {});
+    const QStringList &values = *split;
     for (int i = 0; i < int(kPageListNames.size()); ++i) {
         const QString name = QLatin1String(kPageListNames[size_t(i)]);
         QString &field = *pageListField(i);

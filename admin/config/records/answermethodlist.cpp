@@ -47,6 +47,9 @@ void CAnswerMethodList::Parse(const QString &text)
     m_readable = methods.IsList();
     m_serverText = text;
     m_serverRecords = m_records;
+    // Copied now, where the list is read (off the interface thread), not
+    // at the first change of a record of many thousand.
+    m_records.detach();
 }
 
 AnswerMethodRecord CAnswerMethodList::parseEntry(const QString &entry)

@@ -18,6 +18,9 @@ void CIvrHostList::Parse(const QString &text)
     m_readable = list.IsList();
     m_serverText = text;
     m_serverRecords = m_records;
+    // Copied now, where the list is read (off the interface thread), not
+    // at the first change of a record of many thousand.
+    m_records.detach();
 }
 
 IvrHostRecord CIvrHostList::parseEntry(const QString &entry)

@@ -73,6 +73,9 @@ void CPortGroupList::Load(const QString &text, int voicePortCount)
     m_voicePortCount = voicePortCount;
     m_serverText = text;
     m_serverGroups = m_groups;
+    // Copied now, where the list is read (off the interface thread), not
+    // at the first change of a record of many thousand.
+    m_groups.detach();
 }
 
 PortGroupRecord CPortGroupList::parseEntry(const QString &entry, int voicePortCount) const

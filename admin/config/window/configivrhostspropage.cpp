@@ -46,7 +46,11 @@ CConfigIvrHostsPropPage::CConfigIvrHostsPropPage()
 
 void CConfigIvrHostsPropPage::LoadFromDepot()
 {
-    m_hosts.Parse(Depot()->m_ivrHosts);
+    m_hosts = MadeOffInterface<CIvrHostList>(tr("IVR hosts"), [text = Depot()->m_ivrHosts] {
+        CIvrHostList hosts;
+        hosts.Parse(text);
+        return hosts;
+    });
     SetUnreadableList(m_hosts.IsReadable() ? QString() : QStringLiteral("ivr_hostte_emulator"), Depot()->m_ivrHosts);
     m_list->SetCurrentRow(0);
     SetModified(false);

@@ -77,16 +77,26 @@ CLanguageTable CConfigLanguagePropPage::serverTable() const
 
 void CConfigLanguagePropPage::LoadFromDepot()
 {
-    m_languages = MadeOffInterface<CLanguageList>(
+    // Either text may be megabytes, so whether it is a list is asked off
+    // the interface thread too.
+    struct Read {
+        CLanguageList languages;
+        bool filesAreList = false;
+        bool tableIsList = false;
+    };
+    Read read = MadeOffInterface<Read>(
         tr("languages"), [files = Depot()->m_promptFiles, table = Depot()->m_languageTable,
                           server = serverTableText()] {
-            CLanguageList languages;
-            languages.Load(files, table, CLanguageTable(server));
-            return languages;
+            Read made;
+            made.languages.Load(files, table, CLanguageTable(server));
+            made.filesAreList = CTclEntry(files).IsList();
+            made.tableIsList = CTclEntry(table).IsList();
+            return made;
         });
-    if (!CTclEntry(Depot()->m_promptFiles).IsList())
+    m_languages = std::move(read.languages);
+    if (!read.filesAreList)
         SetUnreadableList(QStringLiteral("sys_prompt_files"), Depot()->m_promptFiles);
-    else if (!CTclEntry(Depot()->m_languageTable).IsList())
+    else if (!read.tableIsList)
         SetUnreadableList(QStringLiteral("sys_language_table"), Depot()->m_languageTable);
     else
         SetUnreadableList(QString(), QString());

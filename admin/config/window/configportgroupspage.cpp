@@ -63,7 +63,12 @@ int CConfigPortGroupsPage::VoicePortCount() const
 
 void CConfigPortGroupsPage::LoadFromDepot()
 {
-    m_groups.Load(DepotText(), VoicePortCount());
+    m_groups = MadeOffInterface<CPortGroupList>(
+        windowTitle().toLower(), [text = DepotText(), count = VoicePortCount(), kind = m_groups.GetKind()] {
+            CPortGroupList groups(kind);
+            groups.Load(text, count);
+            return groups;
+        });
     SetUnreadableList(m_groups.IsReadable() ? QString() : VariableName(), DepotText());
     m_currentRow = 0;
     SetModified(false);

@@ -41,16 +41,23 @@ void CVoicePortsPpg::LoadFromDepot()
     struct Read {
         CVoicePortList ports;
         CAnswerMethodList methods;
+        QList<QStringList> notifyGroups;
+        QList<QStringList> statGroups;
     };
     Read read = MadeOffInterface<Read>(
         tr("voice ports"), [lines = depot.m_voicePortLines, count = depot.m_voicePortCount,
-                            methods = depot.m_answerMethods] {
+                            methods = depot.m_answerMethods, notifyGroups = depot.m_notificationGroups,
+                            statGroups = depot.m_statisticalGroups] {
             Read made;
             made.ports.Load(lines, count);
             made.methods.Parse(methods);
+            made.notifyGroups = depotGroupsByPort(notifyGroups, made.ports.Count());
+            made.statGroups = depotGroupsByPort(statGroups, made.ports.Count());
             return made;
         });
     m_ports = std::move(read.ports);
+    m_depotNotifyGroups = std::move(read.notifyGroups);
+    m_depotStatGroups = std::move(read.statGroups);
     if (depot.m_unusableVoicePortReply.isEmpty()) {
         SetUnreadableList(QString(), QString());
     } else {
@@ -91,30 +98,32 @@ void CVoicePortsPpg::resizeEvent(QResizeEvent *event)
     m_columns.FitColumns(m_ports.Count());
 }
 
-QStringList CVoicePortsPpg::groupsByPort(int commandId, const QString &depotText) const
+QList<QStringList> CVoicePortsPpg::depotGroupsByPort(const QString &depotText, int count)
 {
-    const int count = m_ports.Count();
-    // The group page's records once it has them, else the depot's text:
-    // a list of {name {port ...} ...}. Either is gone over once, not once a
-    // port: a site may hold many thousand groups.
+    // Gone over once, not once a port.
     QList<QStringList> byPort(count);
-    if (const CConfigPropPage *page = PeerOfCommand(commandId); page && page->HasWindow()) {
-        byPort = page->GroupsByPort();
-        byPort.resize(count);
-    } else {
-        for (const QString &group : splitList(depotText)) {
-            const QStringList fields = splitList(group);
-            QStringList ports = splitList(fields.value(1));
-            ports.removeDuplicates();
-            for (const QString &port : std::as_const(ports)) {
-                bool isNumber = false;
-                const int n = port.toInt(&isNumber);
-                // Only a port's own spelling names it, as the server reads it.
-                if (isNumber && n >= 1 && n <= count && QString::number(n) == port)
-                    byPort[n - 1].append(fields.value(0));
-            }
+    for (const QString &group : splitList(depotText)) {
+        const QStringList fields = splitList(group);
+        QStringList ports = splitList(fields.value(1));
+        ports.removeDuplicates();
+        for (const QString &port : std::as_const(ports)) {
+            bool isNumber = false;
+            const int n = port.toInt(&isNumber);
+            // Only a port's own spelling names it, as the server reads it.
+            if (isNumber && n >= 1 && n <= count && QString::number(n) == port)
+                byPort[n - 1].append(fields.value(0));
         }
     }
+    return byPort;
+}
+
+QStringList CVoicePortsPpg::groupsByPort(int commandId, const QList<QStringList> &depotGroups) const
+{
+    const int count = m_ports.Count();
+    QList<QStringList> byPort = depotGroups;
+    if (const CConfigPropPage *page = PeerOfCommand(commandId); page && page->HasWindow())
+        byPort = page->GroupsByPort();
+    byPort.resize(count);
     QStringList joined;
     joined.reserve(count);
     for (const QStringList &names : std::as_const(byPort))
@@ -133,9 +142,8 @@ void CVoicePortsPpg::RefreshGrid()
     // A method that no longer exists is dropped from its ports.
     m_ports.DropAnswerMethods(m_columns.WithdrawnAnswerMethodNames());
     m_columns.FillRows(m_ports);
-    const CConfigDepot &depot = *Depot();
-    const QStringList notifyGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS, depot.m_notificationGroups);
-    const QStringList statGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_STAT_GROUPS, depot.m_statisticalGroups);
+    const QStringList notifyGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS, m_depotNotifyGroups);
+    const QStringList statGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_STAT_GROUPS, m_depotStatGroups);
     for (int n = 1; n <= m_ports.Count(); ++n) {
         for (int col : {int(ColNotifyGroups), int(ColStatGroups)}) {
             m_grid->SetCol(col);

@@ -56,13 +56,20 @@ private:
     void onCellChanged(int col, int row);
     void onCellClicked(int col, int row);
     void onLeaveCell(int col, int row, int newCol, int newRow, bool *cancel);
-    // For each port, at index port - 1, the groups of a port page that hold
-    // it, joined by ", ".
-    QStringList groupsByPort(int commandId, const QString &depotText) const;
+    // For each of `count` ports, at index port - 1, the names of the groups
+    // of a depot text, a list of {name {port ...} ...}, that hold it.
+    static QList<QStringList> depotGroupsByPort(const QString &depotText, int count);
+    // The same from the port group page's records once it has them, else
+    // as read from the depot; joined by ", ".
+    QStringList groupsByPort(int commandId, const QList<QStringList> &depotGroups) const;
 
     CSpreadSheetEx *m_grid;
     // The first three columns, the methods' names and a refused extension.
     CVoicePortGrid m_columns;
     CVoicePortList m_ports;
+    // What the depot's notification and statistical groups say of each
+    // port, made with the records: a site may hold many thousand groups.
+    QList<QStringList> m_depotNotifyGroups;
+    QList<QStringList> m_depotStatGroups;
     int m_currentRow = 0;
 };

@@ -206,6 +206,39 @@ TEST(SpreadSheet, ComboCellsOfferTheirListAndReportTheChoice)
     EXPECT_EQ(cellText(grid, 2, 1), "2100");
 }
 
+// Cells offering the same list share its items; a cell whose list changed
+// offers the new one, the next cell opened after it its own again.
+TEST(SpreadSheet, ComboCellsOfferTheListTheyHoldNow)
+{
+    CSpreadSheet grid(1);
+    grid.SetMaxRows(3);
+    grid.show();
+    for (int row = 1; row <= 3; ++row) {
+        grid.SetCol(1);
+        grid.SetRow(row);
+        grid.SetCellType(CSpreadSheet::CellTypeComboBox);
+        grid.SetTypeComboBoxList(QStringLiteral("Day\tNight"));
+    }
+    grid.SetRow(2);
+    grid.SetTypeComboBoxList(QStringLiteral("Day\tNight\tWeekend"));
+
+    const auto offered = [&grid](int row) {
+        grid.setFocus();
+        grid.setCurrentCell(row - 1, 0);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QStringList items;
+        if (auto *combo = qobject_cast<QComboBox *>(grid.viewport()->focusWidget()))
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemData(i).toString();
+        QTest::keyClick(grid.viewport()->focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        return items;
+    };
+    EXPECT_EQ(offered(1), QStringList({"Day", "Night"}));
+    EXPECT_EQ(offered(2), QStringList({"Day", "Night", "Weekend"}));
+    EXPECT_EQ(offered(3), QStringList({"Day", "Night"}));
+}
+
 TEST(SpreadSheet, MultiLineCellsAreReadOnlyWhenLockedAndFitTheirRow)
 {
     CSpreadSheet grid(1);

@@ -2,12 +2,14 @@
 // against the simulator: shown by a click on their tab, each fills its grid
 // in slices with its editing held (the page, OK and Apply greyed, a key in
 // the grid opening nothing) until every row is made; then it shows every
-// entry, and an edit writes back that entry alone.
+// entry, and an edit writes back that entry alone. The Voice Ports page
+// offers every method of such a list in each port's cell.
 #include "admin/config/window/configanswermethodspropage.h"
 #include "admin/config/window/configivrhostspropage.h"
 #include "admin/config/window/configlanguagepropage.h"
 #include "admin/config/window/configportgroupspage.h"
 #include "admin/config/window/tests/configpagetestbase.h"
+#include "admin/config/window/voiceportsppg.h"
 
 #include "admin/widgets/spreadsheetex.h"
 
@@ -181,5 +183,59 @@ INSTANTIATE_TEST_SUITE_P(LargeLists, PageFillEditTest, testing::ValuesIn(kEdits)
                          [](const testing::TestParamInfo<OneEdit> &info) {
                              return QString::fromLatin1(info.param.list->variable).remove(u'_').toStdString();
                          });
+
+// Methods a port's cell offers: picked from the cell's list with the
+// keyboard, the last one is written into that port's line alone, whole.
+struct OfferedMethods {
+    const char *name;
+    QStringList (*methods)();
+};
+
+const OfferedMethods kOffered[] = {
+    {"manyMethods",
+     [] {
+         QStringList names;
+         for (int n = 1; n <= 40000; ++n)
+             names << QStringLiteral("M%1").arg(n);
+         return names;
+     }},
+    {"aMethodOfTwoMegabytes", [] { return QStringList{"M1", QString(2 * 1024 * 1024, u'w')}; }},
+};
+
+void PrintTo(const OfferedMethods &offered, std::ostream *out)
+{
+    *out << offered.name;
+}
+
+class VoicePortMethodTest : public ConfigPageTestBase, public testing::WithParamInterface<OfferedMethods> {};
+
+TEST_P(VoicePortMethodTest, APortTakesTheMethodPickedFromItsCellWhole)
+{
+    const QStringList methods = GetParam().methods();
+    QStringList entries;
+    for (const QString &method : methods)
+        entries << "{" + method + " {997 4 PBX01}}";
+    m_server->seed("var answer_method_list {" + entries.join(u' ') + "}\nvar Line5 {2005 M1}");
+    reconnect();
+    ASSERT_NO_FATAL_FAILURE(openSheet(CConfigPropSheet::ID_CONFIG_VOICE_PORTS));
+    auto *grid = m_sheet->FindPage<CVoicePortsPpg>()->Grid();
+
+    auto *combo = qobject_cast<QComboBox *>(openCell(grid, CVoicePortsPpg::ColAnswerMethod, 5));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), methods.size());
+    EXPECT_EQ(combo->currentText(), "M1");
+    QTest::keyClick(combo, Qt::Key_End);
+    // The list shows a long name cut to the display bound.
+    EXPECT_LT(combo->currentText().size(), 1000);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(cell(grid, CVoicePortsPpg::ColAnswerMethod, 5), methods.last());
+    EXPECT_EQ(apply(), QStringList{"set _rlist \"\"\r\n" + checkedSet("Line5", "{2005 " + methods.last() + "}") +
+                                   "set _rlist\r\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(LargeLists, VoicePortMethodTest, testing::ValuesIn(kOffered),
+                         [](const testing::TestParamInfo<OfferedMethods> &info) { return info.param.name; });
 
 } // namespace
