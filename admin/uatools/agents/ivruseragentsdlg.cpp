@@ -3,6 +3,7 @@
 
 #include "admin/session/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
+#include "admin/uatools/ranges/uakinds.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr qint32 kIvrRoot = 0x7ffffffd;
 // The events that start an IVR agent's application: the call arrives.
 constexpr int kCallEvents[] = {2, 21};
 
@@ -19,7 +19,7 @@ constexpr int kCallEvents[] = {2, 21};
 
 CIvrUserAgentsDlg::CIvrUserAgentsDlg(CZELTSession &applicationSession, const CLoginCredentials &login,
                                      const QString &typeText, QWidget *parent)
-    : CUserAgentListDlg(IDD, tr("Edit IVR User Agents"), applicationSession, login, typeText, {kIvrRoot},
+    : CUserAgentListDlg(IDD, tr("Edit IVR User Agents"), applicationSession, login, typeText, {UAKind::IvrRoot},
                         parent)
 {
     // Room for its five columns (Qt's fonts are wider than the pixel widths).
