@@ -11,7 +11,7 @@
 #pragma once
 
 #include "admin/ports/portrowlist.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "chanview/anchoreddialog.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "admin/app/aboutdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -11,11 +11,11 @@
 #pragma once
 
 #include "admin/reports/reportengine.h"
+#include "admin/session/logincredentials.h"
 #include "admin/session/loginsettingsholder.h"
 #include "admin/session/loginstatusthread.h"
 #include "admin/session/sessionsettings.h"
-#include "admin/session/logincredentials.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/rangelist.h"
 #include "platform/messages/messages.h"
 

@@ -3,11 +3,11 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/app/manageadminsdlg.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"

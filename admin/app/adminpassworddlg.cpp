@@ -5,10 +5,10 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/res/adminstrings.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 #include <QLineEdit>
 

@@ -3,7 +3,7 @@
 #include "admin/app/configwizardaccess.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/msgbox/msgbox.h"

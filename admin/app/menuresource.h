@@ -8,6 +8,8 @@
 // command has one action however many places show it.
 #pragma once
 
+#include "admin/widgets/mainmenuplaces.h"
+
 #include <functional>
 
 class QAction;
@@ -16,16 +18,7 @@ class QMenuBar;
 class CMenuResource {
 public:
     // Places of the top-level menus; the frame greys some by position.
-    enum TopMenu {
-        FileMenu = 0,
-        EditMenu = 1,
-        ConfigurationMenu = 2,
-        ReportsMenu = 3,
-        ToolsMenu = 4,
-        ViewMenu = 5,
-        WindowMenu = 6,
-        HelpMenu = 7,
-    };
+    using enum MainMenu::Place;
     // The place of the "Report Option2" popup in the Reports menu.
     static constexpr int ReportOption2Position = 1;
 

@@ -2,11 +2,11 @@
 #include "admin/app/startupappsdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/unansweredreply.h"
-#include "platform/strings/displaytext.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/strings/displaytext.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 // singleton 2.
 #pragma once
 
-#include "admin/session/tclentry.h"
+#include "admin/tcl/tclentry.h"
 #include "platform/mfc/dialog.h"
 
 #include <QStringList>

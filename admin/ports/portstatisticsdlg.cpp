@@ -3,8 +3,8 @@
 #include "admin/ports/portstatisticsdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QDialogButtonBox>
 #include <QHash>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "admin/ports/portrowlist.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/messages/messagetarget.h"
 
 #include <QListWidget>

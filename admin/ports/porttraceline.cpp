@@ -1,7 +1,7 @@
 // Reading the server's pushed port-state lines.
 #include "admin/ports/porttraceline.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QStringList>
 

@@ -11,7 +11,7 @@
 #include "admin/reports/db/mailboxusagetable.h"
 #include "admin/reports/db/portlogtable.h"
 #include "admin/reports/db/systeminfotable.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QHash>
 

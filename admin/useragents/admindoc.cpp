@@ -2,9 +2,9 @@
 #include "admin/useragents/admindoc.h"
 
 #include "admin/res/adminstrings.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/inhsheet.h"
 #include "admin/useragents/mailboxlistctrl.h"
 #include "admin/useragents/pagevalue.h"

@@ -3,8 +3,8 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/unansweredreply.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/admindoc.h"
 #include "admin/useragents/boxlistdlg.h"
 #include "admin/useragents/cosdoc.h"

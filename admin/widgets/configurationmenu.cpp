@@ -2,7 +2,7 @@
 // not by its title, as the menu resources of every rights level keep it there.
 #include "admin/widgets/configurationmenu.h"
 
-#include "admin/app/menuresource.h"
+#include "admin/widgets/mainmenuplaces.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -29,8 +29,8 @@ void GreyConfigurationMenu(QWidget *window, uint32_t rights)
     if (!bar)
         return;
     const QList<QAction *> menus = bar->actions();
-    if (menus.size() <= CMenuResource::ConfigurationMenu)
+    if (menus.size() <= MainMenu::ConfigurationMenu)
         return;
-    menus[CMenuResource::ConfigurationMenu]->setEnabled(false);
+    menus[MainMenu::ConfigurationMenu]->setEnabled(false);
     bar->update();
 }

@@ -3,7 +3,7 @@
 // of rows (the rows are found by port number, not by searching the list).
 #include "admin/ports/portrowlist.h"
 #include "admin/ports/porttraceline.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -6,7 +6,7 @@
 #include "admin/reports/db/mailboxinfotable.h"
 #include "admin/reports/db/portlogtable.h"
 #include "admin/reports/statisticsrecords.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // work must grow with the number of properties, not with its square:
 // compare the per-property time of 500 and 5 000 properties (BigO line).
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/pagevalue.h"
 #include "admin/useragents/useragent.h"
 

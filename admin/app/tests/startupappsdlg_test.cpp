@@ -5,9 +5,9 @@
 // screenshot.
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/app/startupappsdlg.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/testsupport/waitnotice.h"
-#include "admin/session/tcllist.h"
 #include "platform/strings/displaytext.h"
 
 #include <QDir>

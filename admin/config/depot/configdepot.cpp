@@ -20,10 +20,10 @@
 #include "admin/session/offinterfacework.h"
 #include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 

@@ -4,7 +4,7 @@
 #include "admin/config/dialogs/creategreetinguadlg.h"
 
 #include "admin/config/depot/configdepot.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "admin/config/dialogs/elementvaluesdlg.h"
 
 #include "admin/config/dialogs/addlistelementdlg.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/widgets/spreadsheet.h"
 
 #include <QHBoxLayout>

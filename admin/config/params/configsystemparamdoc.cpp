@@ -2,9 +2,9 @@
 #include "admin/config/params/configsystemparamdoc.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/unansweredreply.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>

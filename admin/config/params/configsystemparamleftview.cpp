@@ -1,14 +1,14 @@
 // The System Parameters list; see configsystemparamleftview.h.
 #include "admin/config/params/configsystemparamleftview.h"
 
+#include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/config/params/addsysparamdlg.h"
 #include "admin/config/params/configsystemparamdoc.h"
 #include "admin/config/params/deletesysparamdlg.h"
 #include "admin/config/params/sysparamvaluedelegate.h"
-#include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/widgets/slicedfill.h"
 #include "admin/widgets/spreadsheet.h"
 #include "platform/msgbox/msgbox.h"

@@ -1,7 +1,7 @@
 // The help script, evaluated by paramhelp; see paramhelpscript.h.
 #include "admin/config/params/paramhelpscript.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QCoreApplication>
 #include <QDir>

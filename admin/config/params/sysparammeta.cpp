@@ -1,7 +1,7 @@
 // A system parameter's description; see sysparammeta.h.
 #include "admin/config/params/sysparammeta.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 // The answer-method records and their list text; see answermethodlist.h.
 #include "admin/config/records/answermethodlist.h"
 
-#include "admin/session/tclentry.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // See holidaylist.h.
 #include "admin/config/records/holidaylist.h"
 
-#include "admin/session/tclentry.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tclword.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
 // See integrationgrouprecord.h.
 #include "admin/config/records/integrationgrouprecord.h"
 
-#include "admin/session/tclentry.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 #include <algorithm>
 #include <limits>

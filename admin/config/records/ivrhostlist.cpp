@@ -1,9 +1,9 @@
 // The IVR host records and their list text; see ivrhostlist.h.
 #include "admin/config/records/ivrhostlist.h"
 
-#include "admin/session/tclentry.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 #include <QStringList>
 

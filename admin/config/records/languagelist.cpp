@@ -2,9 +2,9 @@
 #include "admin/config/records/languagelist.h"
 
 #include "admin/config/records/languagetable.h"
-#include "admin/session/tclentry.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The server's language table; see languagetable.h.
 #include "admin/config/records/languagetable.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 CLanguageTable::CLanguageTable(const QString &text)
 {

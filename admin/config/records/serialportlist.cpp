@@ -1,9 +1,9 @@
 // See serialportlist.h.
 #include "admin/config/records/serialportlist.h"
 
-#include "admin/session/tclentry.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 namespace {
 

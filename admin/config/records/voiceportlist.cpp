@@ -1,9 +1,9 @@
 // The voice ports and their line texts; see voiceportlist.h.
 #include "admin/config/records/voiceportlist.h"
 
-#include "admin/session/tclentry.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 void CVoicePortList::Load(const QStringList &lines, int count)
 {

@@ -4,16 +4,16 @@
 // port, its dial codes, transfer support and the T1 protocol.
 #include "admin/config/window/configintegrationpropage.h"
 
-#include "admin/config/dialogs/addintegrationgroupdlg.h"
 #include "admin/config/depot/configdepot.h"
-#include "admin/config/window/configpropsheet.h"
-#include "admin/config/window/configserialportspropage.h"
+#include "admin/config/dialogs/addintegrationgroupdlg.h"
 #include "admin/config/dialogs/switchtypedlg.h"
 #include "admin/config/records/switchtypefile.h"
+#include "admin/config/window/configpropsheet.h"
+#include "admin/config/window/configserialportspropage.h"
 #include "admin/session/offinterfacework.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 

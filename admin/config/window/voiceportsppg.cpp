@@ -1,11 +1,11 @@
 // The Voice Ports page; see voiceportsppg.h.
 #include "admin/config/window/voiceportsppg.h"
 
+#include "admin/config/controls/configgridcell.h"
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/records/answermethodlist.h"
-#include "admin/config/controls/configgridcell.h"
 #include "admin/config/window/configpropsheet.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/mfc/dlgitem.h"
 

@@ -3,15 +3,15 @@
 // it.
 #include "admin/config/wizard/wizanswermethodsppg.h"
 
-#include "admin/config/depot/configdepot.h"
 #include "admin/config/controls/configgridcell.h"
-#include "admin/config/window/configintegrationpropage.h"
+#include "admin/config/depot/configdepot.h"
 #include "admin/config/records/configitemname.h"
+#include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/wizard/wizvoiceportsppg.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/widgets/gridarrowkeys.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/mfc/dlgitem.h"

@@ -3,8 +3,8 @@
 
 #include "admin/config/depot/configdepot.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
 
 

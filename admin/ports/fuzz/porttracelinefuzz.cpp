@@ -4,7 +4,7 @@
 // in its place among the rows, in ascending port order.
 #include "admin/ports/portrowlist.h"
 #include "admin/ports/porttraceline.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "testsupport/fuzzsupport.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Pushed port-state lines: the shapes that are state reports, and the many
 // that are not (which must change nothing and never crash).
 #include "admin/ports/porttraceline.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <gtest/gtest.h>
 

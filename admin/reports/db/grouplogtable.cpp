@@ -3,7 +3,7 @@
 #include "admin/reports/db/grouplogtable.h"
 
 #include "admin/reports/db/reporttableschema.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"

@@ -7,9 +7,9 @@
 
 #include "admin/session/loginstatusthread.h"
 #include "admin/session/serverexitnotice.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexceptionlogindeclined.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/sync/event.h"
 
 #include <QCryptographicHash>

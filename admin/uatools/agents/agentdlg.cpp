@@ -2,8 +2,8 @@
 #include "admin/uatools/agents/agentdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/htmlhelp.h"
 #include "platform/msgbox/msgbox.h"

@@ -1,10 +1,10 @@
 // The AMIS agent list; see configamisuadlg.h.
 #include "admin/uatools/agents/configamisuadlg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/uatools/agents/amisuseragentdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"

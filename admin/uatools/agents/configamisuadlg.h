@@ -10,7 +10,7 @@
 // no node (a list the server creates holds one) and are not written back.
 #pragma once
 
-#include "admin/session/tclentry.h"
+#include "admin/tcl/tclentry.h"
 #include "admin/uatools/agents/useragentlistdlg.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 // The direct-send agent dialog; see directsenduseragentdlg.h.
 #include "admin/uatools/agents/directsenduseragentdlg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"

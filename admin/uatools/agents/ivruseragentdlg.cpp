@@ -1,8 +1,8 @@
 // The IVR agent dialog; see ivruseragentdlg.h.
 #include "admin/uatools/agents/ivruseragentdlg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/messagetext.h"

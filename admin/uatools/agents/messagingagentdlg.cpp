@@ -1,8 +1,8 @@
 // The AMIS and VPIM agent dialogs' common part; see messagingagentdlg.h.
 #include "admin/uatools/agents/messagingagentdlg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"

@@ -1,10 +1,10 @@
 // The agent list windows' common part; see useragentlistdlg.h.
 #include "admin/uatools/agents/useragentlistdlg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"

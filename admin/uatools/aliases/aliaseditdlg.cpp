@@ -2,10 +2,10 @@
 #include "admin/uatools/aliases/aliaseditdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"

@@ -2,8 +2,8 @@
 #include "admin/uatools/aliases/ivraliasdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/unansweredreply.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/msgbox/msgbox.h"
 
 CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel &applicationChannel,

@@ -1,11 +1,11 @@
 // The IVR alias editor; see ivraliaseditordlg.h.
 #include "admin/uatools/aliases/ivraliaseditordlg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/uatools/aliases/ivraliasdlg.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"

@@ -3,7 +3,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclword.h"
 #include "admin/uatools/distlist/distlistdoc.h"
 #include "admin/uatools/distlist/distmembercheck.h"
 #include "admin/useragents/useragent.h"

@@ -13,7 +13,7 @@
 // took it.
 #pragma once
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/mfc/dialog.h"
 
 #include <QList>

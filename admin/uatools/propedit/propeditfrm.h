@@ -11,7 +11,7 @@
 // changed and reads the record back; closing with unapplied changes asks.
 #pragma once
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/mfc/dialog.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 #include "admin/uatools/ranges/bulkprogressdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>

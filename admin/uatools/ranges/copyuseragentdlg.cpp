@@ -2,7 +2,7 @@
 #include "admin/uatools/ranges/copyuseragentdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "platform/msgbox/msgbox.h"
 

@@ -3,8 +3,8 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/uakinds.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/uatools/ranges/selectcosdlg.h"
 #include "admin/uatools/ranges/uakinds.h"

@@ -2,8 +2,8 @@
 #include "admin/uatools/ranges/rangebox.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QLineEdit>

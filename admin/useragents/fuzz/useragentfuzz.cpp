@@ -8,7 +8,7 @@
 // is saved, neither event maps nor properties.
 #include "admin/session/replywaiter.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/scenariouseragent.h"
 #include "platform/msgbox/messageboxscript.h"
 #include "testsupport/fuzzsupport.h"

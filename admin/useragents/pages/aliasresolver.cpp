@@ -2,8 +2,8 @@
 #include "admin/useragents/pages/aliasresolver.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/useragent.h"
 

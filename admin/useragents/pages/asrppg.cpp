@@ -2,9 +2,9 @@
 #include "admin/useragents/pages/asrppg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/widgets/spreadsheetex.h"

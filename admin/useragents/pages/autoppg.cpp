@@ -1,8 +1,8 @@
 // The schedule page; see autoppg.h.
 #include "admin/useragents/pages/autoppg.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/widgets/colorlistctrl.h"

@@ -2,7 +2,7 @@
 #include "admin/useragents/pages/groupsppg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/pagestrings.h"

@@ -2,12 +2,12 @@
 #include "admin/useragents/pages/infoppg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
-#include "platform/mfc/focusmove.h"
 #include "platform/messages/messagetarget.h"
+#include "platform/mfc/focusmove.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>

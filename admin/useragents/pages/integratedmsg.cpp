@@ -2,8 +2,8 @@
 #include "admin/useragents/pages/integratedmsg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "platform/mfc/dataexchange.h"

@@ -12,7 +12,7 @@
 #include "admin/useragents/mailboxlistctrl.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/pageboolvalue.h"
 #include "admin/useragents/pagenumbervalue.h"
 #include "admin/useragents/useragent.h"

@@ -7,9 +7,9 @@
 #include "admin/config/depot/configdepot.h"
 #include "admin/testsupport/configtestbase.h"
 
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 
 #include <functional>
 

@@ -12,7 +12,7 @@
 #include "admin/config/records/portgrouplist.h"
 #include "admin/config/records/serialportlist.h"
 #include "admin/config/records/voiceportlist.h"
-#include "admin/session/tclentry.h"
+#include "admin/tcl/tclentry.h"
 #include "testsupport/fuzzsupport.h"
 
 #include <QSet>

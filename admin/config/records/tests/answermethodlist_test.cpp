@@ -4,7 +4,7 @@
 #include "admin/config/records/answermethodlist.h"
 #include "admin/config/records/configitemname.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <gtest/gtest.h>
 

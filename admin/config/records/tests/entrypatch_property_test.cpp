@@ -16,8 +16,8 @@
 #include "admin/config/records/portgrouplist.h"
 #include "admin/config/records/serialportlist.h"
 #include "admin/config/records/voiceportlist.h"
-#include "admin/session/tclentry.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclentry.h"
+#include "admin/tcl/tclword.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // An integration group's 33 server values and the page's record of them.
 #include "admin/config/records/integrationgrouprecord.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <gtest/gtest.h>
 

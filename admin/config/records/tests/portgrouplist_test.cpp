@@ -2,7 +2,7 @@
 // port lists, and the texts written back.
 #include "admin/config/records/portgrouplist.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // reach the server as data whatever they hold.
 #include "admin/testsupport/uatoolstestbase.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/amisuseragentdlg.h"
 #include "admin/uatools/agents/configvpimuseragentsdlg.h"
 #include "admin/uatools/agents/directsenduadlg.h"

@@ -3,9 +3,9 @@
 // its session ends however the window goes.
 #include "admin/testsupport/uatoolstestbase.h"
 
-#include "admin/uatools/agents/configamisuadlg.h"
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/amisuseragentdlg.h"
+#include "admin/uatools/agents/configamisuadlg.h"
 #include "platform/msgbox/messageboxscript.h"
 
 #include <QPointer>

@@ -6,14 +6,14 @@
 // puts the old alias back; the template editor's list and its session,
 // ended however the dialog closes; the IVR alias editor's adding, editing
 // and deletion; both editors without a session of their own.
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
+#include "admin/testsupport/uatoolstestbase.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/aliases/ivraliasdlg.h"
 #include "admin/uatools/aliases/ivraliaseditordlg.h"
 #include "admin/uatools/aliases/notifytemplateeditordlg.h"
 #include "admin/uatools/aliases/templatedlg.h"
-#include "admin/testsupport/uatoolstestbase.h"
-#include "admin/testsupport/waitnotice.h"
 
 #include <QComboBox>
 #include <QPointer>

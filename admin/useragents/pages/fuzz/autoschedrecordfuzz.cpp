@@ -6,8 +6,8 @@
 // nothing; an edited record reads back with the new value and every other
 // value as it was; and the property the page writes from the records splits
 // into the same record texts again.
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/autoschedrecord.h"
 #include "testsupport/fuzzsupport.h"
 

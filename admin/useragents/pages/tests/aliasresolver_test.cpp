@@ -4,7 +4,7 @@
 // unknown targets, with one rule for letter case.
 #include "admin/useragents/pages/aliasresolver.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <tcl.h>
 

@@ -6,15 +6,15 @@
 // word, an old prompt kept until a new recording starts, polling that ends
 // on any answer, the line let go when another box loads or the sheet closes,
 // and synonyms that go back as a well-formed list.
-#include "admin/useragents/pages/asrppg.h"
+#include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/admintemplate.h"
 #include "admin/useragents/adminview.h"
 #include "admin/useragents/boxlistdlg.h"
 #include "admin/useragents/childframe.h"
-#include "admin/useragents/pages/mailboxpages.h"
 #include "admin/useragents/mailboxlistctrl.h"
-#include "admin/session/tcllist.h"
-#include "admin/session/tclword.h"
+#include "admin/useragents/pages/asrppg.h"
+#include "admin/useragents/pages/mailboxpages.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 #include "admin/useragents/tests/qtprinters.h"
 #include "admin/widgets/spreadsheetex.h"

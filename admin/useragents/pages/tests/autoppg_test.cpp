@@ -5,7 +5,7 @@
 // shown read-only, unknown pairs kept, values quoted as list elements, the
 // month-end question (asked once a date) and the month-end table, and an
 // empty schedule that Add starts.
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/useragents/pages/autoppg.h"
 #include "admin/useragents/pages/infoppg.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"

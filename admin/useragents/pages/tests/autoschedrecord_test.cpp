@@ -2,7 +2,7 @@
 // and writes, a text that goes back as it came until a value changes, texts
 // that cannot be read, values quoted as list elements, and the next change
 // as the server dates it.
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/autoschedrecord.h"
 #include "admin/useragents/tests/scriptedchannel.h"
 

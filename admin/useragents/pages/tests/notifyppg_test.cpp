@@ -6,10 +6,10 @@
 // save, titles that are not offered refused, a refused creation sending
 // none of its properties), deleting stored and pending ones, a late reply
 // for another box dropped, the port groups, the days and the minutes.
+#include "admin/tcl/tcllist.h"
 #include "admin/testsupport/appshelltestbase.h"
 #include "admin/useragents/pages/newnotificationdlg.h"
 #include "admin/useragents/pages/notificationlistctrl.h"
-#include "admin/session/tcllist.h"
 #include "admin/useragents/pages/notifyppg.h"
 #include "admin/useragents/pages/sametimezonedlg.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"

@@ -4,7 +4,7 @@
 // braces, times past the day's end): the administrator opens a page, goes
 // through all its fields with Tab, changes the comment and applies, and the
 // server receives the comment alone.
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/testsupport/appshelltestbase.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 

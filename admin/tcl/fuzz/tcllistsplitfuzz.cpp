@@ -1,6 +1,6 @@
 // Feeds arbitrary reply text to the reply-list splitter: every road through
 // it must end without a fault, and the three containers must agree.
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The quoting helper: every value reads back unchanged in a real Tcl
 // interpreter, values that were always sent between braces still are, and
 // plain words placed where a command has no braces go exactly as they are.
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclword.h"
 
 #include <gtest/gtest.h>
 #include <tcl.h>

@@ -1,7 +1,7 @@
 // The reply-list splitter; see tcllist.h. The splitter is called without an
 // interpreter so a malformed list leaves no error text anywhere and simply
 // yields no elements.
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <tcl.h>
 

@@ -1,7 +1,7 @@
 // Any value quoted by TclWord reads back from the Tcl list splitter as
 // exactly one element equal to the value (NUL-free values; NULs take Tcl's
 // own escape, which the splitter keeps in its internal form).
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclword.h"
 
 #include <tcl.h>
 

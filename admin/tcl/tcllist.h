@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "admin/session/tclelements.h"
+#include "admin/tcl/tclelements.h"
 
 // True when the reply is the server's error text (it begins with "!").
 bool IsErrorReply(const char *text);

@@ -6,9 +6,9 @@
 // bare with backslash escapes) and then checked against the library's own
 // split, element by element: where the two could ever disagree the text is
 // treated as unreadable rather than patched at the wrong place.
-#include "admin/session/tclentry.h"
+#include "admin/tcl/tclentry.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 namespace {
 

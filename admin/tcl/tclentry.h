@@ -10,7 +10,7 @@
 // false and callers show it as unreadable and refuse to edit it.
 #pragma once
 
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclword.h"
 
 #include <QList>
 #include <QString>

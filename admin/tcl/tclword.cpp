@@ -6,7 +6,7 @@
 // closing brace that ends the word. We are stricter than Tcl (any backslash
 // before a closing brace, or at the end, sends the value to the quoting path):
 // a value sent there still arrives intact, only in another spelling.
-#include "admin/session/tclword.h"
+#include "admin/tcl/tclword.h"
 
 #include <tcl.h>
 

@@ -1,5 +1,5 @@
 // Owned result of Tcl_SplitList; see tclelements.h.
-#include "admin/session/tclelements.h"
+#include "admin/tcl/tclelements.h"
 
 #include <tcl.h>
 

@@ -1,9 +1,9 @@
 // The patched server entry: an edit changes the one element it edits, in
 // the session's spelling, and every other byte of the server's text stays;
 // a text that is no list is said to be none and offers nothing to patch.
-#include "admin/session/tclentry.h"
+#include "admin/tcl/tclentry.h"
 
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The reply-list splitter and the error-reply test, against the real Tcl
 // library's list rules.
-#include "admin/session/tcllist.h"
+#include "admin/tcl/tcllist.h"
 
 #include <gtest/gtest.h>
 
