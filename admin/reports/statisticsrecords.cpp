@@ -24,10 +24,11 @@ namespace {
 // count has no values.
 class Record {
 public:
-    explicit Record(QByteArrayView element) : m_elements(CTclList().Split(element.toByteArray()))
+    explicit Record(QByteArrayView element)
     {
-        if (m_elements.size() % 2 != 0)
-            m_elements = CTclElements();
+        std::optional<CTclElements> elements = CTclList().Split(element.toByteArray());
+        if (elements && elements->size() % 2 == 0)
+            m_elements = std::move(*elements);
     }
     QByteArrayView value(QByteArrayView name) const
     {
@@ -61,12 +62,12 @@ const QString kNone = QStringLiteral("None");
 // The records of a reply; false when the reply is no list.
 bool Records(const QString &reply, CTclElements &out, ReportFill &fill)
 {
-    const QByteArray bytes = reply.toUtf8();
-    out = CTclList().Split(bytes);
-    if (out.isEmpty() && !bytes.trimmed().isEmpty()) {
+    std::optional<CTclElements> records = CTclList().Split(reply.toUtf8());
+    if (!records) {
         fill.error = QStringLiteral("The server's reply cannot be read as a list of records.");
         return false;
     }
+    out = std::move(*records);
     return true;
 }
 

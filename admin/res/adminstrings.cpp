@@ -1,6 +1,7 @@
 // The texts of admin's string table; see adminstrings.h.
 #include "admin/res/adminstrings.h"
 
+#include "platform/strings/displaytext.h"
 #include "platform/strings/stringtable.h"
 
 #include <mutex>
@@ -13,6 +14,8 @@ constexpr StringResource kStrings[] = {
     {IDS_INTERLOCK_FAILURE, "interlock failure"},
     {IDS_PROTOCOL_PROBLEM, "Protocol problem"},
     {IDS_TIME_ZONE_NOT_SET, "Time zone can not be set"},
+    {IDS_LIST_UNREADABLE, "The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
+                          "It is kept as the server holds it. Correct it in %3."},
     // appshell
     {IDS_CHANGE_REFUSED, "Verbanta ES refused the change: %1"},
     // end appshell
@@ -93,4 +96,9 @@ QString AdminString(unsigned id)
 {
     RegisterAdminStrings();
     return LoadStringResource(id);
+}
+
+QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect)
+{
+    return AdminString(IDS_LIST_UNREADABLE).arg(name, DisplayText::Bounded(value), whereToCorrect);
 }

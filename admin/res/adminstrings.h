@@ -11,6 +11,8 @@ enum AdminStringId : unsigned {
     IDS_INTERLOCK_FAILURE = 61470,
     IDS_PROTOCOL_PROBLEM = 61490,
     IDS_TIME_ZONE_NOT_SET = 61549,
+    // A value the server holds that is no Tcl list, in every window
+    IDS_LIST_UNREADABLE = 61660,
     // appshell
     IDS_CHANGE_REFUSED = 61529,
     // end appshell
@@ -79,3 +81,10 @@ enum AdminStringId : unsigned {
 void RegisterAdminStrings();
 // The text of one of admin's ids (registering the table first).
 QString AdminString(unsigned id);
+
+// What every window says of a value the server holds that is no Tcl list:
+// its name, its text cut to the display bound, that it is kept as the server
+// holds it, and where it can be corrected (System Parameters for a
+// configuration variable).
+QString UnreadableListMessage(const QString &name, const QString &value,
+                              const QString &whereToCorrect = QStringLiteral("System Parameters"));

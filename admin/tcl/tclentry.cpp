@@ -72,15 +72,11 @@ CTclEntry::CTclEntry(const QString &text) : m_text(text)
 
 bool CTclEntry::findSpans()
 {
-    // The splitter reads a text up to its first NUL, so what stands after
-    // one could not be told apart: such a text is not read as a list.
-    if (m_text.contains(QChar(0)))
-        return false;
     const CTclList splitter;
-    const CTclElements elements = splitter.Split(m_text.toUtf8());
-    if (elements.isEmpty() && !m_text.trimmed().isEmpty())
+    const std::optional<CTclElements> elements = splitter.Split(m_text.toUtf8());
+    if (!elements)
         return false;
-    m_values = elements.toStringList();
+    m_values = elements->toStringList();
     qsizetype pos = 0;
     const qsizetype n = m_text.size();
     for (;;) {
@@ -97,8 +93,9 @@ bool CTclEntry::findSpans()
     if (m_spans.size() != m_values.size())
         return false;
     for (qsizetype i = 0; i < m_spans.size(); ++i) {
-        const CTclElements one = splitter.Split(m_text.mid(m_spans[i].start, m_spans[i].length).toUtf8());
-        if (one.size() != 1 || one.text(0) != m_values[i])
+        const std::optional<CTclElements> one =
+            splitter.Split(m_text.mid(m_spans[i].start, m_spans[i].length).toUtf8());
+        if (!one || one->size() != 1 || one->text(0) != m_values[i])
             return false;
     }
     return true;

@@ -1,6 +1,5 @@
-// The reply-list splitter; see tcllist.h. The splitter is called without an
-// interpreter so a malformed list leaves no error text anywhere and simply
-// yields no elements.
+// The reply-list splitter; see tcllist.h. The library's reader is called
+// without an interpreter, so a malformed list leaves no error text anywhere.
 #include "admin/tcl/tcllist.h"
 
 #include <tcl.h>
@@ -15,14 +14,17 @@ bool IsErrorReply(const QString &text)
     return text.startsWith(QLatin1Char('!'));
 }
 
-CTclElements CTclList::Split(const QByteArray &list) const
+std::optional<CTclElements> CTclList::Split(const QByteArray &list) const
 {
+    // The reader takes a C string: whatever stands after a NUL would be lost.
+    if (list.contains('\0'))
+        return std::nullopt;
     int count = 0;
     const char **vector = nullptr;
-    // QByteArray keeps a NUL after its data, as the splitter needs.
+    // QByteArray keeps a NUL after its data, as the reader needs.
     if (Tcl_SplitList(nullptr, list.constData(), &count, &vector) != TCL_OK) {
         Q_ASSERT(vector == nullptr);
-        return CTclElements();
+        return std::nullopt;
     }
     return CTclElements(vector, count);
 }
@@ -54,32 +56,53 @@ bool isOneBareWord(const QString &list)
 
 } // namespace
 
+std::optional<QStringList> CTclList::SplitList(const QString &list) const
+{
+    if (isOneBareWord(list))
+        return QStringList{list};
+    const std::optional<CTclElements> elements = Split(list.toUtf8());
+    if (!elements)
+        return std::nullopt;
+    return elements->toStringList();
+}
+
+std::optional<QSet<QString>> CTclList::SplitListToKeys(const QString &list) const
+{
+    const std::optional<CTclElements> elements = Split(list.toUtf8());
+    if (!elements)
+        return std::nullopt;
+    QSet<QString> keys;
+    keys.reserve(elements->size());
+    for (qsizetype i = 0; i < elements->size(); ++i)
+        keys.insert(elements->text(i));
+    return keys;
+}
+
+std::optional<QHash<QString, QString>> CTclList::SplitPairs(const QString &list) const
+{
+    const std::optional<CTclElements> elements = Split(list.toUtf8());
+    if (!elements || elements->size() % 2 != 0)
+        return std::nullopt;
+    QHash<QString, QString> pairs;
+    pairs.reserve(elements->size() / 2);
+    for (qsizetype i = 0; i < elements->size(); i += 2)
+        pairs.insert(elements->text(i), elements->text(i + 1));
+    return pairs;
+}
+
 void CTclList::SplitList(const QString &list, QStringList &out) const
 {
-    if (isOneBareWord(list)) {
-        out = QStringList{list};
-        return;
-    }
-    out = Split(list.toUtf8()).toStringList();
+    out = SplitList(list).value_or(QStringList());
 }
 
 void CTclList::SplitListToKeys(const QString &list, QSet<QString> &out) const
 {
-    const CTclElements elements = Split(list.toUtf8());
-    out.clear();
-    out.reserve(elements.size());
-    for (qsizetype i = 0; i < elements.size(); ++i)
-        out.insert(elements.text(i));
+    out = SplitListToKeys(list).value_or(QSet<QString>());
 }
 
 bool CTclList::SplitPairs(const QString &list, QHash<QString, QString> &out) const
 {
-    const CTclElements elements = Split(list.toUtf8());
-    out.clear();
-    if (elements.size() % 2 != 0)
-        return false;
-    out.reserve(elements.size() / 2);
-    for (qsizetype i = 0; i < elements.size(); i += 2)
-        out.insert(elements.text(i), elements.text(i + 1));
-    return true;
+    const std::optional<QHash<QString, QString>> pairs = SplitPairs(list);
+    out = pairs.value_or(QHash<QString, QString>());
+    return pairs.has_value() || SplitList(list).value_or(QStringList()).isEmpty();
 }

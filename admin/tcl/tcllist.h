@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "admin/tcl/tclelements.h"
 
 // True when the reply is the server's error text (it begins with "!").
@@ -21,16 +23,23 @@ public:
     CTclList() = default;
     virtual ~CTclList() = default;
 
-    // The elements without copying them; for long replies read in one pass.
-    // A malformed list gives no elements.
-    CTclElements Split(const QByteArray &list) const;
+    // Each reader gives nothing at all for a text that is no Tcl list:
+    // unbalanced braces or quotes, or a NUL, which the library's reader
+    // cannot see past. Such a text is never the empty list, so a caller
+    // must look before it reads, and says that the value cannot be read.
 
-    // Fills `out` with the elements; a malformed list empties it.
-    void SplitList(const QString &list, QStringList &out) const;
+    // The elements without copying them; for long replies read in one pass.
+    [[nodiscard]] std::optional<CTclElements> Split(const QByteArray &list) const;
+    [[nodiscard]] std::optional<QStringList> SplitList(const QString &list) const;
     // Every element becomes a key; duplicates collapse.
-    void SplitListToKeys(const QString &list, QSet<QString> &out) const;
+    [[nodiscard]] std::optional<QSet<QString>> SplitListToKeys(const QString &list) const;
     // Elements taken two by two as name and value (a repeated name keeps its
-    // last value). False, with `out` empty, when the count is odd: a
-    // malformed reply.
+    // last value). Nothing also when the count is odd: a malformed reply.
+    [[nodiscard]] std::optional<QHash<QString, QString>> SplitPairs(const QString &list) const;
+
+    // The readers' older forms, which cannot tell a text that is no list
+    // from the empty one; they go once no caller is left.
+    void SplitList(const QString &list, QStringList &out) const;
+    void SplitListToKeys(const QString &list, QSet<QString> &out) const;
     bool SplitPairs(const QString &list, QHash<QString, QString> &out) const;
 };

@@ -265,13 +265,22 @@ bool CMailboxListCtrl::loadStatistics()
         return true;
 
     const CTclList splitter;
-    const CTclElements records = splitter.Split(reply.toUtf8());
-    // Each box takes the first record with its number that no other row took.
+    const std::optional<CTclElements> records = splitter.Split(reply.toUtf8());
+    if (!records) {
+        AfxMessageBox(QStringLiteral("Cannot retrieve message statistics for mailboxes: the server's reply "
+                                     "cannot be read as a list."));
+        return false;
+    }
+    // Each box takes the first record with its number that no other row took;
+    // a record that is no list is one no box takes.
     QHash<long, QList<qsizetype>> byNumber;
-    byNumber.reserve(records.size());
-    std::vector<CTclElements> fields(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        fields[i] = splitter.Split(splittable(records.at(i)));
+    byNumber.reserve(records->size());
+    std::vector<CTclElements> fields(records->size());
+    for (qsizetype i = 0; i < records->size(); ++i) {
+        std::optional<CTclElements> record = splitter.Split(splittable(records->at(i)));
+        if (!record)
+            continue;
+        fields[i] = std::move(*record);
         if (fields[i].size() > 1)
             byNumber[std::atol(fields[i].at(1).data())].append(i);
     }

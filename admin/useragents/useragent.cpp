@@ -79,14 +79,20 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
         AfxMessageBox(AdminString(IDS_UA_NOT_RETRIEVED).arg(QString::fromUtf8(reply)));
         return false;
     }
-    const CTclElements elements = splitter.Split(reply);
-    if (elements.size() < 2 || (elements.size() - 2) % 2 != 0) {
+    const std::optional<CTclElements> split = splitter.Split(reply);
+    if (!split || split->size() < 2 || (split->size() - 2) % 2 != 0) {
         ShowCantParse(QString::fromUtf8(reply));
         return false;
     }
-    const CTclElements header = splitter.Split(elements.at(0).toByteArray());
-    if (header.size() < kHeaderSize)
+    const CTclElements &elements = *split;
+    const std::optional<CTclElements> splitHeader = splitter.Split(elements.at(0).toByteArray());
+    if (!splitHeader) {
+        ShowCantParse(QString::fromUtf8(reply));
         return false;
+    }
+    if (splitHeader->size() < kHeaderSize)
+        return false;
+    const CTclElements &header = *splitHeader;
     std::optional<qint32> numbers[kHeaderSize];
     for (int i = 0; i < kHeaderSize; ++i) {
         numbers[i] = ParseUANumber(header.text(i));
@@ -96,11 +102,12 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
         }
     }
     const QByteArray namesElement = elements.at(1).toByteArray();
-    const CTclElements names = splitter.Split(namesElement);
-    if (names.isEmpty() && !namesElement.trimmed().isEmpty()) {
+    const std::optional<CTclElements> splitNames = splitter.Split(namesElement);
+    if (!splitNames) {
         ShowCantParse(QString::fromUtf8(reply));
         return false;
     }
+    const CTclElements &names = *splitNames;
 
     QSet<QString> listed;
     listed.reserve(names.size());

@@ -141,11 +141,12 @@ bool bareSplitInsert(const QString &path, const QString &info, const QString &lo
         return false;
     }
     const CTclList splitter;
-    const CTclElements records = splitter.Split(info.toUtf8());
-    const CTclElements logonRecords = splitter.Split(logons.toUtf8());
+    // The bench's own replies are well-formed lists.
+    const CTclElements records = *splitter.Split(info.toUtf8());
+    const CTclElements logonRecords = *splitter.Split(logons.toUtf8());
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const CTclElements pairs = splitter.Split(records.at(i).toByteArray());
-        const CTclElements logon = splitter.Split(logonRecords.at(records.size() - 1 - i).toByteArray());
+        const CTclElements pairs = *splitter.Split(records.at(i).toByteArray());
+        const CTclElements logon = *splitter.Split(logonRecords.at(records.size() - 1 - i).toByteArray());
         sqlite3_bind_int64(insert, 1, pairs.at(1).toByteArray().toLongLong());
         for (int column = 2; column <= 7; ++column)
             sqlite3_bind_text(insert, column, pairs.at(2 * column - 1).data(),

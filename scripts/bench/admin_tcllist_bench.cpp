@@ -35,8 +35,8 @@ void CTclListSplit(benchmark::State &state)
     const QByteArray reply = longReply();
     const CTclList splitter;
     for (auto _ : state) {
-        const CTclElements elements = splitter.Split(reply);
-        benchmark::DoNotOptimize(elements.size());
+        const std::optional<CTclElements> elements = splitter.Split(reply);
+        benchmark::DoNotOptimize(elements->size());
     }
 }
 BENCHMARK(CTclListSplit)->Unit(benchmark::kMillisecond);

@@ -610,11 +610,17 @@ void CConfigDepot::ReloadCosAndUaLists()
         agents.clear();
     }
     m_uaRanges.clear();
-    const CTclElements numbers = CTclList().Split(agents.toUtf8());
+    std::optional<CTclElements> numbers = CTclList().Split(agents.toUtf8());
+    if (!numbers) {
+        AfxMessageBox(QStringLiteral("The user agent list the server sent cannot be read: '%1'.")
+                          .arg(MessageText::Quoted(agents)),
+                      MB_OK);
+        numbers = CTclElements();
+    }
     bool open = false;
     QPair<qint64, qint64> run;
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        const qint64 number = leadingNumber(numbers.text(i));
+    for (qsizetype i = 0; i < numbers->size(); ++i) {
+        const qint64 number = leadingNumber(numbers->text(i));
         if (open && number == run.second + 1) {
             run.second = number;
             continue;

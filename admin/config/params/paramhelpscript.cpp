@@ -240,18 +240,18 @@ QString CParamHelpScript::reasonOfAbnormalEnd() const
 CParamHelpScript::Result CParamHelpScript::readResult(const QByteArray &result)
 {
     // The words are split as bytes: each text is converted once.
-    const CTclElements words = CTclList().Split(result);
+    const std::optional<CTclElements> words = CTclList().Split(result);
     Result read;
-    if (words.size() < 2 || words.size() % 2 != 0) {
+    if (!words || words->size() < 2 || words->size() % 2 != 0) {
         read.reason = QStringLiteral("the evaluation gave no readable result");
         return read;
     }
-    read.texts.reserve((words.size() - 2) / 2);
-    for (qsizetype i = 2; i < words.size(); i += 2)
-        read.texts.insert(words.text(i), words.text(i + 1));
-    read.ok = words.at(0) == "ok";
+    read.texts.reserve((words->size() - 2) / 2);
+    for (qsizetype i = 2; i < words->size(); i += 2)
+        read.texts.insert(words->text(i), words->text(i + 1));
+    read.ok = words->at(0) == "ok";
     if (!read.ok)
-        read.reason = words.text(1);
+        read.reason = words->text(1);
     return read;
 }
 

@@ -10,16 +10,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const CTclList splitter;
-    const CTclElements elements = splitter.Split(bytes);
-    for (qsizetype i = 0; i < elements.size(); ++i)
-        (void)elements.at(i).size();
+    const std::optional<CTclElements> elements = splitter.Split(bytes);
+    if (elements)
+        for (qsizetype i = 0; i < elements->size(); ++i)
+            (void)elements->at(i).size();
 
+    // A text is a list to every reader or to none, and the readers agree
+    // on its elements.
     const QString text = QString::fromUtf8(bytes);
-    QStringList list;
-    splitter.SplitList(text, list);
-    QHash<QString, QString> pairs;
-    const bool even = splitter.SplitPairs(text, pairs);
-    if (even != (list.size() % 2 == 0) || pairs.size() > list.size() / 2)
+    const std::optional<QStringList> list = splitter.SplitList(text);
+    const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(text);
+    const std::optional<QSet<QString>> keys = splitter.SplitListToKeys(text);
+    if (list.has_value() != keys.has_value())
+        std::abort();
+    if (!list) {
+        if (pairs)
+            std::abort();
+        return 0;
+    }
+    if (pairs.has_value() != (list->size() % 2 == 0) || (pairs && pairs->size() > list->size() / 2) ||
+        keys->size() > list->size())
         std::abort();
     return 0;
 }

@@ -32,61 +32,59 @@ TEST(IsErrorReplyTest, NullTextIsNoError)
 
 TEST(CTclListTest, SplitsByTclRulesWithBracesRemoved)
 {
-    QStringList out{"stale"};
-    CTclList().SplitList(QStringLiteral("&Name1 {John Smith} &Ext 101 {} \"q u\" a\\ b"), out);
-    EXPECT_EQ(out, (QStringList{"&Name1", "John Smith", "&Ext", "101", "", "q u", "a b"}));
+    EXPECT_EQ(CTclList().SplitList(QStringLiteral("&Name1 {John Smith} &Ext 101 {} \"q u\" a\\ b")),
+              (QStringList{"&Name1", "John Smith", "&Ext", "101", "", "q u", "a b"}));
 }
 
-TEST(CTclListTest, MalformedListGivesNoElements)
+// A text that is no list is an answer of its own for every reader, never
+// the empty list, and the empty text is the empty list for every reader.
+TEST(CTclListTest, ATextThatIsNoListIsToldFromTheEmptyList)
 {
-    QStringList out{"stale"};
-    CTclList().SplitList(QStringLiteral("a {b c"), out);
-    EXPECT_TRUE(out.isEmpty());
-    EXPECT_EQ(CTclList().Split("x \"y").size(), 0);
+    const QString noLists[] = {QStringLiteral("a {b c"), QStringLiteral("x \"y"), QStringLiteral("{a}b"),
+                               QStringLiteral("PBX01 PBX02 PBX03 {broken"),
+                               QStringLiteral("a ") + QChar(0) + QStringLiteral(" b"),
+                               QStringLiteral("x") + QChar(0) + QStringLiteral("y")};
+    for (const QString &text : noLists) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(CTclList().SplitList(text));
+        EXPECT_FALSE(CTclList().SplitListToKeys(text));
+        EXPECT_FALSE(CTclList().SplitPairs(text));
+        EXPECT_FALSE(CTclList().Split(text.toUtf8()));
+    }
+    for (const QString &empty : {QString(), QStringLiteral("  \n ")}) {
+        EXPECT_EQ(CTclList().SplitList(empty), QStringList());
+        EXPECT_EQ(CTclList().SplitListToKeys(empty), QSet<QString>());
+        EXPECT_EQ(CTclList().SplitPairs(empty), (QHash<QString, QString>()));
+        ASSERT_TRUE(CTclList().Split(empty.toUtf8()));
+        EXPECT_TRUE(CTclList().Split(empty.toUtf8())->isEmpty());
+    }
 }
 
-TEST(CTclListTest, EmptyListEmptiesTheArray)
+TEST(CTclListTest, KeysCollapseDuplicates)
 {
-    QStringList out{"stale"};
-    CTclList().SplitList(QString(), out);
-    EXPECT_TRUE(out.isEmpty());
-}
-
-TEST(CTclListTest, KeysCollapseDuplicatesAndReplaceOldContent)
-{
-    QSet<QString> keys{"old"};
-    CTclList().SplitListToKeys(QStringLiteral("101 102 101 {a b}"), keys);
-    EXPECT_EQ(keys, (QSet<QString>{"101", "102", "a b"}));
+    EXPECT_EQ(CTclList().SplitListToKeys(QStringLiteral("101 102 101 {a b}")),
+              (QSet<QString>{"101", "102", "a b"}));
 }
 
 TEST(CTclListTest, PairsMapNamesToValuesLastOneWins)
 {
-    QHash<QString, QString> map{{"old", "x"}};
-    EXPECT_TRUE(CTclList().SplitPairs(QStringLiteral("COS 7 &Name1 {John Smith} COS 8"), map));
-    EXPECT_EQ(map.size(), 2);
-    EXPECT_EQ(map.value("COS"), "8");
-    EXPECT_EQ(map.value("&Name1"), "John Smith");
+    const std::optional<QHash<QString, QString>> map =
+        CTclList().SplitPairs(QStringLiteral("COS 7 &Name1 {John Smith} COS 8"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->size(), 2);
+    EXPECT_EQ(map->value("COS"), "8");
+    EXPECT_EQ(map->value("&Name1"), "John Smith");
 }
 
-TEST(CTclListTest, OddCountIsMalformedAndLeavesTheMapEmpty)
+TEST(CTclListTest, AnOddCountIsNoPairList)
 {
-    QHash<QString, QString> map{{"old", "x"}};
-    EXPECT_FALSE(CTclList().SplitPairs(QStringLiteral("a 1 b"), map));
-    EXPECT_TRUE(map.isEmpty());
-}
-
-TEST(CTclListTest, EmptyListIsAnEmptyPairMap)
-{
-    QHash<QString, QString> map{{"old", "x"}};
-    EXPECT_TRUE(CTclList().SplitPairs(QString(), map));
-    EXPECT_TRUE(map.isEmpty());
+    EXPECT_FALSE(CTclList().SplitPairs(QStringLiteral("a 1 b")));
 }
 
 TEST(CTclListTest, KeepsUtf8Text)
 {
-    QStringList out;
-    CTclList().SplitList(QStringLiteral("{Zoë Müller} 日本"), out);
-    EXPECT_EQ(out, (QStringList{QStringLiteral("Zoë Müller"), QStringLiteral("日本")}));
+    EXPECT_EQ(CTclList().SplitList(QStringLiteral("{Zoë Müller} 日本")),
+              (QStringList{QStringLiteral("Zoë Müller"), QStringLiteral("日本")}));
 }
 
 // A text of one word is split without the reader; whatever it holds, the
@@ -106,9 +104,12 @@ TEST(CTclListTest, AOneWordTextSplitsAsTheReaderSplitsIt)
                              QStringLiteral("a") + loneSurrogate,
                              QString(2 * 1024 * 1024, QLatin1Char('w'))};
     for (const QString &text : texts) {
-        QStringList out;
-        CTclList().SplitList(text, out);
-        EXPECT_TRUE(out == CTclList().Split(text.toUtf8()).toStringList()) << text.left(20).toStdString();
+        const std::optional<QStringList> list = CTclList().SplitList(text);
+        const std::optional<CTclElements> elements = CTclList().Split(text.toUtf8());
+        ASSERT_EQ(list.has_value(), elements.has_value()) << text.left(20).toStdString();
+        if (list) {
+            EXPECT_TRUE(*list == elements->toStringList()) << text.left(20).toStdString();
+        }
     }
 }
 
@@ -116,8 +117,9 @@ TEST(CTclListTest, ElementsOutliveTheSplitterAndShareTheirBlock)
 {
     CTclElements copy;
     {
-        const CTclElements elements = CTclList().Split("one {two three}");
-        copy = elements;
+        const std::optional<CTclElements> elements = CTclList().Split("one {two three}");
+        ASSERT_TRUE(elements);
+        copy = *elements;
     }
     ASSERT_EQ(copy.size(), 2);
     EXPECT_EQ(copy.at(1), "two three");

@@ -159,16 +159,16 @@ bool CDistListFrm::fillGrid()
         return false;
     }
     const QByteArray bytes = reply.toUtf8();
-    const CTclElements records = m_splitter.Split(bytes);
-    if (records.isEmpty() && !reply.trimmed().isEmpty()) {
+    const std::optional<CTclElements> records = m_splitter.Split(bytes);
+    if (!records) {
         AfxMessageBox(QStringLiteral("The server's list of distribution lists cannot be read."),
                       MB_ICONERROR);
         return false;
     }
     QList<Row> rows;
-    for (qsizetype i = 0; i < records.size(); ++i) {
+    for (qsizetype i = 0; i < records->size(); ++i) {
         CUserAgent record;
-        if (!record.ParseUtf8(records.at(i).toByteArray(), m_splitter))
+        if (!record.ParseUtf8(records->at(i).toByteArray(), m_splitter))
             return false;
         if (record.GetUANumber() == qint32(0x7ffffffe))
             continue;

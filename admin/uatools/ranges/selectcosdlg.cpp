@@ -119,10 +119,14 @@ bool CSelectCOSDlg::fillTree()
     }
 
     QList<Entry> entries{Entry{m_root, -1, QString(), {}}};
-    const CTclElements records = splitter.Split(listReply.toUtf8());
-    for (qsizetype i = 0; i < records.size(); ++i) {
+    const std::optional<CTclElements> records = splitter.Split(listReply.toUtf8());
+    if (!records) {
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
+        return false;
+    }
+    for (qsizetype i = 0; i < records->size(); ++i) {
         CUserAgent record;
-        if (!record.ParseUtf8(records.at(i).toByteArray(), splitter))
+        if (!record.ParseUtf8(records->at(i).toByteArray(), splitter))
             continue;
         if (record.GetUANumber() == record.GetParentNumber() || record.IsOverHighMark())
             continue;

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 // back whole.
 TEST(AutoSchedRecord, AReceivedExtensionWithAQuoteStaysWholeWhenAnotherValueChanges)
 {
-    for (const QString extension : {QStringLiteral("12\"34"), QStringLiteral("2001\""), QStringLiteral("\"")}) {
+    for (const QString &extension : {QStringLiteral("12\"34"), QStringLiteral("2001\""), QStringLiteral("\"")}) {
         SCOPED_TRACE(extension.toStdString());
         const QString text = "1FFC0401000E000050E81F6B Num_RNA 4 &Ext " + TclBareWord(extension);
         CAutoSchedRecord record(nullptr, text);
