@@ -74,6 +74,33 @@ public:
         return {};
     }
 
+    // Letters typed into a closed box look for the next item that starts
+    // with them. Its whole text starts as its shown text does up to the
+    // bound, so the search goes over the whole texts as they are, instead
+    // of making every item's shown text to compare it.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        const Qt::MatchFlags how = flags & Qt::MatchTypeMask;
+        const QString text = value.toString();
+        if (role != Qt::DisplayRole || (how != Qt::MatchStartsWith && how != Qt::MatchFixedString) ||
+            text.size() >= DisplayText::kLongest || !start.isValid())
+            return QAbstractListModel::match(start, role, value, hits, flags);
+        const Qt::CaseSensitivity cs = flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const auto matches = [&](const QString &item) {
+            return how == Qt::MatchStartsWith ? item.startsWith(text, cs)
+                                              : item.size() == text.size() && item.startsWith(text, cs);
+        };
+        QModelIndexList found;
+        const int count = int(m_items.size());
+        const int first = start.row();
+        const int last = flags & Qt::MatchWrap ? first + count : count;
+        for (int r = first; r < last && (hits < 0 || found.size() < hits); ++r)
+            if (matches(m_items[r % count]))
+                found.append(index(r % count));
+        return found;
+    }
+
 private:
     QString m_list;
     QStringList m_items;

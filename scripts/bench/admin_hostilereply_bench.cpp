@@ -6,6 +6,15 @@
 // the user-interface thread went without handling a 5 ms timer meanwhile
 // (the bound: 100 ms). The configuration window is also shown page by page,
 // each page's tab chosen once the page before has filled its grid.
+//
+// Work that grows with the site: Apply and OK on 10 000, 30 000 and 100 000
+// integration groups, the configuration wizard opened and stepped through
+// to its holidays on 10 000 and 100 000 answer methods of distinct greeting
+// numbers, the window opened on 100 000 scheduled jobs and on 50 000
+// holidays, closed on pages of 100 000 rows, and letters typed into a voice
+// port's list of 100 000 methods. For these the time of the step itself is
+// printed too, and the time per group (or method) at the largest size
+// beside the smallest (the bound: 1.3 times).
 //   admin_hostilereply_bench [rounds [only]]   (default 1 of each; only the
 //   cases whose window or answer names contain `only`)
 #include "admin/app/startupappsdlg.h"
@@ -13,9 +22,14 @@
 #include "admin/config/params/configsystemparamtemplate.h"
 #include "admin/config/window/configdoctemplate.h"
 #include "admin/config/window/configpropframe.h"
+#include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/configproppage.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configwindowhost.h"
+#include "admin/config/window/voiceportsppg.h"
+#include "admin/config/wizard/configwizardpropsheet.h"
+#include "admin/config/wizard/wizanswermethodsppg.h"
+#include "admin/widgets/spreadsheetex.h"
 #include "admin/session/serverwaitdlg.h"
 #include "admin/session/zeltsession.h"
 #include "platform/messages/messagetarget.h"
@@ -26,11 +40,14 @@
 #include "testserver/harness/simulatorprocess.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -38,8 +55,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -97,7 +116,27 @@ struct Context {
 struct Window {
     const char *name;
     std::function<bool(Context &, Host &)> open;
+    // The answers to its questions (Apply's and OK's want Yes).
+    int boxAnswer = IDOK;
 };
+
+// The time of the step a window case measures beyond its opening (an
+// Apply, a close, the wizard's steps), set by the case; -1 for none.
+qint64 g_stepMs = -1;
+
+// Runs the event loop until `done` holds.
+void WaitUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+}
 
 // What the server answers, arranged before the window opens and cleared
 // after.
@@ -159,16 +198,101 @@ bool OpenConfigurationPageByPage(Context &context, Host &host)
     auto *tabs = sheet->findChild<QTabWidget *>();
     for (int index = 0; sheet && index < sheet->GetPageCount(); ++index) {
         tabs->setCurrentIndex(index);
-        QEventLoop filled;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!sheet || !static_cast<CConfigPropPage *>(sheet->GetPage(index))->IsFilling())
-                filled.quit();
-        });
-        poll.start(5);
-        filled.exec();
+        WaitUntil([&] { return !sheet || !static_cast<CConfigPropPage *>(sheet->GetPage(index))->IsFilling(); });
     }
     return sheet;
+}
+
+// Opens the configuration window on its integration page, marks the page
+// changed and clicks `button` (Apply or OK), the question answered Yes:
+// every page stores and the depot writes back.
+bool SaveConfiguration(Context &context, Host &host, int button)
+{
+    if (!OpenConfiguration(context, host) || !host.m_configFrame || !host.m_configFrame->Sheet())
+        return false;
+    CConfigPropSheet *sheet = host.m_configFrame->Sheet();
+    auto *integration = sheet->FindPage<CConfigIntegrationPropPage>();
+    integration->SetModified(true);
+    auto *pushed = qobject_cast<QPushButton *>(sheet->GetDlgItem(button));
+    QElapsedTimer step;
+    step.start();
+    pushed->click();
+    g_stepMs = step.elapsed();
+    return true;
+}
+
+bool ApplyConfiguration(Context &context, Host &host)
+{
+    return SaveConfiguration(context, host, ID_APPLY_NOW);
+}
+
+bool OkConfiguration(Context &context, Host &host)
+{
+    return SaveConfiguration(context, host, IDOK);
+}
+
+// Shows every page, then closes the window as its Cancel does.
+bool CloseConfiguration(Context &context, Host &host)
+{
+    if (!OpenConfigurationPageByPage(context, host))
+        return false;
+    auto *cancel = qobject_cast<QPushButton *>(host.m_configFrame->Sheet()->GetDlgItem(IDCANCEL));
+    QElapsedTimer step;
+    step.start();
+    cancel->click();
+    WaitUntil([&] { return !host.m_configFrame; });
+    g_stepMs = step.elapsed();
+    return true;
+}
+
+// On the Voice Ports page, opens port 1's list of methods and types the
+// letters of a method's name, one key at a time, as a user searching it.
+bool SearchMethodByLetters(Context &context, Host &host)
+{
+    if (!OpenConfigurationPageByPage(context, host))
+        return false;
+    CConfigPropSheet *sheet = host.m_configFrame->Sheet();
+    auto *ports = sheet->FindPage<CVoicePortsPpg>();
+    sheet->SetActivePage(ports);
+    CSpreadSheetEx *grid = ports->Grid();
+    grid->setCurrentCell(0, CVoicePortsPpg::ColAnswerMethod - 1);
+    grid->editItem(grid->item(0, CVoicePortsPpg::ColAnswerMethod - 1));
+    auto *combo = grid->viewport()->findChild<QComboBox *>();
+    if (!combo)
+        return false;
+    QElapsedTimer step;
+    step.start();
+    for (const QChar letter : QStringLiteral("M99999")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QCoreApplication::sendEvent(combo, &press);
+        QCoreApplication::processEvents();
+    }
+    g_stepMs = step.elapsed();
+    return combo->currentText() == QLatin1String("M99999");
+}
+
+// Opens the configuration wizard and steps with Next from its welcome to
+// its holidays, each step once the step shown has filled its grid; then
+// Cancel.
+bool StepThroughWizard(Context &context, Host &)
+{
+    CConfigWizardPropSheet wizard;
+    wizard.SetSession(&context.session);
+    wizard.Depot().SetApplicationLists({}, QStringLiteral("2147483647"));
+    bool stepped = false;
+    QElapsedTimer step;
+    step.start();
+    QTimer::singleShot(0, &wizard, [&] {
+        for (int next = CConfigWizardPropSheet::StepWelcome; next < CConfigWizardPropSheet::StepHolidays; ++next) {
+            qobject_cast<QPushButton *>(wizard.GetDlgItem(ID_WIZNEXT))->click();
+            WaitUntil([&] { return !wizard.AnswerMethods()->IsFilling(); });
+        }
+        stepped = wizard.GetActiveIndex() == CConfigWizardPropSheet::StepHolidays;
+        g_stepMs = step.elapsed();
+        qobject_cast<QPushButton *>(wizard.GetDlgItem(IDCANCEL))->click();
+    });
+    wizard.DoModal();
+    return stepped;
 }
 
 bool OpenSystemParameters(Context &context, Host &host)
@@ -179,6 +303,7 @@ bool OpenSystemParameters(Context &context, Host &host)
 
 struct Outcome {
     qint64 wallMs = 0;
+    qint64 stepMs = -1;
     qint64 longestGapMs = 0;
     bool opened = false;
     int boxes = 0;
@@ -190,7 +315,9 @@ Outcome Measure(Context &context, const Window &window, const Answer &answer)
 {
     Outcome outcome;
     MessageBoxScript boxes;
-    boxes.answer({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+    for (int n = 0; n < 8; ++n)
+        boxes.answer(window.boxAnswer);
+    g_stepMs = -1;
     std::optional<NoticeCanceller> canceller;
     if (answer.cancelled)
         canceller.emplace();
@@ -208,6 +335,7 @@ Outcome Measure(Context &context, const Window &window, const Answer &answer)
     });
     loop.exec();
     outcome.longestGapMs = gaps.Stop();
+    outcome.stepMs = g_stepMs;
     outcome.boxes = int(boxes.texts().size());
     answer.clear(context.simulator);
     host.reset();
@@ -275,6 +403,49 @@ int main(int argc, char **argv)
                           [](testserver::SimulatorProcess &server) { server.loadConfiguration(); }};
     const Answer elementsToEverySet =
         answer("100 000 numbers to every set", answering("set", [] { return elements(QString()); }));
+    // A site of `count` integration groups, each with a switch type and an
+    // integration type.
+    const auto groupsOfSite = [](int count) {
+        return [count](testserver::SimulatorProcess &server) {
+            server.seed(QStringLiteral("set l {}\nfor {set i 1} {$i <= %1} {incr i} {\nset g [format G%06d $i]\n"
+                                       "lappend l $g\nvar ${g}_pbx_switch_type {E&M Wink Start}\n"
+                                       "var ${g}_pbx_integration_type 0\n}\nvar pbx_list $l")
+                            .arg(count));
+        };
+    };
+    const auto restoreSite = [](testserver::SimulatorProcess &server) { server.loadConfiguration(); };
+    const Answer groups10k{"10 000 groups", groupsOfSite(10000), restoreSite};
+    const Answer groups30k{"30 000 groups", groupsOfSite(30000), restoreSite};
+    const Answer groups100k{"100 000 groups", groupsOfSite(100000), restoreSite};
+    // Methods that each name a greeting user agent of their own.
+    const auto methodsOfSite = [](int count) {
+        return [count](testserver::SimulatorProcess &server) {
+            server.seed(QStringLiteral("set l {}\nfor {set i 1} {$i <= %1} {incr i} {\n"
+                                       "lappend l [list M$i [list [expr {1000 + $i}] 4 PBX01]]\n}\n"
+                                       "var answer_method_list $l")
+                            .arg(count));
+        };
+    };
+    const Answer methods10k{"10 000 methods, greetings", methodsOfSite(10000), restoreSite};
+    const Answer methods100k{"100 000 methods, greetings", methodsOfSite(100000), restoreSite};
+    const Answer manyJobs{"100 000 jobs",
+                          [](testserver::SimulatorProcess &server) {
+                              server.seed(QStringLiteral("set l {}\nfor {set i 1} {$i <= 100000} {incr i} {\n"
+                                                         "lappend l [list job$i Beep 0101010101010101692f3d80]\n}"
+                                                         "\nvar Scheduled_Action_list $l"));
+                          },
+                          restoreSite};
+    const Answer manyHolidays{"50 000 holidays",
+                              [](testserver::SimulatorProcess &server) {
+                                  QStringList days;
+                                  for (int i = 0; i < 50000; ++i)
+                                      days << QStringLiteral("%1/%2/%3")
+                                                  .arg(1 + i % 12)
+                                                  .arg(1 + (i / 12) % 28)
+                                                  .arg(1970 + (i / 336) % 68);
+                                  server.seed(QStringLiteral("var holidays {%1}").arg(days.join(u' ')));
+                              },
+                              restoreSite};
 
     const struct {
         Window window;
@@ -291,6 +462,12 @@ int main(int argc, char **argv)
          {wordToEverySet, manyGroups, elementsToEverySet, neverAnswered("set")}},
         {{"config, page by page", OpenConfigurationPageByPage},
          {wordToEverySet, manyGroups, elementsToEverySet, manyRows}},
+        {{"configuration window", OpenConfiguration}, {manyJobs, manyHolidays}},
+        {{"config, Apply", ApplyConfiguration, IDYES}, {groups10k, groups30k, groups100k}},
+        {{"config, OK", OkConfiguration, IDYES}, {groups10k, groups30k, groups100k}},
+        {{"config, closed", CloseConfiguration}, {manyRows}},
+        {{"Voice Ports, letters", SearchMethodByLetters}, {manyRows}},
+        {{"wizard, stepped", StepThroughWizard}, {methods10k, methods100k}},
         // The parameters seeded last stay: no case after them needs fewer.
         {{"System Parameters", OpenSystemParameters},
          {answer("a 2 MB parameter value", seeding("sys_greeting_text", word, QStringLiteral("Hello"))),
@@ -306,21 +483,54 @@ int main(int argc, char **argv)
     };
 
     int status = 0;
+    // The steps' times by window and answer, for the cost per group.
+    std::map<std::pair<QString, QString>, std::vector<qint64>> steps;
     for (const auto &row : table) {
         for (const Answer &answer : row.answers) {
             if (!QString::fromLatin1(row.window.name).contains(only) && !QString::fromLatin1(answer.name).contains(only))
                 continue;
             for (int round = 0; round < rounds; ++round) {
                 const Outcome outcome = Measure(context, row.window, answer);
-                std::printf("%-21s %-28s %-8s boxes %d  open %6lld ms  longest UI gap %5lld ms (bound 100 ms)%s\n",
+                const QString step =
+                    outcome.stepMs < 0 ? QString() : QStringLiteral("  step %1 ms").arg(outcome.stepMs);
+                std::printf("%-21s %-28s %-8s boxes %d  open %6lld ms  longest UI gap %5lld ms (bound 100 ms)%s%s\n",
                             row.window.name, answer.name, outcome.opened ? "opened" : "refused", outcome.boxes,
                             static_cast<long long>(outcome.wallMs), static_cast<long long>(outcome.longestGapMs),
-                            outcome.longestGapMs > 100 ? "  OVER" : "");
+                            outcome.longestGapMs > 100 ? "  OVER" : "", qPrintable(step));
+                if (outcome.stepMs >= 0)
+                    steps[{QString::fromLatin1(row.window.name), QString::fromLatin1(answer.name)}].push_back(
+                        outcome.stepMs);
                 std::fflush(stdout);
                 if (outcome.longestGapMs > 100)
                     status = 2;
             }
         }
+    }
+    // The cost per group (or method) at the largest size beside the smallest.
+    const auto median = [](std::vector<qint64> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : double(values[values.size() / 2]);
+    };
+    const struct {
+        const char *window;
+        const char *small;
+        const char *large;
+        double ratioOfSizes;
+    } growth[] = {{"config, Apply", "10 000 groups", "100 000 groups", 10},
+                  {"config, OK", "10 000 groups", "100 000 groups", 10},
+                  {"wizard, stepped", "10 000 methods, greetings", "100 000 methods, greetings", 10}};
+    for (const auto &pair : growth) {
+        const auto small = steps.find({QString::fromLatin1(pair.window), QString::fromLatin1(pair.small)});
+        const auto large = steps.find({QString::fromLatin1(pair.window), QString::fromLatin1(pair.large)});
+        if (small == steps.end() || large == steps.end())
+            continue;
+        const double perSmall = median(small->second) / 1.0;
+        const double perLarge = median(large->second) / pair.ratioOfSizes;
+        const double ratio = perSmall > 0 ? perLarge / perSmall : 0;
+        std::printf("%-21s time per element at %s beside %s: %.2f (bound 1.3)%s\n", pair.window, pair.large,
+                    pair.small, ratio, ratio > 1.3 ? "  OVER" : "");
+        if (ratio > 1.3)
+            status = 2;
     }
     return status;
 }

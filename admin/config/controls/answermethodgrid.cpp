@@ -3,7 +3,6 @@
 #include "admin/config/controls/answermethodgrid.h"
 
 #include "admin/config/records/answermethodlist.h"
-#include "admin/config/depot/configdepot.h"
 #include "admin/config/controls/configgridcell.h"
 #include "admin/widgets/spreadsheetex.h"
 
@@ -16,12 +15,6 @@ void CAnswerMethodGrid::Initialise(const QStringList &headers, std::initializer_
     Q_ASSERT(headers.size() == GroupColumn && widths.size() == GroupColumn - 1);
     SetGridHeaders(m_grid, headers, widths);
     m_ready = true;
-}
-
-void CAnswerMethodGrid::FillRows(const CAnswerMethodList &methods)
-{
-    for (int n = 1; n <= methods.Count(); ++n)
-        FillRow(methods, n);
 }
 
 void CAnswerMethodGrid::FillRow(const CAnswerMethodList &methods, int n)
@@ -41,36 +34,25 @@ void CAnswerMethodGrid::FitColumns(int methodCount)
         FitGridColumns(m_grid, GroupColumn, methodCount);
 }
 
-void CAnswerMethodGrid::RebuildGreetingList(const CAnswerMethodList &methods)
+bool CAnswerMethodGrid::RebuildGreetingList(const CAnswerMethodList &methods)
 {
-    QStringList numbers = methods.GreetingNumbers();
-    // Every row already offers these: a list of many thousand methods is
-    // not gone over for an edit that changed none of them.
-    if (numbers == m_greetingNumbers)
-        return;
-    m_greetingNumbers = std::move(numbers);
-    m_greetingChoices = m_greetingNumbers.join(u'\t');
-    if (!m_ready)
-        return;
-    for (int n = 1; n <= methods.Count(); ++n) {
-        m_grid->SetCol(GreetingColumn);
-        m_grid->SetRow(n);
-        m_grid->SetTypeComboBoxList(m_greetingChoices);
-    }
+    return TakeGreetingNumbers(methods.GreetingNumbers());
 }
 
-void CAnswerMethodGrid::TakeDepotGroups(const CConfigDepot &depot)
+bool CAnswerMethodGrid::TakeGreetingNumbers(QStringList numbers)
 {
-    QStringList names;
-    for (const ConfigGroupRecord &group : depot.m_groups)
-        names.append(group[0]);
-    SetGroupNames(names);
+    if (numbers == m_greetingNumbers)
+        return false;
+    m_greetingNumbers = std::move(numbers);
+    m_greetingSet = QSet<QString>(m_greetingNumbers.cbegin(), m_greetingNumbers.cend());
+    m_greetingChoices = m_greetingNumbers.join(u'\t');
+    return true;
 }
 
 void CAnswerMethodGrid::SetGroupNames(const QStringList &names)
 {
-    m_groupNames = names;
-    m_groupChoices = m_groupNames.join(u'\t');
+    m_groupSet = QSet<QString>(names.cbegin(), names.cend());
+    m_groupChoices = names.join(u'\t');
 }
 
 bool CAnswerMethodGrid::EditorHasFocus() const

@@ -7,13 +7,13 @@
 // greeting user agent, the wizard only warns), so those stay with the pages.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
 
 class CAnswerMethodList;
-class CConfigDepot;
 class CSpreadSheetEx;
 
 class CAnswerMethodGrid {
@@ -28,23 +28,21 @@ public:
     // the grid shows the methods.
     void Initialise(const QStringList &headers, std::initializer_list<double> widths);
     bool IsReady() const { return m_ready; }
-    // Writes every method into its row; the grid must be ready.
-    void FillRows(const CAnswerMethodList &methods);
-    // Writes method `n` into row `n` (a page filling its rows in slices).
+    // Writes method `n` into row `n` (the page fills its rows in slices).
     void FillRow(const CAnswerMethodList &methods, int n);
     void FitColumns(int methodCount);
 
-    // The distinct greeting numbers of `methods`, which every row's
-    // greeting column offers.
-    void RebuildGreetingList(const CAnswerMethodList &methods);
-    bool ListsGreeting(const QString &number) const { return m_greetingNumbers.contains(number); }
+    // The distinct greeting numbers of `methods` (CAnswerMethodList::
+    // GreetingNumbers), which every row's greeting column offers. True when
+    // they changed: the rows the grid holds then offer the old list until
+    // they are made again.
+    bool RebuildGreetingList(const CAnswerMethodList &methods);
+    bool TakeGreetingNumbers(QStringList numbers);
+    bool ListsGreeting(const QString &number) const { return m_greetingSet.contains(number); }
 
-    // The groups the server holds, until the telephone-system page tells
-    // its own.
-    void TakeDepotGroups(const CConfigDepot &depot);
     void SetGroupNames(const QStringList &names);
     // A typed group is taken when it has no blank and names a known group.
-    bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groupNames.contains(text); }
+    bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groupSet.contains(text); }
 
     // True while the grid's cell editor holds the focus.
     bool EditorHasFocus() const;
@@ -59,7 +57,9 @@ private:
     CSpreadSheetEx *m_grid;
     bool m_ready = false;
     QStringList m_greetingNumbers;
-    QStringList m_groupNames;
+    // Looked up at every typed value: a site may hold many thousand.
+    QSet<QString> m_greetingSet;
+    QSet<QString> m_groupSet;
     // The two lists as the combo cells take them, joined once for every row.
     QString m_greetingChoices;
     QString m_groupChoices;

@@ -2,7 +2,6 @@
 // voice-port step; see voiceportgrid.h.
 #include "admin/config/controls/voiceportgrid.h"
 
-#include "admin/config/records/answermethodlist.h"
 #include "admin/config/controls/configgridcell.h"
 #include "admin/config/records/voiceportlist.h"
 #include "admin/widgets/spreadsheetex.h"
@@ -29,9 +28,6 @@ void CVoicePortGrid::FillRows(const CVoicePortList &ports)
 {
     Q_ASSERT(m_ready);
     m_grid->SetMaxRows(ports.Count());
-    const QString methodList = m_answerMethodNames.join(u'\t');
-    // Looked up a row at a time: a site may hold many thousand methods.
-    const QSet<QString> offered(m_answerMethodNames.cbegin(), m_answerMethodNames.cend());
     for (int n = 1; n <= ports.Count(); ++n) {
         const VoicePortRecord &record = ports.Record(n);
         m_grid->SetRow(n);
@@ -40,47 +36,50 @@ void CVoicePortGrid::FillRows(const CVoicePortList &ports)
         m_grid->SetLock(true);
         m_grid->SetText(record.label);
         SetGridCellText(m_grid, ColExtension, n, record.extension);
-        SetGridComboCell(m_grid, ColAnswerMethod, n, CSpreadSheet::CellTypeComboBox, methodList,
-                         offered.contains(record.answerMethod) ? record.answerMethod : QString());
+        SetGridComboCell(m_grid, ColAnswerMethod, n, CSpreadSheet::CellTypeComboBox, m_choices,
+                         m_offered.contains(record.answerMethod) ? record.answerMethod : QString());
     }
 }
 
-void CVoicePortGrid::TakeDepotAnswerMethods(const QString &answerMethods)
+void CVoicePortGrid::TakeAnswerMethodNames(QStringList names)
 {
-    CAnswerMethodList methods;
-    methods.Parse(answerMethods);
-    TakeAnswerMethods(methods);
-}
-
-void CVoicePortGrid::TakeAnswerMethods(const CAnswerMethodList &methods)
-{
-    m_answerMethodNames.clear();
-    for (int n = 1; n <= methods.Count(); ++n)
-        m_answerMethodNames.append(methods.Record(n).name);
+    m_answerMethodNames = std::move(names);
+    m_offered = QSet<QString>(m_answerMethodNames.cbegin(), m_answerMethodNames.cend());
+    m_choices = m_answerMethodNames.join(u'\t');
 }
 
 void CVoicePortGrid::SetAnswerMethodList(const QStringList &offered, int portCount)
 {
-    for (const QString &name : std::as_const(m_answerMethodNames))
-        if (!offered.contains(name) && !m_withdrawnNames.contains(name))
-            m_withdrawnNames.append(name);
-    for (const QString &name : offered)
-        m_withdrawnNames.removeAll(name);
+    const QSet<QString> now(offered.cbegin(), offered.cend());
+    // Withdrawn before and still not offered, then newly withdrawn, each once.
+    QStringList withdrawn;
+    QSet<QString> listed;
+    for (const QStringList *names : {&m_withdrawnNames, &m_answerMethodNames})
+        for (const QString &name : *names)
+            if (!now.contains(name) && !listed.contains(name)) {
+                listed.insert(name);
+                withdrawn.append(name);
+            }
+    m_withdrawnNames = std::move(withdrawn);
     m_answerMethodNames = offered;
+    m_offered = now;
+    m_choices = offered.join(u'\t');
     if (!m_ready)
         return;
-    const QString names = offered.join(u'\t');
     for (int n = 1; n <= portCount; ++n) {
         m_grid->SetRow(n);
         m_grid->SetCol(ColAnswerMethod);
-        m_grid->SetTypeComboBoxList(names);
+        m_grid->SetTypeComboBoxList(m_choices);
     }
 }
 
 void CVoicePortGrid::AddAnswerMethodName(const QString &name)
 {
-    if (!m_answerMethodNames.contains(name))
+    if (!m_offered.contains(name)) {
         m_answerMethodNames.append(name);
+        m_offered.insert(name);
+        m_choices = m_answerMethodNames.join(u'\t');
+    }
     m_withdrawnNames.removeAll(name);
 }
 
@@ -97,6 +96,20 @@ bool CVoicePortGrid::TakeExtension(int row, VoicePortRecord &record, const QStri
     SetGridCellText(m_grid, ColExtension, row, record.extension);
     m_grid->SetAction(CSpreadSheet::ActionActiveCell);
     m_grid->setFocus();
+    return false;
+}
+
+bool CVoicePortGrid::TakeAnswerMethod(int row, VoicePortRecord &record, const QString &text)
+{
+    if (!text.contains(u' ') && (text.isEmpty() || m_offered.contains(text))) {
+        record.answerMethod = text;
+        return true;
+    }
+    AfxMessageBox(QStringLiteral("Invalid Answer Method Name '%1'. Try to enter or select an Answer Method Name "
+                                 "from the list after closing this message box.")
+                      .arg(text),
+                  MB_OK | MB_ICONEXCLAMATION);
+    SetGridCellText(m_grid, ColAnswerMethod, row, record.answerMethod);
     return false;
 }
 

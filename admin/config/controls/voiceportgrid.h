@@ -6,12 +6,12 @@
 // and follows the current row; the wizard's step also checks a typed method.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
 
-class CAnswerMethodList;
 class CSpreadSheetEx;
 class CVoicePortList;
 struct VoicePortRecord;
@@ -33,11 +33,10 @@ public:
     // method that is not among the choices shows as an empty cell.
     void FillRows(const CVoicePortList &ports);
 
-    // The methods a port may take: the depot's `answer_method_list` (or
-    // the methods made of it) until the answer-method page tells its
-    // names, which every row's column 3 then offers.
-    void TakeDepotAnswerMethods(const QString &answerMethods);
-    void TakeAnswerMethods(const CAnswerMethodList &methods);
+    // The methods a port may take: those the server holds (their names as
+    // read, `answer_method_list` order) until the answer-method page tells
+    // its names, which every row's column 3 then offers.
+    void TakeAnswerMethodNames(QStringList names);
     void SetAnswerMethodList(const QStringList &names, int portCount);
     const QStringList &AnswerMethodNames() const { return m_answerMethodNames; }
     // Methods the grid offered that the list no longer has.
@@ -49,6 +48,10 @@ public:
     // message, the record's extension back in the cell, and the move off it
     // held back. True when taken.
     bool TakeExtension(int row, VoicePortRecord &record, const QString &text);
+    // Takes a method typed or chosen in `row`: none, or one of the choices;
+    // another is refused with the message and the record's method back in
+    // the cell. True when taken.
+    bool TakeAnswerMethod(int row, VoicePortRecord &record, const QString &text);
     // Keeps the active cell on (col, row) after a refused extension; true
     // when it did.
     bool HoldBackRefusedMove(int col, int row, bool *cancel);
@@ -61,5 +64,9 @@ private:
     bool m_ready = false;
     bool m_refused = false;
     QStringList m_answerMethodNames;
+    // The same, looked up for every port and typed name, and joined once
+    // for the combo cells: a site may hold many thousand methods.
+    QSet<QString> m_offered;
+    QString m_choices;
     QStringList m_withdrawnNames;
 };

@@ -683,28 +683,20 @@ bool CConfigDepot::differs(const QString &name, const QString &value, const QStr
     return !read || *read != value;
 }
 
-void CConfigDepot::appendChanged(QString &batch, QStringList &sent, QStringList &unread, const QString &name,
-                                 const QString &value, const QString *group) const
+CConfigDepot::ChangedVariables CConfigDepot::changedVariables() const
 {
-    if (!differs(name, value, group))
-        return;
-    if (isUnread(name, group)) {
-        unread.append(name);
-        return;
-    }
-    batch += FormatCheckedSet(name, value);
-    sent.append(name);
-}
-
-CConfigDepot::SaveResult CConfigDepot::Save()
-{
-    SaveResult result;
-    QString batch = QStringLiteral("set _rlist \"\"\r\n");
-    QStringList sent;
-    QHash<QString, QString> values;
-    auto add = [&](const QString &name, const QString &value, const QString *group = nullptr) {
-        appendChanged(batch, sent, result.unread, name, value, group);
-        values.insert(name, value);
+    ChangedVariables changed;
+    changed.batch = QStringLiteral("set _rlist \"\"\r\n");
+    const auto add = [&](const QString &name, const QString &value, const QString *group = nullptr) {
+        if (!differs(name, value, group))
+            return;
+        if (isUnread(name, group)) {
+            changed.unread.append(name);
+            return;
+        }
+        changed.batch += FormatCheckedSet(name, value);
+        changed.sent.append(name);
+        changed.values.insert(name, value);
     };
     for (int n = 1; n <= m_voicePortCount && n <= m_voicePortLines.size(); ++n)
         add(LineName(n), m_voicePortLines[n - 1]);
@@ -713,11 +705,26 @@ CConfigDepot::SaveResult CConfigDepot::Save()
             add(GroupVariableName(record[0], k), record[size_t(k)], &record[0]);
     add(QLatin1String(kPbxList), m_groupList);
     for (int i = 0; i + 1 < int(kPageListNames.size()); ++i)
-        add(QLatin1String(kPageListNames[size_t(i)]), *pageListField(i));
+        add(QLatin1String(kPageListNames[size_t(i)]), pageListText(i));
+    return changed;
+}
 
+CConfigDepot::SaveResult CConfigDepot::Save()
+{
+    // A site of many thousand groups has hundreds of thousands of variables
+    // to compare with what was read: that is done off the interface thread,
+    // on a copy (the containers share their data).
+    std::optional<ChangedVariables> changed = COffInterfaceWork::Run<ChangedVariables>(
+        QStringLiteral("Preparing the configuration for the server\u2026"),
+        [depot = *this] { return depot.changedVariables(); });
+    if (!changed)
+        throw CZltException(
+            QStringLiteral("The configuration was not written: the wait was cancelled. Your changes are kept."));
+    SaveResult result;
+    result.unread = changed->unread;
     try {
-        if (!sent.isEmpty())
-            sendBatch(batch, sent, values, result);
+        if (!changed->sent.isEmpty())
+            sendBatch(changed->batch, changed->sent, changed->values, result);
         removeDeletedGroups(result);
         saveJobs(result);
         saveLanguages(result);
@@ -740,8 +747,9 @@ void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
     QStringList refused = sent;
     if (!IsErrorReply(reply))
         CTclList().SplitList(reply, refused);
+    const QSet<QString> refusedNames(refused.cbegin(), refused.cend());
     for (const QString &name : sent) {
-        if (refused.contains(name))
+        if (refusedNames.contains(name))
             continue;
         m_read.insert(name, values.value(name));
         result.stored.append(name);
@@ -755,15 +763,16 @@ QStringList CConfigDepot::groupsToRemove()
 {
     // A group goes once the list the server holds no longer names it, so
     // that list never names a group whose variables are gone.
-    QStringList listed;
-    CTclList().SplitList(m_read.value(QLatin1String(kPbxList)), listed);
+    const QSet<QString> listed =
+        CTclList().SplitListToKeys(m_read.value(QLatin1String(kPbxList))).value_or(QSet<QString>());
+    QSet<QString> held;
+    for (const ConfigGroupRecord &record : std::as_const(m_groups))
+        held.insert(record[0]);
     QStringList removing;
     QStringList waiting;
     for (const QString &group : std::as_const(m_deletedGroups)) {
         // A group added again under the same name keeps its variables.
-        const bool readded = std::any_of(m_groups.cbegin(), m_groups.cend(),
-                                         [&](const ConfigGroupRecord &record) { return record[0] == group; });
-        if (readded)
+        if (held.contains(group))
             continue;
         (listed.contains(group) ? waiting : removing).append(group);
     }
@@ -884,12 +893,12 @@ void CConfigDepot::saveLanguages(SaveResult &result)
     if (names.contains(QLatin1String(kLanguageTable))) {
         QStringList entries;
         CTclList().SplitList(m_languageTable, entries);
-        QStringList ids;
+        QSet<QString> ids;
         for (const QString &entry : std::as_const(entries)) {
             QStringList fields;
             CTclList().SplitList(entry, fields);
-            if (fields.size() > 1 && !ids.contains(fields[1]))
-                ids.append(fields[1]);
+            if (fields.size() > 1)
+                ids.insert(fields[1]);
         }
         names.append(QStringLiteral("sys_multiple_language"));
         values.append(ids.size() < 2 ? QStringLiteral("0") : QStringLiteral("1"));

@@ -30,8 +30,9 @@
 // name to m_deletedGroups. A page changes only the texts; Save finds what
 // changed by comparing them with what Load read.
 //
-// All operations run on the user-interface thread and block it while they
-// wait for each reply. Failures of the channel (a server that never answers,
+// All operations run on the user-interface thread and wait there for each
+// reply as the session waits; work over many thousand elements is done
+// off that thread meanwhile. Failures of the channel (a server that never answers,
 // a lost link) leave as the channel's CZltException. A load asks for whole
 // lists in a few exchanges, however long the lists are, and stops at the
 // first command that got no answer; a write-back that got none says that
@@ -131,6 +132,8 @@ public:
     // returned. A deleted group whose removal was refused, or whose removal
     // waits for a list without it, stays in m_deletedGroups for the next
     // Save.
+    // The comparison with what was read runs off the interface thread; a
+    // cancelled wait for it throws a CZltException before anything is sent.
     SaveResult Save();
     // "ConfigSetString NAME VALUE 1"; true unless the server refused.
     bool SetVariable(const QString &name, const QString &value);
@@ -219,14 +222,23 @@ private:
     void loadJobs();
     void takeSerialPorts(const QString &reply);
     QString *pageListField(int index);
+    const QString &pageListText(int index) const { return *const_cast<CConfigDepot *>(this)->pageListField(index); }
     // Read as `value`; a missing variable reads as empty.
     void noteRead(const QString &name, const QString &value) { m_read.insert(name, value); }
     void noteUnread(const QString &name);
 
     // Save's steps.
+    // The variables whose text differs from what Load read: the batch that
+    // sets them, their names and values, and those not to be written
+    // because they were never read.
+    struct ChangedVariables {
+        QString batch;
+        QStringList sent;
+        QHash<QString, QString> values;
+        QStringList unread;
+    };
+    ChangedVariables changedVariables() const;
     // `group` names the integration group the variable belongs to.
-    void appendChanged(QString &batch, QStringList &sent, QStringList &unread, const QString &name,
-                       const QString &value, const QString *group = nullptr) const;
     // What Load read, or nothing when the variable was never read.
     std::optional<QString> readValue(const QString &name, const QString *group = nullptr) const;
     bool isUnread(const QString &name, const QString *group = nullptr) const;

@@ -117,12 +117,14 @@ QStringList CAnswerMethodList::Names() const
 QStringList CAnswerMethodList::GreetingNumbers() const
 {
     QList<quint64> numbers;
-    for (int n = 1; n <= Count(); ++n) {
-        const std::optional<quint64> number = parseDigits(m_records[n].greeting);
-        if (number && !numbers.contains(*number))
-            numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), *number), *number);
-    }
+    numbers.reserve(Count());
+    for (int n = 1; n <= Count(); ++n)
+        if (const std::optional<quint64> number = parseDigits(m_records[n].greeting))
+            numbers.append(*number);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     QStringList texts;
+    texts.reserve(numbers.size());
     for (quint64 number : numbers)
         texts.append(QString::number(number));
     return texts;

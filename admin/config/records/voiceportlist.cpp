@@ -5,6 +5,8 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 
+#include <QSet>
+
 void CVoicePortList::Load(const QStringList &lines, int count)
 {
     m_records = {VoicePortRecord()};
@@ -41,8 +43,9 @@ bool CVoicePortList::ReplaceAnswerMethod(const QString &oldName, const QString &
 
 void CVoicePortList::DropAnswerMethods(const QStringList &names)
 {
+    const QSet<QString> dropped(names.cbegin(), names.cend());
     for (int n = 1; n <= Count(); ++n)
-        if (names.contains(m_records[n].answerMethod))
+        if (dropped.contains(m_records[n].answerMethod))
             m_records[n].answerMethod.clear();
 }
 

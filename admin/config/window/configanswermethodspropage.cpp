@@ -12,7 +12,7 @@
 #include "admin/config/controls/configlistgrid.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/dialogs/creategreetinguadlg.h"
-#include "admin/config/window/voiceportsppg.h"
+#include "admin/config/window/voiceportspagebase.h"
 #include "admin/session/zltexception.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
@@ -29,7 +29,6 @@ const QString kInvalidGreeting = QStringLiteral(
     "Invalid User Agent '%1'. Try to enter a valid User Agent after closing this message box.");
 const QString kNewGreeting = QStringLiteral("User Agent '%1' has not been referenced in any other Answer Method "
                                             "yet  and added to the Greeting User Agent list as a new item.");
-const QString kRingsRange = QStringLiteral("The valid range for Number of Rings is 1-15.");
 const QString kInvalidGroup = QStringLiteral("Invalid Telephone System Group ID '%1'. Try to enter an existing "
                                              "Telephone System Group ID after closing this message box.");
 const QString kChangeName =
@@ -44,37 +43,19 @@ constexpr qint32 kMailboxRoot = 2147483647;
 } // namespace
 
 CConfigAnswerMethodsPropPage::CConfigAnswerMethodsPropPage()
-    : CConfigPropPage(IDD, tr("Answer Methods"), CConfigPropSheet::ID_CONFIG_ANSWER_METHODS),
-      m_grid(SetDlgCtrlID(new CSpreadSheetEx(4, this), IDC_GRID)),
-      m_list(new CConfigListGrid(this, m_grid, IDC_ADD, IDC_REMOVE, [this] { return m_methods.Count(); })),
-      m_columns(m_grid)
+    : CAnswerMethodsPageBase(IDD, tr("Answer Methods"), CConfigPropSheet::ID_CONFIG_ANSWER_METHODS, IDC_GRID),
+      m_list(new CConfigListGrid(this, m_grid, IDC_ADD, IDC_REMOVE, [this] { return m_methods.Count(); }))
 {
-    connect(m_grid, &CSpreadSheet::Change, this, &CConfigAnswerMethodsPropPage::onCellChanged);
 }
 
 void CConfigAnswerMethodsPropPage::LoadFromDepot()
 {
-    // The integration page tells its group names and renames as they
-    // change; it loads after this page.
-    if (CConfigIntegrationPropPage *integration = FindPeer<CConfigIntegrationPropPage>()) {
-        connect(integration, &CConfigIntegrationPropPage::GroupNamesChanged, this,
-                &CConfigAnswerMethodsPropPage::SetIntegrationGroupNames, Qt::UniqueConnection);
+    // The integration page tells the renames as they happen.
+    if (CConfigIntegrationPropPage *integration = FindPeer<CConfigIntegrationPropPage>())
         connect(integration, &CConfigIntegrationPropPage::GroupNameReplaced, this,
                 &CConfigAnswerMethodsPropPage::RenameIntegrationGroup, Qt::UniqueConnection);
-    }
-    m_methods = MadeOffInterface<CAnswerMethodList>(tr("answer methods"), [text = Depot()->m_answerMethods] {
-        CAnswerMethodList methods;
-        methods.Parse(text);
-        return methods;
-    });
-    SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
-                      Depot()->m_answerMethods);
-    m_columns.TakeDepotGroups(*Depot());
     m_list->SetCurrentRow(0);
-    m_columns.RebuildGreetingList(m_methods);
-    publishNames();
-    SetModified(false);
-    refreshGrid();
+    LoadMethods();
 }
 
 void CConfigAnswerMethodsPropPage::SaveToDepot()
@@ -95,7 +76,7 @@ bool CConfigAnswerMethodsPropPage::OnInitDialog()
                           tr("Telephone System\nIntegration Name")},
                          {18, 14, 19});
     m_columns.FitColumns(m_methods.Count());
-    refreshGrid();
+    RefreshGrid();
     return true;
 }
 
@@ -119,36 +100,12 @@ void CConfigAnswerMethodsPropPage::resizeEvent(QResizeEvent *event)
     m_columns.FitColumns(m_methods.Count());
 }
 
-CVoicePortsPpg *CConfigAnswerMethodsPropPage::voicePorts() const
-{
-    return FindPeer<CVoicePortsPpg>();
-}
-
 // --- the grid ---------------------------------------------------------------------------
 
-void CConfigAnswerMethodsPropPage::refreshGrid()
+void CConfigAnswerMethodsPropPage::FillFinished()
 {
-    if (!m_columns.IsReady())
-        return;
-    m_grid->RestoreColumnWidth(m_methods.Count());
-    FillRowsInSlices(
-        m_methods.Count(), [this](int row) { m_columns.FillRow(m_methods, row); },
-        [this] {
-            m_list->UpdateRemoveButton();
-            GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
-        });
-}
-
-void CConfigAnswerMethodsPropPage::publishNames()
-{
-    if (CVoicePortsPpg *ports = voicePorts())
-        ports->SetAnswerMethodList(m_methods.Names());
-}
-
-void CConfigAnswerMethodsPropPage::SetIntegrationGroupNames(const QStringList &names)
-{
-    m_columns.SetGroupNames(names);
-    refreshGrid();
+    m_list->UpdateRemoveButton();
+    GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
 }
 
 void CConfigAnswerMethodsPropPage::RenameIntegrationGroup(const QString &oldName, const QString &newName)
@@ -156,7 +113,7 @@ void CConfigAnswerMethodsPropPage::RenameIntegrationGroup(const QString &oldName
     if (!m_methods.RenameGroup(oldName, newName))
         return;
     m_groupsFollowed = true;
-    refreshGrid();
+    RefreshGrid();
 }
 
 // --- a name being typed -----------------------------------------------------------------
@@ -175,8 +132,8 @@ bool CConfigAnswerMethodsPropPage::HoldsUnfinishedNameEdit() const
 void CConfigAnswerMethodsPropPage::FinishNameEdit()
 {
     m_columns.CommitOpenEditor();
-    publishNames();
-    refreshGrid();
+    PublishNames();
+    RefreshGrid();
 }
 
 bool CConfigAnswerMethodsPropPage::OnKillActive()
@@ -187,50 +144,27 @@ bool CConfigAnswerMethodsPropPage::OnKillActive()
 
 // --- cell events ------------------------------------------------------------------------
 
-void CConfigAnswerMethodsPropPage::onCellChanged(int col, int row)
+void CConfigAnswerMethodsPropPage::BeginEntry()
 {
     m_list->ForgetRefusal();
-    if (row < 1 || row > m_methods.Count())
-        return;
-    AnswerMethodRecord &record = m_methods.Record(row);
-    const QString text = GridCellText(m_grid, col, row);
-    if (!CAnswerMethodList::IsReadable(record)) {
-        const QString shown[] = {record.name, record.greeting, record.rings, record.group};
-        return m_list->Refuse(
-            col, row, UnreadableValueMessage(QStringLiteral("answer method entry %1").arg(row), *record.serverEntry),
-            shown[col - NameColumn]);
-    }
-    switch (col) {
-    case NameColumn:
-        nameChanged(row, text);
-        break;
-    case GreetingColumn:
-        greetingChanged(row, text);
-        break;
-    case RingsColumn:
-        if (const std::optional<int> rings = CAnswerMethodList::ParseRings(text)) {
-            record.rings = QString::number(*rings);
-            SetGridCellText(m_grid, col, row, record.rings);
-            SetModified(true);
-        } else {
-            m_list->Refuse(col, row, kRingsRange, record.rings);
-        }
-        break;
-    case GroupColumn:
-        if (m_columns.IsGroupName(text)) {
-            record.group = text;
-            SetModified(true);
-        } else {
-            m_list->Refuse(col, row, kInvalidGroup.arg(text), record.group);
-        }
-        break;
-    default:
-        break;
-    }
+}
+
+void CConfigAnswerMethodsPropPage::EndEntry()
+{
     m_list->UpdateRemoveButton();
 }
 
-void CConfigAnswerMethodsPropPage::nameChanged(int row, const QString &typed)
+void CConfigAnswerMethodsPropPage::Refuse(int col, int row, const QString &message, const QString &previous)
+{
+    m_list->Refuse(col, row, message, previous);
+}
+
+QString CConfigAnswerMethodsPropPage::InvalidGroupMessage(const QString &typed) const
+{
+    return kInvalidGroup.arg(typed);
+}
+
+void CConfigAnswerMethodsPropPage::NameChanged(int row, const QString &typed)
 {
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString name = ConfigItemName(typed);
@@ -243,16 +177,16 @@ void CConfigAnswerMethodsPropPage::nameChanged(int row, const QString &typed)
     case CAnswerMethodList::NameAccepted:
         break;
     }
-    if (CVoicePortsPpg *ports = voicePorts(); ports && ports->IsAnswerMethodUsed(record.name)) {
+    if (CVoicePortsPageBase *ports = VoicePorts(); ports && ports->IsAnswerMethodUsed(record.name)) {
         ports->RenameAnswerMethod(record.name, name);
         m_renamedOnPorts = true;
     }
     record.name = name;
-    publishNames();
+    PublishNames();
     SetModified(true);
 }
 
-void CConfigAnswerMethodsPropPage::greetingChanged(int row, const QString &typed)
+void CConfigAnswerMethodsPropPage::GreetingChanged(int row, const QString &typed)
 {
     AnswerMethodRecord &record = m_methods.Record(row);
     const std::optional<quint32> number = CAnswerMethodList::ParseGreeting(typed.trimmed());
@@ -266,7 +200,8 @@ void CConfigAnswerMethodsPropPage::greetingChanged(int row, const QString &typed
     SetGridCellText(m_grid, GreetingColumn, row, record.greeting);
     if (!m_columns.ListsGreeting(record.greeting))
         AfxMessageBox(kNewGreeting.arg(record.greeting));
-    m_columns.RebuildGreetingList(m_methods);
+    if (m_columns.RebuildGreetingList(m_methods))
+        RefreshGrid();
     SetModified(true);
 }
 
@@ -330,8 +265,8 @@ void CConfigAnswerMethodsPropPage::addMethod()
     }
     m_methods.Append(record);
     m_list->SetCurrentRow(m_methods.Count());
-    publishNames();
-    refreshGrid();
+    PublishNames();
+    RefreshGrid();
     PutGridCursor(m_grid, NameColumn, m_list->CurrentRow());
     SetModified(true);
 }
@@ -344,7 +279,7 @@ void CConfigAnswerMethodsPropPage::removeMethod()
     if (m_methods.Count() < 1 || row < 1 || row > m_methods.Count())
         return;
     const QString name = m_methods.Record(row).name;
-    CVoicePortsPpg *ports = voicePorts();
+    CVoicePortsPageBase *ports = VoicePorts();
     if (ports && ports->IsAnswerMethodUsed(name)) {
         AfxMessageBox(kMethodInUse.arg(name));
         return;
@@ -354,8 +289,8 @@ void CConfigAnswerMethodsPropPage::removeMethod()
     m_methods.Remove(row);
     m_list->SetCurrentRow(std::min(row, m_methods.Count()));
     m_columns.RebuildGreetingList(m_methods);
-    publishNames();
-    refreshGrid();
+    PublishNames();
+    RefreshGrid();
     PutGridCursor(m_grid, NameColumn, m_list->CurrentRow());
     SetModified(true);
 }

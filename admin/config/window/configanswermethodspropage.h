@@ -7,22 +7,16 @@
 // does not exist yet on the server when the administrator agrees.
 #pragma once
 
-#include "admin/config/controls/answermethodgrid.h"
-#include "admin/config/records/answermethodlist.h"
-#include "admin/config/window/configproppage.h"
+#include "admin/config/window/answermethodspagebase.h"
 
 #include <QStringList>
 
 class CConfigListGrid;
-class CSpreadSheetEx;
-class CVoicePortsPpg;
 
-class CConfigAnswerMethodsPropPage : public CConfigPropPage {
+class CConfigAnswerMethodsPropPage : public CAnswerMethodsPageBase {
     Q_OBJECT
 public:
     enum { IDD = 1223, IDC_GRID = 1396, IDC_REMOVE = 1435, IDC_ADD = 1436 };
-    using enum CAnswerMethodGrid::Column;
-
     CConfigAnswerMethodsPropPage();
 
     void LoadFromDepot() override;
@@ -31,12 +25,7 @@ public:
     void FinishNameEdit() override;
     bool OnKillActive() override;
 
-    const CAnswerMethodList &Methods() const { return m_methods; }
-
 public slots:
-    // The integration groups a method may name; the Telephone System
-    // Integration page tells them as they change.
-    void SetIntegrationGroupNames(const QStringList &names);
     // Methods of group `oldName` follow its new name (none: the group was
     // deleted).
     void RenameIntegrationGroup(const QString &oldName, const QString &newName);
@@ -46,25 +35,22 @@ protected:
     bool OnCommand(int id) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
-    CVoicePortsPpg *voicePorts() const;
-    void refreshGrid();
-    void publishNames();
+    void FillFinished() override;
+    void BeginEntry() override;
+    void EndEntry() override;
+    void Refuse(int col, int row, const QString &message, const QString &previous) override;
+    QString InvalidGroupMessage(const QString &typed) const override;
+    void NameChanged(int row, const QString &typed) override;
+    void GreetingChanged(int row, const QString &typed) override;
 
-    void onCellChanged(int col, int row);
-    void nameChanged(int row, const QString &typed);
-    void greetingChanged(int row, const QString &typed);
+private:
     // True when the greeting user agent exists, or was created now.
     bool ensureGreetingUserAgent(quint32 number);
     void addMethod();
     void removeMethod();
 
-    CSpreadSheetEx *m_grid;
     // The Add and Remove buttons, the current row and the refusals.
     CConfigListGrid *m_list;
-    // The columns and their choice lists.
-    CAnswerMethodGrid m_columns;
-    CAnswerMethodList m_methods;
     // A method renamed on the Voice Ports page since the last store: that
     // page must store its lines too, even if it was never shown.
     bool m_renamedOnPorts = false;

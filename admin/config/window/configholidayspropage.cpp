@@ -85,9 +85,22 @@ bool CConfigHolidaysPropPage::isValidDate(const QDate &date)
 void CConfigHolidaysPropPage::LoadFromDepot()
 {
     m_serverText = Depot()->m_holidays;
-    QStringList unreadable;
-    HolidayText::Parse(m_serverText, m_fixed, m_yearly, unreadable);
-    SetUnreadableList(HolidayText::IsReadable(m_serverText) ? QString() : QStringLiteral("holidays"), m_serverText);
+    // A site may list many thousand holidays.
+    struct Read {
+        CHolidayList fixed;
+        CHolidayList yearly;
+        bool readable = false;
+    };
+    Read read = MadeOffInterface<Read>(tr("holidays"), [text = m_serverText] {
+        Read made;
+        QStringList unreadable;
+        HolidayText::Parse(text, made.fixed, made.yearly, unreadable);
+        made.readable = HolidayText::IsReadable(text);
+        return made;
+    });
+    m_fixed = std::move(read.fixed);
+    m_yearly = std::move(read.yearly);
+    SetUnreadableList(read.readable ? QString() : QStringLiteral("holidays"), m_serverText);
     markModified(false);
     if (m_initialised) {
         refreshGrid();
@@ -99,7 +112,10 @@ void CConfigHolidaysPropPage::SaveToDepot()
 {
     if (!m_initialised)
         return;
-    Depot()->m_holidays = HolidayText::FormatKeeping(m_serverText, m_fixed, m_yearly);
+    Depot()->m_holidays = PreparedOffInterface<QString>(
+        tr("holidays"), [text = m_serverText, fixed = m_fixed, yearly = m_yearly] {
+            return HolidayText::FormatKeeping(text, fixed, yearly);
+        });
     markModified(false);
     focusOn(m_grid);
 }

@@ -18,6 +18,7 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QGridLayout>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -235,43 +236,75 @@ void CConfigIntegrationPropPage::LoadFromDepot()
     displayCurrent();
 }
 
+namespace {
+
+// What the integration page puts into the depot, made off the interface
+// thread from copies: a site may hold many thousand groups.
+struct StoredGroups {
+    QStringList deleted;
+    QList<ConfigGroupRecord> groups;
+    // The group list to write, none while the server's names the same groups.
+    std::optional<QString> groupList;
+};
+
+StoredGroups storedGroups(const QList<IntegrationGroupRecord> &records, const QStringList &deletedBefore,
+                          const QList<ConfigGroupRecord> &held, const QString &groupList)
+{
+    StoredGroups stored;
+    QStringList names;
+    names.reserve(records.size());
+    for (qsizetype i = 1; i < records.size(); ++i)
+        names << records.at(i).groupName;
+    const QSet<QString> kept(names.cbegin(), names.cend());
+    // Deleted: the groups the depot held that the page no longer has, and
+    // those deleted before whose variables a refused write-back left on the
+    // server (the depot's records no longer name them).
+    QSet<QString> deleted;
+    const auto addDeleted = [&](const QString &group) {
+        if (!kept.contains(group) && !deleted.contains(group)) {
+            deleted.insert(group);
+            stored.deleted << group;
+        }
+    };
+    for (const QString &group : deletedBefore)
+        addDeleted(group);
+    for (const ConfigGroupRecord &group : held)
+        addDeleted(group[0]);
+    stored.groups.reserve(names.size());
+    QStringList words;
+    words.reserve(names.size());
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        ConfigGroupRecord group;
+        group[0] = records.at(i).groupName;
+        const QStringList values = IntegrationValues::ToServerValues(records.at(i));
+        for (int k = 1; k <= kGroupVariableCount; ++k)
+            group[size_t(k)] = values.at(k - 1);
+        stored.groups.append(group);
+        words << TclBareWord(group[0]);
+    }
+    // The list goes back as the server holds it while it names the same
+    // groups: blanks between names are the server's too.
+    if (CTclList().SplitList(groupList) != names)
+        stored.groupList = words.join(QLatin1Char(' '));
+    return stored;
+}
+
+} // namespace
+
 void CConfigIntegrationPropPage::SaveToDepot()
 {
     if (!m_initialised)
         return;
     CConfigDepot &depot = *Depot();
-    QStringList names;
-    for (int i = 1; i <= GroupCount(); ++i)
-        names << m_records.at(i).groupName;
-    // Deleted: the groups the depot held that the page no longer has, and
-    // those deleted before whose variables a refused write-back left on the
-    // server (the depot's records no longer name them).
-    QStringList deleted;
-    for (const QString &group : std::as_const(depot.m_deletedGroups))
-        if (!names.contains(group))
-            deleted << group;
-    for (const ConfigGroupRecord &group : std::as_const(depot.m_groups))
-        if (!names.contains(group[0]) && !deleted.contains(group[0]))
-            deleted << group[0];
-    depot.m_deletedGroups = deleted;
+    StoredGroups stored = PreparedOffInterface<StoredGroups>(
+        tr("Telephone System Integration Groups"),
+        [records = m_records, deletedBefore = depot.m_deletedGroups, held = depot.m_groups,
+         groupList = depot.m_groupList] { return storedGroups(records, deletedBefore, held, groupList); });
+    depot.m_deletedGroups = std::move(stored.deleted);
     depot.m_groupCount = GroupCount();
-    depot.m_groups.clear();
-    QStringList words;
-    for (int i = 1; i <= GroupCount(); ++i) {
-        ConfigGroupRecord group;
-        group[0] = m_records.at(i).groupName;
-        const QStringList values = IntegrationValues::ToServerValues(m_records.at(i));
-        for (int k = 1; k <= kGroupVariableCount; ++k)
-            group[size_t(k)] = values.at(k - 1);
-        depot.m_groups.append(group);
-        words << TclBareWord(group[0]);
-    }
-    // The list goes back as the server holds it while it names the same
-    // groups: blanks between names are the server's too.
-    QStringList listed;
-    CTclList().SplitList(depot.m_groupList, listed);
-    if (listed != names)
-        depot.m_groupList = words.join(QLatin1Char(' '));
+    depot.m_groups = std::move(stored.groups);
+    if (stored.groupList)
+        depot.m_groupList = std::move(*stored.groupList);
     SetModified(false);
 }
 

@@ -93,11 +93,18 @@ protected:
     // throws a CZltException, which ends the load.
     template <class Result> static Result MadeOffInterface(const QString &what, std::function<Result()> work)
     {
-        std::optional<Result> made =
-            COffInterfaceWork::Run<Result>(QStringLiteral("Reading the %1\u2026").arg(what), std::move(work));
-        if (!made)
-            throw CZltException(QStringLiteral("The %1 were not read: the wait was cancelled.").arg(what));
-        return std::move(*made);
+        return offInterface<Result>(QStringLiteral("Reading the %1\u2026").arg(what),
+                                    QStringLiteral("The %1 were not read: the wait was cancelled.").arg(what),
+                                    std::move(work));
+    }
+    // The same for what a page's save makes of its records for the depot;
+    // a cancelled wait ends the save before anything is written.
+    template <class Result> static Result PreparedOffInterface(const QString &what, std::function<Result()> work)
+    {
+        return offInterface<Result>(
+            QStringLiteral("Preparing the %1 for the server\u2026").arg(what),
+            QStringLiteral("The %1 were not written: the wait was cancelled. Your changes are kept.").arg(what),
+            std::move(work));
     }
 
     // Makes the grid's rows 1 to `count` with `makeRow`, a slice at a time,
@@ -116,6 +123,14 @@ protected:
     void TellListUnreadable() const;
 
 private:
+    template <class Result>
+    static Result offInterface(const QString &notice, const QString &cancelled, std::function<Result()> work)
+    {
+        std::optional<Result> made = COffInterfaceWork::Run<Result>(notice, std::move(work));
+        if (!made)
+            throw CZltException(cancelled);
+        return std::move(*made);
+    }
     QList<CConfigPropPage *> peers() const;
 
     int m_commandId;

@@ -332,6 +332,11 @@ bool CConfigPropSheet::save()
         }
     } catch (const CZltException &failure) {
         failure.ReportError();
+        // A save that ended before its batch went (a cancelled wait) leaves
+        // the changes with the pages, for Apply to try again.
+        for (const PageEntry &entry : m_pages)
+            if (entry.page->HasWindow())
+                entry.page->SetModified(true);
         return false;
     }
     return true;

@@ -3,7 +3,6 @@
 
 #include "admin/config/controls/configgridcell.h"
 #include "admin/config/depot/configdepot.h"
-#include "admin/config/records/answermethodlist.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/widgets/spreadsheetex.h"
@@ -23,8 +22,8 @@ QStringList splitList(const QString &text)
 } // namespace
 
 CVoicePortsPpg::CVoicePortsPpg()
-    : CConfigPropPage(IDD, QStringLiteral("Voice Ports"), CConfigPropSheet::ID_CONFIG_VOICE_PORTS),
-      m_grid(SetDlgCtrlID(new CSpreadSheetEx(ColStatGroups, this), IDC_PORT_GRID)), m_columns(m_grid)
+    : CVoicePortsPageBase(IDD, QStringLiteral("Voice Ports"), CConfigPropSheet::ID_CONFIG_VOICE_PORTS, ColStatGroups,
+                          IDC_PORT_GRID)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
@@ -37,10 +36,8 @@ CVoicePortsPpg::CVoicePortsPpg()
 void CVoicePortsPpg::LoadFromDepot()
 {
     const CConfigDepot &depot = *Depot();
-    // A line, or a method of the methods' list, may be megabytes long.
     struct Read {
-        CVoicePortList ports;
-        CAnswerMethodList methods;
+        PortsRead ports;
         QList<QStringList> notifyGroups;
         QList<QStringList> statGroups;
     };
@@ -49,34 +46,22 @@ void CVoicePortsPpg::LoadFromDepot()
                             methods = depot.m_answerMethods, notifyGroups = depot.m_notificationGroups,
                             statGroups = depot.m_statisticalGroups] {
             Read made;
-            made.ports.Load(lines, count);
-            made.methods.Parse(methods);
-            made.notifyGroups = depotGroupsByPort(notifyGroups, made.ports.Count());
-            made.statGroups = depotGroupsByPort(statGroups, made.ports.Count());
+            made.ports = ReadPorts(lines, count, methods);
+            made.notifyGroups = depotGroupsByPort(notifyGroups, made.ports.ports.Count());
+            made.statGroups = depotGroupsByPort(statGroups, made.ports.ports.Count());
             return made;
         });
-    m_ports = std::move(read.ports);
+    TakePorts(std::move(read.ports));
     m_depotNotifyGroups = std::move(read.notifyGroups);
     m_depotStatGroups = std::move(read.statGroups);
-    if (depot.m_unusableVoicePortReply.isEmpty()) {
-        SetUnreadableList(QString(), QString());
-    } else {
-        SetUnreadableList(QStringLiteral("Line1 to Line%1").arg(kVoicePortLines), depot.m_unusableVoicePortReply,
-                          QStringLiteral("has more elements than the %1 voice ports").arg(kVoicePortLines));
-    }
-    // The methods the server holds, until the Answer Methods page tells
-    // its own.
-    m_columns.TakeAnswerMethods(read.methods);
     m_currentRow = m_ports.Count() >= 1 ? 1 : 0;
     SetModified(false);
 }
 
 void CVoicePortsPpg::SaveToDepot()
 {
-    if (!m_columns.IsReady())
-        return;
-    m_ports.Store(Depot()->m_voicePortLines);
-    SetModified(false);
+    if (m_columns.IsReady())
+        StorePorts();
 }
 
 // --- the grid ------------------------------------------------------------------------
@@ -139,9 +124,7 @@ void CVoicePortsPpg::RefreshGrid()
             PeerOfCommand(CConfigPropSheet::ID_CONFIG_ANSWER_METHODS);
         methods && methods->HasWindow() && methods->HoldsUnfinishedNameEdit())
         methods->FinishNameEdit();
-    // A method that no longer exists is dropped from its ports.
-    m_ports.DropAnswerMethods(m_columns.WithdrawnAnswerMethodNames());
-    m_columns.FillRows(m_ports);
+    CVoicePortsPageBase::RefreshGrid();
     const QStringList notifyGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS, m_depotNotifyGroups);
     const QStringList statGroups = groupsByPort(CConfigPropSheet::ID_CONFIG_STAT_GROUPS, m_depotStatGroups);
     for (int n = 1; n <= m_ports.Count(); ++n) {
@@ -158,45 +141,14 @@ void CVoicePortsPpg::RefreshGrid()
     m_columns.FitColumns(m_ports.Count());
 }
 
-void CVoicePortsPpg::SetAnswerMethodList(const QStringList &names)
-{
-    m_columns.SetAnswerMethodList(names, m_ports.Count());
-}
-
-bool CVoicePortsPpg::IsAnswerMethodUsed(const QString &name) const
-{
-    return m_ports.IsAnswerMethodUsed(name);
-}
-
-void CVoicePortsPpg::RenameAnswerMethod(const QString &oldName, const QString &newName)
-{
-    if (m_ports.ReplaceAnswerMethod(oldName, newName)) {
-        m_columns.AddAnswerMethodName(newName);
-        RefreshGrid();
-    }
-}
-
-void CVoicePortsPpg::ClearAnswerMethod(const QString &name)
-{
-    if (m_ports.ReplaceAnswerMethod(name, QString()))
-        RefreshGrid();
-}
-
 // --- grid events -------------------------------------------------------------------
 
 void CVoicePortsPpg::onCellChanged(int col, int row)
 {
-    m_columns.ForgetRefusal();
-    if (row < 1 || row > m_ports.Count())
-        return;
-    const QString text = GridCellText(m_grid, col, row);
-    PortRecord &record = m_ports.Record(row);
+    TakeCell(col, row);
     // Every edit marks the page modified, a refused extension too.
-    if (col == ColExtension)
-        m_columns.TakeExtension(row, record, text);
-    else if (col == ColAnswerMethod)
-        record.answerMethod = text;
-    SetModified(true);
+    if (row >= 1 && row <= m_ports.Count())
+        SetModified(true);
 }
 
 void CVoicePortsPpg::onCellClicked(int, int row)

@@ -7,19 +7,14 @@
 // before it removes or renames one.
 #pragma once
 
-#include "admin/config/window/configproppage.h"
-#include "admin/config/controls/voiceportgrid.h"
-#include "admin/config/records/voiceportlist.h"
+#include "admin/config/window/voiceportspagebase.h"
 
 #include <QStringList>
 
-class CSpreadSheetEx;
-
-class CVoicePortsPpg : public CConfigPropPage {
+class CVoicePortsPpg : public CVoicePortsPageBase {
     Q_OBJECT
 public:
     enum { IDD = 1221, IDC_PORT_GRID = 1399 };
-    using enum CVoicePortGrid::Column;
     enum GroupColumn { ColNotifyGroups = ColAnswerMethod + 1, ColStatGroups };
 
     using PortRecord = VoicePortRecord;
@@ -31,21 +26,12 @@ public:
 
     // Rebuilds every row from the records; the port group pages call it
     // after changing a group.
-    void RefreshGrid();
-    // The Answer Methods page's names.
-    void SetAnswerMethodList(const QStringList &names);
-    bool IsAnswerMethodUsed(const QString &name) const;
-    void RenameAnswerMethod(const QString &oldName, const QString &newName);
-    void ClearAnswerMethod(const QString &name);
+    void RefreshGrid() override;
 
     // A voice-port line text from its parts, and back: a Tcl list whose
     // elements are quoted as needed ("{}" for an empty one).
     static QString FormatLine(const PortRecord &record) { return CVoicePortList::FormatLine(record); }
     static PortRecord ParseLine(const QString &line) { return CVoicePortList::ParseLine(line); }
-
-    int PortCount() const { return m_ports.Count(); }
-    const PortRecord &Port(int port) const { return m_ports.Record(port); }
-    CSpreadSheetEx *Grid() const { return m_grid; }
 
 protected:
     bool OnInitDialog() override;
@@ -63,10 +49,6 @@ private:
     // as read from the depot; joined by ", ".
     QStringList groupsByPort(int commandId, const QList<QStringList> &depotGroups) const;
 
-    CSpreadSheetEx *m_grid;
-    // The first three columns, the methods' names and a refused extension.
-    CVoicePortGrid m_columns;
-    CVoicePortList m_ports;
     // What the depot's notification and statistical groups say of each
     // port, made with the records: a site may hold many thousand groups.
     QList<QStringList> m_depotNotifyGroups;

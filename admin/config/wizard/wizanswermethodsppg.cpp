@@ -8,7 +8,7 @@
 #include "admin/config/records/configitemname.h"
 #include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/configpropsheet.h"
-#include "admin/config/wizard/wizvoiceportsppg.h"
+#include "admin/config/window/voiceportspagebase.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -49,9 +49,8 @@ QLabel *paragraph(const char *text, QWidget *parent)
 } // namespace
 
 CWizAnswerMethodsPpg::CWizAnswerMethodsPpg()
-    : CConfigPropPage(IDD, QStringLiteral("Configuration Wizard - Define Answer Methods"),
-                      CConfigPropSheet::ID_CONFIG_ANSWER_METHODS),
-      m_grid(SetDlgCtrlID(new CSpreadSheetEx(4, this), IDC_GRID)), m_columns(m_grid)
+    : CAnswerMethodsPageBase(IDD, QStringLiteral("Configuration Wizard - Define Answer Methods"),
+                             CConfigPropSheet::ID_CONFIG_ANSWER_METHODS, IDC_GRID)
 {
     auto *add = SetDlgCtrlID(new QPushButton(QStringLiteral("Add"), this), IDC_ADD);
     auto *buttons = new QHBoxLayout;
@@ -64,30 +63,12 @@ CWizAnswerMethodsPpg::CWizAnswerMethodsPpg()
     layout->addWidget(paragraph(kTexts[1], this));
     layout->addWidget(paragraph(kTexts[2], this));
     setMinimumSize(520, 340);
-    connect(m_grid, &CSpreadSheet::Change, this, &CWizAnswerMethodsPpg::onCellChanged);
     connect(m_grid, &CSpreadSheet::LeaveCell, this, &CWizAnswerMethodsPpg::onLeaveCell);
-}
-
-CWizVoicePortsPpg *CWizAnswerMethodsPpg::voicePorts() const
-{
-    return FindPeer<CWizVoicePortsPpg>();
 }
 
 void CWizAnswerMethodsPpg::LoadFromDepot()
 {
-    // The telephone-system page tells its group names; it loads after
-    // this page.
-    if (auto *integration = FindPeer<CConfigIntegrationPropPage>())
-        connect(integration, &CConfigIntegrationPropPage::GroupNamesChanged, this,
-                &CWizAnswerMethodsPpg::SetIntegrationGroupNames, Qt::UniqueConnection);
-    m_methods.Parse(Depot()->m_answerMethods);
-    SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
-                      Depot()->m_answerMethods);
-    m_columns.TakeDepotGroups(*Depot());
-    m_columns.RebuildGreetingList(m_methods);
-    publishNames();
-    refreshGrid();
-    SetModified(false);
+    LoadMethods();
 }
 
 void CWizAnswerMethodsPpg::SaveToDepot()
@@ -103,7 +84,8 @@ bool CWizAnswerMethodsPpg::OnInitDialog()
     m_columns.Initialise({QStringLiteral("Answer Method"), QStringLiteral("Greeting User Agent"),
                           QStringLiteral("Number of Rings"), QStringLiteral("Telephone System")},
                          {17, 21, 17});
-    refreshGrid();
+    m_columns.FitColumns(m_methods.Count());
+    RefreshGrid();
     new CGridArrowKeys(this, m_grid);
     return true;
 }
@@ -138,26 +120,9 @@ void CWizAnswerMethodsPpg::resizeEvent(QResizeEvent *event)
     m_columns.FitColumns(m_methods.Count());
 }
 
-void CWizAnswerMethodsPpg::refreshGrid()
+void CWizAnswerMethodsPpg::FillFinished()
 {
-    if (!m_columns.IsReady())
-        return;
-    m_grid->SetMaxRows(m_methods.Count());
-    m_columns.FillRows(m_methods);
-    m_columns.FitColumns(m_methods.Count());
     GetDlgItem(IDC_ADD)->setEnabled(!IsListUnreadable());
-}
-
-void CWizAnswerMethodsPpg::publishNames()
-{
-    if (CWizVoicePortsPpg *ports = voicePorts())
-        ports->SetAnswerMethodList(m_methods.Names());
-}
-
-void CWizAnswerMethodsPpg::SetIntegrationGroupNames(const QStringList &names)
-{
-    m_columns.SetGroupNames(names);
-    refreshGrid();
 }
 
 void CWizAnswerMethodsPpg::addMethod()
@@ -167,14 +132,14 @@ void CWizAnswerMethodsPpg::addMethod()
     AnswerMethodRecord record;
     record.rings = QStringLiteral("1");
     m_methods.Append(record);
-    refreshGrid();
+    RefreshGrid();
     PutGridCursor(m_grid, NameColumn, m_methods.Count());
     SetModified(true);
 }
 
 // --- cell events ------------------------------------------------------------------------
 
-void CWizAnswerMethodsPpg::refuse(int col, int row, const QString &message, const QString &previous)
+void CWizAnswerMethodsPpg::Refuse(int col, int row, const QString &message, const QString &previous)
 {
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     // A refusal while the user moves to another cell holds the move back.
@@ -183,62 +148,29 @@ void CWizAnswerMethodsPpg::refuse(int col, int row, const QString &message, cons
     PutGridCursor(m_grid, col, row);
 }
 
-void CWizAnswerMethodsPpg::onCellChanged(int col, int row)
+QString CWizAnswerMethodsPpg::InvalidGroupMessage(const QString &typed) const
 {
-    m_invalidEntry = false;
-    if (row < 1 || row > m_methods.Count())
-        return;
-    AnswerMethodRecord &record = m_methods.Record(row);
-    const QString text = GridCellText(m_grid, col, row);
-    if (!CAnswerMethodList::IsReadable(record)) {
-        const QString shown[] = {record.name, record.greeting, record.rings, record.group};
-        return refuse(col, row,
-                      UnreadableValueMessage(QStringLiteral("answer method entry %1").arg(row), *record.serverEntry),
-                      shown[col - NameColumn]);
-    }
-    switch (col) {
-    case NameColumn:
-        nameChanged(row, text);
-        break;
-    case GreetingColumn:
-        greetingChanged(row, text);
-        break;
-    case RingsColumn:
-        // The server judges the count; the page keeps the number as typed.
-        record.rings = QString::number(text.trimmed().toLong());
-        SetGridCellText(m_grid, col, row, record.rings);
-        SetModified(true);
-        break;
-    case GroupColumn:
-        if (m_columns.IsGroupName(text)) {
-            record.group = text;
-            SetModified(true);
-        } else {
-            refuse(col, row, kInvalidGroup.arg(text), record.group);
-        }
-        break;
-    default:
-        break;
-    }
+    return kInvalidGroup.arg(typed);
 }
 
-void CWizAnswerMethodsPpg::nameChanged(int row, const QString &typed)
+void CWizAnswerMethodsPpg::NameChanged(int row, const QString &typed)
 {
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString name = ConfigItemName(typed);
     SetGridCellText(m_grid, NameColumn, row, name);
-    for (int n = 1; n <= m_methods.Count(); ++n)
-        if (m_methods.Record(n).name == name)
-            return refuse(NameColumn, row, CAnswerMethodGrid::NameTakenMessage(name), record.name);
+    // The method's own name is taken too: the step compares with every
+    // method as it stands.
+    if (m_methods.CheckName(name, 0) == CAnswerMethodList::NameTaken)
+        return Refuse(NameColumn, row, CAnswerMethodGrid::NameTakenMessage(name), record.name);
     const QString oldName = record.name;
     record.name = name;
-    if (CWizVoicePortsPpg *ports = voicePorts(); ports && !oldName.isEmpty())
+    if (CVoicePortsPageBase *ports = VoicePorts(); ports && !oldName.isEmpty())
         ports->RenameAnswerMethod(oldName, name);
-    publishNames();
+    PublishNames();
     SetModified(true);
 }
 
-void CWizAnswerMethodsPpg::greetingChanged(int row, const QString &typed)
+void CWizAnswerMethodsPpg::GreetingChanged(int row, const QString &typed)
 {
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString text = typed.trimmed();
@@ -248,7 +180,7 @@ void CWizAnswerMethodsPpg::greetingChanged(int row, const QString &typed)
         // Only a user-agent number can reach the server's list.
         const std::optional<quint32> number = CAnswerMethodList::ParseGreeting(text);
         if (typed.contains(u' ') || !number)
-            return refuse(GreetingColumn, row, kInvalidGreeting.arg(typed), record.greeting);
+            return Refuse(GreetingColumn, row, kInvalidGreeting.arg(typed), record.greeting);
         record.greeting = QString::number(*number);
         SetGridCellText(m_grid, GreetingColumn, row, record.greeting);
         // A missing user agent does not stop the configuration: it is made
@@ -260,7 +192,8 @@ void CWizAnswerMethodsPpg::greetingChanged(int row, const QString &typed)
             failure.ReportError();
         }
     }
-    m_columns.RebuildGreetingList(m_methods);
+    if (m_columns.RebuildGreetingList(m_methods))
+        RefreshGrid();
     SetModified(true);
 }
 

@@ -1,33 +1,21 @@
 // The wizard's answer-method step: the configuration window's Answer
 // Methods page without its dialogs. Add appends an empty method to be named
 // in the grid, and a greeting user agent that does not exist yet is only
-// reported, to be created after the configuration is written. The list is
-// read and written, and its grid filled, with that page's code.
+// reported, to be created after the configuration is written. Its records,
+// their reading and checks, and the grid filled in slices are that page's
+// (CAnswerMethodsPageBase).
 #pragma once
 
-#include "admin/config/controls/answermethodgrid.h"
-#include "admin/config/records/answermethodlist.h"
-#include "admin/config/window/configproppage.h"
+#include "admin/config/window/answermethodspagebase.h"
 
-class CSpreadSheetEx;
-class CWizVoicePortsPpg;
-
-class CWizAnswerMethodsPpg : public CConfigPropPage {
+class CWizAnswerMethodsPpg : public CAnswerMethodsPageBase {
     Q_OBJECT
 public:
     enum { IDD = 1600, IDC_GRID = 1639, IDC_ADD = 1638 };
-    using enum CAnswerMethodGrid::Column;
-
     CWizAnswerMethodsPpg();
 
     void LoadFromDepot() override;
     void SaveToDepot() override;
-
-    // The telephone-system page's group names.
-    void SetIntegrationGroupNames(const QStringList &names);
-
-    const CAnswerMethodList &Methods() const { return m_methods; }
-    CSpreadSheetEx *Grid() const { return m_grid; }
 
 protected:
     bool OnInitDialog() override;
@@ -36,20 +24,16 @@ protected:
     bool OnCommand(int id) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
-    CWizVoicePortsPpg *voicePorts() const;
-    void refreshGrid();
-    void publishNames();
-    void addMethod();
-    void onCellChanged(int col, int row);
-    void onLeaveCell(int col, int row, int newCol, int newRow, bool *cancel);
-    void nameChanged(int row, const QString &typed);
-    void greetingChanged(int row, const QString &typed);
-    void refuse(int col, int row, const QString &message, const QString &previous);
+    void FillFinished() override;
+    void BeginEntry() override { m_invalidEntry = false; }
+    void Refuse(int col, int row, const QString &message, const QString &previous) override;
+    QString InvalidGroupMessage(const QString &typed) const override;
+    void NameChanged(int row, const QString &typed) override;
+    void GreetingChanged(int row, const QString &typed) override;
 
-    CSpreadSheetEx *m_grid;
-    // The columns and their choice lists.
-    CAnswerMethodGrid m_columns;
-    CAnswerMethodList m_methods;
+private:
+    void addMethod();
+    void onLeaveCell(int col, int row, int newCol, int newRow, bool *cancel);
+
     bool m_invalidEntry = false;
 };

@@ -30,9 +30,8 @@ QLabel *paragraph(const char *text, QWidget *parent)
 } // namespace
 
 CWizVoicePortsPpg::CWizVoicePortsPpg()
-    : CConfigPropPage(IDD, QStringLiteral("Configuration Wizard - Set Up Voice Ports"),
-                      CConfigPropSheet::ID_CONFIG_VOICE_PORTS),
-      m_grid(SetDlgCtrlID(new CSpreadSheetEx(ColAnswerMethod, this), IDC_PORT_GRID)), m_columns(m_grid)
+    : CVoicePortsPageBase(IDD, QStringLiteral("Configuration Wizard - Set Up Voice Ports"),
+                          CConfigPropSheet::ID_CONFIG_VOICE_PORTS, ColAnswerMethod, IDC_PORT_GRID)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paragraph(kTexts[0], this));
@@ -46,18 +45,14 @@ CWizVoicePortsPpg::CWizVoicePortsPpg()
 
 void CWizVoicePortsPpg::LoadFromDepot()
 {
-    const CConfigDepot &depot = *Depot();
-    m_ports.Load(depot.m_voicePortLines, depot.m_voicePortCount);
-    // The server's methods, until the answer-method step tells its own.
-    m_columns.TakeDepotAnswerMethods(depot.m_answerMethods);
-    refreshGrid();
+    LoadPorts();
+    RefreshGrid();
     SetModified(false);
 }
 
 void CWizVoicePortsPpg::SaveToDepot()
 {
-    m_ports.Store(Depot()->m_voicePortLines);
-    SetModified(false);
+    StorePorts();
 }
 
 bool CWizVoicePortsPpg::OnInitDialog()
@@ -65,7 +60,7 @@ bool CWizVoicePortsPpg::OnInitDialog()
     CConfigPropPage::OnInitDialog();
     m_columns.Initialise({QStringLiteral("Port"), QStringLiteral("Extension"), QStringLiteral("Answer Method")},
                          {5, 12, 24});
-    refreshGrid();
+    RefreshGrid();
     new CGridArrowKeys(this, m_grid);
     return true;
 }
@@ -83,48 +78,10 @@ bool CWizVoicePortsPpg::OnSetActive()
     return CConfigPropPage::OnSetActive();
 }
 
-void CWizVoicePortsPpg::refreshGrid()
-{
-    if (!m_columns.IsReady())
-        return;
-    m_columns.FillRows(m_ports);
-    m_columns.FitColumns(m_ports.Count());
-}
-
-void CWizVoicePortsPpg::SetAnswerMethodList(const QStringList &names)
-{
-    m_columns.SetAnswerMethodList(names, m_ports.Count());
-}
-
-void CWizVoicePortsPpg::RenameAnswerMethod(const QString &oldName, const QString &newName)
-{
-    m_ports.ReplaceAnswerMethod(oldName, newName);
-    m_columns.AddAnswerMethodName(newName);
-    refreshGrid();
-}
-
 void CWizVoicePortsPpg::onCellChanged(int col, int row)
 {
-    m_columns.ForgetRefusal();
-    if (row < 1 || row > m_ports.Count())
-        return;
-    const QString text = GridCellText(m_grid, col, row);
-    VoicePortRecord &record = m_ports.Record(row);
-    if (col == ColExtension) {
-        if (!m_columns.TakeExtension(row, record, text))
-            return;
-    } else if (col == ColAnswerMethod) {
-        if (text.contains(u' ') || (!text.isEmpty() && !m_columns.AnswerMethodNames().contains(text))) {
-            AfxMessageBox(QStringLiteral("Invalid Answer Method Name '%1'. Try to enter or select an Answer Method "
-                                         "Name from the list after closing this message box.")
-                              .arg(text),
-                          MB_OK | MB_ICONEXCLAMATION);
-            SetGridCellText(m_grid, ColAnswerMethod, row, record.answerMethod);
-            return;
-        }
-        record.answerMethod = text;
-    }
-    SetModified(true);
+    if (TakeCell(col, row))
+        SetModified(true);
 }
 
 void CWizVoicePortsPpg::onLeaveCell(int col, int row, int, int, bool *cancel)

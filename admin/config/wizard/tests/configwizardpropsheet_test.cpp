@@ -539,15 +539,19 @@ TEST_F(ConfigWizardTest, HolidayStepAddsWithoutMarkingTheStepOrMovingTheFocus)
     EXPECT_TRUE(holidays.contains("2030")) << holidays.toStdString();
 }
 
-TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndKeepsTheRingsAsTyped)
+// The step checks a method as the configuration window's page does: a
+// group must be one of the telephone systems, a ring count 1 to 15.
+TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndTheRingsAsTheWindowDoes)
 {
     QString group;
-    m_boxes->answer({IDOK, IDOK});
+    QString rings;
+    m_boxes->answer({IDOK, IDOK, IDOK, IDOK});
     run([&](CConfigWizardPropSheet *wizard) {
         toStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
         CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
         CSpreadSheetEx *grid = page->Grid();
         group = page->Methods().Record(1).group;
+        rings = page->Methods().Record(1).rings;
         struct Case {
             QString typed;
             QString kept;
@@ -561,15 +565,20 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndKeepsTheRing
             emit grid->Change(CWizAnswerMethodsPpg::GroupColumn, 1);
             EXPECT_EQ(page->Methods().Record(1).group, c.kept) << c.typed.toStdString();
         }
-        typeCell(grid, 1, CWizAnswerMethodsPpg::RingsColumn, "20");
-        EXPECT_EQ(page->Methods().Record(1).rings, "20");
+        const QList<Case> ringCases{{"20", rings}, {"abc", rings}, {"7", "7"}};
+        for (const Case &c : ringCases) {
+            typeCell(grid, 1, CWizAnswerMethodsPpg::RingsColumn, c.typed);
+            EXPECT_EQ(page->Methods().Record(1).rings, c.kept) << c.typed.toStdString();
+        }
         click(wizard, IDCANCEL);
     });
     EXPECT_EQ(m_boxes->texts(),
               QStringList({"Invalid Telephone System Group ID 'No such'. Try to enter or select a Telephone System "
                            "Group ID from the list after closing this message box.",
                            "Invalid Telephone System Group ID 'PBX99'. Try to enter or select a Telephone System "
-                           "Group ID from the list after closing this message box."}));
+                           "Group ID from the list after closing this message box.",
+                           "The valid range for Number of Rings is 1-15.",
+                           "The valid range for Number of Rings is 1-15."}));
 }
 
 } // namespace

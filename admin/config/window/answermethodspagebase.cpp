@@ -1,0 +1,126 @@
+// The answer-method pages' common part; see answermethodspagebase.h.
+#include "admin/config/window/answermethodspagebase.h"
+
+#include "admin/config/controls/configgridcell.h"
+#include "admin/config/depot/configdepot.h"
+#include "admin/config/window/configintegrationpropage.h"
+#include "admin/config/window/voiceportspagebase.h"
+#include "admin/widgets/spreadsheetex.h"
+#include "platform/mfc/dlgitem.h"
+
+namespace {
+
+const QString kRingsRange = QStringLiteral("The valid range for Number of Rings is 1-15.");
+
+} // namespace
+
+CAnswerMethodsPageBase::CAnswerMethodsPageBase(int dialogId, const QString &caption, int commandId, int gridId)
+    : CConfigPropPage(dialogId, caption, commandId),
+      m_grid(SetDlgCtrlID(new CSpreadSheetEx(GroupColumn, this), gridId)), m_columns(m_grid)
+{
+    connect(m_grid, &CSpreadSheet::Change, this, &CAnswerMethodsPageBase::OnCellChanged);
+}
+
+void CAnswerMethodsPageBase::LoadMethods()
+{
+    // The telephone-system page tells its group names as they change; it
+    // loads after this page.
+    if (CConfigIntegrationPropPage *integration = FindPeer<CConfigIntegrationPropPage>())
+        connect(integration, &CConfigIntegrationPropPage::GroupNamesChanged, this,
+                &CAnswerMethodsPageBase::SetIntegrationGroupNames, Qt::UniqueConnection);
+    // A site may hold many thousand methods and groups.
+    struct Read {
+        CAnswerMethodList methods;
+        QStringList greetings;
+        QStringList groups;
+    };
+    Read read = MadeOffInterface<Read>(
+        tr("answer methods"), [text = Depot()->m_answerMethods, groups = Depot()->m_groups] {
+            Read made;
+            made.methods.Parse(text);
+            made.greetings = made.methods.GreetingNumbers();
+            made.groups.reserve(groups.size());
+            for (const ConfigGroupRecord &group : groups)
+                made.groups.append(group[0]);
+            return made;
+        });
+    m_methods = std::move(read.methods);
+    SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
+                      Depot()->m_answerMethods);
+    // The groups the server holds, until the telephone-system page tells
+    // its own.
+    m_columns.SetGroupNames(read.groups);
+    m_columns.TakeGreetingNumbers(std::move(read.greetings));
+    PublishNames();
+    SetModified(false);
+    RefreshGrid();
+}
+
+void CAnswerMethodsPageBase::RefreshGrid()
+{
+    if (!m_columns.IsReady())
+        return;
+    m_grid->RestoreColumnWidth(m_methods.Count());
+    FillRowsInSlices(
+        m_methods.Count(), [this](int row) { m_columns.FillRow(m_methods, row); }, [this] { FillFinished(); });
+}
+
+CVoicePortsPageBase *CAnswerMethodsPageBase::VoicePorts() const
+{
+    return FindPeer<CVoicePortsPageBase>();
+}
+
+void CAnswerMethodsPageBase::PublishNames()
+{
+    if (CVoicePortsPageBase *ports = VoicePorts())
+        ports->SetAnswerMethodList(m_methods.Names());
+}
+
+void CAnswerMethodsPageBase::SetIntegrationGroupNames(const QStringList &names)
+{
+    m_columns.SetGroupNames(names);
+    RefreshGrid();
+}
+
+void CAnswerMethodsPageBase::OnCellChanged(int col, int row)
+{
+    BeginEntry();
+    if (row < 1 || row > m_methods.Count())
+        return;
+    AnswerMethodRecord &record = m_methods.Record(row);
+    const QString text = GridCellText(m_grid, col, row);
+    if (!CAnswerMethodList::IsReadable(record)) {
+        const QString shown[] = {record.name, record.greeting, record.rings, record.group};
+        return Refuse(col, row,
+                      UnreadableValueMessage(QStringLiteral("answer method entry %1").arg(row), *record.serverEntry),
+                      shown[col - NameColumn]);
+    }
+    switch (col) {
+    case NameColumn:
+        NameChanged(row, text);
+        break;
+    case GreetingColumn:
+        GreetingChanged(row, text);
+        break;
+    case RingsColumn:
+        if (const std::optional<int> rings = CAnswerMethodList::ParseRings(text)) {
+            record.rings = QString::number(*rings);
+            SetGridCellText(m_grid, col, row, record.rings);
+            SetModified(true);
+        } else {
+            Refuse(col, row, kRingsRange, record.rings);
+        }
+        break;
+    case GroupColumn:
+        if (m_columns.IsGroupName(text)) {
+            record.group = text;
+            SetModified(true);
+        } else {
+            Refuse(col, row, InvalidGroupMessage(text), record.group);
+        }
+        break;
+    default:
+        break;
+    }
+    EndEntry();
+}

@@ -1,0 +1,65 @@
+// What the configuration window's Voice Ports page and the configuration
+// wizard's voice-port step share: the ports' records, read from the depot's
+// voice-port lines off the interface thread together with the names of the
+// methods the server holds, the grid's first three columns, the checks of a
+// typed extension and method, and the answer-method page's names, renames
+// and removals. The window adds its port-group columns and its current row.
+#pragma once
+
+#include "admin/config/controls/voiceportgrid.h"
+#include "admin/config/records/voiceportlist.h"
+#include "admin/config/window/configproppage.h"
+
+#include <QStringList>
+
+class CConfigDepot;
+class CSpreadSheetEx;
+
+class CVoicePortsPageBase : public CConfigPropPage {
+    Q_OBJECT
+public:
+    using enum CVoicePortGrid::Column;
+
+    // The answer-method page's names, which every row offers.
+    void SetAnswerMethodList(const QStringList &names);
+    bool IsAnswerMethodUsed(const QString &name) const;
+    // Every port of method `oldName` takes `newName`.
+    void RenameAnswerMethod(const QString &oldName, const QString &newName);
+    void ClearAnswerMethod(const QString &name);
+
+    int PortCount() const { return m_ports.Count(); }
+    const VoicePortRecord &Port(int port) const { return m_ports.Record(port); }
+    CSpreadSheetEx *Grid() const { return m_grid; }
+
+    // Makes every row again from the records.
+    virtual void RefreshGrid();
+
+protected:
+    // The grid has `columnCount` columns and the control id `gridId`.
+    CVoicePortsPageBase(int dialogId, const QString &caption, int commandId, int columnCount, int gridId);
+
+    // What is read off the interface thread: the ports, and the methods the
+    // server holds until the answer-method page tells its own.
+    struct PortsRead {
+        CVoicePortList ports;
+        QStringList methodNames;
+    };
+    // Safe on any thread: it reads only its arguments.
+    static PortsRead ReadPorts(const QStringList &lines, int count, const QString &answerMethods);
+    // Reads the depot's ports off the interface thread and takes them.
+    void LoadPorts();
+    // Takes what was read; a voice-port reply with more elements than the
+    // lines is said to be unusable, and nothing of it is written back.
+    void TakePorts(PortsRead read);
+    void StorePorts();
+
+    // A changed cell: true when its text was taken into the record, false
+    // when it was refused (the message shown, the old value back) or the
+    // row holds no port.
+    bool TakeCell(int col, int row);
+
+    CSpreadSheetEx *m_grid;
+    // The first three columns, the methods' names and a refused extension.
+    CVoicePortGrid m_columns;
+    CVoicePortList m_ports;
+};
