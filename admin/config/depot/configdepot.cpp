@@ -260,7 +260,8 @@ void CConfigDepot::Load(const LoadProgress &progress)
         step("voice ports");
         takeVoicePortLines(executeAnswered(voicePortBatch()));
         step("telephone system integration");
-        loadGroups(takeGroupList(executeAnswered(fetchText(QLatin1String(kPbxList)))));
+        takeGroupList(executeAnswered(fetchText(QLatin1String(kPbxList))));
+        loadGroups();
         step("answer methods, port groups, serial ports, IVR hosts, holidays and scheduled actions");
         takePageLists(executeAnswered(pageListBatch()));
         step("scheduled actions");
@@ -371,17 +372,13 @@ void CConfigDepot::takeVoicePortLines(const QString &reply)
         noteRead(LineName(n), m_voicePortLines[n - 1]);
 }
 
-QStringList CConfigDepot::takeGroupList(const QString &reply)
+void CConfigDepot::takeGroupList(const QString &reply)
 {
     m_groupCount = 0;
     m_groups.clear();
     m_groupList.clear();
     m_deletedGroups.clear();
-    QStringList names;
-    if (takeVariable(QLatin1String(kPbxList), reply, m_groupList))
-        CTclList().SplitList(m_groupList, names);
-    m_groupCount = int(names.size());
-    return names;
+    takeVariable(QLatin1String(kPbxList), reply, m_groupList);
 }
 
 namespace {
@@ -394,61 +391,84 @@ struct GroupsTaken {
     QHash<QString, QString> read;
 };
 
+// The index of each variable by its name.
+const QHash<QString, int> &variableIndexes()
+{
+    static const QHash<QString, int> indexes = [] {
+        QHash<QString, int> made;
+        for (int k = 1; k <= kGroupVariableCount; ++k)
+            made.insert(QLatin1String(kGroupVariableNames[size_t(k)]), k);
+        return made;
+    }();
+    return indexes;
+}
+
 // One variable the groups batch listed, given to the records of its group
 // (`places`: the records' indexes by group name).
 void takeGroupVariable(GroupsTaken &taken, const QMultiHash<QString, qsizetype> &places, const QString &name,
                        const QString &value)
 {
-    // NAME is GROUP_VARIABLE; no variable's name ends in another's after a
-    // "_", so each name belongs to one variable of a group.
-    for (int k = 1; k <= kGroupVariableCount; ++k) {
-        const QLatin1String variable(kGroupVariableNames[size_t(k)]);
-        if (!name.endsWith(variable) || name.size() <= variable.size() ||
-            name[name.size() - variable.size() - 1] != u'_')
-            continue;
-        const QList<qsizetype> records = places.values(name.first(name.size() - variable.size() - 1));
-        for (qsizetype record : records)
-            taken.groups[record][size_t(k)] = value;
-        if (!records.isEmpty() && !value.isEmpty())
-            taken.read.insert(name, value);
+    // NAME is GROUP_VARIABLE, and every variable's name begins "pbx_" and
+    // holds no "_pbx_": the last "_pbx_" parts the group from the variable.
+    const qsizetype cut = name.lastIndexOf(QLatin1String("_pbx_"));
+    if (cut < 0)
         return;
+    const auto variable = variableIndexes().constFind(name.mid(cut + 1));
+    if (variable == variableIndexes().cend())
+        return;
+    const QString group = name.first(cut);
+    bool named = false;
+    for (auto place = places.constFind(group); place != places.cend() && place.key() == group; ++place) {
+        taken.groups[*place][size_t(*variable)] = value;
+        named = true;
     }
+    if (named && !value.isEmpty())
+        taken.read.insert(name, value);
 }
 
-GroupsTaken takeGroups(const QStringList &groups, const QString &reply, QHash<QString, QString> read)
+GroupsTaken takeGroups(const QString &groupList, const QString &reply, QHash<QString, QString> read)
 {
     GroupsTaken taken;
     taken.read = std::move(read);
-    QHash<QString, QString> values;
-    // A reply that cannot be read leaves every group unread.
-    const bool readable = !IsErrorReply(reply) && CTclList().SplitPairs(reply, values);
+    const QStringList groups = CTclList().SplitList(groupList).value_or(QStringList());
+    // A reply that cannot be read leaves every group unread; its elements
+    // are names and values by turns.
+    std::optional<CTclElements> pairs;
+    if (!IsErrorReply(reply))
+        pairs = CTclList().Split(reply.toUtf8());
+    const bool readable = pairs && pairs->size() % 2 == 0;
     QMultiHash<QString, qsizetype> places;
-    taken.groups.reserve(groups.size());
+    places.reserve(groups.size());
+    taken.groups.resize(groups.size());
+    taken.groupsRead.reserve(groups.size());
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        ConfigGroupRecord record;
-        record[0] = groups[i];
-        taken.groups.append(record);
+        taken.groups[i][0] = groups[i];
         taken.groupsRead.insert(groups[i], readable);
         places.insert(groups[i], i);
     }
-    for (auto value = values.cbegin(); value != values.cend(); ++value)
-        takeGroupVariable(taken, places, value.key(), value.value());
+    if (!readable)
+        return taken;
+    // A name listed twice keeps its last value.
+    for (qsizetype i = 0; i + 1 < pairs->size(); i += 2)
+        takeGroupVariable(taken, places, pairs->text(i), pairs->text(i + 1));
     return taken;
 }
 
 } // namespace
 
-void CConfigDepot::loadGroups(const QStringList &groups)
+void CConfigDepot::loadGroups()
 {
-    if (groups.isEmpty())
+    // No list, no groups: nothing to ask.
+    if (m_groupList.trimmed().isEmpty())
         return;
     const QString reply = executeAnswered(QLatin1String(kGroupVariablesBatch));
     std::optional<GroupsTaken> taken = COffInterfaceWork::Run<GroupsTaken>(
-        QStringLiteral("Reading the Telephone System Integration Groups…"),
-        [groups, reply, read = m_read] { return takeGroups(groups, reply, read); });
+        QStringLiteral("Reading the Telephone System Integration Groups\u2026"),
+        [groupList = m_groupList, reply, read = m_read] { return takeGroups(groupList, reply, read); });
     if (!taken)
         throw NoAnswer(QStringLiteral("The groups were not read: the wait was cancelled."), {});
     m_groups = std::move(taken->groups);
+    m_groupCount = int(m_groups.size());
     m_groupsRead = std::move(taken->groupsRead);
     m_read = std::move(taken->read);
 }
@@ -490,36 +510,62 @@ void CConfigDepot::takePageLists(const QString &reply)
     }
 }
 
-QList<int> CConfigDepot::takeJobs()
+namespace {
+
+// The jobs of the scheduled-actions text, and which of them are scheduled
+// (their next runs are asked); a text without jobs gives one default job.
+struct JobsTaken {
+    QList<CConfigJob> jobs;
+    QList<int> scheduled;
+    int count = 0;
+};
+
+JobsTaken takeJobs(const QString &scheduledActions)
 {
-    m_jobs.clear();
-    QStringList entries;
-    CTclList().SplitList(m_scheduledActions, entries);
-    m_jobCount = int(entries.size());
+    JobsTaken taken;
+    const QStringList entries = CTclList().SplitList(scheduledActions).value_or(QStringList());
+    taken.count = int(entries.size());
     if (entries.isEmpty()) {
         CConfigJob job;
         job.schedule =
             QLatin1String(kDefaultJobDays) + QString::number(QDateTime::currentSecsSinceEpoch(), 16);
         job.nextRun = QLatin1String(kNoJobScheduled);
-        m_jobs.append(job);
-        m_jobCount = 1;
-        return {};
+        taken.jobs.append(job);
+        taken.count = 1;
+        return taken;
     }
-    QList<int> scheduled;
-    for (const QString &entry : std::as_const(entries)) {
-        QStringList fields;
-        CTclList().SplitList(entry, fields);
+    taken.jobs.reserve(entries.size());
+    for (const QString &entry : entries) {
+        const QStringList fields = CTclList().SplitList(entry).value_or(QStringList());
         CConfigJob job;
         if (fields.size() > 2) {
             job.id = fields[0];
             job.action = fields[1];
             job.schedule = fields[2];
-            scheduled.append(int(m_jobs.size()));
+            taken.scheduled.append(int(taken.jobs.size()));
         }
-        m_jobs.append(job);
+        taken.jobs.append(job);
     }
-    return scheduled;
+    return taken;
 }
+
+// The next runs of the scheduled jobs, from the reply of their batch.
+QList<CConfigJob> withNextRuns(QList<CConfigJob> jobs, const QList<int> &scheduled, const QString &reply)
+{
+    const bool refused = IsErrorReply(reply);
+    const QStringList runs = refused ? QStringList() : CTclList().SplitList(reply).value_or(QStringList());
+    const QByteArray word(kNextRunCommand);
+    for (qsizetype i = 0; i < scheduled.size(); ++i) {
+        QString &nextRun = jobs[scheduled[i]].nextRun;
+        if (refused)
+            nextRun = reply;
+        else if (i < runs.size())
+            nextRun = QString::fromUtf8(CReplyTarget::ReplyResult(word, runs[i].toUtf8()));
+    }
+    return jobs;
+}
+
+} // namespace
 
 QString CConfigDepot::nextScheduledText(const QString &id)
 {
@@ -534,24 +580,30 @@ QString CConfigDepot::nextRunsBatch(const QStringList &ids)
 
 void CConfigDepot::loadJobs()
 {
-    const QList<int> scheduled = takeJobs();
-    if (scheduled.isEmpty())
+    // A site may keep many thousand jobs: their texts are taken apart off
+    // the interface thread.
+    std::optional<JobsTaken> taken = COffInterfaceWork::Run<JobsTaken>(
+        QStringLiteral("Reading the scheduled actions\u2026"),
+        [text = m_scheduledActions] { return takeJobs(text); });
+    if (!taken)
+        throw NoAnswer(QStringLiteral("The scheduled actions were not read: the wait was cancelled."), {});
+    m_jobCount = taken->count;
+    m_jobs = taken->jobs;
+    if (taken->scheduled.isEmpty())
         return;
     QStringList ids;
-    for (int job : scheduled)
+    ids.reserve(taken->scheduled.size());
+    for (int job : std::as_const(taken->scheduled))
         ids.append(m_jobs[job].id);
     const QString reply = executeAnswered(nextRunsBatch(ids));
-    QStringList runs;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, runs);
-    const QByteArray word(kNextRunCommand);
-    for (qsizetype i = 0; i < scheduled.size(); ++i) {
-        QString &nextRun = m_jobs[scheduled[i]].nextRun;
-        if (IsErrorReply(reply))
-            nextRun = reply;
-        else if (i < runs.size())
-            nextRun = QString::fromUtf8(CReplyTarget::ReplyResult(word, runs[i].toUtf8()));
-    }
+    std::optional<QList<CConfigJob>> runs = COffInterfaceWork::Run<QList<CConfigJob>>(
+        QStringLiteral("Reading the scheduled actions\u2026"),
+        [jobs = std::move(taken->jobs), scheduled = taken->scheduled, reply] {
+            return withNextRuns(jobs, scheduled, reply);
+        });
+    if (!runs)
+        throw NoAnswer(QStringLiteral("The scheduled actions were not read: the wait was cancelled."), {});
+    m_jobs = std::move(*runs);
 }
 
 void CConfigDepot::ReloadJobs()

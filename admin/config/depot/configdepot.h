@@ -39,6 +39,7 @@
 // what it carried may or may not be stored.
 #pragma once
 
+#include "admin/config/depot/configgrouprecord.h"
 #include "admin/config/depot/configjob.h"
 
 #include <QHash>
@@ -61,8 +62,7 @@ class CServerCommandChannel;
 constexpr int kGroupVariableCount = 33;
 extern const std::array<const char *, kGroupVariableCount + 1> kGroupVariableNames;
 
-// Element 0 the group name, elements 1 to 33 the values of its variables.
-using ConfigGroupRecord = std::array<QString, kGroupVariableCount + 1>;
+static_assert(ConfigGroupRecord::kValueCount == std::size_t(kGroupVariableCount));
 
 // The page lists read in one batch, in this order.
 extern const std::array<const char *, 7> kPageListNames;
@@ -211,14 +211,13 @@ private:
     // Load's steps, each taking its reply.
     bool takeVariable(const QString &name, const QString &reply, QString &value);
     void takeVoicePortLines(const QString &reply);
-    // The group names; the records are made by the caller.
-    QStringList takeGroupList(const QString &reply);
-    // The records of many groups are made off the interface thread.
-    void loadGroups(const QStringList &groups);
+    // The group list's text; loadGroups makes the records.
+    void takeGroupList(const QString &reply);
+    // The group names and their records are made off the interface thread.
+    void loadGroups();
     void takePageLists(const QString &reply);
-    // The jobs whose next run is to be asked.
-    QList<int> takeJobs();
-    // The jobs from the scheduled-actions text, with their next runs.
+    // The jobs from the scheduled-actions text, with their next runs, taken
+    // apart off the interface thread.
     void loadJobs();
     void takeSerialPorts(const QString &reply);
     QString *pageListField(int index);

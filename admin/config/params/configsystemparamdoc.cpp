@@ -7,6 +7,8 @@
 #include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -222,12 +224,16 @@ bool CConfigSystemParamDoc::SaveToServer()
             reportFailure(QStringLiteral("remove"), reason, removed);
             return false;
         }
+        // Looked up by name: a site may hold many thousand parameters.
+        const QSet<QString> notRemoved(failed.cbegin(), failed.cend());
+        QSet<QString> gone;
         for (const QString &name : removed) {
-            if (failed.contains(name))
+            if (notRemoved.contains(name))
                 continue;
             m_reference.remove(name);
-            m_paramNames.removeAll(name);
+            gone.insert(name);
         }
+        m_paramNames.removeIf([&gone](const QString &name) { return gone.contains(name); });
     }
     const QStringList removeFailures = failed;
 
@@ -238,8 +244,9 @@ bool CConfigSystemParamDoc::SaveToServer()
         reportFailure(QStringLiteral("set"), reason, set);
         return false;
     }
+    const QSet<QString> notSet(failed.cbegin(), failed.cend());
     for (const QString &name : set) {
-        if (failed.contains(name))
+        if (notSet.contains(name))
             continue;
         if (!m_reference.contains(name))
             m_paramNames.append(name);

@@ -6,6 +6,8 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -226,10 +228,14 @@ QStringList CPortGroupList::PortListChoices(int voicePortCount) const
         choices << QStringLiteral("1");
     else if (voicePortCount > 1)
         choices << QStringLiteral("1-%1").arg(voicePortCount);
+    // A site may hold many thousand groups.
+    QSet<QString> listed(choices.cbegin(), choices.cend());
     for (const PortGroupRecord &group : m_groups) {
         const QString shown = FormatPortRanges(group.ports);
-        if (!shown.isEmpty() && !choices.contains(shown))
+        if (!shown.isEmpty() && !listed.contains(shown)) {
+            listed.insert(shown);
             choices << shown;
+        }
     }
     return choices;
 }

@@ -5,6 +5,8 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 
+#include <QSet>
+
 namespace {
 
 const QStringList &settingTable(int setting)
@@ -207,9 +209,12 @@ QStringList CSerialPortList::AvailablePorts() const
 QStringList CSerialPortList::ResourceNames() const
 {
     QStringList names;
+    QSet<QString> listed;
     for (const SerialPortRecord &port : m_ports)
         if (port.assignment == SerialPortRecord::Resource && !port.groupName.isEmpty() &&
-            !names.contains(port.groupName))
+            !listed.contains(port.groupName)) {
+            listed.insert(port.groupName);
             names << port.groupName;
+        }
     return names;
 }

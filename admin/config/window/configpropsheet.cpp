@@ -23,6 +23,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -321,9 +322,13 @@ bool CConfigPropSheet::save()
         if (result.succeeded()) {
             m_partlyStored.clear();
         } else {
+            // A batch may have stored many thousand variables.
+            QSet<QString> noted(m_partlyStored.cbegin(), m_partlyStored.cend());
             for (const QString &name : result.stored)
-                if (!m_partlyStored.contains(name))
+                if (!noted.contains(name)) {
+                    noted.insert(name);
                     m_partlyStored.append(name);
+                }
             // The pages keep what was not written: Apply tries it again.
             for (const PageEntry &entry : m_pages)
                 if (entry.page->HasWindow())

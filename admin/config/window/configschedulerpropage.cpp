@@ -296,12 +296,13 @@ void CConfigSchedulerPropPage::refreshActionList()
 
     const int listed = listedCount();
     m_actionGrid->RestoreColumnWidth(listed);
-    for (int row = 1; row <= listed; ++row) {
+    // A site may keep many thousand jobs.
+    FillRowsInSlices(listed, [this](int row) {
         const CConfigJob &job = m_jobs[row - 1];
         SetGridCellText(m_actionGrid, 1, row, job.action);
         // A schedule the page cannot read is not scheduled again from here.
         m_actionGrid->SetLock(!CJobSchedule(job.schedule).IsReadable());
-    }
+    });
     m_remove->setEnabled(listed > 0);
     if (m_shown >= listed)
         m_shown = listed > 0 ? listed - 1 : -1;
