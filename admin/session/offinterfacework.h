@@ -39,6 +39,15 @@ public:
         return state->Take();
     }
 
+    // Lets go of `value` on a pool thread: freeing the last copy of many
+    // thousand records (a window's or a depot's, as it closes) does not
+    // hold the user-interface thread. The value holds no widget.
+    template <class Value> static void Release(Value value)
+    {
+        auto held = std::make_shared<Value>(std::move(value));
+        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    }
+
 private:
     template <class Result> class State {
     public:

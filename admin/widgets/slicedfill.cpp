@@ -2,6 +2,9 @@
 #include "admin/widgets/slicedfill.h"
 
 #include <QElapsedTimer>
+#include <QTableWidget>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -15,6 +18,8 @@ constexpr qint64 kSliceMs = 15;
 // moment, is filled at once even on a machine whose load stretches that
 // moment past a slice, so its window never holds its editing for it.
 constexpr int kLeastRowsInASlice = 100;
+// The rows let go of in one step of a slice when a grid is deleted.
+constexpr int kRowsFreedAtOnce = 500;
 
 } // namespace
 
@@ -61,4 +66,26 @@ void CSlicedFill::continueFill()
     }
     emit Progress(m_made, m_count);
     m_next.start();
+}
+
+void CSlicedFill::DeleteInSlices(QTableWidget *grid)
+{
+    if (grid->rowCount() <= kLeastRowsInASlice) {
+        delete grid;
+        return;
+    }
+    grid->blockSignals(true);
+    grid->hide();
+    grid->setParent(nullptr);
+    auto *next = new QTimer(grid);
+    next->setInterval(0);
+    connect(next, &QTimer::timeout, grid, [grid] {
+        QElapsedTimer slice;
+        slice.start();
+        while (grid->rowCount() > 0 && slice.elapsed() < kSliceMs)
+            grid->setRowCount(std::max(0, grid->rowCount() - kRowsFreedAtOnce));
+        if (grid->rowCount() == 0)
+            grid->deleteLater();
+    });
+    next->start();
 }

@@ -3,12 +3,15 @@
 // of many thousand entries never holds the interface thread past its bound.
 // The window keeps its editing held while IsFilling() is true; what the
 // rows show is read from the window's records when each row is made.
+// DeleteInSlices takes a window's grid apart the same way when it closes.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+
+class QTableWidget;
 
 class CSlicedFill : public QObject {
     Q_OBJECT
@@ -21,6 +24,13 @@ public:
     // made, at once when the first slice made them all. True when it did.
     bool Start(int count, std::function<void(int index)> makeRow, std::function<void()> finished = {});
     bool IsFilling() const { return m_made < m_count; }
+
+    // The reverse, for a window that goes: takes `grid` from its window,
+    // hidden, and lets go of its rows a slice at a time before it deletes
+    // it, so that closing a window of many thousand rows does not hold the
+    // interface while they are freed. A grid of a short list is deleted at
+    // once. The grid's signals are blocked: no one hears from it again.
+    static void DeleteInSlices(QTableWidget *grid);
     int Made() const { return m_made; }
     int Count() const { return m_count; }
 

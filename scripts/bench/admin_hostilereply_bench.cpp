@@ -276,13 +276,23 @@ bool SearchMethodByLetters(Context &context, Host &host)
 // Cancel.
 bool StepThroughWizard(Context &context, Host &)
 {
+    // A link of its own, as the main frame's: the site seeded is what a
+    // new link reads.
+    CZELTSession session(SettingsFor(context.simulator));
+    session.Connect(context.login);
     CConfigWizardPropSheet wizard;
-    wizard.SetSession(&context.session);
+    wizard.SetSession(&session);
     wizard.Depot().SetApplicationLists({}, QStringLiteral("2147483647"));
     bool stepped = false;
     QElapsedTimer step;
     step.start();
-    QTimer::singleShot(0, &wizard, [&] {
+    // The steps start once the wizard shows, its load done: a timer that
+    // fired within the load's waits would step a wizard not yet there.
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &wizard, [&] {
+        if (!wizard.isVisible())
+            return;
+        shown.stop();
         for (int next = CConfigWizardPropSheet::StepWelcome; next < CConfigWizardPropSheet::StepHolidays; ++next) {
             qobject_cast<QPushButton *>(wizard.GetDlgItem(ID_WIZNEXT))->click();
             WaitUntil([&] { return !wizard.AnswerMethods()->IsFilling(); });
@@ -291,6 +301,7 @@ bool StepThroughWizard(Context &context, Host &)
         g_stepMs = step.elapsed();
         qobject_cast<QPushButton *>(wizard.GetDlgItem(IDCANCEL))->click();
     });
+    shown.start(10);
     wizard.DoModal();
     return stepped;
 }

@@ -22,10 +22,10 @@ void CAnswerMethodGrid::FillRow(const CAnswerMethodList &methods, int n)
     Q_ASSERT(m_ready);
     const AnswerMethodRecord &record = methods.Record(n);
     SetGridCellText(m_grid, NameColumn, n, record.name);
-    SetGridComboCell(m_grid, GreetingColumn, n, CSpreadSheet::CellTypeEditComboBox, m_greetingChoices,
+    SetGridComboCell(m_grid, GreetingColumn, n, CSpreadSheet::CellTypeEditComboBox, m_greetings.joined,
                      record.greeting);
     SetGridCellText(m_grid, RingsColumn, n, record.rings);
-    SetGridComboCell(m_grid, GroupColumn, n, CSpreadSheet::CellTypeComboBox, m_groupChoices, record.group);
+    SetGridComboCell(m_grid, GroupColumn, n, CSpreadSheet::CellTypeComboBox, m_groups.joined, record.group);
 }
 
 void CAnswerMethodGrid::FitColumns(int methodCount)
@@ -36,23 +36,28 @@ void CAnswerMethodGrid::FitColumns(int methodCount)
 
 bool CAnswerMethodGrid::RebuildGreetingList(const CAnswerMethodList &methods)
 {
-    return TakeGreetingNumbers(methods.GreetingNumbers());
+    QStringList numbers = methods.GreetingNumbers();
+    if (numbers == m_greetings.names)
+        return false;
+    return TakeGreetingNumbers(CNameChoices::Of(std::move(numbers)));
 }
 
-bool CAnswerMethodGrid::TakeGreetingNumbers(QStringList numbers)
+bool CAnswerMethodGrid::TakeGreetingNumbers(CNameChoices numbers)
 {
-    if (numbers == m_greetingNumbers)
+    if (numbers.names == m_greetings.names)
         return false;
-    m_greetingNumbers = std::move(numbers);
-    m_greetingSet = QSet<QString>(m_greetingNumbers.cbegin(), m_greetingNumbers.cend());
-    m_greetingChoices = m_greetingNumbers.join(u'\t');
+    m_greetings = std::move(numbers);
     return true;
 }
 
-void CAnswerMethodGrid::SetGroupNames(const QStringList &names)
+bool CAnswerMethodGrid::SetGroupNames(const QStringList &names)
 {
-    m_groupSet = QSet<QString>(names.cbegin(), names.cend());
-    m_groupChoices = names.join(u'\t');
+    // The telephone-system page tells the names it read, which this grid
+    // took from the depot already.
+    if (names == m_groups.names)
+        return false;
+    m_groups = CNameChoices::Of(names);
+    return true;
 }
 
 bool CAnswerMethodGrid::EditorHasFocus() const

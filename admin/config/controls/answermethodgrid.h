@@ -7,7 +7,8 @@
 // greeting user agent, the wizard only warns), so those stay with the pages.
 #pragma once
 
-#include <QSet>
+#include "admin/config/controls/namechoices.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,12 +38,14 @@ public:
     // they changed: the rows the grid holds then offer the old list until
     // they are made again.
     bool RebuildGreetingList(const CAnswerMethodList &methods);
-    bool TakeGreetingNumbers(QStringList numbers);
-    bool ListsGreeting(const QString &number) const { return m_greetingSet.contains(number); }
+    bool TakeGreetingNumbers(CNameChoices numbers);
+    bool ListsGreeting(const QString &number) const { return m_greetings.Contains(number); }
 
-    void SetGroupNames(const QStringList &names);
+    // The groups a method may name; true when they changed.
+    bool SetGroupNames(const QStringList &names);
+    void TakeGroupNames(CNameChoices names) { m_groups = std::move(names); }
     // A typed group is taken when it has no blank and names a known group.
-    bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groupSet.contains(text); }
+    bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groups.Contains(text); }
 
     // True while the grid's cell editor holds the focus.
     bool EditorHasFocus() const;
@@ -56,11 +59,7 @@ public:
 private:
     CSpreadSheetEx *m_grid;
     bool m_ready = false;
-    QStringList m_greetingNumbers;
-    // Looked up at every typed value: a site may hold many thousand.
-    QSet<QString> m_greetingSet;
-    QSet<QString> m_groupSet;
-    // The two lists as the combo cells take them, joined once for every row.
-    QString m_greetingChoices;
-    QString m_groupChoices;
+    // The two lists the combo cells offer.
+    CNameChoices m_greetings;
+    CNameChoices m_groups;
 };

@@ -36,49 +36,39 @@ void CVoicePortGrid::FillRows(const CVoicePortList &ports)
         m_grid->SetLock(true);
         m_grid->SetText(record.label);
         SetGridCellText(m_grid, ColExtension, n, record.extension);
-        SetGridComboCell(m_grid, ColAnswerMethod, n, CSpreadSheet::CellTypeComboBox, m_choices,
-                         m_offered.contains(record.answerMethod) ? record.answerMethod : QString());
+        SetGridComboCell(m_grid, ColAnswerMethod, n, CSpreadSheet::CellTypeComboBox, m_methods.joined,
+                         m_methods.Contains(record.answerMethod) ? record.answerMethod : QString());
     }
 }
 
-void CVoicePortGrid::TakeAnswerMethodNames(QStringList names)
+void CVoicePortGrid::SetAnswerMethodList(CNameChoices offered, int portCount)
 {
-    m_answerMethodNames = std::move(names);
-    m_offered = QSet<QString>(m_answerMethodNames.cbegin(), m_answerMethodNames.cend());
-    m_choices = m_answerMethodNames.join(u'\t');
-}
-
-void CVoicePortGrid::SetAnswerMethodList(const QStringList &offered, int portCount)
-{
-    const QSet<QString> now(offered.cbegin(), offered.cend());
     // Withdrawn before and still not offered, then newly withdrawn, each once.
     QStringList withdrawn;
     QSet<QString> listed;
-    for (const QStringList *names : {&m_withdrawnNames, &m_answerMethodNames})
+    for (const QStringList *names : {&m_withdrawnNames, &m_methods.names})
         for (const QString &name : *names)
-            if (!now.contains(name) && !listed.contains(name)) {
+            if (!offered.Contains(name) && !listed.contains(name)) {
                 listed.insert(name);
                 withdrawn.append(name);
             }
     m_withdrawnNames = std::move(withdrawn);
-    m_answerMethodNames = offered;
-    m_offered = now;
-    m_choices = offered.join(u'\t');
+    m_methods = std::move(offered);
     if (!m_ready)
         return;
     for (int n = 1; n <= portCount; ++n) {
         m_grid->SetRow(n);
         m_grid->SetCol(ColAnswerMethod);
-        m_grid->SetTypeComboBoxList(m_choices);
+        m_grid->SetTypeComboBoxList(m_methods.joined);
     }
 }
 
 void CVoicePortGrid::AddAnswerMethodName(const QString &name)
 {
-    if (!m_offered.contains(name)) {
-        m_answerMethodNames.append(name);
-        m_offered.insert(name);
-        m_choices = m_answerMethodNames.join(u'\t');
+    if (!m_methods.Contains(name)) {
+        QStringList names = m_methods.names;
+        names.append(name);
+        m_methods = CNameChoices::Of(std::move(names));
     }
     m_withdrawnNames.removeAll(name);
 }
@@ -101,7 +91,7 @@ bool CVoicePortGrid::TakeExtension(int row, VoicePortRecord &record, const QStri
 
 bool CVoicePortGrid::TakeAnswerMethod(int row, VoicePortRecord &record, const QString &text)
 {
-    if (!text.contains(u' ') && (text.isEmpty() || m_offered.contains(text))) {
+    if (!text.contains(u' ') && (text.isEmpty() || m_methods.Contains(text))) {
         record.answerMethod = text;
         return true;
     }

@@ -6,7 +6,8 @@
 // and follows the current row; the wizard's step also checks a typed method.
 #pragma once
 
-#include <QSet>
+#include "admin/config/controls/namechoices.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,9 +37,9 @@ public:
     // The methods a port may take: those the server holds (their names as
     // read, `answer_method_list` order) until the answer-method page tells
     // its names, which every row's column 3 then offers.
-    void TakeAnswerMethodNames(QStringList names);
-    void SetAnswerMethodList(const QStringList &names, int portCount);
-    const QStringList &AnswerMethodNames() const { return m_answerMethodNames; }
+    void TakeAnswerMethodNames(CNameChoices names) { m_methods = std::move(names); }
+    void SetAnswerMethodList(CNameChoices names, int portCount);
+    const QStringList &AnswerMethodNames() const { return m_methods.names; }
     // Methods the grid offered that the list no longer has.
     const QStringList &WithdrawnAnswerMethodNames() const { return m_withdrawnNames; }
     // A method given to ports under a new name is one of their choices.
@@ -63,10 +64,6 @@ private:
     int m_lastColumn = ColAnswerMethod;
     bool m_ready = false;
     bool m_refused = false;
-    QStringList m_answerMethodNames;
-    // The same, looked up for every port and typed name, and joined once
-    // for the combo cells: a site may hold many thousand methods.
-    QSet<QString> m_offered;
-    QString m_choices;
+    CNameChoices m_methods;
     QStringList m_withdrawnNames;
 };

@@ -184,6 +184,14 @@ QString removalRefusalMessage(const QStringList &refused)
 
 CConfigDepot::CConfigDepot() = default;
 
+CConfigDepot::~CConfigDepot()
+{
+    COffInterfaceWork::Release(std::move(m_groups));
+    COffInterfaceWork::Release(std::move(m_read));
+    COffInterfaceWork::Release(std::move(m_groupsRead));
+    COffInterfaceWork::Release(std::move(m_jobs));
+}
+
 void CConfigDepot::SetApplicationLists(const QStringList &t1Protocols, const QString &cosTypeValue)
 {
     m_t1ProtocolNames = t1Protocols;
@@ -811,25 +819,51 @@ void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
     result.refused = refused;
 }
 
-QStringList CConfigDepot::groupsToRemove()
-{
-    // A group goes once the list the server holds no longer names it, so
-    // that list never names a group whose variables are gone.
-    const QSet<QString> listed =
-        CTclList().SplitListToKeys(m_read.value(QLatin1String(kPbxList))).value_or(QSet<QString>());
-    QSet<QString> held;
-    for (const ConfigGroupRecord &record : std::as_const(m_groups))
-        held.insert(record[0]);
+namespace {
+
+// Of the groups deleted, those to remove now and those that wait.
+struct DeletedGroups {
     QStringList removing;
     QStringList waiting;
-    for (const QString &group : std::as_const(m_deletedGroups)) {
+};
+
+DeletedGroups sortDeletedGroups(const QStringList &deleted, const QString &groupList,
+                                const QList<ConfigGroupRecord> &groups)
+{
+    const QSet<QString> listed = CTclList().SplitListToKeys(groupList).value_or(QSet<QString>());
+    QSet<QString> held;
+    for (const ConfigGroupRecord &record : groups)
+        held.insert(record[0]);
+    DeletedGroups sorted;
+    for (const QString &group : deleted) {
         // A group added again under the same name keeps its variables.
         if (held.contains(group))
             continue;
-        (listed.contains(group) ? waiting : removing).append(group);
+        (listed.contains(group) ? sorted.waiting : sorted.removing).append(group);
     }
-    m_deletedGroups = waiting;
-    return removing;
+    return sorted;
+}
+
+} // namespace
+
+QStringList CConfigDepot::groupsToRemove()
+{
+    if (m_deletedGroups.isEmpty())
+        return {};
+    // A group goes once the list the server holds no longer names it, so
+    // that list never names a group whose variables are gone. The lists
+    // may name many thousand groups.
+    std::optional<DeletedGroups> sorted = COffInterfaceWork::Run<DeletedGroups>(
+        QStringLiteral("Preparing the configuration for the server\u2026"),
+        [deleted = m_deletedGroups, groupList = m_read.value(QLatin1String(kPbxList)), groups = m_groups] {
+            return sortDeletedGroups(deleted, groupList, groups);
+        });
+    // Cancelled: every deleted group waits for the next Save, as those the
+    // server's list still names do.
+    if (!sorted)
+        return {};
+    m_deletedGroups = sorted->waiting;
+    return sorted->removing;
 }
 
 void CConfigDepot::removeDeletedGroups(SaveResult &result)

@@ -93,6 +93,10 @@ public:
     using LoadProgress = std::function<void(const QString &step)>;
 
     CConfigDepot();
+    CConfigDepot(const CConfigDepot &) = default;
+    // The records of many thousand groups and jobs are freed off the
+    // interface thread.
+    ~CConfigDepot();
 
     void SetChannel(CServerCommandChannel *channel) { m_channel = channel; }
     CServerCommandChannel *Channel() const { return m_channel; }

@@ -6,6 +6,7 @@
 #include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/voiceportspagebase.h"
 #include "admin/widgets/spreadsheetex.h"
+#include "admin/session/offinterfacework.h"
 #include "platform/mfc/dlgitem.h"
 
 namespace {
@@ -21,6 +22,11 @@ CAnswerMethodsPageBase::CAnswerMethodsPageBase(int dialogId, const QString &capt
     connect(m_grid, &CSpreadSheet::Change, this, &CAnswerMethodsPageBase::OnCellChanged);
 }
 
+CAnswerMethodsPageBase::~CAnswerMethodsPageBase()
+{
+    COffInterfaceWork::Release(std::move(m_methods));
+}
+
 void CAnswerMethodsPageBase::LoadMethods()
 {
     // The telephone-system page tells its group names as they change; it
@@ -31,17 +37,24 @@ void CAnswerMethodsPageBase::LoadMethods()
     // A site may hold many thousand methods and groups.
     struct Read {
         CAnswerMethodList methods;
-        QStringList greetings;
-        QStringList groups;
+        CNameChoices names;
+        CNameChoices greetings;
+        CNameChoices groups;
     };
     Read read = MadeOffInterface<Read>(
         tr("answer methods"), [text = Depot()->m_answerMethods, groups = Depot()->m_groups] {
             Read made;
             made.methods.Parse(text);
-            made.greetings = made.methods.GreetingNumbers();
-            made.groups.reserve(groups.size());
+            made.names = CNameChoices::Of(made.methods.Names());
+            made.greetings = CNameChoices::Of(made.methods.GreetingNumbers());
+            QStringList groupNames;
+            groupNames.reserve(groups.size());
+            // As the telephone-system page tells them: a group without a
+            // name is none to choose.
             for (const ConfigGroupRecord &group : groups)
-                made.groups.append(group[0]);
+                if (!group[0].isEmpty())
+                    groupNames.append(group[0]);
+            made.groups = CNameChoices::Of(std::move(groupNames));
             return made;
         });
     m_methods = std::move(read.methods);
@@ -49,9 +62,10 @@ void CAnswerMethodsPageBase::LoadMethods()
                       Depot()->m_answerMethods);
     // The groups the server holds, until the telephone-system page tells
     // its own.
-    m_columns.SetGroupNames(read.groups);
+    m_columns.TakeGroupNames(std::move(read.groups));
     m_columns.TakeGreetingNumbers(std::move(read.greetings));
-    PublishNames();
+    if (CVoicePortsPageBase *ports = VoicePorts())
+        ports->SetAnswerMethodChoices(std::move(read.names));
     SetModified(false);
     RefreshGrid();
 }
@@ -73,13 +87,13 @@ CVoicePortsPageBase *CAnswerMethodsPageBase::VoicePorts() const
 void CAnswerMethodsPageBase::PublishNames()
 {
     if (CVoicePortsPageBase *ports = VoicePorts())
-        ports->SetAnswerMethodList(m_methods.Names());
+        ports->SetAnswerMethodChoices(CNameChoices::Of(m_methods.Names()));
 }
 
 void CAnswerMethodsPageBase::SetIntegrationGroupNames(const QStringList &names)
 {
-    m_columns.SetGroupNames(names);
-    RefreshGrid();
+    if (m_columns.SetGroupNames(names))
+        RefreshGrid();
 }
 
 void CAnswerMethodsPageBase::OnCellChanged(int col, int row)

@@ -35,6 +35,8 @@ public slots:
 protected:
     // The page's grid has the control id `gridId`.
     CAnswerMethodsPageBase(int dialogId, const QString &caption, int commandId, int gridId);
+    // Its many thousand records are freed off the interface thread.
+    ~CAnswerMethodsPageBase() override;
 
     // Reads the methods and the groups the depot holds, off the interface
     // thread, takes them and fills the grid; the page is not modified.

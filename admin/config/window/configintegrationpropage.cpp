@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -169,6 +170,11 @@ CConfigIntegrationPropPage::CConfigIntegrationPropPage()
             [patternRow](int, int, int, int newRow, bool *) { patternRow(newRow); });
 }
 
+CConfigIntegrationPropPage::~CConfigIntegrationPropPage()
+{
+    COffInterfaceWork::Release(std::move(m_records));
+}
+
 CConfigSerialPortsPropPage *CConfigIntegrationPropPage::serialPage() const
 {
     return FindPeer<CConfigSerialPortsPropPage>();
@@ -204,7 +210,7 @@ void CConfigIntegrationPropPage::LoadFromDepot()
     // the interface thread.
     struct Read {
         QList<IntegrationGroupRecord> records;
-        QStringList names;
+        GroupLists lists;
         QString namesText;
     };
     Read read = MadeOffInterface<Read>(tr("Telephone System Integration Groups"), [groups = Depot()->m_groups] {
@@ -216,21 +222,18 @@ void CConfigIntegrationPropPage::LoadFromDepot()
             for (int k = 1; k <= kGroupVariableCount; ++k)
                 values << group[size_t(k)];
             made.records.append(IntegrationValues::FromServerValues(group[0], values));
-            if (!group[0].isEmpty())
-                made.names << group[0];
         }
-        made.namesText = made.names.join(QLatin1Char('\t'));
+        made.lists = listsOf(made.records);
+        made.namesText = made.lists.names.join(QLatin1Char('\t'));
         return made;
     });
-    m_records = std::move(read.records);
+    COffInterfaceWork::Release(std::exchange(m_records, std::move(read.records)));
     m_current = GroupCount() > 0 ? 1 : 0;
     m_patternRow = 0;
     m_t1List = Depot()->m_t1Protocols;
     // The other pages take the names anew.
-    m_toldNames = read.names;
-    m_toldNamesText = std::move(read.namesText);
-    emit GroupNamesChanged(read.names);
-    rebuildLists();
+    m_toldNames.reset();
+    takeLists(std::move(read.lists), std::move(read.namesText));
     FillSwitchTypeCombo();
     SetModified(false);
     displayCurrent();
@@ -302,7 +305,7 @@ void CConfigIntegrationPropPage::SaveToDepot()
          groupList = depot.m_groupList] { return storedGroups(records, deletedBefore, held, groupList); });
     depot.m_deletedGroups = std::move(stored.deleted);
     depot.m_groupCount = GroupCount();
-    depot.m_groups = std::move(stored.groups);
+    COffInterfaceWork::Release(std::exchange(depot.m_groups, std::move(stored.groups)));
     if (stored.groupList)
         depot.m_groupList = std::move(*stored.groupList);
     SetModified(false);
@@ -471,21 +474,33 @@ void CConfigIntegrationPropPage::labelAddressRows(bool shown)
     }
 }
 
-void CConfigIntegrationPropPage::rebuildLists()
+CConfigIntegrationPropPage::GroupLists CConfigIntegrationPropPage::listsOf(
+    const QList<IntegrationGroupRecord> &records)
 {
-    QStringList names;
-    QStringList eligible;
-    for (int i = 1; i <= GroupCount(); ++i) {
-        const IntegrationGroupRecord &record = m_records.at(i);
+    GroupLists lists;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const IntegrationGroupRecord &record = records.at(i);
         if (record.groupName.isEmpty())
             continue;
-        names << record.groupName;
+        lists.names << record.groupName;
         if (record.integrationType != QLatin1String("0") && record.smdiPortName.isEmpty())
-            eligible << record.groupName;
+            lists.eligible << record.groupName;
     }
+    return lists;
+}
+
+void CConfigIntegrationPropPage::rebuildLists()
+{
+    takeLists(listsOf(m_records));
+}
+
+void CConfigIntegrationPropPage::takeLists(GroupLists lists, std::optional<QString> namesText)
+{
+    const QStringList &names = lists.names;
+    const QStringList &eligible = lists.eligible;
     if (names != m_toldNames) {
         m_toldNames = names;
-        m_toldNamesText.reset();
+        m_toldNamesText = std::move(namesText);
         emit GroupNamesChanged(names);
     }
     if (CConfigSerialPortsPropPage *serial = serialPage())
@@ -499,6 +514,13 @@ void CConfigIntegrationPropPage::rebuildLists()
     m_groupsGrid->SetTypeComboBoxList(*m_toldNamesText);
     m_groupsGrid->SetRow(SwitchTypeRow);
     m_groupsGrid->SetTypeComboBoxList(m_switchTypeList);
+    showPortChoices();
+}
+
+void CConfigIntegrationPropPage::showPortChoices()
+{
+    if (!m_initialised)
+        return;
     QStringList ports = m_availablePorts;
     if (!current().smdiPortName.isEmpty() && !ports.contains(current().smdiPortName))
         ports.prepend(current().smdiPortName);
@@ -688,8 +710,9 @@ void CConfigIntegrationPropPage::ReleaseSmdiPort(int group)
 
 void CConfigIntegrationPropPage::SetAvailablePorts(const QStringList &ports)
 {
+    // The groups' names and links stay as they are.
     m_availablePorts = ports;
-    rebuildLists();
+    showPortChoices();
 }
 
 // A group's port goes back to the Serial Ports page as available, whatever

@@ -41,6 +41,8 @@ public:
     enum SerialRow { SerialPortRow = 1, MaxExtensionRow };
 
     CConfigIntegrationPropPage();
+    // Its many thousand records are freed off the interface thread.
+    ~CConfigIntegrationPropPage() override;
 
     void LoadFromDepot() override;
     void SaveToDepot() override;
@@ -90,7 +92,18 @@ private:
     // Rows 24 and 25 (IP address, SNMP community) with labels and values, or
     // empty and locked.
     void labelAddressRows(bool shown);
+    // The names of the groups, and those that may take an SMDI port.
+    struct GroupLists {
+        QStringList names;
+        QStringList eligible;
+    };
+    static GroupLists listsOf(const QList<IntegrationGroupRecord> &records);
     void rebuildLists();
+    // Tells the other pages the lists that changed; `namesText` is the
+    // names joined for the name cell's list, when made already.
+    void takeLists(GroupLists lists, std::optional<QString> namesText = std::nullopt);
+    // The serial-port cell's list: the ports available and the group's own.
+    void showPortChoices();
     void releaseGroupPort(int group);
     void returnTo(CSpreadSheetEx *grid, int col, int row);
 

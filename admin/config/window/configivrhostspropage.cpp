@@ -11,6 +11,7 @@
 #include "admin/config/records/configitemname.h"
 #include "admin/config/controls/configlistgrid.h"
 #include "admin/widgets/spreadsheetex.h"
+#include "admin/session/offinterfacework.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -42,6 +43,11 @@ CConfigIvrHostsPropPage::CConfigIvrHostsPropPage()
       m_list(new CConfigListGrid(this, m_grid, IDC_ADD, IDC_REMOVE, [this] { return m_hosts.Count(); }))
 {
     connect(m_grid, &CSpreadSheet::Change, this, &CConfigIvrHostsPropPage::onCellChanged);
+}
+
+CConfigIvrHostsPropPage::~CConfigIvrHostsPropPage()
+{
+    COffInterfaceWork::Release(std::move(m_hosts));
 }
 
 void CConfigIvrHostsPropPage::LoadFromDepot()

@@ -17,6 +17,8 @@ public:
     enum Column { HostColumn = 1, SessionColumn, UserColumn, PasswordColumn };
 
     CConfigIvrHostsPropPage();
+    // Its many thousand records are freed off the interface thread.
+    ~CConfigIvrHostsPropPage() override;
 
     void LoadFromDepot() override;
     void SaveToDepot() override;

@@ -5,6 +5,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/widgets/spreadsheetex.h"
+#include "admin/session/offinterfacework.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QHBoxLayout>
@@ -54,6 +55,11 @@ CConfigPortGroupsPage::CConfigPortGroupsPage(int dialogId, const QString &captio
             m_currentRow = row;
         updateRemoveButton();
     });
+}
+
+CConfigPortGroupsPage::~CConfigPortGroupsPage()
+{
+    COffInterfaceWork::Release(std::move(m_groups));
 }
 
 int CConfigPortGroupsPage::VoicePortCount() const

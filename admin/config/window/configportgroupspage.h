@@ -33,6 +33,8 @@ public:
 
 protected:
     CConfigPortGroupsPage(int dialogId, const QString &caption, int commandId, CPortGroupList::Kind kind);
+    // Its many thousand records are freed off the interface thread.
+    ~CConfigPortGroupsPage() override;
 
     bool OnInitDialog() override;
     bool OnCommand(int id) override;

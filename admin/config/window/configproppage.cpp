@@ -4,6 +4,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configwindowhost.h"
 #include "admin/widgets/slicedfill.h"
+#include "admin/widgets/spreadsheet.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <utility>
@@ -19,6 +20,12 @@ CConfigPropPage::CConfigPropPage(int dialogId, const QString &caption, int comma
         if (m_configSheet)
             m_configSheet->PageFillChanged();
     });
+}
+
+CConfigPropPage::~CConfigPropPage()
+{
+    for (CSpreadSheet *grid : findChildren<CSpreadSheet *>())
+        CSlicedFill::DeleteInSlices(grid);
 }
 
 void CConfigPropPage::SetLinks(CConfigPropSheet *sheet, CConfigDepot *depot)

@@ -39,6 +39,8 @@ class CConfigPropPage : public CPropertyPage {
     Q_OBJECT
 public:
     CConfigPropPage(int dialogId, const QString &caption, int commandId);
+    // A grid of many thousand rows goes a slice at a time after the page.
+    ~CConfigPropPage() override;
 
     int CommandId() const { return m_commandId; }
     void SetLinks(CConfigPropSheet *sheet, CConfigDepot *depot);

@@ -14,6 +14,7 @@
 #include "admin/config/controls/dayselector.h"
 #include "admin/config/records/jobschedule.h"
 #include "admin/widgets/spreadsheetex.h"
+#include "admin/session/offinterfacework.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDateEdit>
@@ -115,6 +116,11 @@ CConfigSchedulerPropPage::CConfigSchedulerPropPage()
       m_remove(SetDlgCtrlID(new QPushButton(tr("Remove"), this), IDC_REMOVE))
 {
     buildControls();
+}
+
+CConfigSchedulerPropPage::~CConfigSchedulerPropPage()
+{
+    COffInterfaceWork::Release(std::move(m_jobs));
 }
 
 void CConfigSchedulerPropPage::buildControls()

@@ -51,6 +51,8 @@ public:
     enum Column { LabelColumn = 1, ValueColumn, ChoiceColumn };
 
     CConfigSchedulerPropPage();
+    // Its many thousand records are freed off the interface thread.
+    ~CConfigSchedulerPropPage() override;
 
     void LoadFromDepot() override;
     void SaveToDepot() override;

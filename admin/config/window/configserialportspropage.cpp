@@ -121,24 +121,25 @@ CConfigIntegrationPropPage *CConfigSerialPortsPropPage::integrationPage() const
     return FindPeer<CConfigIntegrationPropPage>();
 }
 
-void CConfigSerialPortsPropPage::LoadFromDepot()
+CConfigSerialPortsPropPage::DepotPorts CConfigSerialPortsPropPage::ReadDepotPorts(const CConfigDepot &depot)
 {
     // Every integration group may name a port: a server may list many
     // thousands.
-    struct Read {
-        CSerialPortList ports;
-        QStringList conflicts;
-    };
-    const CConfigDepot &depot = *Depot();
-    Read read = MadeOffInterface<Read>(tr("serial ports"), [groups = depot.m_groups, names = depot.m_serialPortNames,
-                                                            assignment = depot.m_serialPortAssignment] {
+    return MadeOffInterface<DepotPorts>(tr("serial ports"), [groups = depot.m_groups, names = depot.m_serialPortNames,
+                                                             assignment = depot.m_serialPortAssignment] {
         QList<SmdiGroupLink> links;
+        links.reserve(groups.size());
         for (const ConfigGroupRecord &group : groups)
             links << SmdiGroupLink{group[0], group[2], group[8]};
-        Read made;
+        DepotPorts made;
         made.ports.Load(names, links, assignment, made.conflicts);
         return made;
     });
+}
+
+void CConfigSerialPortsPropPage::LoadFromDepot()
+{
+    DepotPorts read = ReadDepotPorts(*Depot());
     m_ports = std::move(read.ports);
     const QStringList &conflicts = read.conflicts;
     SetUnreadableList(m_ports.IsReadable() ? QString() : QStringLiteral("serialports"),

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+class CConfigDepot;
+
 class CConfigIntegrationPropPage;
 class CSpreadSheetEx;
 class QLabel;
@@ -29,6 +31,14 @@ public:
     enum SettingsRow { BaudRow = 1, DataBitsRow, ParityRow, StopBitsRow };
 
     CConfigSerialPortsPropPage();
+
+    // The depot's serial ports with the SMDI links its groups name, and
+    // what conflicts between the two, read off the interface thread.
+    struct DepotPorts {
+        CSerialPortList ports;
+        QStringList conflicts;
+    };
+    static DepotPorts ReadDepotPorts(const CConfigDepot &depot);
 
     void LoadFromDepot() override;
     void SaveToDepot() override;

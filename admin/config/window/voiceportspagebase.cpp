@@ -21,9 +21,11 @@ CVoicePortsPageBase::PortsRead CVoicePortsPageBase::ReadPorts(const QStringList 
     read.ports.Load(lines, count);
     CAnswerMethodList methods;
     methods.Parse(answerMethods);
-    read.methodNames.reserve(methods.Count());
+    QStringList names;
+    names.reserve(methods.Count());
     for (int n = 1; n <= methods.Count(); ++n)
-        read.methodNames.append(methods.Record(n).name);
+        names.append(methods.Record(n).name);
+    read.methodNames = CNameChoices::Of(std::move(names));
     return read;
 }
 
@@ -65,9 +67,9 @@ void CVoicePortsPageBase::RefreshGrid()
     m_columns.FitColumns(m_ports.Count());
 }
 
-void CVoicePortsPageBase::SetAnswerMethodList(const QStringList &names)
+void CVoicePortsPageBase::SetAnswerMethodChoices(CNameChoices names)
 {
-    m_columns.SetAnswerMethodList(names, m_ports.Count());
+    m_columns.SetAnswerMethodList(std::move(names), m_ports.Count());
 }
 
 bool CVoicePortsPageBase::IsAnswerMethodUsed(const QString &name) const

@@ -21,7 +21,7 @@ public:
     using enum CVoicePortGrid::Column;
 
     // The answer-method page's names, which every row offers.
-    void SetAnswerMethodList(const QStringList &names);
+    void SetAnswerMethodChoices(CNameChoices names);
     bool IsAnswerMethodUsed(const QString &name) const;
     // Every port of method `oldName` takes `newName`.
     void RenameAnswerMethod(const QString &oldName, const QString &newName);
@@ -42,7 +42,7 @@ protected:
     // server holds until the answer-method page tells its own.
     struct PortsRead {
         CVoicePortList ports;
-        QStringList methodNames;
+        CNameChoices methodNames;
     };
     // Safe on any thread: it reads only its arguments.
     static PortsRead ReadPorts(const QStringList &lines, int count, const QString &answerMethods);

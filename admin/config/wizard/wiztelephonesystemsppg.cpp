@@ -3,6 +3,7 @@
 
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/records/serialportlist.h"
+#include "admin/config/window/configserialportspropage.h"
 #include "platform/msgbox/msgbox.h"
 
 CWizTelephoneSystemsPpg::CWizTelephoneSystemsPpg()
@@ -12,13 +13,8 @@ CWizTelephoneSystemsPpg::CWizTelephoneSystemsPpg()
 
 void CWizTelephoneSystemsPpg::LoadFromDepot()
 {
-    QList<SmdiGroupLink> links;
-    for (const ConfigGroupRecord &group : std::as_const(Depot()->m_groups))
-        links << SmdiGroupLink{group[0], group[2], group[8]};
-    CSerialPortList ports;
-    QStringList conflicts;
-    ports.Load(Depot()->m_serialPortNames, links, Depot()->m_serialPortAssignment, conflicts);
-    for (const QString &conflict : std::as_const(conflicts))
+    const QStringList conflicts = CConfigSerialPortsPropPage::ReadDepotPorts(*Depot()).conflicts;
+    for (const QString &conflict : conflicts)
         AfxMessageBox(conflict, MB_OK | MB_ICONEXCLAMATION);
     CConfigIntegrationPropPage::LoadFromDepot();
 }

@@ -380,14 +380,14 @@ TEST_F(ConfigWindowTest, AnswerMethodsRenamedOrGoneFollowOnEveryPort)
     open();
     EXPECT_TRUE(page()->IsAnswerMethodUsed("Night"));
     EXPECT_FALSE(page()->IsAnswerMethodUsed("night"));
-    page()->SetAnswerMethodList({"Day", "Evening", "Weekend", "Sales", "Support", "Fax"});
+    page()->SetAnswerMethodChoices(CNameChoices::Of({"Day", "Evening", "Weekend", "Sales", "Support", "Fax"}));
     page()->RenameAnswerMethod("Night", "Evening");
     EXPECT_EQ(cell(3, 1), "Evening");
     EXPECT_EQ(cell(3, 7), "Evening");
     page()->ClearAnswerMethod("Fax");
     EXPECT_EQ(cell(3, 5), "");
     // A method no longer listed is dropped at the next refresh.
-    page()->SetAnswerMethodList({"Day", "Evening", "Weekend", "Sales", "Fax"});
+    page()->SetAnswerMethodChoices(CNameChoices::Of({"Day", "Evening", "Weekend", "Sales", "Fax"}));
     page()->RefreshGrid();
     EXPECT_EQ(cell(3, 4), "");
     EXPECT_FALSE(page()->IsAnswerMethodUsed("Support"));
