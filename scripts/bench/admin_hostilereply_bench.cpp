@@ -123,6 +123,8 @@ struct Window {
 // The time of the step a window case measures beyond its opening (an
 // Apply, a close, the wizard's steps), set by the case; -1 for none.
 qint64 g_stepMs = -1;
+// The longest gap of the interface during that step alone.
+qint64 g_stepGapMs = -1;
 
 // Runs the event loop until `done` holds.
 void WaitUntil(const std::function<bool()> &done)
@@ -214,10 +216,13 @@ bool SaveConfiguration(Context &context, Host &host, int button)
     auto *integration = sheet->FindPage<CConfigIntegrationPropPage>();
     integration->SetModified(true);
     auto *pushed = qobject_cast<QPushButton *>(sheet->GetDlgItem(button));
+    InterfaceGapMeter gaps;
     QElapsedTimer step;
+    gaps.Start();
     step.start();
     pushed->click();
     g_stepMs = step.elapsed();
+    g_stepGapMs = gaps.Stop();
     return true;
 }
 
@@ -237,11 +242,19 @@ bool CloseConfiguration(Context &context, Host &host)
     if (!OpenConfigurationPageByPage(context, host))
         return false;
     auto *cancel = qobject_cast<QPushButton *>(host.m_configFrame->Sheet()->GetDlgItem(IDCANCEL));
+    InterfaceGapMeter gaps;
     QElapsedTimer step;
+    gaps.Start();
     step.start();
     cancel->click();
     WaitUntil([&] { return !host.m_configFrame; });
     g_stepMs = step.elapsed();
+    // The rows go after the window, a slice at a time: the second that
+    // follows is measured too.
+    QEventLoop after;
+    QTimer::singleShot(1000, &after, &QEventLoop::quit);
+    after.exec();
+    g_stepGapMs = gaps.Stop();
     return true;
 }
 
@@ -260,7 +273,9 @@ bool SearchMethodByLetters(Context &context, Host &host)
     auto *combo = grid->viewport()->findChild<QComboBox *>();
     if (!combo)
         return false;
+    InterfaceGapMeter gaps;
     QElapsedTimer step;
+    gaps.Start();
     step.start();
     for (const QChar letter : QStringLiteral("M99999")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
@@ -268,6 +283,7 @@ bool SearchMethodByLetters(Context &context, Host &host)
         QCoreApplication::processEvents();
     }
     g_stepMs = step.elapsed();
+    g_stepGapMs = gaps.Stop();
     return combo->currentText() == QLatin1String("M99999");
 }
 
@@ -315,6 +331,7 @@ bool OpenSystemParameters(Context &context, Host &host)
 struct Outcome {
     qint64 wallMs = 0;
     qint64 stepMs = -1;
+    qint64 stepGapMs = -1;
     qint64 longestGapMs = 0;
     bool opened = false;
     int boxes = 0;
@@ -329,6 +346,7 @@ Outcome Measure(Context &context, const Window &window, const Answer &answer)
     for (int n = 0; n < 8; ++n)
         boxes.answer(window.boxAnswer);
     g_stepMs = -1;
+    g_stepGapMs = -1;
     std::optional<NoticeCanceller> canceller;
     if (answer.cancelled)
         canceller.emplace();
@@ -347,6 +365,7 @@ Outcome Measure(Context &context, const Window &window, const Answer &answer)
     loop.exec();
     outcome.longestGapMs = gaps.Stop();
     outcome.stepMs = g_stepMs;
+    outcome.stepGapMs = g_stepGapMs;
     outcome.boxes = int(boxes.texts().size());
     answer.clear(context.simulator);
     host.reset();
@@ -502,8 +521,9 @@ int main(int argc, char **argv)
                 continue;
             for (int round = 0; round < rounds; ++round) {
                 const Outcome outcome = Measure(context, row.window, answer);
-                const QString step =
-                    outcome.stepMs < 0 ? QString() : QStringLiteral("  step %1 ms").arg(outcome.stepMs);
+                QString step = outcome.stepMs < 0 ? QString() : QStringLiteral("  step %1 ms").arg(outcome.stepMs);
+                if (outcome.stepGapMs >= 0)
+                    step += QStringLiteral(", its longest gap %1 ms").arg(outcome.stepGapMs);
                 std::printf("%-21s %-28s %-8s boxes %d  open %6lld ms  longest UI gap %5lld ms (bound 100 ms)%s%s\n",
                             row.window.name, answer.name, outcome.opened ? "opened" : "refused", outcome.boxes,
                             static_cast<long long>(outcome.wallMs), static_cast<long long>(outcome.longestGapMs),

@@ -188,7 +188,7 @@ CConfigDepot::~CConfigDepot()
 {
     COffInterfaceWork::Release(std::move(m_groups));
     COffInterfaceWork::Release(std::move(m_read));
-    COffInterfaceWork::Release(std::move(m_groupsRead));
+    COffInterfaceWork::Release(std::move(m_groupsLoaded));
     COffInterfaceWork::Release(std::move(m_jobs));
 }
 
@@ -259,7 +259,8 @@ void CConfigDepot::Load(const LoadProgress &progress)
 {
     m_read.clear();
     m_unread.clear();
-    m_groupsRead.clear();
+    m_groupsLoaded.clear();
+    m_groupsReadable = true;
     const auto step = [&progress](const char *what) {
         if (progress)
             progress(QLatin1String(what));
@@ -391,11 +392,15 @@ void CConfigDepot::takeGroupList(const QString &reply)
 
 namespace {
 
-// The groups' records, which of them were read, and the variables read
-// beside those read before.
+// The groups' records, the place of each group's first record, whether
+// their variables could be read, and the variables read beside those read
+// before.
 struct GroupsTaken {
     QList<ConfigGroupRecord> groups;
-    QHash<QString, bool> groupsRead;
+    QHash<QString, qsizetype> places;
+    // The places of a name the list repeats, after its first.
+    QMultiHash<QString, qsizetype> repeated;
+    bool readable = false;
     QHash<QString, QString> read;
 };
 
@@ -411,26 +416,27 @@ const QHash<QString, int> &variableIndexes()
     return indexes;
 }
 
-// One variable the groups batch listed, given to the records of its group
-// (`places`: the records' indexes by group name).
-void takeGroupVariable(GroupsTaken &taken, const QMultiHash<QString, qsizetype> &places, const QString &name,
-                       const QString &value)
+// One variable the groups batch listed, given to the records of its group.
+void takeGroupVariable(GroupsTaken &taken, const QString &name, const QString &value)
 {
     // NAME is GROUP_VARIABLE, and every variable's name begins "pbx_" and
     // holds no "_pbx_": the last "_pbx_" parts the group from the variable.
     const qsizetype cut = name.lastIndexOf(QLatin1String("_pbx_"));
     if (cut < 0)
         return;
-    const auto variable = variableIndexes().constFind(name.mid(cut + 1));
+    const auto variable = variableIndexes().constFind(QStringView(name).sliced(cut + 1).toString());
     if (variable == variableIndexes().cend())
         return;
     const QString group = name.first(cut);
-    bool named = false;
-    for (auto place = places.constFind(group); place != places.cend() && place.key() == group; ++place) {
-        taken.groups[*place][size_t(*variable)] = value;
-        named = true;
-    }
-    if (named && !value.isEmpty())
+    const auto first = taken.places.constFind(group);
+    if (first == taken.places.cend())
+        return;
+    const size_t k = size_t(*variable);
+    taken.groups[*first][k] = value;
+    for (auto place = taken.repeated.constFind(group); place != taken.repeated.cend() && place.key() == group;
+         ++place)
+        taken.groups[*place][k] = value;
+    if (!value.isEmpty())
         taken.read.insert(name, value);
 }
 
@@ -444,21 +450,21 @@ GroupsTaken takeGroups(const QString &groupList, const QString &reply, QHash<QSt
     std::optional<CTclElements> pairs;
     if (!IsErrorReply(reply))
         pairs = CTclList().Split(reply.toUtf8());
-    const bool readable = pairs && pairs->size() % 2 == 0;
-    QMultiHash<QString, qsizetype> places;
-    places.reserve(groups.size());
+    taken.readable = pairs && pairs->size() % 2 == 0;
     taken.groups.resize(groups.size());
-    taken.groupsRead.reserve(groups.size());
+    taken.places.reserve(groups.size());
     for (qsizetype i = 0; i < groups.size(); ++i) {
         taken.groups[i][0] = groups[i];
-        taken.groupsRead.insert(groups[i], readable);
-        places.insert(groups[i], i);
+        if (taken.places.contains(groups[i]))
+            taken.repeated.insert(groups[i], i);
+        else
+            taken.places.insert(groups[i], i);
     }
-    if (!readable)
+    if (!taken.readable)
         return taken;
     // A name listed twice keeps its last value.
     for (qsizetype i = 0; i + 1 < pairs->size(); i += 2)
-        takeGroupVariable(taken, places, pairs->text(i), pairs->text(i + 1));
+        takeGroupVariable(taken, pairs->text(i), pairs->text(i + 1));
     return taken;
 }
 
@@ -477,7 +483,8 @@ void CConfigDepot::loadGroups()
         throw NoAnswer(QStringLiteral("The groups were not read: the wait was cancelled."), {});
     m_groups = std::move(taken->groups);
     m_groupCount = int(m_groups.size());
-    m_groupsRead = std::move(taken->groupsRead);
+    m_groupsLoaded = std::move(taken->places);
+    m_groupsReadable = taken->readable;
     m_read = std::move(taken->read);
 }
 
@@ -727,14 +734,14 @@ std::optional<QString> CConfigDepot::readValue(const QString &name, const QStrin
 {
     if (const auto read = m_read.constFind(name); read != m_read.cend())
         return *read;
-    if (group && m_groupsRead.contains(*group))
+    if (group && m_groupsLoaded.contains(*group))
         return QString();
     return std::nullopt;
 }
 
 bool CConfigDepot::isUnread(const QString &name, const QString *group) const
 {
-    return m_unread.contains(name) || (group && !m_groupsRead.value(*group, true));
+    return m_unread.contains(name) || (group && !m_groupsReadable && m_groupsLoaded.contains(*group));
 }
 
 bool CConfigDepot::differs(const QString &name, const QString &value, const QString *group) const
@@ -893,7 +900,7 @@ void CConfigDepot::removeDeletedGroups(SaveResult &result)
             // Gone from the server: a group added again writes all of it.
             if (!IsErrorReply(replies[i])) {
                 m_read.remove(names[i]);
-                m_groupsRead.remove(groups[g]);
+                m_groupsLoaded.remove(groups[g]);
             } else {
                 refused.append(names[i]);
                 removed = false;

@@ -260,13 +260,15 @@ private:
     QStringList m_t1ProtocolNames;
     QString m_cosTypeValue;
     // What Load read, by variable name (a missing variable as empty; a
-    // group's missing variables are not held, see m_groupsRead). A
+    // group's missing variables are not held, see m_groupsLoaded). A
     // variable whose read failed is held as empty and is in m_unread too:
     // it is never written.
     QHash<QString, QString> m_read;
     QSet<QString> m_unread;
-    // The integration groups Load read, true when their variables could be
-    // read: a variable of theirs that m_read lacks did not exist (read as
-    // empty), or, when false, could not be read.
-    QHash<QString, bool> m_groupsRead;
+    // The integration groups Load read (each with the place of its first
+    // record as read, which only the load uses), and whether their
+    // variables could be read: a variable of theirs that m_read lacks did
+    // not exist (read as empty), or, when not, could not be read.
+    QHash<QString, qsizetype> m_groupsLoaded;
+    bool m_groupsReadable = true;
 };
