@@ -433,13 +433,12 @@ int main(int argc, char **argv)
                           [](testserver::SimulatorProcess &server) { server.loadConfiguration(); }};
     const Answer elementsToEverySet =
         answer("100 000 numbers to every set", answering("set", [] { return elements(QString()); }));
-    // A site of `count` integration groups, each with a switch type and an
-    // integration type.
+    // A site of `count` integration groups, each with a switch type.
     const auto groupsOfSite = [](int count) {
         return [count](testserver::SimulatorProcess &server) {
             server.seed(QStringLiteral("set l {}\nfor {set i 1} {$i <= %1} {incr i} {\nset g [format G%06d $i]\n"
-                                       "lappend l $g\nvar ${g}_pbx_switch_type {E&M Wink Start}\n"
-                                       "var ${g}_pbx_integration_type 0\n}\nvar pbx_list $l")
+                                       "lappend l $g\nvar ${g}_pbx_switch_type {E&M Wink Start}\n}\n"
+                                       "var pbx_list $l")
                             .arg(count));
         };
     };

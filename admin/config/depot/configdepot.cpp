@@ -29,6 +29,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 #include <optional>
 
 const std::array<const char *, kGroupVariableCount + 1> kGroupVariableNames = {
@@ -532,6 +534,8 @@ namespace {
 struct JobsTaken {
     QList<CConfigJob> jobs;
     QList<int> scheduled;
+    // The ids of the scheduled jobs, in order.
+    QStringList ids;
     int count = 0;
 };
 
@@ -558,6 +562,7 @@ JobsTaken takeJobs(const QString &scheduledActions)
             job.action = fields[1];
             job.schedule = fields[2];
             taken.scheduled.append(int(taken.jobs.size()));
+            taken.ids.append(job.id);
         }
         taken.jobs.append(job);
     }
@@ -603,14 +608,10 @@ void CConfigDepot::loadJobs()
     if (!taken)
         throw NoAnswer(QStringLiteral("The scheduled actions were not read: the wait was cancelled."), {});
     m_jobCount = taken->count;
-    m_jobs = taken->jobs;
+    COffInterfaceWork::Release(std::exchange(m_jobs, taken->jobs));
     if (taken->scheduled.isEmpty())
         return;
-    QStringList ids;
-    ids.reserve(taken->scheduled.size());
-    for (int job : std::as_const(taken->scheduled))
-        ids.append(m_jobs[job].id);
-    const QString reply = executeAnswered(nextRunsBatch(ids));
+    const QString reply = executeAnswered(nextRunsBatch(taken->ids));
     std::optional<QList<CConfigJob>> runs = COffInterfaceWork::Run<QList<CConfigJob>>(
         QStringLiteral("Reading the scheduled actions\u2026"),
         [jobs = std::move(taken->jobs), scheduled = taken->scheduled, reply] {
@@ -618,7 +619,7 @@ void CConfigDepot::loadJobs()
         });
     if (!runs)
         throw NoAnswer(QStringLiteral("The scheduled actions were not read: the wait was cancelled."), {});
-    m_jobs = std::move(*runs);
+    COffInterfaceWork::Release(std::exchange(m_jobs, std::move(*runs)));
 }
 
 void CConfigDepot::ReloadJobs()

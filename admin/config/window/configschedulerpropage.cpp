@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <numeric>
 
 namespace {
@@ -194,10 +195,14 @@ void CConfigSchedulerPropPage::buildControls()
 
 void CConfigSchedulerPropPage::LoadFromDepot()
 {
-    m_jobs = Depot()->m_jobs;
-    for (CConfigJob &job : m_jobs)
-        if (job.state == CConfigJob::Changed)
-            job.state = CConfigJob::Unchanged;
+    COffInterfaceWork::Release(std::exchange(m_jobs, Depot()->m_jobs));
+    // Shared with the depot until a job is marked: a site may keep many
+    // thousand.
+    const auto changed = [](const CConfigJob &job) { return job.state == CConfigJob::Changed; };
+    if (std::any_of(m_jobs.cbegin(), m_jobs.cend(), changed))
+        for (CConfigJob &job : m_jobs)
+            if (changed(job))
+                job.state = CConfigJob::Unchanged;
     m_shown = m_jobs.isEmpty() ? -1 : 0;
     SetModified(false);
     if (m_initialised) {
@@ -287,24 +292,28 @@ void CConfigSchedulerPropPage::refreshActionList()
 {
     if (!m_initialised)
         return;
-    // Removed jobs go after all others, each group in its order.
-    QList<int> order(m_jobs.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_partition(order.begin(), order.end(),
-                          [this](int i) { return m_jobs[i].state != CConfigJob::Deleted; });
-    QList<CConfigJob> sorted;
-    for (int i : order) {
-        if (i == m_shown)
-            m_shown = int(sorted.size());
-        sorted.append(m_jobs[i]);
+    // Removed jobs go after all others, each group in its order; jobs
+    // already so stay shared with the depot.
+    const auto kept = [](const CConfigJob &job) { return job.state != CConfigJob::Deleted; };
+    if (!std::is_partitioned(m_jobs.cbegin(), m_jobs.cend(), kept)) {
+        QList<int> order(m_jobs.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_partition(order.begin(), order.end(), [this, &kept](int i) { return kept(m_jobs.at(i)); });
+        QList<CConfigJob> sorted;
+        sorted.reserve(m_jobs.size());
+        for (int i : order) {
+            if (i == m_shown)
+                m_shown = int(sorted.size());
+            sorted.append(m_jobs.at(i));
+        }
+        m_jobs = sorted;
     }
-    m_jobs = sorted;
 
     const int listed = listedCount();
     m_actionGrid->RestoreColumnWidth(listed);
     // A site may keep many thousand jobs.
     FillRowsInSlices(listed, [this](int row) {
-        const CConfigJob &job = m_jobs[row - 1];
+        const CConfigJob &job = m_jobs.at(row - 1);
         SetGridCellText(m_actionGrid, 1, row, job.action);
         // A schedule the page cannot read is not scheduled again from here.
         m_actionGrid->SetLock(!CJobSchedule(job.schedule).IsReadable());
