@@ -55,6 +55,9 @@ public:
     QString Path() const { return m_target; }
     // Why it failed, e.g. "No space left on device"; empty when nothing failed.
     QString Reason() const { return m_reason; }
+    // Whether a file of that name was there when it opened: the file that a
+    // failure keeps as it was.
+    bool ReplacesFile() const { return m_replacesFile; }
     // The sentence the user is told: the file's name, why, and that the
     // file as it was is kept.
     QString ErrorText() const;
