@@ -360,12 +360,15 @@ bool CReportsDatabase::keepCopy()
     const bool kept = image && writer.open(QIODevice::WriteOnly) &&
                       writer.write(reinterpret_cast<const char *>(image), qint64(size)) == qint64(size) &&
                       writer.Commit();
-    const QString reason = image ? writer.Reason() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString reason = image ? writer.ErrorText()
+                                 : CWholeFileWriter::ErrorText(copy, QString::fromUtf8(sqlite3_errmsg(m_db)), false);
     sqlite3_free(image);
+    // The copy's name and why on a line of their own, which a message box
+    // shows whole however long the path before it.
     if (!kept)
         return fail(QStringLiteral("%1 holds report tables of other columns, which this program builds afresh, "
-                                   "but no copy of the file could be kept as %2: %3. Nothing was changed.")
-                        .arg(m_path, copy, reason)) ||
+                                   "but no copy of the file could be kept beside it:\n%2\nNothing was changed.")
+                        .arg(m_path, reason)) ||
                prefixed(kDeleteTable);
     m_keptCopy = copy;
     return true;
