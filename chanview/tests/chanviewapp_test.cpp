@@ -406,6 +406,40 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
         << "the file was written over";
 }
 
+// A change of the monitor's settings on a disk that takes no more than 8
+// bytes of a file (the file writer's test hook): the monitor goes on, says
+// which file could not be written and why once its port list is up, and
+// the file stays byte for byte as it was.
+TEST_F(ChanviewStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
+{
+    startServer();
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("Cardomel"), QStringLiteral("0"));
+    ASSERT_TRUE(CProfile::inIniFile(QStringLiteral("Chanview.ini"))
+                    .WriteProfileString(QStringLiteral("Login"), QStringLiteral("SavePassword"), QStringLiteral("1")));
+    const QString path = StoreFolder::filePath(QStringLiteral("Chanview.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    makeApp(true);
+    m_boxes->answer({IDOK, IDOK});
+    loginWith(QStringLiteral("Cardomel"));
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+    bool told = false;
+    m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
+        told = WaitFor([&] { return m_boxes->texts().contains(notice); });
+        dialog->close();
+    });
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
+    const int status = m_app->InitInstance();
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(told) << m_boxes->texts().join('\n').toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 bool MakeFifo(const QString &path)
 {
     return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;

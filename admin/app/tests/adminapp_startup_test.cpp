@@ -192,6 +192,33 @@ INSTANTIATE_TEST_SUITE_P(
                         "it is 4194305 bytes long, more than the 4194304 it may hold"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The login's settings on a disk that takes no more than 8 bytes of a file
+// (the file writer's test hook): admin goes on, says in its status bar which
+// file could not be written and why, and the file stays byte for byte.
+TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
+{
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("admin"), QStringLiteral("0"));
+    const QString path = m_folder.path() + QStringLiteral("/verbanta/user.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    makeApp();
+    expectLogin(QStringLiteral("dept"));
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
+    const bool started = m_app->InitInstance();
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    ASSERT_TRUE(started);
+    auto *pane = m_app->GetMainFrame()->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    ASSERT_NE(pane, nullptr);
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+    EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
+        << pane->toolTip().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 struct StartWindowCase {
     const char *user;
     const char *window; // the first window the frame opens
