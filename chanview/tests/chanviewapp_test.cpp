@@ -396,6 +396,7 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
     bool told = false;
     m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
         told = WaitFor([&] { return m_boxes->texts().contains(refused); });
+        EXPECT_TRUE(WaitFor([&] { return dialog->PortList()->count() > 0; })) << "the ports are listed";
         SaveScreenshot(dialog, QStringLiteral("chanview_settings_refused_%1_%2.png").arg(c.file, c.kind));
         dialog->close();
     });
