@@ -86,6 +86,15 @@ private:
     void setupGrids();
     void displayCurrent();
     void showPatterns(bool locked);
+    void showSerialPort();
+    // The current group's server value (IntegrationValues::ServerValue) as
+    // the server holds it.
+    QString serverValue(int value) const;
+    // The patterns value the current group's type shows.
+    int currentPatternsValue() const;
+    // Says that the current group's value is no list, so it is not edited;
+    // false when it is readable.
+    bool refuseUnreadableValue(int value);
     void showDialCodes(bool locked);
     // Rows 24 and 25 (IP address, SNMP community) with labels and values, or
     // empty and locked.
@@ -131,5 +140,6 @@ private:
     CSpreadSheetEx *m_dialCodesGrid = nullptr;
     CSpreadSheetEx *m_transferGrid = nullptr;
     CSpreadSheetEx *m_t1Grid = nullptr;
+    QPushButton *m_addGroup = nullptr;
     QPushButton *m_deleteGroup = nullptr;
 };
