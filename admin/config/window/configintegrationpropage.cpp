@@ -444,8 +444,8 @@ bool CConfigIntegrationPropPage::refuseUnreadableValue(int value)
 {
     if (IntegrationValues::IsValueReadable(current(), value))
         return false;
-    AfxMessageBox(UnreadableValueMessage(CConfigDepot::GroupVariableName(current().groupName, value), serverValue(value)),
-                  MB_OK | MB_ICONEXCLAMATION);
+    const QString name = CConfigDepot::GroupVariableName(current().groupName, value);
+    AfxMessageBox(UnreadableValueMessage(name, serverValue(value)), MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -831,12 +831,6 @@ void CConfigIntegrationPropPage::groupNameChanged()
 
 void CConfigIntegrationPropPage::switchTypeChanged()
 {
-    // A switch type replaces the patterns and the port: not over values
-    // that cannot be read.
-    if (const int unreadable = current().unreadableValues.value(0); unreadable && refuseUnreadableValue(unreadable)) {
-        setCell(m_groupsGrid, 2, SwitchTypeRow, current().switchType);
-        return;
-    }
     const QString chosen = cell(m_groupsGrid, 2, SwitchTypeRow);
     if (chosen == kSwitchTypeCommand) {
         const QString before = current().switchType;
@@ -844,6 +838,13 @@ void CConfigIntegrationPropPage::switchTypeChanged()
         setCell(m_groupsGrid, 2, SwitchTypeRow, current().switchType);
         if (current().switchType != before)
             SetModified(true);
+        return;
+    }
+    // A switch type replaces the patterns and the port: not over values
+    // that cannot be read.
+    if (const int unreadable = current().unreadableValues.value(0)) {
+        refuseUnreadableValue(unreadable);
+        setCell(m_groupsGrid, 2, SwitchTypeRow, current().switchType);
         return;
     }
     // The switch type is applied to a copy: a file that cannot be read

@@ -5,7 +5,10 @@
 // deletes switch types (switchtypefile.h), and works with the Serial Ports
 // page, which owns the serial ports that SMDI integration uses. The Answer
 // Methods page follows the group names through GroupNamesChanged and
-// GroupNameReplaced.
+// GroupNameReplaced. A group list (`pbx_list`) that is no Tcl list names no
+// group: no group is added or removed. A group's patterns or SMDI port that
+// are no list are shown as the server holds them, locked, and neither a
+// typed pattern nor a switch type replaces them.
 #pragma once
 
 #include "admin/config/window/configproppage.h"

@@ -318,7 +318,8 @@ void CConfigSchedulerPropPage::refreshActionList()
     for (int row = 1; row <= listed; ++row) {
         const CConfigJob &job = m_jobs[row - 1];
         // An entry that is no list shows as the server holds it.
-        SetGridCellText(m_actionGrid, 1, row, job.unreadableEntry ? UnreadableCellText(*job.unreadableEntry) : job.action);
+        SetGridCellText(m_actionGrid, 1, row,
+                        job.unreadableEntry ? UnreadableCellText(*job.unreadableEntry) : job.action);
         // A schedule the page cannot read is not scheduled again from here.
         m_actionGrid->SetLock(job.unreadableEntry || !CJobSchedule(job.schedule).IsReadable());
     }

@@ -52,64 +52,77 @@ struct UnreadableCase {
 };
 
 const UnreadableCase kCases[] = {
-    {"TelephoneSystemGroups", "pbx_list", "var pbx_list \"PBX01 PBX02 PBX03 \\{broken\"", Sheet::ID_CONFIG_INTEGRATION,
-     "pbx_list", "PBX01 PBX02 PBX03 {broken", CConfigIntegrationPropPage::IDC_ADD_GROUP},
+    {"TelephoneSystemGroups", "pbx_list", "var pbx_list \"PBX01 PBX02 PBX03 \\{broken\"",
+     Sheet::ID_CONFIG_INTEGRATION, "pbx_list", "PBX01 PBX02 PBX03 {broken",
+     CConfigIntegrationPropPage::IDC_ADD_GROUP},
     {"GroupPatterns", "PBX02_pbx_integration_patterns", "var PBX02_pbx_integration_patterns \"1r \\{2r\"",
      Sheet::ID_CONFIG_INTEGRATION, "PBX02_pbx_integration_patterns", "1r {2r", 0},
     {"GroupSmdiPatterns", "PBX01_pbx_smdi_integration_patterns",
      "var PBX01_pbx_smdi_integration_patterns \"1r \\{2r\"", Sheet::ID_CONFIG_INTEGRATION,
      "PBX01_pbx_smdi_integration_patterns", "1r {2r", 0},
-    {"GroupSmdiPort", "PBX01_pbx_smdi_port", "var PBX01_pbx_smdi_port \"COM2 \\{9600\"", Sheet::ID_CONFIG_INTEGRATION,
-     "PBX01_pbx_smdi_port", "COM2 {9600", 0},
+    {"GroupSmdiPort", "PBX01_pbx_smdi_port", "var PBX01_pbx_smdi_port \"COM2 \\{9600\"",
+     Sheet::ID_CONFIG_INTEGRATION, "PBX01_pbx_smdi_port", "COM2 {9600", 0},
     {"GroupSmdiPortOnSerialPorts", "PBX01_pbx_smdi_port", "var PBX01_pbx_smdi_port \"COM2 \\{9600\"",
      Sheet::ID_CONFIG_SERIAL_PORTS, "PBX01_pbx_smdi_port", "COM2 {9600", 0, 2},
-    {"VoicePortLine", "Line3", "var Line3 \"2003 \\{Sales\"", Sheet::ID_CONFIG_VOICE_PORTS, "Line3", "2003 {Sales", 0},
+    {"VoicePortLine", "Line3", "var Line3 \"2003 \\{Sales\"", Sheet::ID_CONFIG_VOICE_PORTS, "Line3",
+     "2003 {Sales", 0},
     {"AnswerMethods", "answer_method_list", "var answer_method_list \"{Day {997 4 PBX01}} \\{broken\"",
      Sheet::ID_CONFIG_ANSWER_METHODS, "answer_method_list", "{Day {997 4 PBX01}} {broken",
      CConfigAnswerMethodsPropPage::IDC_ADD},
-    {"AnswerMethodEntry", "answer_method_list", "var answer_method_list {{Day {997 4 PBX01}} {Night \"997 \\{2\"}}",
-     Sheet::ID_CONFIG_ANSWER_METHODS, "answer method entry 2", "Night \"997 \\{2\"", 0},
-    {"NotificationGroups", "jobq", "var jobq \"{Pager {1 2 3 4} 2} \\{broken\"", Sheet::ID_CONFIG_NOTIFY_GROUPS, "jobq",
-     "{Pager {1 2 3 4} 2} {broken", CConfigPortGroupsPage::IDC_GROUPS_ADD},
-    {"NotificationGroupEntry", "jobq", "var jobq {{Pager {1 2} 2} \"Outdial \\{90\"}", Sheet::ID_CONFIG_NOTIFY_GROUPS,
-     "jobq entry 2", "Outdial {90", 0},
+    {"AnswerMethodEntry", "answer_method_list",
+     "var answer_method_list {{Day {997 4 PBX01}} {Night \"997 \\{2\"}}", Sheet::ID_CONFIG_ANSWER_METHODS,
+     "answer method entry 2", "Night \"997 \\{2\"", 0},
+    {"NotificationGroups", "jobq", "var jobq \"{Pager {1 2 3 4} 2} \\{broken\"",
+     Sheet::ID_CONFIG_NOTIFY_GROUPS, "jobq", "{Pager {1 2 3 4} 2} {broken",
+     CConfigPortGroupsPage::IDC_GROUPS_ADD},
+    {"NotificationGroupEntry", "jobq", "var jobq {{Pager {1 2} 2} \"Outdial \\{90\"}",
+     Sheet::ID_CONFIG_NOTIFY_GROUPS, "jobq entry 2", "Outdial {90", 0},
     {"StatisticalGroups", "statistical_groups", "var statistical_groups \"{Sales {9 10}} \\{broken\"",
-     Sheet::ID_CONFIG_STAT_GROUPS, "statistical_groups", "{Sales {9 10}} {broken", CConfigPortGroupsPage::IDC_GROUPS_ADD},
-    {"StatisticalGroupEntry", "statistical_groups", "var statistical_groups {{Sales {9 10}} \"Support \\{13\"}",
-     Sheet::ID_CONFIG_STAT_GROUPS, "statistical_groups entry 2", "Support {13", 0},
+     Sheet::ID_CONFIG_STAT_GROUPS, "statistical_groups", "{Sales {9 10}} {broken",
+     CConfigPortGroupsPage::IDC_GROUPS_ADD},
+    {"StatisticalGroupEntry", "statistical_groups",
+     "var statistical_groups {{Sales {9 10}} \"Support \\{13\"}", Sheet::ID_CONFIG_STAT_GROUPS,
+     "statistical_groups entry 2", "Support {13", 0},
     {"SerialPorts", "serialports", "var serialports \"{COM3 Printer 9600 8 NOPARITY ONESTOPBIT} \\{broken\"",
      Sheet::ID_CONFIG_SERIAL_PORTS, "serialports", "{COM3 Printer 9600 8 NOPARITY ONESTOPBIT} {broken", 0},
-    {"SerialPortEntry", "serialports", "var serialports {{COM3 Printer 9600 8 NOPARITY ONESTOPBIT} \"COM4 \\{Modem\"}",
+    {"SerialPortEntry", "serialports",
+     "var serialports {{COM3 Printer 9600 8 NOPARITY ONESTOPBIT} \"COM4 \\{Modem\"}",
      Sheet::ID_CONFIG_SERIAL_PORTS, "serialports entry 2", "COM4 {Modem", 0},
     {"IvrHosts", "ivr_hostte_emulator", "var ivr_hostte_emulator \"{billing {b.ses}} \\{broken\"",
-     Sheet::ID_CONFIG_IVR_HOSTS, "ivr_hostte_emulator", "{billing {b.ses}} {broken", CConfigIvrHostsPropPage::IDC_ADD},
+     Sheet::ID_CONFIG_IVR_HOSTS, "ivr_hostte_emulator", "{billing {b.ses}} {broken",
+     CConfigIvrHostsPropPage::IDC_ADD},
     {"IvrHostEntry", "ivr_hostte_emulator", "var ivr_hostte_emulator {{billing {b.ses}} \"main \\{m.ses\"}",
      Sheet::ID_CONFIG_IVR_HOSTS, "IVR host entry 2", "main {m.ses", 0},
-    {"Holidays", "holidays", "var holidays \"1/1 \\{12/25\"", Sheet::ID_CONFIG_HOLIDAYS, "holidays", "1/1 {12/25", 0},
-    {"ScheduledActions", "Scheduled_Action_list", "var Scheduled_Action_list \"{job1 Report 0101010101010101} \\{job2\"",
-     Sheet::ID_CONFIG_SCHEDULER, "Scheduled_Action_list", "{job1 Report 0101010101010101} {job2",
-     CConfigSchedulerPropPage::IDC_ADD},
+    {"Holidays", "holidays", "var holidays \"1/1 \\{12/25\"", Sheet::ID_CONFIG_HOLIDAYS, "holidays",
+     "1/1 {12/25", 0},
+    {"ScheduledActions", "Scheduled_Action_list",
+     "var Scheduled_Action_list \"{job1 Report 0101010101010101} \\{job2\"", Sheet::ID_CONFIG_SCHEDULER,
+     "Scheduled_Action_list", "{job1 Report 0101010101010101} {job2", CConfigSchedulerPropPage::IDC_ADD},
     {"ScheduledActionEntry", "Scheduled_Action_list",
-     "var Scheduled_Action_list {{job1 Report 0101010101010101} \"job2 \\{Report\"}", Sheet::ID_CONFIG_SCHEDULER,
-     "scheduled action entry 2", "job2 {Report", 0},
+     "var Scheduled_Action_list {{job1 Report 0101010101010101} \"job2 \\{Report\"}",
+     Sheet::ID_CONFIG_SCHEDULER, "scheduled action entry 2", "job2 {Report", 0},
     {"PromptFiles", "sys_prompt_files", "var sys_prompt_files \"{english.pmt 0} \\{german.pmt\"",
-     Sheet::ID_CONFIG_LANGUAGE, "sys_prompt_files", "{english.pmt 0} {german.pmt", CConfigLanguagePropPage::IDC_CONFIGURE},
+     Sheet::ID_CONFIG_LANGUAGE, "sys_prompt_files", "{english.pmt 0} {german.pmt",
+     CConfigLanguagePropPage::IDC_CONFIGURE},
     {"PromptFileEntry", "sys_prompt_files", "var sys_prompt_files {{english.pmt 0} \"german.pmt \\{3\"}",
-     Sheet::ID_CONFIG_LANGUAGE, "sys_prompt_files entry 2", "german.pmt {3", CConfigLanguagePropPage::IDC_CONFIGURE},
+     Sheet::ID_CONFIG_LANGUAGE, "sys_prompt_files entry 2", "german.pmt {3",
+     CConfigLanguagePropPage::IDC_CONFIGURE},
     {"LanguageTable", "sys_language_table", "var sys_language_table \"{English {english.pmt 0}} \\{broken\"",
      Sheet::ID_CONFIG_LANGUAGE, "sys_language_table", "{English {english.pmt 0}} {broken",
      CConfigLanguagePropPage::IDC_CONFIGURE},
     {"LanguageTableEntry", "sys_language_table",
-     "var sys_language_table {{English {english.pmt 0}} {French \"french.pmt \\{1\"}}", Sheet::ID_CONFIG_LANGUAGE,
-     "sys_language_table entry 2", "French \"french.pmt \\{1\"", CConfigLanguagePropPage::IDC_CONFIGURE},
+     "var sys_language_table {{English {english.pmt 0}} {French \"french.pmt \\{1\"}}",
+     Sheet::ID_CONFIG_LANGUAGE, "sys_language_table entry 2", "French \"french.pmt \\{1\"",
+     CConfigLanguagePropPage::IDC_CONFIGURE},
 };
 
 class UnreadableListsTest : public ConfigPagesTestBase, public testing::WithParamInterface<UnreadableCase> {
 protected:
     static QString told(const UnreadableCase &c)
     {
-        return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
-                              "It is kept as the server holds it. Correct it in System Parameters.")
+        return QStringLiteral(
+                   "The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
+                   "It is kept as the server holds it. Correct it in System Parameters.")
             .arg(QLatin1String(c.told), QString::fromUtf8(c.value));
     }
     // What the simulator received that names the variable.
@@ -190,10 +203,11 @@ TEST_F(UnreadablePartsTest, TelephoneSystemGroupsThatCannotBeReadAreNeitherAdded
     EXPECT_FALSE(page->GetDlgItem(CConfigIntegrationPropPage::IDC_ADD_GROUP)->isEnabled());
     EXPECT_FALSE(page->GetDlgItem(CConfigIntegrationPropPage::IDC_DELETE_GROUP)->isEnabled());
     auto *answer = showPage<CConfigAnswerMethodsPropPage>();
-    typeInto(answer->GetDlgItem<CSpreadSheetEx>(CConfigAnswerMethodsPropPage::IDC_GRID), CAnswerMethodGrid::RingsColumn,
-             1, QStringLiteral("5"));
+    typeInto(answer->GetDlgItem<CSpreadSheetEx>(CConfigAnswerMethodsPropPage::IDC_GRID),
+             CAnswerMethodGrid::RingsColumn, 1, QStringLiteral("5"));
     apply();
-    EXPECT_TRUE(batch().contains(QStringLiteral("ConfigSetString answer_method_list "))) << batch().toStdString();
+    EXPECT_TRUE(batch().contains(QStringLiteral("ConfigSetString answer_method_list ")))
+        << batch().toStdString();
     EXPECT_FALSE(batch().contains(QStringLiteral("pbx_list"))) << batch().toStdString();
     EXPECT_EQ(commands().filter(QStringLiteral("ConfigRemoveVar")), QStringList());
     EXPECT_EQ(serverValue(QStringLiteral("pbx_list")), QStringLiteral("PBX01 PBX02 PBX03 {broken"));
@@ -284,15 +298,17 @@ TEST_P(UnreadableEntry, IsShownAsTheServerHoldsItNotEditedAndKept)
     SendMessage(m_sheet->GetSafeHwnd(), WM_SHOW_CONFIG_PAGE, WPARAM(c.commandId), 0);
     auto *grid = m_sheet->GetActivePage()->GetDlgItem<CSpreadSheetEx>(c.gridId);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !static_cast<CConfigPropPage *>(m_sheet->GetActivePage())->IsFilling(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return !static_cast<CConfigPropPage *>(m_sheet->GetActivePage())->IsFilling(); }));
     const QString entry = QString::fromUtf8(c.entry);
     EXPECT_EQ(cellText(grid, 1, c.row), entry + QStringLiteral(" (unreadable)"));
     for (int col = 2; col <= c.columns; ++col)
         EXPECT_EQ(cellText(grid, col, c.row), QString()) << "column " << col;
-    const QString sentence = QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or "
-                                            "changed here:\n%2\nIt is kept as the server holds it. Correct it in "
-                                            "System Parameters.")
-                                 .arg(QLatin1String(c.told), entry);
+    const QString sentence =
+        QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or "
+                       "changed here:\n%2\nIt is kept as the server holds it. Correct it in "
+                       "System Parameters.")
+            .arg(QLatin1String(c.told), entry);
     EXPECT_EQ(m_boxes->texts(), QStringList{sentence});
     screenshot(QStringLiteral("config-unreadable-entry-%1").arg(QLatin1String(c.name)));
 
@@ -315,13 +331,15 @@ INSTANTIATE_TEST_SUITE_P(Pages, UnreadableEntry, testing::ValuesIn(kEntryCases),
 
 TEST_F(UnreadablePartsTest, AScheduledActionThatIsNoListIsShownUnreadableAndNeitherChangedNorRemoved)
 {
-    openSheet(QStringLiteral("var Scheduled_Action_list {{job1 Report 01010101010101016783a4c0} \"job2 \\{Report\"}"));
+    openSheet(QStringLiteral(
+        "var Scheduled_Action_list {{job1 Report 01010101010101016783a4c0} \"job2 \\{Report\"}"));
     m_boxes->answer({IDOK, IDOK});
     auto *page = showPage<CConfigSchedulerPropPage>();
     auto *grid = page->GetDlgItem<CSpreadSheetEx>(CConfigSchedulerPropPage::IDC_ACTION_GRID);
     EXPECT_EQ(cellText(grid, 1, 2), QStringLiteral("job2 {Report (unreadable)"));
     EXPECT_FALSE(grid->item(1, 0)->flags() & Qt::ItemIsEditable);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(1, 0)).center());
     EXPECT_EQ(page->GetDlgItem<QLineEdit>(CConfigSchedulerPropPage::IDC_NEXT_RUN)->text(), QString());
     click(page->GetDlgItem(CConfigSchedulerPropPage::IDC_REMOVE));
     ASSERT_EQ(m_boxes->texts().size(), 2);
@@ -350,9 +368,11 @@ TEST_F(UnreadablePartsTest, PatternsThatAreNoListAreShownUnreadableAndNoSwitchTy
     // The integration timeout beside them is still edited and written.
     typeInto(page->PatternsGrid(), 2, 1, QStringLiteral("4000"));
     apply();
-    EXPECT_TRUE(batch().contains(setLine(QStringLiteral("PBX01_pbx_integration_timeout"), QStringLiteral("{4000}"))))
+    EXPECT_TRUE(
+        batch().contains(setLine(QStringLiteral("PBX01_pbx_integration_timeout"), QStringLiteral("{4000}"))))
         << batch().toStdString();
-    EXPECT_FALSE(batch().contains(QStringLiteral("PBX01_pbx_smdi_integration_patterns"))) << batch().toStdString();
+    EXPECT_FALSE(batch().contains(QStringLiteral("PBX01_pbx_smdi_integration_patterns")))
+        << batch().toStdString();
 }
 
 } // namespace
