@@ -219,12 +219,9 @@ bool CStartupAppsDlg::save()
         reply = m_channel.Execute(QStringLiteral("set %1 %2\r\n").arg(kVariable, list));
     if (!IsErrorReply(reply))
         return true;
-    // Without an answer the server may have stored the list or not.
-    if (const QString unknown =
-            UnansweredReply::UnknownOutcome(reply, tr("the applications to run at startup were saved"));
-        !unknown.isEmpty())
-        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
-    else
+    // Without an answer the server may have stored the list or not; the
+    // edit stays, and saving it again writes the same list.
+    if (!UnansweredReply::TellUnknownOutcome(reply, tr("the applications to run at startup were saved")))
         AfxMessageBox(tr("The applications to run at startup were not saved:\n%1").arg(reply),
                       MB_OK | MB_ICONERROR);
     return false;

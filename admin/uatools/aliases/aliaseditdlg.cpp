@@ -243,12 +243,9 @@ bool CAliasEditDlg::save()
     }
     if (m_mode == ModeEdit) {
         const QString removed = ask(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
-        if (const QString unknown = UnansweredReply::UnknownOutcome(
-                removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name));
-            !unknown.isEmpty()) {
-            AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+        if (UnansweredReply::TellUnknownOutcome(
+                removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name)))
             return false;
-        }
         if (IsErrorReply(removed)) {
             AfxMessageBox(removed);
             return false;
@@ -259,13 +256,11 @@ bool CAliasEditDlg::save()
         return true;
     // The server may hold the new alias: putting the old one back could
     // overwrite it.
-    if (const QString unknown = UnansweredReply::UnknownOutcome(
-            added, m_mode == ModeEdit ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
-                                      : tr("alias %1 was stored").arg(m_name));
-        !unknown.isEmpty()) {
-        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+    if (UnansweredReply::TellUnknownOutcome(
+            added, m_mode == ModeEdit
+                       ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
+                       : tr("alias %1 was stored").arg(m_name)))
         return false;
-    }
     AfxMessageBox(added);
     if (m_mode == ModeEdit) {
         // The old alias was removed already: it comes back as it was.
