@@ -89,7 +89,7 @@ public:
         m_server->delayNextReply(6000, QString::fromLatin1(GetParam().held));
         // The warning's OK, after the questions the row answers on the way.
         m_boxes->answer(IDOK);
-        WaitNoticeCanceller administrator;
+        WaitNoticeCanceller administrator(QStringLiteral("cancelled_save_%1.png").arg(GetParam().window));
         administrator.OnlyTheFirstNoticeSaying(CServerWait::ReplyText(GetParam().held));
         click();
         EXPECT_TRUE(WaitFor([&] { return administrator.cancelled() == 1; }));

@@ -605,7 +605,10 @@ TEST_F(MainFrameTest, StatusBarSaysReadyAgainWhenAWindowOpens)
     ASSERT_TRUE(m_frame->OnCommand(ID_EDIT_UA_MAILBOX));
     m_frame->statusBar()->showMessage("Changes saved."); // an editor's message line
     ASSERT_TRUE(m_frame->OnCommand(ID_EDIT_COS_MAILBOX));
-    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    // The new window's own line (its first box on its way) takes the place
+    // of the other's, and goes once the box is in.
+    EXPECT_NE(m_frame->statusBar()->currentMessage(), "Changes saved.");
+    EXPECT_TRUE(WaitFor([&] { return m_frame->statusBar()->currentMessage().isEmpty(); }));
     EXPECT_TRUE(ready->isVisible());
 }
 

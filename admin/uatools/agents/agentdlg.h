@@ -46,12 +46,11 @@ protected:
     // `field` when one is given.
     void ShowRefusal(const QString &text, QWidget *field = nullptr);
     // Sends `command`, a change to the agent; its reply when the server took
-    // it.
-    // A refusal is shown as `refusal` (%1: the server's reason), the focus
-    // on `field`. A command that got no answer is told as such (the server
-    // may hold the change or not) and the agent is read again in place of
-    // the edits (ReadAgent), so nothing the dialog held goes back over what
-    // the server may hold; nothing then too.
+    // it. A refusal is shown as `refusal` (its lowest placeholder: the
+    // server's reason), the focus on `field`. A command that got no answer
+    // is told as such (the server may hold the change or not) and the agent
+    // is read again in place of the edits (ReadAgent), so nothing the dialog
+    // held goes back over what the server may hold. Nothing for either.
     std::optional<QString> SendChange(const QString &command, const QString &refusal,
                                       QWidget *field = nullptr);
     // Reads the agent from the server and shows it, in place of what the

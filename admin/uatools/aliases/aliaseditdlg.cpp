@@ -102,10 +102,9 @@ bool CAliasEditDlg::OnInitDialog()
 void CAliasEditDlg::readAlias()
 {
     const QString reply = ask(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
-    if (const QString unread = UnansweredReply::ReadFailure(tr("Alias %1 could not be read").arg(m_name), reply);
-        !unread.isEmpty()) {
-        // Saving would replace what was never seen.
-        AfxMessageBox(unread + tr("\nIt is kept as the server holds it."), MB_OK | MB_ICONEXCLAMATION);
+    // Saving would replace what was never seen.
+    if (UnansweredReply::TellReadFailure(tr("Alias %1 could not be read").arg(m_name), reply,
+                                         tr("It is kept as the server holds it."))) {
         GetDlgItem(IDOK)->setEnabled(false);
         return;
     }
@@ -128,11 +127,8 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
     if (!listing.names.isEmpty())
         batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
     for (const QString &reply : {list, batch})
-        if (const QString unread = UnansweredReply::ReadFailure(tr("The aliases could not be listed"), reply);
-            !unread.isEmpty()) {
-            AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
+        if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), reply))
             break;
-        }
     listing.aliases = CAliasResolver::ParseBatchReply(batch);
     return listing;
 }
