@@ -9,8 +9,12 @@
 #include "admin/app/administratorlistdlg.h"
 #include "admin/app/commandids.h"
 #include "admin/app/manageadminsdlg.h"
+#include "admin/app/startupappsdlg.h"
 #include "admin/config/params/configsystemparamchildwnd.h"
 #include "admin/config/params/configsystemparamleftview.h"
+#include "admin/config/window/configpropframe.h"
+#include "admin/config/window/configpropsheet.h"
+#include "admin/config/window/voiceportsppg.h"
 #include "admin/session/serverwait.h"
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
@@ -21,6 +25,7 @@
 #include "admin/uatools/agents/directsenduseragentdlg.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
 #include "admin/uatools/agents/vpimuseragentdlg.h"
+#include "admin/uatools/aliases/ivraliaseditordlg.h"
 #include "admin/uatools/distlist/distlistframe.h"
 #include "admin/uatools/distlist/distlistfrm.h"
 #include "admin/uatools/propedit/propeditframe.h"
@@ -29,11 +34,13 @@
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/spreadsheetex.h"
 #include "admin/widgets/systemclockdlg.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -254,6 +261,7 @@ protected:
     void SetUp() override
     {
         FrameTestBase::SetUp();
+        m_server->loadConfiguration();
         m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
                              QStringLiteral("All"));
         CSessionSettings settings = patientSettings();
@@ -516,6 +524,68 @@ const CancelledSave kWindows[] = {
          t.m_boxes->answer(IDYES);
          QTest::keyClick(t.m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
          EXPECT_TRUE(WaitFor([&] { return window.isNull(); }));
+     }},
+    {"ConfigurationWindow", "set", "these were stored: Line6",
+     [](CancelledSaves &t) {
+         t.openFromMenu(ID_CONFIG_VOICE_PORTS);
+         CConfigPropFrame *window = nullptr;
+         ASSERT_TRUE(WaitFor([&] { return (window = t.openedFrame<CConfigPropFrame>()) != nullptr; }));
+         CVoicePortsPpg *page = nullptr;
+         ASSERT_TRUE(WaitFor([&] {
+             return (page = window->Sheet()->FindPage<CVoicePortsPpg>()) != nullptr && page->isVisible() &&
+                    page->Grid()->rowCount() > 5;
+         }));
+         CSpreadSheetEx *grid = page->Grid();
+         grid->setCurrentCell(5, CVoicePortsPpg::ColExtension - 1);
+         grid->editItem(grid->item(5, CVoicePortsPpg::ColExtension - 1));
+         QLineEdit *editor = nullptr;
+         for (QLineEdit *open : grid->viewport()->findChildren<QLineEdit *>())
+             if (open->isVisible())
+                 editor = open;
+         ASSERT_NE(editor, nullptr);
+         editor->selectAll();
+         QTest::keyClicks(editor, QStringLiteral("3006"));
+         QTest::keyClick(editor, Qt::Key_Return);
+         QCoreApplication::processEvents();
+         // Apply asks whether to save to the server.
+         t.m_boxes->answer(IDYES);
+         t.saveCancelled([&] { CancelledSaves::click(window->Sheet(), ID_APPLY_NOW); });
+         // The window stays with the edit, which it never puts back.
+         EXPECT_EQ(t.openedFrame<CConfigPropFrame>(), window);
+         EXPECT_EQ(grid->item(5, CVoicePortsPpg::ColExtension - 1)->text(), QStringLiteral("3006"));
+     }},
+    {"StartupApplications", "ConfigSetString", "the applications to run at startup were saved",
+     [](CancelledSaves &t) {
+         t.openFromMenu(ID_RUN_IVR_ALIAS);
+         auto *dialog = CancelledSaves::shown<CStartupAppsDlg>();
+         ASSERT_NE(dialog, nullptr);
+         auto *names = dialog->GetDlgItem<QListView>(CStartupAppsDlg::IDC_APP_NAMES);
+         const QModelIndex first = names->model()->index(0, 0);
+         ASSERT_TRUE(first.isValid());
+         QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualRect(first).center());
+         CancelledSaves::click(dialog, CStartupAppsDlg::IDC_ADD);
+         t.saveCancelled([&] { CancelledSaves::click(dialog, IDOK); });
+         // The list is only as the administrator made it: saving it again
+         // writes the same.
+         EXPECT_TRUE(dialog->isVisible());
+     }},
+    {"IvrAliasDelete", "RemoveAlias", "alias Operator was deleted",
+     [](CancelledSaves &t) {
+         t.openFromMenu(ID_EDIT_IVR_ALIAS);
+         auto *editor = CancelledSaves::shown<CIvrAliasEditorDlg>();
+         ASSERT_NE(editor, nullptr);
+         auto *aliases = editor->GetDlgItem<QComboBox>(CIvrAliasEditorDlg::IDC_ALIASES);
+         const int index =
+             aliases->findText(QStringLiteral("Operator"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+         ASSERT_GE(index, 0);
+         aliases->setCurrentIndex(index);
+         emit aliases->activated(index);
+         t.m_boxes->answer(IDYES);
+         t.saveCancelled([&] { CancelledSaves::click(editor, CIvrAliasEditorDlg::IDC_DELETE); });
+         // The names as the server holds them now.
+         EXPECT_EQ(t.received(QStringLiteral("GetAliasList")).size(), 1);
+         EXPECT_EQ(aliases->findText(QStringLiteral("Operator"), Qt::MatchExactly | Qt::MatchCaseSensitive),
+                   -1);
      }},
     {"MailboxEditorApply", "UpdateUA", "the changes to mailbox 100 were stored",
      [](CancelledSaves &t) {
