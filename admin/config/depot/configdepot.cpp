@@ -148,8 +148,10 @@ private:
 
 QString unansweredSaveMessage(const NoAnswer &failure)
 {
-    return QStringLiteral("%1\nIt is not known whether these were stored: %2.\nNothing after them was sent.")
-        .arg(failure.text(), failure.Carried().join(QStringLiteral(", ")));
+    return UnansweredReply::NotKnownWhether(
+               failure.text(),
+               QStringLiteral("these were stored: %1").arg(failure.Carried().join(QStringLiteral(", ")))) +
+           QStringLiteral("\nNothing after them was sent.");
 }
 
 // A reply the server sent that is no Tcl list: nothing of it is taken.
@@ -591,6 +593,9 @@ void CConfigDepot::ReloadJobs()
 void CConfigDepot::GetNextScheduledJob(QString &text, const QString &id)
 {
     text = execute(nextScheduledText(id));
+    if (const QString unread = UnansweredReply::ReadFailure(QStringLiteral("Not read"), text);
+        !unread.isEmpty())
+        text = unread;
 }
 
 void CConfigDepot::takeSerialPorts(const QString &reply)

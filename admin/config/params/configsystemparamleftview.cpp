@@ -8,6 +8,7 @@
 #include "admin/config/params/sysparamvaluedelegate.h"
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/slicedfill.h"
@@ -433,10 +434,15 @@ bool CConfigSystemParamLeftView::ValidateIntegerList(const QString &text, const 
 bool CConfigSystemParamLeftView::serverCheck(const QString &command, const QString &text, const QString &name,
                                              bool emptyRejected, const QString &message)
 {
-    if (!(emptyRejected && text.isEmpty()) && m_channel &&
-        !IsErrorReply(m_channel->Execute(QStringLiteral("%1 %2").arg(command, TclWord(text)))))
-        return true;
-    return reject(message, name);
+    if ((emptyRejected && text.isEmpty()) || !m_channel)
+        return reject(message, name);
+    const QString reply = m_channel->Execute(QStringLiteral("%1 %2").arg(command, TclWord(text)));
+    // A check that got no answer says nothing of the value.
+    if (const QString unchecked =
+            UnansweredReply::ReadFailure(QStringLiteral("%1 could not be checked").arg(name), reply);
+        !unchecked.isEmpty())
+        return reject(unchecked + QStringLiteral("\nThe value saved before is put back."), name);
+    return IsErrorReply(reply) ? reject(message, name) : true;
 }
 
 bool CConfigSystemParamLeftView::ValidateAppName(const QString &text, const QString &name)

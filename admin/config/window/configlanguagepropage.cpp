@@ -9,6 +9,7 @@
 #include "admin/config/records/languagetable.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/resizewatcher.h"
@@ -191,6 +192,10 @@ void CConfigLanguagePropPage::editPromptFiles(int row, int col)
     }
     const QString reply =
         Depot()->Channel()->Execute(QStringLiteral("is_valid_file %1").arg(TclWord(files.first())));
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether %1 exists could not be read").arg(files.first()), reply,
+            QStringLiteral("The prompt files were not changed.")))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(kNoSuchFile);
         return;

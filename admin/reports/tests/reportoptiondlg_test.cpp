@@ -202,7 +202,8 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
 }
 
 // A report whose figures the server holds back: Cancel in the wait's notice
-// fails that report with its usual message, and the next one still runs.
+// fails that report, saying that the wait was cancelled, and the next one
+// still runs.
 TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextReportStillRuns)
 {
     CSessionSettings settings = quickSettings(m_simulator->port());
@@ -219,8 +220,8 @@ TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextRepor
         run();
     });
     EXPECT_EQ(administrator.cancelled(), 1);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"!ERROR Waiting cancelled while the server was processing  "
-                                            "\"Tcl_GroupStatistics\" command."});
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"The report's figures could not be read: The wait for the answer was cancelled."});
     EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
     ASSERT_EQ(m_engine->Previews().size(), 1);
     EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");
