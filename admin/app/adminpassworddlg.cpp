@@ -64,9 +64,10 @@ bool CAdminPasswordDlg::readAccount()
         AfxMessageBox(e.text());
         return false;
     }
-    QStringList fields;
-    if (!IsErrorReply(reply))
-        m_pSession->ListSplitter().SplitList(reply, fields);
+    // An account that cannot be read is as good as none.
+    const QStringList fields = IsErrorReply(reply)
+                                   ? QStringList()
+                                   : m_pSession->ListSplitter().SplitList(reply).value_or(QStringList());
     const std::optional<uint32_t> rights =
         fields.size() >= 3 ? CAdminApp::ParseRightsWord(fields[1]) : std::nullopt;
     // The fourth field goes back as a number; an account without one has 0.

@@ -1519,9 +1519,15 @@ void CMainFrame::OnAsrSync()
     QString reply;
     if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply))
         return;
-    QStringList aliases;
-    session->ListSplitter().SplitList(reply, aliases);
-    if (!aliases.contains(QString::fromUtf8(kAsrAlias))) {
+    const std::optional<QStringList> aliases = session->ListSplitter().SplitList(reply);
+    if (!aliases) {
+        AfxMessageBox(QStringLiteral(
+                          "The aliases could not be listed: the server's reply cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(reply)),
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!aliases->contains(QString::fromUtf8(kAsrAlias))) {
         AfxMessageBox(QString::fromUtf8(kAsrNotAvailable), MB_OK | MB_ICONINFORMATION);
         return;
     }

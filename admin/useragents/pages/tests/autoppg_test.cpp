@@ -225,11 +225,9 @@ TEST_F(AutoPage, TheLastRecordKeepsTheBlankItEndsWith)
     apply();
     const QStringList sent = updates();
     ASSERT_EQ(sent.size(), 1);
-    QStringList words;
-    CTclList().SplitList(sent.first(), words);
+    const QStringList words = CTclList().SplitList(sent.first()).value();
     ASSERT_EQ(words.size(), 5);
-    QStringList records;
-    CTclList().SplitList(words.at(4), records);
+    const QStringList records = CTclList().SplitList(words.at(4)).value();
     EXPECT_EQ(records, (QStringList{"1FFC0401000E000050E81F6B Num_RNA 5", "lunch { "}));
 }
 
