@@ -67,9 +67,10 @@ bool CAdminPasswordDlg::readAccount()
     }
     if (UnansweredReply::TellReadFailure(tr("The account of %1 could not be read").arg(m_strUser), reply))
         return false;
-    QStringList fields;
-    if (!IsErrorReply(reply))
-        m_pSession->ListSplitter().SplitList(reply, fields);
+    // An account that cannot be read is as good as none.
+    const QStringList fields = IsErrorReply(reply)
+                                   ? QStringList()
+                                   : m_pSession->ListSplitter().SplitList(reply).value_or(QStringList());
     const std::optional<uint32_t> rights =
         fields.size() >= 3 ? CAdminApp::ParseRightsWord(fields[1]) : std::nullopt;
     // The fourth field goes back as a number; an account without one has 0.

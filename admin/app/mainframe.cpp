@@ -1537,9 +1537,15 @@ void CMainFrame::OnAsrSync()
     if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply,
                              OnAppSession::Read(QStringLiteral("The aliases could not be listed"))))
         return;
-    QStringList aliases;
-    session->ListSplitter().SplitList(reply, aliases);
-    if (!aliases.contains(QString::fromUtf8(kAsrAlias))) {
+    const std::optional<QStringList> aliases = session->ListSplitter().SplitList(reply);
+    if (!aliases) {
+        AfxMessageBox(QStringLiteral(
+                          "The aliases could not be listed: the server's reply cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(reply)),
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!aliases->contains(QString::fromUtf8(kAsrAlias))) {
         AfxMessageBox(QString::fromUtf8(kAsrNotAvailable), MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -1,10 +1,12 @@
 // The Register IVR Alias dialog; see startupappsdlg.h.
 #include "admin/app/startupappsdlg.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/strings/displaytext.h"
 
@@ -87,10 +89,7 @@ bool CStartupAppsDlg::OnInitDialog()
             tr("They are kept as the server holds them."))) {
         refuseEditing();
     } else if (!m_serverList.IsList()) {
-        AfxMessageBox(tr("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n"
-                         "%2\nIt is kept as the server holds it. Correct it in System Parameters.")
-                          .arg(kVariable, reply),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableListMessage(kVariable, reply), MB_OK | MB_ICONEXCLAMATION);
         refuseEditing();
     }
     return true;
@@ -113,10 +112,15 @@ void CStartupAppsDlg::addNames(const QString &command)
                       MB_OK | MB_ICONERROR);
         return;
     }
-    QStringList names;
-    CTclList().SplitList(reply, names);
-    texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(names));
-    m_appNames += names;
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names) {
+        AfxMessageBox(tr("The server's list of applications (%1) cannot be read as a list:\n%2")
+                          .arg(command, MessageText::Quoted(reply)),
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
+    texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(*names));
+    m_appNames += *names;
 }
 
 QStringList CStartupAppsDlg::shownNames(const QStringList &names)

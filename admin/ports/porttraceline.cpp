@@ -16,17 +16,15 @@ std::optional<CPortTrace> CPortTraceLine::Parse(const QString &text, const CTclL
 {
     if (text.isEmpty() || text.size() > MaxLength || !text.startsWith(QLatin1Char('.')))
         return std::nullopt;
-    QStringList outer;
-    splitter.SplitList(text, outer);
-    if (outer.size() != kOuterElements)
+    const std::optional<QStringList> outer = splitter.SplitList(text);
+    if (!outer || outer->size() != kOuterElements)
         return std::nullopt;
-    QStringList inner;
-    splitter.SplitList(outer.at(kOuterElements - 1), inner);
-    if (inner.size() != kInnerElements)
+    const std::optional<QStringList> inner = splitter.SplitList(outer->at(kOuterElements - 1));
+    if (!inner || inner->size() != kInnerElements)
         return std::nullopt;
     bool isNumber = false;
-    const int port = inner.at(kPortElement).toInt(&isNumber, 10);
+    const int port = inner->at(kPortElement).toInt(&isNumber, 10);
     if (!isNumber || port < 0 || port > MaxPort)
         return std::nullopt;
-    return CPortTrace{port, inner.at(kStateElement)};
+    return CPortTrace{port, inner->at(kStateElement)};
 }

@@ -6,6 +6,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -83,10 +84,16 @@ bool CAdminDoc::LoadOwnUAList()
         AfxMessageBox(reply);
         return false;
     }
-    QStringList elements;
-    CTclList().SplitList(reply, elements);
+    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(
+            QStringLiteral("The list of mailboxes could not be read: the server's reply cannot be read "
+                           "as a list:\n%1")
+                .arg(MessageText::Quoted(reply)));
+        return false;
+    }
     m_uaNumbers.clear();
-    for (const QString &element : elements) {
+    for (const QString &element : *elements) {
         // A number that does not parse or does not fit is no box of ours.
         const std::optional<qint32> number = ParseUANumber(element);
         if (!number || *number >= kFirstCosTop)

@@ -55,15 +55,13 @@ const char kAnswerMethodsScript[] = "if {[catch {set answer_method_list} _tempv]
 std::optional<qint32> replyBoxNumber(const QString &reply)
 {
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.isEmpty())
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements || elements->isEmpty())
         return std::nullopt;
-    QStringList header;
-    splitter.SplitList(elements.first(), header);
-    if (header.isEmpty())
+    const std::optional<QStringList> header = splitter.SplitList(elements->first());
+    if (!header || header->isEmpty())
         return std::nullopt;
-    return ParseUANumber(header.first());
+    return ParseUANumber(header->first());
 }
 
 // The pages with a help topic of their own, by dialog id: options,
@@ -713,18 +711,17 @@ CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
         return ServerState::Unchanged;
     }
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.size() < 2 || (elements.size() - 2) % 2 != 0) {
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const std::optional<QStringList> header =
+        elements && !elements->isEmpty() ? splitter.SplitList(elements->first()) : std::nullopt;
+    if (!header || elements->size() < 2 || (elements->size() - 2) % 2 != 0) {
         AfxMessageBox(QStringLiteral("Can't parse %1").arg(reply));
         return ServerState::Unchanged;
     }
-    QStringList header;
-    splitter.SplitList(elements.first(), header);
-    if (header.size() < 5)
+    if (header->size() < 5)
         return ServerState::Unchanged;
     bool ok = false;
-    const int stamp = header.at(2).toInt(&ok);
+    const int stamp = header->at(2).toInt(&ok);
     return ok && stamp == m_record.GetChangeStamp() ? ServerState::Unchanged : ServerState::Changed;
 }
 
@@ -986,18 +983,30 @@ void CMailboxPps::warnAboutAnswerMethods(long number)
     if (IsErrorReply(reply))
         return;
     const CTclList splitter;
-    QStringList methods;
-    splitter.SplitList(reply, methods);
+    // A list that cannot be read cannot tell whether it names the box: that
+    // is said instead of no warning.
+    const std::optional<QStringList> methods = splitter.SplitList(reply);
+    if (!methods) {
+        // The reply as sent: the script's first word, then the list.
+        const QString list = reply.startsWith(QLatin1String("if ")) ? reply.mid(3) : reply;
+        AfxMessageBox(UnreadableListMessage(QStringLiteral("answer_method_list"), list),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     QStringList names;
-    for (const QString &method : std::as_const(methods)) {
-        QStringList fields;
-        splitter.SplitList(method, fields);
-        if (fields.size() < 2)
+    for (const QString &method : *methods) {
+        const std::optional<QStringList> fields = splitter.SplitList(method);
+        if (fields && fields->size() < 2)
             continue;
-        QStringList settings;
-        splitter.SplitList(fields.at(1), settings);
-        if (!settings.isEmpty() && settings.first() == QString::number(number))
-            names.append(fields.first());
+        const std::optional<QStringList> settings = fields ? splitter.SplitList(fields->at(1)) : std::nullopt;
+        if (!settings) {
+            AfxMessageBox(
+                UnreadableListMessage(QStringLiteral("an answer method in answer_method_list"), method),
+                MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (!settings->isEmpty() && settings->first() == QString::number(number))
+            names.append(fields->first());
     }
     if (names.isEmpty())
         return;

@@ -54,15 +54,13 @@ bool isMarker(const QString &value)
 // The header's second number (the parent) of a "GetUA" reply.
 std::optional<qint32> parentOf(const QString &reply, const CTclList &splitter)
 {
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.isEmpty())
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements || elements->isEmpty())
         return std::nullopt;
-    QStringList header;
-    splitter.SplitList(elements.first(), header);
-    if (header.size() < 2)
+    const std::optional<QStringList> header = splitter.SplitList(elements->first());
+    if (!header || header->size() < 2)
         return std::nullopt;
-    return ParseUANumber(header[1]);
+    return ParseUANumber(header->at(1));
 }
 
 // A command of a commit that got no answer: what the server holds of the
@@ -105,10 +103,9 @@ bool CScenarioUserAgent::Parse(const QString &reply, const CTclList &splitter, C
 
 bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CServerCommandChannel &channel)
 {
-    QStringList elements;
-    if (!IsErrorReply(reply))
-        splitter.SplitList(reply, elements);
-    if (elements.isEmpty()) {
+    const std::optional<QStringList> elements =
+        IsErrorReply(reply) ? std::nullopt : splitter.SplitList(reply);
+    if (!elements || elements->isEmpty()) {
         AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(reply));
         return false;
     }
@@ -145,7 +142,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
             AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(maps));
             return false;
         }
-        ParseEventMaps(maps, splitter);
+        if (!ParseEventMaps(maps, splitter))
+            return false;
     }
     if (own.IsValid()) {
         const QString maps = channel.WaitReply(own);
@@ -153,7 +151,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
             AfxMessageBox(AdminString(IDS_LOCAL_EVENT_MAPS_NOT_PROCESSED).arg(maps));
             return false;
         }
-        ParseEventMaps(maps, splitter);
+        if (!ParseEventMaps(maps, splitter))
+            return false;
     }
     takeEventMaps();
     return true;
@@ -181,18 +180,22 @@ void CScenarioUserAgent::takeEventMaps()
     }
 }
 
-void CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &splitter)
+bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &splitter)
 {
-    QStringList elements;
-    splitter.SplitList(reply, elements);
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(reply));
+        return false;
+    }
     // Element 0 is the scenario the records belong to, not a record.
-    for (qsizetype i = 1; i < elements.size(); ++i) {
-        QHash<QString, QString> pairs;
-        if (!splitter.SplitPairs(elements[i], pairs)) {
-            AfxMessageBox(
-                QStringLiteral("Could not process event map list '%1'. Expected pairs.").arg(elements[i]));
-            return;
+    for (qsizetype i = 1; i < elements->size(); ++i) {
+        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(elements->at(i));
+        if (!read) {
+            AfxMessageBox(QStringLiteral("Could not process event map list '%1'. Expected pairs.")
+                              .arg(elements->at(i)));
+            return true;
         }
+        const QHash<QString, QString> &pairs = *read;
         const std::optional<qint32> eventId = ParseUANumber(pairs.value(QStringLiteral("eventId")));
         CEventMapRecord *record = eventId ? eventById(*eventId) : nullptr;
         if (!record)
@@ -209,6 +212,7 @@ void CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &sp
         map->param = pairs.value(QStringLiteral("param"));
         map->present = true;
     }
+    return true;
 }
 
 QString CScenarioUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)

@@ -33,8 +33,9 @@ public:
     // Takes the records of one event-map reply into the fifteen events. A
     // record that is not name/value pairs is shown and ends this reply's
     // records; those before it are kept, and the record's other replies are
-    // read as usual.
-    void ParseEventMaps(const QString &reply, const CTclList &splitter);
+    // read as usual. False, after telling why, when the reply is no list:
+    // the box cannot be read.
+    bool ParseEventMaps(const QString &reply, const CTclList &splitter);
     // For "_EMR_" names the inherited application or parameter, without
     // asking the server; any other name as CUserAgent::Fetch.
     QString Fetch(const QString &name, CServerCommandChannel &channel) override;

@@ -185,9 +185,12 @@ QString CUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
         AdminString(IDS_GETUA_PROPERTIES).arg(QString::number(m_parent), NameWord(name)), true, 1);
     if (IsErrorReply(reply))
         return QString();
-    QStringList elements;
-    CTclList().SplitList(reply, elements);
-    return elements.size() == 4 ? elements[3] : QString();
+    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        ShowCantParse(reply);
+        return QString();
+    }
+    return elements->size() == 4 ? elements->at(3) : QString();
 }
 
 QString CUserAgent::GetProperty(const QString &name) const

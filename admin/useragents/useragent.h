@@ -78,7 +78,8 @@ public:
     // CommitNothingToSend: nothing was sent.
     virtual int CommitChanges(QString &reply, CServerCommandChannel &channel, bool withForce);
     // The parent box's value of one property; empty when there is no parent,
-    // the server refused, or the parent has no such property.
+    // the server refused, or the parent has no such property, and when the
+    // reply cannot be read (the user is told so).
     virtual QString Fetch(const QString &name, CServerCommandChannel &channel);
 
     // The current value; the inherited one for a field set to inherit.

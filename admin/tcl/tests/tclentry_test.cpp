@@ -11,9 +11,7 @@ namespace {
 
 QStringList split(const QString &text)
 {
-    QStringList values;
-    CTclList().SplitList(text, values);
-    return values;
+    return CTclList().SplitList(text).value();
 }
 
 struct SetCase {

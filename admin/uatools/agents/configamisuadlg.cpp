@@ -1,6 +1,7 @@
 // The AMIS agent list; see configamisuadlg.h.
 #include "admin/uatools/agents/configamisuadlg.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -10,6 +11,7 @@
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QSet>
@@ -119,9 +121,7 @@ std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
     }
     const CTclEntry list(reply);
     if (!list.IsList()) {
-        AfxMessageBox(tr("The value of %1 is not a Tcl list, so the AMIS gateways could not be entered in it:\n%2\n"
-                         "It is kept as the server holds it. Correct it in System Parameters.")
-                          .arg(kNodeList, reply));
+        AfxMessageBox(UnreadableListMessage(kNodeList, reply));
         return std::nullopt;
     }
     return list;
@@ -140,11 +140,17 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
                           .arg(reply.mid(1)));
         return std::nullopt;
     }
-    QStringList elements;
     const CTclList splitter;
-    splitter.SplitList(reply, elements);
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(
+            tr("The AMIS node list was not rewritten: the gateways could not be listed: the server's "
+               "reply cannot be read as a list:\n%1")
+                .arg(MessageText::Quoted(reply)));
+        return std::nullopt;
+    }
     QStringList numbers;
-    for (const QString &element : std::as_const(elements)) {
+    for (const QString &element : *elements) {
         CUserAgent agent;
         if (agent.Parse(element, splitter) && agent.GetUANumber() != UAKind::AmisGatewayRoot &&
             agent.GetUANumber() != UAKind::AmisProxyRoot)

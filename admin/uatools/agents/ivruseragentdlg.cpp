@@ -105,9 +105,13 @@ void CIvrUserAgentDlg::fillApplications()
     const QString reply = Run(QStringLiteral("GetAppList"));
     if (IsErrorReply(reply))
         return;
-    QStringList names;
-    CTclList().SplitList(reply, names);
-    for (const QString &name : std::as_const(names))
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names) {
+        AfxMessageBox(tr("The server's list of applications cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(reply)));
+        return;
+    }
+    for (const QString &name : *names)
         if (!name.isEmpty())
             m_application->addItem(name);
     m_application->setCurrentIndex(-1);
@@ -116,14 +120,22 @@ void CIvrUserAgentDlg::fillApplications()
 bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
 {
     const CTclList splitter;
-    QStringList records;
-    splitter.SplitList(reply, records);
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        QHash<QString, QString> record;
-        if (!splitter.SplitPairs(records[i], record)) {
-            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.").arg(MessageText::Quoted(records[i])));
+    // Nothing read is nothing to save over the agent.
+    const std::optional<QStringList> records = splitter.SplitList(reply);
+    if (!records) {
+        AfxMessageBox(tr("The event maps of User Agent %1 cannot be read as a list:\n%2")
+                          .arg(AgentNumber())
+                          .arg(MessageText::Quoted(reply)));
+        return false;
+    }
+    for (qsizetype i = 1; i < records->size(); ++i) {
+        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
+        if (!read) {
+            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")
+                              .arg(MessageText::Quoted(records->at(i))));
             return false;
         }
+        const QHash<QString, QString> &record = *read;
         const int event = record.value(QStringLiteral("eventId")).toInt();
         if (event != kAnsweredEvent && event != kOfferedEvent)
             continue;

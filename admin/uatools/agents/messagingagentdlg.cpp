@@ -147,14 +147,13 @@ bool CMessagingAgentDlg::load()
         return false;
     }
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.isEmpty()) {
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements || elements->isEmpty()) {
         AfxMessageBox(tr("User Agent %1 could not be read; nothing can be saved.").arg(AgentNumber()));
         return false;
     }
     CUserAgent agent;
-    if (!agent.Parse(elements.first(), splitter))
+    if (!agent.Parse(elements->first(), splitter))
         return false;
     const auto text = [&agent](const char *name) { return agent.GetProperty(QLatin1String(name)); };
     m_held.enabled = text(m_family.enable).toInt() != 0;

@@ -8,6 +8,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QElapsedTimer>
@@ -122,7 +123,15 @@ void CUserAgentListDlg::fill()
         emit filled();
         return;
     }
-    CTclList().SplitList(reply, m_elements);
+    std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        m_fillFailed = true;
+        AfxMessageBox(
+            tr("The list of user agents cannot be read as a list:\n%1").arg(MessageText::Quoted(reply)));
+        emit filled();
+        return;
+    }
+    m_elements = std::move(*elements);
     m_filling = true;
     fillSlice(generation);
 }
@@ -206,9 +215,14 @@ void CUserAgentListDlg::modifySelected()
         AfxMessageBox(reply);
         return;
     }
-    QStringList info;
-    CTclList().SplitList(reply, info);
-    row->setText(1, info.value(1));
+    const std::optional<QStringList> info = CTclList().SplitList(reply);
+    if (!info) {
+        AfxMessageBox(tr("The comment of User Agent %1 cannot be read as a list:\n%2")
+                          .arg(number)
+                          .arg(MessageText::Quoted(reply)));
+        return;
+    }
+    row->setText(1, info->value(1));
     FillExtraColumns(row, number, true);
 }
 

@@ -9,6 +9,7 @@
 #include "admin/useragents/pages/aliasresolver.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
@@ -110,26 +111,39 @@ void CAliasEditDlg::readAlias()
     }
     if (IsErrorReply(reply))
         return;
-    QStringList items;
-    CTclList().SplitList(reply, items);
+    const std::optional<QStringList> items = CTclList().SplitList(reply);
+    if (!items) {
+        AfxMessageBox(tr("Alias %1 could not be read: the server's reply cannot be read as a list:\n%2\n"
+                         "It is kept as the server holds it.")
+                          .arg(m_name, MessageText::Quoted(reply)),
+                      MB_OK | MB_ICONEXCLAMATION);
+        GetDlgItem(IDOK)->setEnabled(false);
+        return;
+    }
     // "NAME APPLICATION PARAMETER"; what is missing stays empty.
-    m_application = m_oldApplication = items.value(1);
-    m_parameter = m_oldParameter = items.value(2);
+    m_application = m_oldApplication = items->value(1);
+    m_parameter = m_oldParameter = items->value(2);
 }
 
 CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &channel)
 {
     AliasListing listing;
     const QString list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    if (!IsErrorReply(list))
-        CTclList().SplitList(list, listing.names);
+    const std::optional<QStringList> names = IsErrorReply(list) ? QStringList() : CTclList().SplitList(list);
+    listing.names = names.value_or(QStringList());
     QString batch;
     if (!listing.names.isEmpty())
         batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
+    const std::optional<QList<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(batch);
+    listing.aliases = aliases.value_or(QList<CAliasResolver::Alias>());
     for (const QString &reply : {list, batch})
         if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), reply))
-            break;
-    listing.aliases = CAliasResolver::ParseBatchReply(batch);
+            return listing;
+    // A reply that cannot be read lists none of them, and says so.
+    if (!names || !aliases)
+        AfxMessageBox(tr("The aliases could not be listed: the server's reply cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(names ? batch : list)),
+                      MB_OK | MB_ICONEXCLAMATION);
     return listing;
 }
 

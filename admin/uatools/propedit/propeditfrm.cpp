@@ -10,6 +10,7 @@
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
@@ -267,10 +268,16 @@ void CPropEditFrm::fillParents(const QString &reply)
         AfxMessageBox(reply);
         return;
     }
-    QStringList numbers;
-    m_splitter.SplitList(reply, numbers);
+    // No choice offered keeps the parent as it is.
+    const std::optional<QStringList> numbers = m_splitter.SplitList(reply);
+    if (!numbers) {
+        AfxMessageBox(QStringLiteral("The classes of service to choose the parent from cannot be read: the "
+                                     "server's reply cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(reply)));
+        return;
+    }
     QStringList choices;
-    for (const QString &number : std::as_const(numbers))
+    for (const QString &number : *numbers)
         if (number.toLong() != m_record->GetUANumber())
             choices.append(number);
     choices.append(QString::fromUtf8(kNoParent));

@@ -12,6 +12,7 @@
 #include "admin/uatools/ranges/selectcosdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/admintemplate.h"
+#include "platform/msgbox/messagetext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -109,14 +110,21 @@ void CCreateUserAgentDlg::fillCosCombo()
         return;
     }
     const CTclList splitter;
-    QHash<QString, QString> pairs;
-    splitter.SplitPairs(rootReply, pairs);
-    if (!pairs.contains(kCosProperty)) {
+    const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(rootReply);
+    if (!pairs) {
+        AfxMessageBox(
+            QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
+                           "as a list:\n%2")
+                .arg(m_root)
+                .arg(MessageText::Quoted(rootReply)));
+        return;
+    }
+    if (!pairs->contains(kCosProperty)) {
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return;
     }
     const QString listReply = m_channel.Execute(
-        AdminString(IDS_GET_UA_LIST_OWN_COS).arg(kCosProperty, TclWord(pairs.value(kCosProperty))));
+        AdminString(IDS_GET_UA_LIST_OWN_COS).arg(kCosProperty, TclWord(pairs->value(kCosProperty))));
     if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
                                          listReply))
         return;
@@ -124,10 +132,13 @@ void CCreateUserAgentDlg::fillCosCombo()
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
         return;
     }
+    const std::optional<QStringList> numbers = splitter.SplitList(listReply);
+    if (!numbers) {
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
+        return;
+    }
     m_cosCombo->addItem(AdminString(IDS_NO_COS), m_root);
-    QStringList numbers;
-    splitter.SplitList(listReply, numbers);
-    for (const QString &text : numbers) {
+    for (const QString &text : *numbers) {
         bool isNumber = false;
         const qint32 number = text.toInt(&isNumber);
         // Tops of the class-of-service tree are no classes to create in.

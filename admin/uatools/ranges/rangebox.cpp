@@ -59,18 +59,17 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
                                          reply))
         return std::nullopt;
     const CTclList splitter;
-    QStringList answer;
-    splitter.SplitList(reply, answer);
-    QStringList hits;
-    if (answer.size() == 1)
-        splitter.SplitList(answer.first(), hits);
-    if (IsErrorReply(reply) || answer.size() != 1 ||
-        (!hits.isEmpty() && hits.first() == QLatin1String("-1"))) {
+    // One element, the list of numbers that exist; anything else (an error,
+    // a reply that cannot be read) tells nothing.
+    const std::optional<QStringList> answer = IsErrorReply(reply) ? std::nullopt : splitter.SplitList(reply);
+    const std::optional<QStringList> hits =
+        answer && answer->size() == 1 ? splitter.SplitList(answer->first()) : std::nullopt;
+    if (!hits || (!hits->isEmpty() && hits->first() == QLatin1String("-1"))) {
         AfxMessageBox(QObject::tr("Could not find out which of these user agents exist: %1").arg(reply));
         return std::nullopt;
     }
     CRangeList existing;
-    for (const QString &hit : hits) {
+    for (const QString &hit : *hits) {
         bool isNumber = false;
         const uint32_t number = hit.toUInt(&isNumber);
         if (isNumber)

@@ -13,6 +13,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -104,14 +105,21 @@ bool CSelectCOSDlg::fillTree()
         return false;
     }
     const CTclList splitter;
-    QHash<QString, QString> pairs;
-    splitter.SplitPairs(rootReply, pairs);
-    if (!pairs.contains(kCosProperty)) {
+    const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(rootReply);
+    if (!pairs) {
+        AfxMessageBox(
+            QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
+                           "as a list:\n%2")
+                .arg(m_root)
+                .arg(MessageText::Quoted(rootReply)));
+        return false;
+    }
+    if (!pairs->contains(kCosProperty)) {
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return false;
     }
     const QString listReply = m_channel.Execute(
-        AdminString(IDS_GET_COS_AGENTS).arg(TclWord(pairs.value(kCosProperty)), kNameProperty));
+        AdminString(IDS_GET_COS_AGENTS).arg(TclWord(pairs->value(kCosProperty)), kNameProperty));
     if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
                                          listReply))
         return false;

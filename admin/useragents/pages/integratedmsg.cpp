@@ -9,6 +9,7 @@
 #include "admin/useragents/pages/pagestrings.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/dialogdefs.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -182,10 +183,16 @@ void CIntegratedMsg::readQueueCount()
         AfxMessageBox(reply);
         return;
     }
-    QStringList elements;
-    CTclList().SplitList(reply, elements);
-    if (elements.size() > 1)
-        m_queueCount = elements.at(1).toInt();
+    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(
+            QStringLiteral("The number of message queues could not be read: the server's reply cannot "
+                           "be read as a list:\n%1")
+                .arg(MessageText::Quoted(reply)));
+        return;
+    }
+    if (elements->size() > 1)
+        m_queueCount = elements->at(1).toInt();
 }
 
 void CIntegratedMsg::fillFolders()

@@ -12,6 +12,7 @@
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
@@ -238,9 +239,14 @@ void CMailboxOptionsPpg::fillCosList()
         AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(reply));
         return;
     }
-    QStringList numbers;
-    CTclList().SplitList(reply, numbers);
-    for (const QString &text : std::as_const(numbers)) {
+    const std::optional<QStringList> numbers = CTclList().SplitList(reply);
+    if (!numbers) {
+        AfxMessageBox(
+            PageString(IDS_COS_LIST_FAILED)
+                .arg(QStringLiteral("the reply cannot be read as a list: ") + MessageText::Quoted(reply)));
+        return;
+    }
+    for (const QString &text : *numbers) {
         const std::optional<qint32> number = ParseUANumber(text);
         if (number && *number != NoCos)
             list->addItem(QString::number(*number), qlonglong(*number));

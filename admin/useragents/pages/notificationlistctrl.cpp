@@ -6,6 +6,7 @@
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/notificationowner.h"
 #include "admin/useragents/pages/pagestrings.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QHash>
@@ -88,16 +89,11 @@ void CNotificationListCtrl::LoadTitles()
     CServerCommandChannel *channel = m_services.applicationChannel;
     if (!channel)
         return;
-    const QString list = channel->Execute(PageString(IDS_GETALIASLIST));
-    QStringList names;
-    if (!IsErrorReply(list))
-        CTclList().SplitList(list, names);
-    if (names.isEmpty())
+    const std::optional<QList<CAliasResolver::Alias>> aliases = CAliasResolver::ReadAliases(*channel);
+    if (!aliases)
         return;
-    const QList<CAliasResolver::Alias> aliases =
-        CAliasResolver::ParseBatchReply(channel->Execute(CAliasResolver::BatchScript(names)));
-    m_knownTitles.append(CAliasResolver::Resolve(m_services.notificationApps, aliases));
-    m_uiDisabledTitles.append(CAliasResolver::Resolve(m_services.tuiDisabledApps, aliases));
+    m_knownTitles.append(CAliasResolver::Resolve(m_services.notificationApps, *aliases));
+    m_uiDisabledTitles.append(CAliasResolver::Resolve(m_services.tuiDisabledApps, *aliases));
 }
 
 QString CNotificationListCtrl::EventName(int id) const
@@ -162,20 +158,27 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         return;
     }
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    m_replyCount = int(elements.size());
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements) {
+        m_replyCount = 0;
+        AfxMessageBox(
+            PageString(IDS_NOTIFICATIONS_FAILED)
+                .arg(QStringLiteral("the reply cannot be read as a list: ") + MessageText::Quoted(reply)));
+        return;
+    }
+    m_replyCount = int(elements->size());
     int position = 0;
-    for (const QString &element : std::as_const(elements)) {
+    for (const QString &element : *elements) {
         ++position;
-        QHash<QString, QString> fields;
-        if (!splitter.SplitPairs(element, fields) || (fields.isEmpty() && !element.trimmed().isEmpty())) {
+        const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(element);
+        if (!pairs) {
             AfxMessageBox(QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
                                          "notifications.")
                               .arg(reply)
                               .arg(position));
             return;
         }
+        const QHash<QString, QString> &fields = *pairs;
         QString title = fields.value(QStringLiteral("app"));
         const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)

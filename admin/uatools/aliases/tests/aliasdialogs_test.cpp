@@ -134,8 +134,7 @@ TEST_P(TemplateParameters, AddsTheTemplateWithItsParameterAsOneWord)
               IDOK);
     EXPECT_EQ(aliasChanges(), QStringList{c.sent});
     EXPECT_EQ(m_added, c.name);
-    QStringList stored;
-    CTclList().SplitList(alias(c.name), stored);
+    const QStringList stored = CTclList().SplitList(alias(c.name)).value();
     EXPECT_EQ(stored, (QStringList{c.name, "Beeper", c.parameter}));
 }
 
