@@ -262,7 +262,7 @@ std::unique_ptr<CReportPages> CReportJob::render()
         if (!period.isEmpty())
             pages->SetPeriod(QStringLiteral("From %1 To %2").arg(period[0], period[1]));
     }
-    CReportProgress progress(QStringLiteral("Laying out %1...").arg(m_title), total);
+    CReportProgress progress(CReportPages::LayingOutText(m_title), total);
     bool read = true;
     progress.Run([&] {
         qint64 done = 0;
@@ -271,7 +271,7 @@ std::unique_ptr<CReportPages> CReportJob::render()
             if (!read || progress.WasCancelled())
                 return;
         }
-        pages->Finish();
+        pages->Finish(&progress);
     });
     if (!read) {
         m_error = reader.error();

@@ -14,6 +14,7 @@ class CReportPageView;
 class CReportPages;
 class QAction;
 class QLabel;
+class QPageLayout;
 class QPrinter;
 class QToolBar;
 
@@ -36,6 +37,10 @@ public:
 private:
     void print();
     void pageSetup();
+    // Lays the pages out on `layout` off the interface thread, with the
+    // progress and Cancel of the report's first layout; false when
+    // cancelled, with the pages and the printer's paper as they were.
+    bool layOutOn(const QPageLayout &layout);
     void showPageNumber(int page);
 
     std::unique_ptr<QPrinter> m_printer;

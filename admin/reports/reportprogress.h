@@ -38,6 +38,10 @@ public:
     // From the work: `done` steps of the total are done; false once Cancel
     // was clicked.
     bool Advance(qint64 done);
+    // From the work: a step whose size is known only once it begins (the
+    // records of a reply once it is split, the lines to lay out once the
+    // rows are read) starts the bar again at `total` steps.
+    void Restart(qint64 total);
     bool WasCancelled() const { return m_cancelled.load(); }
 
 private:
@@ -49,7 +53,7 @@ private:
     std::unique_ptr<CUserInputBlocker> m_blocker;
     QElapsedTimer m_sinceTurn;
     std::atomic<bool> m_running{false}; // Run's work is on its thread
-    qint64 m_total;
+    std::atomic<qint64> m_total;
     std::atomic<qint64> m_done{0};
     std::atomic<bool> m_cancelled{false};
 };

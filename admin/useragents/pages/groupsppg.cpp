@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
@@ -186,11 +187,14 @@ void CGroupsPpg::readPromptLanguages()
     QStringList files;
     splitter.SplitList(variable(*Sheet().Channel(), "sys_prompt_files"), files);
     m_promptLanguages.clear();
+    QSet<QString> listed;
     for (const QString &file : std::as_const(files)) {
         QStringList fields;
         splitter.SplitList(file, fields);
-        if (fields.size() > 1 && !m_promptLanguages.contains(fields.at(1)))
+        if (fields.size() > 1 && !listed.contains(fields.at(1))) {
+            listed.insert(fields.at(1));
             m_promptLanguages.append(fields.at(1));
+        }
     }
     m_multiLanguage = m_promptLanguages.size() > 1;
     m_languageTable = variable(*Sheet().Channel(), "sys_language_table");

@@ -9,6 +9,7 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
@@ -165,6 +166,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
     QStringList elements;
     splitter.SplitList(reply, elements);
     m_replyCount = int(elements.size());
+    const QSet<QString> knownTitles(m_knownTitles.cbegin(), m_knownTitles.cend());
     int position = 0;
     for (const QString &element : std::as_const(elements)) {
         ++position;
@@ -180,7 +182,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             title = title.mid(dot + 1);
-        if (!m_knownTitles.contains(title))
+        if (!knownTitles.contains(title))
             continue;
         const QString mapId = fields.value(QStringLiteral("evMapId"));
         const int row = InsertItem(GetItemCount(), fields.value(QStringLiteral("scenario")).toInt() ==
