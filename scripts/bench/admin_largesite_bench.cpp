@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -117,7 +118,6 @@ QString LogonsReply()
 
 void MeasureReports(testserver::SimulatorProcess &simulator, CZELTSession &session)
 {
-    simulator.answerCommand(QStringLiteral("Tcl_PortStatistics"), PortStatisticsReply());
     simulator.answerCommand(QStringLiteral("Tcl_MailboxInfoReportNoASR"), MailboxInfoReply());
     simulator.answerCommand(QStringLiteral("Tcl_MailboxStatisticsNoASR"), LogonsReply());
     CReportEngine engine;
@@ -127,6 +127,14 @@ void MeasureReports(testserver::SimulatorProcess &simulator, CZELTSession &sessi
     }
     CReportOptionDlg dialog(session, QString());
     dialog.Create();
+    // What only the first report costs (fonts, the first progress and
+    // preview windows) is taken by a short one first, not counted.
+    simulator.answerCommand(QStringLiteral("Tcl_PortStatistics"),
+                            QStringLiteral("Tcl_PortStatistics {Port 1 p_cnt_in 3} {Port 2 p_cnt_in 4}"));
+    dialog.RunPortStatistics();
+    for (CReportPreviewWnd *preview : engine.Previews())
+        delete preview;
+    simulator.answerCommand(QStringLiteral("Tcl_PortStatistics"), PortStatisticsReply());
     const struct {
         const char *name;
         bool (CReportOptionDlg::*run)();
@@ -178,10 +186,21 @@ void MeasureAdministrators(testserver::SimulatorProcess &simulator)
     simulator.answerCommand(QStringLiteral("GetRemoteUsersList"), reply);
     CAdminApp app(SettingsFor(simulator));
     AnswerLoginLater(simulator);
+    MessageBoxScript boxes;
+    boxes.answer(IDOK);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            std::fprintf(stderr, "modal: %s %s\n", modal->metaObject()->className(), qPrintable(modal->windowTitle()));
+    });
+    watch.start(2000);
     if (!app.Login()) {
-        std::fprintf(stderr, "the program did not log in\n");
+        std::fprintf(stderr, "the program did not log in: %s\n", qPrintable(boxes.texts().join('|')));
         std::exit(1);
     }
+    watch.stop();
+    if (!boxes.texts().isEmpty())
+        std::fprintf(stderr, "at login: %s\n", qPrintable(boxes.texts().join('|')));
     CAdministratorListDlg *dialog = nullptr;
     const Measured measured = Measure(
         [&] {
@@ -191,8 +210,9 @@ void MeasureAdministrators(testserver::SimulatorProcess &simulator)
         [&] { return !dialog->IsReading(); });
     Print("Manage Administrators, 100 000", measured,
           QStringLiteral("%1 accounts listed").arg(dialog->List()->GetItemCount()));
-    const Measured closed = Measure([&] { dialog->close(); });
-    Print("  closed", closed);
+    const QPointer<CAdministratorListDlg> open(dialog);
+    const Measured closed = Measure([&] { dialog->close(); }, [&] { return open.isNull(); });
+    Print("  and closed", closed);
     simulator.clearAnswer(QStringLiteral("GetRemoteUsersList"));
 }
 
@@ -233,7 +253,8 @@ void ResetPeakMemory()
 void MeasurePortLines(CZELTSession &session)
 {
     constexpr int kPorts = 960;
-    constexpr int kLines = 2000000;
+    constexpr int kRounds = 2000;
+    constexpr int kLines = kRounds * kPorts;
     static const char *const states[] = {"On-Hook", "Off-Hook", "Ringing", "Playing Msg", "Recording Message"};
     CountingView view;
     view.resize(900, 600);
@@ -241,7 +262,7 @@ void MeasurePortLines(CZELTSession &session)
     view.OnInitialUpdate(session.CommandChannel(), session.SubscriptionSink());
     RunEventsUntil([&] { return view.count() >= 8; }, 60000);
     const int linesBefore = view.lines;
-    const auto lastState = [](int port) { return QString::fromLatin1(states[(kLines / kPorts - 1 + port) % 5]); };
+    const auto lastState = [](int port) { return QString::fromLatin1(states[(kRounds - 1 + port) % 5]); };
     const auto allInTheirLastState = [&] {
         for (int port = 1; port <= kPorts; ++port) {
             const int row = view.Rows().RowOf(port);
@@ -276,7 +297,7 @@ void MeasurePortLines(CZELTSession &session)
         [&] { return fed.load() && allInTheirLastState(); });
     feeder.join();
     const qint64 peakKb = StatusKb("VmHWM:");
-    Print("port lines, 960 ports, 2 000 000", measured,
+    Print("port lines, 960 ports, 1 920 000", measured,
           QStringLiteral("fed at %1 lines a second, %2 handed to the window; memory %3 MB before, peak %4 MB")
               .arg(qint64(kLines) * 1000 / std::max<qint64>(1, feedMs))
               .arg(view.lines - linesBefore)
