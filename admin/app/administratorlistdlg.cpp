@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const char *const kNotAllowed = "You are not allowed to perform Administration tasks";
@@ -142,6 +144,7 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
         return;
     }
     m_accounts = std::move(**read);
+    m_levelMeasured = {false, false};
     m_fill->Start(int(m_accounts.size()), [this](int index) { makeRow(index); },
                   [this, selectAfter] {
                       setReading(false);
@@ -177,7 +180,11 @@ void CAdministratorListDlg::makeRow(int index)
     m_list->SetItemText(row, 1, QString::fromUtf8(account.department ? kDepartment : kAdministrator));
     m_list->SetItemText(row, 2, QString::fromUtf8(account.department ? kDepartmentComment : kAdministratorComment));
     m_list->SetItemData(row, quintptr(row));
-    for (int column = 0; column < m_list->columnCount(); ++column)
+    m_list->WidenColumnToFit(0, row);
+    // The level and its comment are one of two texts: measured once each.
+    if (std::exchange(m_levelMeasured[account.department], true))
+        return;
+    for (int column = 1; column < m_list->columnCount(); ++column)
         m_list->WidenColumnToFit(column, row);
 }
 

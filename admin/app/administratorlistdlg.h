@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,6 +80,9 @@ private:
     QLabel *m_notice;
     CSlicedFill *m_fill;
     QList<Account> m_accounts;
+    // Whether the level columns were widened for an administrator's row
+    // and a department administrator's.
+    std::array<bool, 2> m_levelMeasured = {false, false};
     bool m_reading = false;
     bool m_closed = false;
 };

@@ -696,6 +696,8 @@ TEST_F(Accounts, ManyAccountsAreListedWithANoticeWhileTheyAreRead)
         for (QWidget *window : QApplication::topLevelWidgets()) {
             auto *list = qobject_cast<CAdministratorListDlg *>(window);
             if (list && list->IsReading() && list->isVisible()) {
+                if (!noticeShown && list->Notice()->isVisible())
+                    screenshot(list, QStringLiteral("manage_administrators_reading.png"));
                 noticeShown = noticeShown || list->Notice()->isVisible();
                 addHeld = addHeld || !list->GetDlgItem(CAdministratorListDlg::IDC_ADD)->isEnabled();
             }
