@@ -5,8 +5,9 @@
 // waited for), except in the progress dialog, which shows only when the
 // step lasts more than half a second.
 //
-// A step that works only on what is its own (laying out new pages) runs on
-// a thread of its own through Run. One that draws pages a window also shows
+// A step that works only on what is its own (laying out new pages, storing
+// a reply's rows in the report database) runs on a thread of its own
+// through Run. One that draws pages a window also shows
 // (printing, exporting) stays on the interface thread, which Advance then
 // hands to the event loop for a turn every 10 ms.
 #pragma once
