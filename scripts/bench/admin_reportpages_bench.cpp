@@ -211,17 +211,24 @@ bool MeasurePageSetup(CReportEngine &engine)
 {
     FillMailboxes(engine.DatabasePath(), 100000, Values::Wide);
     engine.Printer().setPageSize(QPageSize(QPageSize::A4));
-    CReportJob *job = engine.OpenJob(QStringLiteral("MailboxInfo.rpt"));
-    job->OutputToWindow(QStringLiteral("Mailbox Info and Status"), 70, 100, 600, 500);
-    const Timing opened = Measure([&] {
-        if (!job->Start())
-            std::fprintf(stderr, "preview: %s\n", qPrintable(job->GetErrorText()));
-    });
-    delete job;
+    // Opened twice: the first in a process also takes what only the first
+    // progress and preview windows cost.
+    Timing opened;
+    for (const char *which : {"first", "again"}) {
+        for (CReportPreviewWnd *preview : engine.Previews())
+            delete preview;
+        CReportJob *job = engine.OpenJob(QStringLiteral("MailboxInfo.rpt"));
+        job->OutputToWindow(QStringLiteral("Mailbox Info and Status"), 70, 100, 600, 500);
+        opened = Measure([&] {
+            if (!job->Start())
+                std::fprintf(stderr, "preview: %s\n", qPrintable(job->GetErrorText()));
+        });
+        delete job;
+        std::printf("100 000 rows of wide values, %d pages: preview ready (%s) %lld ms, longest UI gap %lld ms\n",
+                    engine.Previews().last()->Pages().PageCount(), which, static_cast<long long>(opened.ms),
+                    static_cast<long long>(opened.longestGapMs));
+    }
     CReportPreviewWnd *preview = engine.Previews().last();
-    std::printf("100 000 rows of wide values, %d pages: preview ready %lld ms, longest UI gap %lld ms\n",
-                preview->Pages().PageCount(), static_cast<long long>(opened.ms),
-                static_cast<long long>(opened.longestGapMs));
     QAction *pageSetup = nullptr;
     for (QAction *action : preview->ToolBar()->actions())
         if (action->text() == QLatin1String("Page Setup"))
