@@ -47,8 +47,11 @@ const QString kParameterScript = QStringLiteral("set _my_varlist [info vars sys_
 // Splits a reply; false when it is text that is not a list at all.
 bool readList(const QString &reply, QStringList &elements)
 {
-    CTclList().SplitList(reply, elements);
-    return !elements.isEmpty() || reply.trimmed().isEmpty();
+    std::optional<QStringList> read = CTclList().SplitList(reply);
+    if (!read)
+        return false;
+    elements = std::move(*read);
+    return true;
 }
 
 // The value word of a set line: a plain word goes bare, the empty value as

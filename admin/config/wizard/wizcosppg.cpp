@@ -27,8 +27,8 @@ bool CWizCOSPpg::OnInitDialog()
 
 void CWizCOSPpg::LoadCosList()
 {
-    QStringList elements;
-    CTclList().SplitList(Depot()->m_cosList, elements);
+    // The depot keeps only a list, having said that another cannot be read.
+    const QStringList elements = CTclList().SplitList(Depot()->m_cosList).value_or(QStringList());
     QStringList choices{QStringLiteral("None")};
     for (const QString &element : std::as_const(elements))
         if (element.toLongLong() != 2147483647)
