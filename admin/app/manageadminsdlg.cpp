@@ -27,6 +27,7 @@ const char *const kNotAllowedAdd = "You are not allow to perform Administration 
 const char *const kNotAllowedLower = "You are not allowed to perform administration tasks";
 const char *const kNoUser = "Unable to identify selected user";
 const char *const kCannotGet = "Unable to get %1";
+const char *const kUnreadable = "The server's account record cannot be read as a list.";
 const char *const kInvalidOperation = "Invalid Operation!!";
 const char *const kEnterName = "Please enter User Agent Name";
 const char *const kEnterPassword = "Please enter password";
@@ -191,9 +192,12 @@ bool CManageAdminsDlg::initModify()
     const QString reply = m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
     if (UnansweredReply::TellReadFailure(QStringLiteral("Account %1 could not be read").arg(m_name), reply))
         return false;
-    QStringList fields;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, fields);
+    const std::optional<QStringList> read = IsErrorReply(reply) ? QStringList() : CTclList().SplitList(reply);
+    if (!read) {
+        AfxMessageBox(QString::fromUtf8(kCannotGet).arg(m_name) + QLatin1Char('\n') + QString::fromUtf8(kUnreadable));
+        return false;
+    }
+    const QStringList &fields = *read;
     const std::optional<uint32_t> rights =
         fields.size() >= 2 ? CAdminApp::ParseRightsWord(fields.at(1)) : std::nullopt;
     if (!rights) {

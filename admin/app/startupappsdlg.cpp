@@ -200,14 +200,7 @@ QString CStartupAppsDlg::savedList() const
 {
     if (!m_serverList.IsList())
         return JoinList(m_startupApps);
-    QList<CTclEntry::Element> elements;
-    QStringList kept = m_startupApps;
-    for (int k = 0; k < m_serverList.Count(); ++k)
-        if (kept.removeOne(m_serverList.At(k)))
-            elements.append({k, m_serverList.At(k)});
-    for (const QString &name : std::as_const(kept))
-        elements.append({std::nullopt, name});
-    return CTclEntry::Patched(m_serverList, elements);
+    return CTclEntry::Patched(m_serverList, CTclEntry::KeptAndAdded(m_serverList, m_startupApps));
 }
 
 bool CStartupAppsDlg::save()

@@ -1,6 +1,7 @@
 // Reading the server's pushed port-state lines.
 #include "admin/ports/porttraceline.h"
 
+#include "admin/ports/portstatetable.h"
 #include "admin/tcl/tcllist.h"
 
 #include <QStringList>
@@ -27,4 +28,14 @@ std::optional<CPortTrace> CPortTraceLine::Parse(const QString &text, const CTclL
     if (!isNumber || port < 0 || port > MaxPort)
         return std::nullopt;
     return CPortTrace{port, inner->at(kStateElement)};
+}
+
+CLatestLineBacklog::Key CPortTraceLine::BacklogKey(bool knownStatesOnly)
+{
+    return [knownStatesOnly](const QString &text) -> std::optional<int> {
+        const std::optional<CPortTrace> trace = Parse(text, CTclList());
+        if (!trace || (knownStatesOnly && CPortStateTable::Find(trace->state) == CPortStateTable::Unknown))
+            return std::nullopt;
+        return trace->port;
+    };
 }

@@ -155,7 +155,7 @@ void CReportPages::AddRow(const QStringList &values)
     addLine(LineKind::Row, section.rowCount++);
 }
 
-void CReportPages::Finish()
+bool CReportPages::Finish(CReportProgress *progress)
 {
     // A section without rows says so under its headings.
     std::vector<Line> lines;
@@ -167,16 +167,39 @@ void CReportPages::Finish()
             lines.push_back(Line{LineKind::NoRows, line.section, 0});
     }
     m_lines = std::move(lines);
-    SetPageLayout(m_layout);
+    return layOut(m_layout, progress);
 }
 
-void CReportPages::SetPageLayout(const QPageLayout &layout)
+std::unique_ptr<CReportPages> CReportPages::LaidOutOn(const QPageLayout &layout, CReportProgress &progress) const
+{
+    auto pages = std::make_unique<CReportPages>(*this);
+    // Fonts that share nothing with these pages', which the interface
+    // thread may be drawing with meanwhile: a font keeps what it has
+    // loaded for the thread that used it last.
+    pages->m_bodyFont = ReportFont(kBodySize, false);
+    pages->m_boldFont = ReportFont(kBodySize, true);
+    pages->m_titleFont = ReportFont(kTitleSize, true);
+    pages->m_bodyMetrics = QFontMetricsF(pages->m_bodyFont);
+    pages->m_boldMetrics = QFontMetricsF(pages->m_boldFont);
+    if (!pages->layOut(layout, &progress))
+        return nullptr;
+    return pages;
+}
+
+QString CReportPages::LayingOutText(const QString &title)
+{
+    return QStringLiteral("Laying out %1...").arg(title);
+}
+
+bool CReportPages::layOut(const QPageLayout &layout, CReportProgress *progress)
 {
     m_layout = layout;
     for (Section &section : m_sections)
         placeColumns(section);
-    measureHeights();
+    if (!measureHeights(progress))
+        return false;
     paginate();
+    return true;
 }
 
 QSizeF CReportPages::PageSize() const
@@ -355,7 +378,7 @@ std::vector<CReportPages::Span> CReportPages::keptLines(const Section &section, 
                              section.wrapLines.begin() + section.wrapFirst[k + 1]);
 }
 
-void CReportPages::measureHeights()
+bool CReportPages::measureHeights(CReportProgress *progress)
 {
     for (Section &section : m_sections) {
         section.headingsHeight = headingsHeight(section);
@@ -363,8 +386,14 @@ void CReportPages::measureHeights()
         section.wrapLines.clear();
         section.wrapFirst.assign(1, 0);
     }
-    for (Line &line : m_lines)
-        line.height = lineHeight(line);
+    if (progress)
+        progress->Restart(qint64(m_lines.size()));
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        m_lines[i].height = lineHeight(m_lines[i]);
+        if (progress && !progress->Advance(qint64(i) + 1))
+            return false;
+    }
+    return true;
 }
 
 int CReportPages::lineHeight(const Line &line)

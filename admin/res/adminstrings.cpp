@@ -108,7 +108,10 @@ QString UnreadableListMessage(const QString &name, const QString &value, const Q
 QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
                             const QString &whereToCorrect)
 {
-    return AdminString(IDS_LIST_UNREADABLE).arg(name, fault, DisplayText::Bounded(value), whereToCorrect);
+    const QString where = !whereToCorrect.isEmpty()           ? whereToCorrect
+                          : name.startsWith(QLatin1String("sys_")) ? QStringLiteral("System Parameters")
+                                                                   : QStringLiteral("a TCL Session (Tools menu)");
+    return AdminString(IDS_LIST_UNREADABLE).arg(name, fault, DisplayText::Bounded(value), where);
 }
 
 QString UnreadableCellText(const QString &value)

@@ -10,6 +10,8 @@
 
 #include "admin/tcl/tcllist.h"
 
+#include <QHash>
+
 namespace {
 
 // The blanks of Tcl's list syntax.
@@ -228,4 +230,36 @@ QString CTclEntry::Patched(const CTclEntry &server, const QList<Element> &elemen
             list.Append(element.text, spell);
     }
     return list.Text();
+}
+
+QList<CTclEntry::Element> CTclEntry::KeptAndAdded(const CTclEntry &server, const QStringList &wanted, bool dropEmpty)
+{
+    // How many times each value is wanted and not yet placed.
+    QHash<QString, int> left;
+    left.reserve(wanted.size());
+    for (const QString &value : wanted)
+        ++left[value];
+    QList<Element> elements;
+    // How many of each value's first occurrences in `wanted` the server's
+    // list took.
+    QHash<QString, int> taken;
+    for (int k = 0; k < server.Count(); ++k) {
+        const QString value = server.At(k);
+        if (dropEmpty && value.isEmpty())
+            continue;
+        const auto found = left.find(value);
+        if (found == left.end() || found.value() == 0)
+            continue;
+        --found.value();
+        ++taken[value];
+        elements.append({k, value});
+    }
+    for (const QString &value : wanted) {
+        const auto found = taken.find(value);
+        if (found != taken.end() && found.value() > 0)
+            --found.value();
+        else
+            elements.append({std::nullopt, value});
+    }
+    return elements;
 }

@@ -495,8 +495,7 @@ void CInhPropertyPg::tellUnreadableListsDue()
         if (m_unreadableTold.contains(key))
             continue;
         m_unreadableTold.insert(key);
-        const QString where = list.holder == ListHolder::Box ? QStringLiteral("the Property Editor")
-                                                             : QStringLiteral("System Parameters");
+        const QString where = list.holder == ListHolder::Box ? QStringLiteral("the Property Editor") : QString();
         AfxMessageBox(UnreadableListMessage(list.name, list.text, where), MB_OK | MB_ICONEXCLAMATION);
     }
 }

@@ -166,8 +166,9 @@ protected:
         preview->resize(900, 1200);
         ShowWholeFirstPage(*preview);
     }
-    // `count` mailboxes from 1000 on in the Mailbox Info table, stored at once.
-    void fillMailboxes(int count)
+    // `count` mailboxes from 1000 on in the Mailbox Info table, stored at
+    // once, each with the comment `comment` (an SQL expression of x, the box).
+    void fillMailboxes(int count, const QString &comment = QStringLiteral("'Desk ' || x"))
     {
         {
             CMailboxInfoTable table(m_engine.DatabasePath(), 1, 100);
@@ -178,8 +179,9 @@ protected:
         const QByteArray sql = QStringLiteral(
                                    "WITH RECURSIVE n(x) AS (SELECT 1000 UNION ALL SELECT x + 1 FROM n LIMIT %1) "
                                    "INSERT INTO MAILBOXINFO SELECT x, 'Name' || x, 'Family', '10', 'yes', 'no', "
-                                   "'1/5/2026', 'NEVER', 'Desk ' || x FROM n")
+                                   "'1/5/2026', 'NEVER', %2 FROM n")
                                    .arg(count)
+                                   .arg(comment)
                                    .toUtf8();
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -923,6 +925,70 @@ INSTANTIATE_TEST_SUITE_P(Steps, CancelClicked,
                          testing::Values(CancelledStep{"LayingOut", "Laying out Mailbox Info and Status...", LayOut},
                                          CancelledStep{"Writing", "Writing Mailbox Info and Status...", Export}),
                          [](const testing::TestParamInfo<CancelledStep> &step) { return std::string(step.param.name); });
+
+// Chooses `orientation` in the Page Setup dialog opened next, and OK.
+void ChooseOrientationInPageSetup(QWidget *preview, const QString &orientation)
+{
+    QTimer::singleShot(0, preview, [orientation] {
+        auto *setup = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        for (QRadioButton *radio : setup->findChildren<QRadioButton *>())
+            if (radio->text().remove('&') == orientation)
+                QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+        setup->accept();
+    });
+}
+
+// Page Setup lays a long report out again as its first layout was: with its
+// progress, whose Cancel leaves the preview with the pages and the paper
+// it had; not cancelled, the pages go onto the new paper.
+TEST_F(ReportJobTest, PageSetupsNewLayoutCanBeCancelledAndThePreviewKeepsItsPages)
+{
+    fillMailboxes(40000, QStringLiteral("'Front desk of the north building, second floor, beside the lifts, desk ' || x"));
+    m_engine.Printer().setPageOrientation(QPageLayout::Landscape);
+    CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(job->Start()) << job->GetErrorText().toStdString();
+    delete job;
+    ASSERT_EQ(m_engine.Previews().size(), 1);
+    CReportPreviewWnd *preview = m_engine.Previews().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    const int landscapePages = preview->Pages().PageCount();
+    QToolButton *pageSetup = nullptr;
+    for (QAction *action : preview->ToolBar()->actions())
+        if (action->text() == "Page Setup")
+            pageSetup = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+    ASSERT_NE(pageSetup, nullptr);
+
+    int clicks = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(window);
+            if (progress && progress->isVisible() && !progress->wasCanceled() &&
+                progress->labelText() == "Laying out Mailbox Info and Status...") {
+                ClickCancelAsTheWindowSystemDoes(progress);
+                ++clicks;
+            }
+        }
+    });
+    poll.start();
+    ChooseOrientationInPageSetup(preview, "Portrait");
+    QTest::mouseClick(pageSetup, Qt::LeftButton);
+    poll.stop();
+    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(preview->Pages().PageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(preview->Pages().PageCount(), landscapePages);
+    EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(PaintedTexts(*preview).contains("Name1000"));
+
+    ChooseOrientationInPageSetup(preview, "Portrait");
+    QTest::mouseClick(pageSetup, Qt::LeftButton);
+    EXPECT_EQ(preview->Pages().PageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_GT(preview->Pages().PageCount(), landscapePages);
+    EXPECT_TRUE(PaintedTexts(*preview).contains("Name1000"));
+}
 
 // A window that counts the messages it receives.
 class CountingWindow : public CMessageObject {

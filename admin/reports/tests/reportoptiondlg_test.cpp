@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -225,6 +226,51 @@ TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextRepor
     EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
     ASSERT_EQ(m_engine->Previews().size(), 1);
     EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");
+}
+
+// Cancel in the progress of a long store rolls the run back: the table
+// keeps the rows of the run before, no report is shown and nothing is said.
+TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWas)
+{
+    runModal([this] {
+        tick(D::IDC_MESSAGE_STATS);
+        run();
+    });
+    const QStringList before = ReportRows(database(), "SELECT * FROM MAILBOXMESSAGE");
+    ASSERT_FALSE(before.isEmpty());
+    const qsizetype previews = m_engine->Previews().size();
+    QString reply = QStringLiteral("Tcl_MailboxMessageStatReport");
+    for (int box = 100000; box < 300000; ++box)
+        reply += QStringLiteral(" {Mailbox %1 m_n_msgcnt 3 m_t_msgcnt 5}").arg(box);
+    m_simulator->answerCommand("Tcl_MailboxMessageStatReportNoASR", reply);
+
+    int clicks = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(window);
+            if (progress && progress->isVisible() && !progress->wasCanceled() &&
+                progress->labelText() == "Storing Mailbox Message Statistics...") {
+                // As the window system delivers it: to the dialog's window.
+                auto *cancel = progress->findChild<QPushButton *>();
+                ASSERT_TRUE(cancel && QTest::qWaitForWindowExposed(progress));
+                QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  cancel->mapTo(progress, cancel->rect().center()));
+                ++clicks;
+            }
+        }
+    });
+    poll.start();
+    runModal([this] {
+        tick(D::IDC_MESSAGE_STATS);
+        run();
+    });
+    poll.stop();
+    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(ReportRows(database(), "SELECT * FROM MAILBOXMESSAGE"), before);
+    EXPECT_EQ(m_engine->Previews().size(), previews);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
 TEST_F(ReportOptionDlgTest, AllEightReportsAreRunInTheirOrderAndPrintTheServersFigures)

@@ -143,4 +143,40 @@ TEST(TclEntry, APatchedListKeepsTheEntriesItStillHolds)
     EXPECT_EQ(CTclEntry::Patched(server, {E{std::nullopt, ""}}), QStringLiteral("{}"));
 }
 
+// A list of plain values to hold: the server's elements still wanted stay
+// in their places (a repeated one as often as it is wanted), the others
+// come at the end in the order wanted.
+struct KeptCase {
+    const char *name;
+    const char *server;
+    QStringList wanted;
+    bool dropEmpty;
+    const char *patched;
+};
+
+void PrintTo(const KeptCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class KeptAndAdded : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptAndAdded, KeepsWhatIsStillWantedInItsPlaceAndAddsTheRest)
+{
+    const CTclEntry server(QString::fromUtf8(GetParam().server));
+    EXPECT_EQ(CTclEntry::Patched(server, CTclEntry::KeptAndAdded(server, GetParam().wanted, GetParam().dropEmpty)),
+              QString::fromUtf8(GetParam().patched));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, KeptAndAdded,
+    testing::Values(KeptCase{"Unchanged", "a  {b c}\td", {"a", "b c", "d"}, false, "a  {b c}\td"},
+                    KeptCase{"OneDroppedOneAdded", "a  {b c}\td", {"d", "a", "e"}, false, "a\td e"},
+                    KeptCase{"RepeatedKeptAsOftenAsWanted", "a a b", {"a", "b", "a", "a"}, false, "a a b a"},
+                    KeptCase{"RepeatedDroppedPastWhatIsWanted", "a b a", {"b", "a"}, false, "a b"},
+                    KeptCase{"EmptyDropped", "{} 12 {}", {"12", "14"}, true, "12 14"},
+                    KeptCase{"EmptyKeptWhenWanted", "{} 12", {"", "12"}, false, "{} 12"},
+                    KeptCase{"FromNothing", "", {"x y", "z"}, false, "{x y} z"}),
+    [](const testing::TestParamInfo<KeptCase> &info) { return std::string(info.param.name); });
+
 } // namespace

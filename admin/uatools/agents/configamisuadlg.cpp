@@ -161,13 +161,7 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
 
 void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList &numbers)
 {
-    QList<CTclEntry::Element> kept;
-    QStringList added = numbers;
-    for (int k = 0; k < server.Count(); ++k)
-        if (!server.At(k).isEmpty() && added.removeOne(server.At(k)))
-            kept.append({k, server.At(k)});
-    for (const QString &number : std::as_const(added))
-        kept.append({std::nullopt, number});
+    const QList<CTclEntry::Element> kept = CTclEntry::KeptAndAdded(server, numbers, true);
     const QString reply = Run(QStringLiteral("ConfigSetString %1 %2 1")
                                   .arg(TclBareWord(kNodeList), TclWord(CTclEntry::Patched(server, kept))));
     // A list the server may hold needs its restart as one it took does.

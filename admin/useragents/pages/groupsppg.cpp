@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
@@ -191,10 +192,13 @@ void CGroupsPpg::readPromptLanguages()
     if (!files)
         TellUnreadableList(QStringLiteral("sys_prompt_files"), prompts, ListHolder::Server);
     m_promptLanguages.clear();
+    QSet<QString> listed;
     for (const QString &file : files.value_or(QStringList())) {
         const std::optional<QStringList> fields = splitter.SplitList(file);
-        if (fields && fields->size() > 1 && !m_promptLanguages.contains(fields->at(1)))
+        if (fields && fields->size() > 1 && !listed.contains(fields->at(1))) {
+            listed.insert(fields->at(1));
             m_promptLanguages.append(fields->at(1));
+        }
     }
     m_multiLanguage = m_promptLanguages.size() > 1;
     const QString table = variable(*Sheet().Channel(), "sys_language_table");

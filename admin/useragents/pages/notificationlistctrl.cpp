@@ -10,6 +10,7 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
@@ -167,6 +168,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         return;
     }
     m_replyCount = int(elements->size());
+    const QSet<QString> knownTitles(m_knownTitles.cbegin(), m_knownTitles.cend());
     int position = 0;
     for (const QString &element : *elements) {
         ++position;
@@ -183,7 +185,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             title = title.mid(dot + 1);
-        if (!m_knownTitles.contains(title))
+        if (!knownTitles.contains(title))
             continue;
         const QString mapId = fields.value(QStringLiteral("evMapId"));
         const int row = InsertItem(GetItemCount(), fields.value(QStringLiteral("scenario")).toInt() ==

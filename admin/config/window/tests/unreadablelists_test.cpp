@@ -120,10 +120,14 @@ class UnreadableListsTest : public ConfigPagesTestBase, public testing::WithPara
 protected:
     static QString told(const UnreadableCase &c)
     {
+        // System Parameters shows only the "sys_" variables.
+        const QString where = QLatin1String(c.told).startsWith(QLatin1String("sys_"))
+                                  ? QStringLiteral("System Parameters")
+                                  : QStringLiteral("a TCL Session (Tools menu)");
         return QStringLiteral(
                    "The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
-                   "It is kept as the server holds it. Correct it in System Parameters.")
-            .arg(QLatin1String(c.told), QString::fromUtf8(c.value));
+                   "It is kept as the server holds it. Correct it in %3.")
+            .arg(QLatin1String(c.told), QString::fromUtf8(c.value), where);
     }
     // What the simulator received that names the variable.
     QStringList writesOf(const QString &variable) const

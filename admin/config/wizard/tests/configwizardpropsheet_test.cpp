@@ -577,7 +577,7 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndKeepsTheRing
 static QString unreadableMessage(const QString &name, const QString &value)
 {
     return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
-                          "It is kept as the server holds it. Correct it in System Parameters.")
+                          "It is kept as the server holds it. Correct it in a TCL Session (Tools menu).")
         .arg(name, value);
 }
 

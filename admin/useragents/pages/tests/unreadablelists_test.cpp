@@ -33,7 +33,12 @@ namespace {
 
 // Where an administrator corrects each kind of list.
 const QString kPropertyEditor = QStringLiteral("the Property Editor");
-const QString kSystemParameters = QStringLiteral("System Parameters");
+// System Parameters shows only the "sys_" variables; a TCL Session sets the others.
+QString PlaceToCorrectVariable(const char *name)
+{
+    return QLatin1String(name).startsWith(QLatin1String("sys_")) ? QStringLiteral("System Parameters")
+                                                                  : QStringLiteral("a TCL Session (Tools menu)");
+}
 
 struct UnreadableList {
     const char *name;
@@ -127,7 +132,7 @@ TEST_P(UnreadableLists, ThePageSaysSoRefusesTheListAndAnotherEditSendsNothingOfI
         return dynamic_cast<CInhPropertyPg *>(m_sheet->GetActivePage())->GetMailboxNumber() == c.box;
     }));
     const QString told = UnreadableListMessage(QString::fromUtf8(c.list), QString::fromUtf8(c.text),
-                                               c.variable ? kSystemParameters : kPropertyEditor);
+                                               c.variable ? PlaceToCorrectVariable(c.list) : kPropertyEditor);
     EXPECT_EQ(m_boxes->texts(), QStringList{told});
 
     ASSERT_NO_FATAL_FAILURE(c.tryToEdit(m_sheet->GetActivePage()));
