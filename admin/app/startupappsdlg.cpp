@@ -1,10 +1,12 @@
 // The Register IVR Alias dialog; see startupappsdlg.h.
 #include "admin/app/startupappsdlg.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/strings/displaytext.h"
 
@@ -82,6 +84,7 @@ bool CStartupAppsDlg::OnInitDialog()
         m_serverList = CTclEntry(reply);
         m_startupApps = m_serverList.Values();
     }
+    m_readApps = m_startupApps;
     refillStartupList();
     // Saving would write a list made of none of its names over it.
     if (!unanswered.isEmpty()) {
@@ -238,7 +241,16 @@ void CStartupAppsDlg::OnOK()
 
 void CStartupAppsDlg::OnCancel()
 {
-    DestroyWindow();
+    if (QueryClose())
+        DestroyWindow();
+}
+
+bool CStartupAppsDlg::QueryClose()
+{
+    return m_destroyed || m_startupApps == m_readApps ||
+           CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION, IDOK,
+                                      IDS_DISCARD_CHANGES)
+               .Ask();
 }
 
 bool CStartupAppsDlg::DestroyWindow()

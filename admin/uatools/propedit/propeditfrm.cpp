@@ -7,6 +7,7 @@
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/msgbox/msgbox.h"
@@ -151,7 +152,9 @@ void CPropEditFrm::OnInitialUpdate()
 
 bool CPropEditFrm::QueryClose()
 {
-    return !m_modified || AfxMessageBox(IDS_DISCARD_CHANGES, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return !m_modified || CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION,
+                                                     IDOK, IDS_DISCARD_CHANGES)
+                              .Ask();
 }
 
 // --- choosing the user agent ----------------------------------------------
