@@ -289,6 +289,11 @@ protected:
     }
 
     const Row &row() const { return GetParam(); }
+    // Whether the row's window stays: its question was left, or its save
+    // did not go through.
+    virtual bool windowKept() const { return expectedOutcome(row()) == Outcome::Kept; }
+    // The row whose pictures stand for its kind's.
+    bool firstRowOfKind() const { return row().way == row().kind->ways.front() && row().reply == Reply::Yes; }
 
     // The answer of the row, ready for the question: Yes and No queued in
     // the script; for Escape and the close box the script goes, so that
@@ -317,7 +322,8 @@ protected:
             return;
         m_leaver.stop();
         m_leftQuestions.append(box->text());
-        SaveScreenshot(box, QStringLiteral("close-question-%1.png").arg(QString::fromStdString(rowName(row()))));
+        if (row().way == row().kind->ways.front())
+            SaveScreenshot(box, QStringLiteral("close-question-%1-question.png").arg(row().kind->name));
         if (row().reply == Reply::Escape)
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -609,7 +615,7 @@ protected:
         act.start(0);
         QTimer kept;
         QObject::connect(&kept, &QTimer::timeout, [&] {
-            if (expectedOutcome(row()) != Outcome::Kept || questions().isEmpty())
+            if (!windowKept() || questions().size() < m_questionsBeforeSettled)
                 return;
             kept.stop();
             drainEvents();
@@ -626,7 +632,7 @@ protected:
     // lets the windows go is answered as the administrator does.
     void connectToServer()
     {
-        if (expectedOutcome(row()) != Outcome::Kept) {
+        if (!windowKept()) {
             AnswerLogin(m_dialogs, m_server->host(), kUser, kPassword);
             m_dialogs.on<CRunConfigWizardDlg>(
                 [](CRunConfigWizardDlg *prompt) { QTest::mouseClick(prompt->GetDlgItem<QPushButton>(IDNO), Qt::LeftButton); });
@@ -702,6 +708,9 @@ protected:
     }
 
     QTimer m_leaver;
+    // How many boxes a row that keeps its window shows before what it set
+    // going is done: the question, and the reason of a refused save.
+    int m_questionsBeforeSettled = 1;
     QStringList m_leftQuestions;
     QStringList m_scriptedBefore;
     QString m_oldFolder;
@@ -719,6 +728,9 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
         runModal([&](CDialog *dialog) {
             ran = true;
             const std::function<bool()> holdsEdit = editModal(dialog);
+            if (firstRowOfKind()) {
+                EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("close-question-%1-edited.png").arg(row().kind->name)));
+            }
             m_server->clearLog();
             prepareReply();
             closeTheWindowsWay(dialog);
@@ -741,6 +753,10 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
     const EditedWindow edited = openWithEdit();
     ASSERT_TRUE(edited.window);
     ASSERT_TRUE(edited.holdsEdit());
+    if (firstRowOfKind()) {
+        EXPECT_TRUE(SaveScreenshot(edited.window->window(),
+                                   QStringLiteral("close-question-%1-edited.png").arg(row().kind->name)));
+    }
     const CZELTSession *login = m_app->GetSession();
     m_server->clearLog();
     prepareReply();
@@ -788,6 +804,82 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseQuestionTable, testing::ValuesIn(allRows()),
+                         [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
+
+// The answer that saves, met by a server that refuses the save: the window
+// stays with its edit after the server's reason, and File > Exit and File >
+// Connect to Server stop there.
+class RefusedSaveOnClose : public CloseQuestionTable {
+protected:
+    bool windowKept() const override { return true; }
+};
+
+std::vector<Row> savingRows()
+{
+    std::vector<Row> rows;
+    for (const KindInfo &kind : kKinds) {
+        if (kind.buttons == KindInfo::DiscardOnly)
+            continue;
+        for (Way way : kind.ways)
+            rows.push_back({&kind, way, kind.buttons == KindInfo::YesSaves ? Reply::Yes : Reply::No});
+    }
+    return rows;
+}
+
+TEST_P(RefusedSaveOnClose, KeepsTheWindowWithItsEditAndStopsExitAndConnect)
+{
+    // What the refusal's message names: the server's reason, or the value
+    // not stored.
+    QString named = QStringLiteral("refused for the test");
+    switch (row().kind->kind) {
+    case Kind::MailboxEditor:
+    case Kind::CosEditor:
+        m_server->failCommand(QStringLiteral("UpdateUA"), named);
+        break;
+    case Kind::ConfigurationWindow:
+        named = QStringLiteral("Line4");
+        m_server->refuseVariable(named);
+        break;
+    default:
+        named = QStringLiteral("sys_tmo_menu");
+        m_server->refuseVariable(named);
+        break;
+    }
+    const EditedWindow edited = openWithEdit();
+    ASSERT_TRUE(edited.window);
+    const CZELTSession *login = m_app->GetSession();
+    m_server->clearLog();
+    prepareReply();
+    // The server's reason, read and closed.
+    m_boxes->answer(IDOK);
+    m_questionsBeforeSettled = 2;
+
+    switch (row().way) {
+    case Way::FileExit:
+        EXPECT_EQ(exitTheProgram(), kStillRunning);
+        EXPECT_TRUE(m_frame->isVisible());
+        break;
+    case Way::ConnectToServer:
+        connectToServer();
+        break;
+    default:
+        closeTheWindowsWay(edited.window);
+        break;
+    }
+    ASSERT_TRUE(WaitFor([&] { return questions().size() >= 2; })) << questions().join(u'|').toStdString();
+    drainEvents();
+
+    ASSERT_EQ(questions().size(), 2) << questions().join(u'|').toStdString();
+    EXPECT_EQ(questions().first(), QString::fromUtf8(row().kind->question));
+    EXPECT_TRUE(questions().last().contains(named)) << questions().last().toStdString();
+    EXPECT_GT(writes(), 0) << commands().join(u'|').toStdString();
+    ASSERT_TRUE(edited.window);
+    EXPECT_TRUE(edited.window->isVisible());
+    EXPECT_TRUE(edited.holdsEdit());
+    EXPECT_EQ(m_app->GetSession(), login);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RefusedSaveOnClose, testing::ValuesIn(savingRows()),
                          [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
 
 } // namespace
