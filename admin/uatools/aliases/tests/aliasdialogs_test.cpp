@@ -151,7 +151,8 @@ class RefusedNames : public AliasDialogs, public testing::WithParamInterface<con
 TEST_P(RefusedNames, RefusesANameWithABlankOrOneTakenBeforeSendingAnything)
 {
     const QString name = GetParam();
-    m_boxes->answer(IDOK);
+    // The refusal; then Cancel asks before dropping the application chosen.
+    m_boxes->answer({IDOK, IDOK});
     EXPECT_EQ(runTemplate(QString(), CTemplateDlg::ModeAdd,
                           [&](CTemplateDlg *d) {
                               type(edit(d, CAliasEditDlg::IDC_NAME), name);
@@ -164,7 +165,7 @@ TEST_P(RefusedNames, RefusesANameWithABlankOrOneTakenBeforeSendingAnything)
         name == "Night Shift"
             ? QStringLiteral("Invalid name.  Please reenter the template name")
             : QStringLiteral("The name '%1' already exists. Please enter a new name.").arg(name);
-    EXPECT_EQ(m_boxes->texts(), QStringList{expected});
+    EXPECT_EQ(m_boxes->texts(), (QStringList{expected, "Discard changes?"}));
     EXPECT_TRUE(aliasChanges().isEmpty());
     // Operator is still the IVR alias it was.
     EXPECT_EQ(alias("Operator"), "Operator Transfer 0");
