@@ -3,6 +3,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/app/manageadminsdlg.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
@@ -110,6 +111,8 @@ void CAdministratorListDlg::fill()
     m_list->DeleteAllItems();
     CPendingCommand pending = m_session->BeginCommand(QStringLiteral("GetRemoteUsersList "), true, 1);
     const QString reply = m_session->WaitReply(pending);
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The accounts could not be listed"), reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
@@ -224,6 +227,14 @@ void CAdministratorListDlg::OnDelete()
         return;
     const QString reply =
         m_session->Execute(QStringLiteral("DeleteRemoteUser %1").arg(TclWord(m_selectedName)), true, 1);
+    if (UnansweredReply::TellUnknownOutcome(reply,
+                                            QStringLiteral("account %1 was deleted").arg(m_selectedName),
+                                            QStringLiteral("The accounts are read again from the server."))) {
+        m_selectedName.clear();
+        fill();
+        updateButtons();
+        return;
+    }
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;

@@ -39,6 +39,7 @@
 #include "admin/reports/templates/vpimtemplate.h"
 #include "admin/res/applicationicon.h"
 #include "admin/session/serverexitnotice.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
@@ -766,8 +767,11 @@ void CMainFrame::OnServerExit(bool loginCompleted)
     if (m_endingForLostServer)
         return;
     m_endingForLostServer = true;
+    // Letting go of the window re-arms the latch, which forgets the cause
+    // the session gave with the loss: it is taken first.
+    const QString cause = CServerExitNotice::Cause();
     CServerExitNotice::SetMainWindow(nullptr);
-    EndAdminForLostServer(QString::fromUtf8(loginCompleted ? kServerShutdown : kLoginFailed));
+    EndAdminForLostServer(QString::fromUtf8(loginCompleted ? kServerShutdown : kLoginFailed), cause);
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
@@ -1043,7 +1047,7 @@ void CMainFrame::changeEvent(QEvent *event)
 
 // --- command handlers ----------------------------------------------------------
 
-bool CMainFrame::executeOnAppSession(const QString &command, QString &reply)
+bool CMainFrame::executeOnAppSession(const QString &command, QString &reply, const OnAppSession &unanswered)
 {
     CZELTSession *session = theApp().GetSession();
     Q_ASSERT(session);
@@ -1051,11 +1055,14 @@ bool CMainFrame::executeOnAppSession(const QString &command, QString &reply)
         CWaitCursor wait;
         reply = session->Execute(command);
     }
-    if (IsErrorReply(reply)) {
+    if (!IsErrorReply(reply))
+        return true;
+    const bool told = unanswered.changes
+                          ? UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then)
+                          : UnansweredReply::TellReadFailure(unanswered.text, reply);
+    if (!told)
         AfxMessageBox(reply, MB_OK | MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CMainFrame::OnConnectToServer()
@@ -1179,6 +1186,9 @@ void CMainFrame::showEditorView(CAdminView *view)
     connect(view, &CAdminView::directorySyncRequested, this, [this] { OnCommand(ID_ASR_SYNC); });
     connect(view, &CAdminView::messageLineChanged, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
+    // The view says what it does before it is shown (its first box on the
+    // way): the status bar says it too from now.
+    statusBar()->showMessage(view->MessageLine());
     const bool cos = dynamic_cast<CCOSDoc *>(view->GetDocument()) != nullptr;
     // Queued: the list that asks is inside a mouse event of its own.
     connect(
@@ -1467,7 +1477,8 @@ void CMainFrame::OnConfigWizard()
 void CMainFrame::OnDateTime()
 {
     QString reply;
-    if (!executeOnAppSession(QStringLiteral("GetTime"), reply))
+    if (!executeOnAppSession(QStringLiteral("GetTime"), reply,
+                             OnAppSession::Read(QStringLiteral("The server's time could not be read"))))
         return;
     const std::optional<QDateTime> serverTime = parseServerTime(reply);
     if (!serverTime) {
@@ -1478,7 +1489,10 @@ void CMainFrame::OnDateTime()
     clock.m_time = *serverTime;
     if (clock.DoModal() != IDOK)
         return;
-    executeOnAppSession(formatSetTime(clock.m_time.toLocalTime()), reply);
+    executeOnAppSession(
+        formatSetTime(clock.m_time.toLocalTime()), reply,
+        OnAppSession::Change(QStringLiteral("the server's time was set"),
+                             QStringLiteral("Open Date/Time again to see the time it keeps.")));
 }
 
 void CMainFrame::OnReportOption1()
@@ -1532,7 +1546,10 @@ void CMainFrame::OnShutdown()
     if (AfxMessageBox(QString::fromUtf8(kShutdownQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     QString reply;
-    if (!executeOnAppSession(QStringLiteral("OSShutdown"), reply))
+    if (!executeOnAppSession(
+            QStringLiteral("OSShutdown"), reply,
+            OnAppSession::Change(QStringLiteral("the server is shutting down"),
+                                 QStringLiteral("If it is, admin closes when the server goes."))))
         return;
     OnServerExit(true);
 }
@@ -1541,7 +1558,8 @@ void CMainFrame::OnAsrSync()
 {
     CZELTSession *session = theApp().GetSession();
     QString reply;
-    if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply))
+    if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply,
+                             OnAppSession::Read(QStringLiteral("The aliases could not be listed"))))
         return;
     QStringList aliases;
     session->ListSplitter().SplitList(reply, aliases);
@@ -1549,7 +1567,10 @@ void CMainFrame::OnAsrSync()
         AfxMessageBox(QString::fromUtf8(kAsrNotAvailable), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!executeOnAppSession(QStringLiteral("GetAlias %1").arg(QString::fromUtf8(kAsrAlias)), reply))
+    if (!executeOnAppSession(
+            QStringLiteral("GetAlias %1").arg(QString::fromUtf8(kAsrAlias)), reply,
+            OnAppSession::Read(
+                QStringLiteral("Alias %1 could not be read").arg(QString::fromUtf8(kAsrAlias)))))
         return;
     if (AfxMessageBox(QString::fromUtf8(kAsrQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;

@@ -239,7 +239,19 @@ private:
     // edits, and stays open meanwhile; false when one was kept.
     bool askWindowsBeforeNewLogin();
     void closeWindowsForNewLogin();
-    bool executeOnAppSession(const QString &command, QString &reply);
+    // What a one-shot command that got no answer is told as: a read that
+    // could not be made (`text`: what failed), or a change whose outcome is
+    // not known (`text`: what may have been done; `then`: what to do next).
+    struct OnAppSession {
+        bool changes;
+        QString text;
+        QString then;
+        static OnAppSession Read(const QString &failed) { return {false, failed, QString()}; }
+        static OnAppSession Change(const QString &done, const QString &then) { return {true, done, then}; }
+    };
+    // Runs `command` on the application's session; false, after telling
+    // the administrator, for an error reply or none.
+    bool executeOnAppSession(const QString &command, QString &reply, const OnAppSession &unanswered);
 
     int m_menuId = 0;
     QString m_serverText;

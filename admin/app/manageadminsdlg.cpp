@@ -3,6 +3,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
@@ -188,6 +189,8 @@ bool CManageAdminsDlg::initModify()
         return false;
     }
     const QString reply = m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
+    if (UnansweredReply::TellReadFailure(QStringLiteral("Account %1 could not be read").arg(m_name), reply))
+        return false;
     QStringList fields;
     if (!IsErrorReply(reply))
         CTclList().SplitList(reply, fields);
@@ -439,6 +442,10 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
                              .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken);
     CPendingCommand pending = m_channel.BeginCommand(line, true, 1);
     const QString reply = m_channel.WaitReply(pending);
+    // The list the dialog returns to reads the accounts again.
+    if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("account %1 was stored").arg(m_name),
+                                            QStringLiteral("The accounts are read again from the server.")))
+        return true;
     if (IsErrorReply(reply)) {
         // The server names what it refused; the dialog stays for a correction.
         AfxMessageBox(reply, MB_OK | MB_ICONERROR);

@@ -75,20 +75,19 @@ bool CStartupAppsDlg::OnInitDialog()
     m_add->setEnabled(false);
 
     const QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
-    // A server without the variable answers with an error: the list starts
-    // empty and saving creates it. A reply that never came is no such
-    // answer: the list may well exist.
-    const QString unanswered = UnansweredReply::ReadFailure(
-        tr("The applications to run at startup (%1) could not be read").arg(kVariable), reply);
     if (!IsErrorReply(reply)) {
         m_serverList = CTclEntry(reply);
         m_startupApps = m_serverList.Values();
     }
     m_readApps = m_startupApps;
     refillStartupList();
-    // Saving would write a list made of none of its names over it.
-    if (!unanswered.isEmpty()) {
-        AfxMessageBox(unanswered + tr("\nThey are kept as the server holds them."), MB_OK | MB_ICONEXCLAMATION);
+    // A server without the variable answers with an error: the list starts
+    // empty and saving creates it. A reply that never came is no such
+    // answer: the list may well exist, and saving would write a list made
+    // of none of its names over it.
+    if (UnansweredReply::TellReadFailure(
+            tr("The applications to run at startup (%1) could not be read").arg(kVariable), reply,
+            tr("They are kept as the server holds them."))) {
         refuseEditing();
     } else if (!m_serverList.IsList()) {
         AfxMessageBox(tr("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n"
@@ -109,12 +108,8 @@ void CStartupAppsDlg::refuseEditing()
 void CStartupAppsDlg::addNames(const QString &command)
 {
     const QString reply = m_channel.Execute(command);
-    if (const QString unanswered =
-            UnansweredReply::ReadFailure(tr("The applications (%1) could not be listed").arg(command), reply);
-        !unanswered.isEmpty()) {
-        AfxMessageBox(unanswered, MB_OK | MB_ICONERROR);
+    if (UnansweredReply::TellReadFailure(tr("The applications (%1) could not be listed").arg(command), reply))
         return;
-    }
     if (IsErrorReply(reply)) {
         // Its words are no application names.
         AfxMessageBox(tr("The server could not list its applications (%1):\n%2").arg(command, reply),
@@ -222,12 +217,9 @@ bool CStartupAppsDlg::save()
         reply = m_channel.Execute(QStringLiteral("set %1 %2\r\n").arg(kVariable, list));
     if (!IsErrorReply(reply))
         return true;
-    // Without an answer the server may have stored the list or not.
-    if (const QString unknown =
-            UnansweredReply::UnknownOutcome(reply, tr("the applications to run at startup were saved"));
-        !unknown.isEmpty())
-        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
-    else
+    // Without an answer the server may have stored the list or not; the
+    // edit stays, and saving it again writes the same list.
+    if (!UnansweredReply::TellUnknownOutcome(reply, tr("the applications to run at startup were saved")))
         AfxMessageBox(tr("The applications to run at startup were not saved:\n%1").arg(reply),
                       MB_OK | MB_ICONERROR);
     return false;

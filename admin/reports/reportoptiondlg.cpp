@@ -15,6 +15,7 @@
 #include "admin/reports/reportjob.h"
 #include "admin/reports/statisticsrecords.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -280,7 +281,9 @@ bool CReportOptionDlg::request(const QString &command, QString &reply)
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply, MB_OK);
+        if (!UnansweredReply::TellReadFailure(QStringLiteral("The report's figures could not be read"),
+                                              reply))
+            AfxMessageBox(reply, MB_OK);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "admin/reports/reportpages.h"
 
 #include "admin/reports/reportprogress.h"
+#include "platform/files/wholefilewriter.h"
 #include "platform/strings/displaytext.h"
 
 #include <QFontMetricsF>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <numeric>
@@ -543,7 +543,7 @@ void CReportPages::drawFooter(QPainter &painter, int page) const
 }
 
 bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress,
-                            const QFileDevice *output) const
+                            const CWholeFileWriter *output) const
 {
     device.setPageLayout(m_layout);
     QPainter painter;
@@ -558,7 +558,7 @@ bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress
         painter.scale(scale, device.logicalDpiY() / 72.0);
         DrawPage(painter, page);
         const bool stopped =
-            (progress && !progress->Advance(page + 1)) || (output && output->error() != QFileDevice::NoError);
+            (progress && !progress->Advance(page + 1)) || (output && !output->Reason().isEmpty());
         if (stopped) {
             painter.end();
             return false;
@@ -570,13 +570,17 @@ bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress
 bool CReportPages::WritePdf(const QString &path, CReportProgress *progress, QString &error) const
 {
     // The pages go to a file beside the named one, which takes its name only
-    // once every byte is written: a full disk leaves no half a PDF behind,
-    // and the file that was there before stays as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("The report could not be written to %1: %2").arg(path, file.errorString());
+    // once every byte is on the disk: a full disk leaves no half a PDF
+    // behind, and the file that was there before stays as it was.
+    CWholeFileWriter file(path);
+    const auto failed = [&] {
+        error = QStringLiteral("The report could not be written to %1: %2").arg(path, file.Reason());
+        if (file.ReplacesFile())
+            error += QStringLiteral(". The file that was there is kept as it was.");
         return false;
-    }
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     bool drawn = false;
     {
         QPdfWriter writer(&file);
@@ -585,20 +589,17 @@ bool CReportPages::WritePdf(const QString &path, CReportProgress *progress, QStr
         drawn = PrintAll(writer, progress, &file);
     }
     if (!drawn && progress && progress->WasCancelled()) {
-        file.cancelWriting();
+        file.Cancel();
         error.clear();
         return false;
     }
-    if (!drawn && file.error() == QFileDevice::NoError) {
-        file.cancelWriting();
+    if (!drawn && file.Reason().isEmpty()) {
+        file.Cancel();
         error =
             QStringLiteral("The report could not be written to %1: its pages could not be drawn.").arg(path);
         return false;
     }
     // A write that failed makes the commit fail, with its reason, and the
-    // file go.
-    if (file.commit())
-        return true;
-    error = QStringLiteral("The report could not be written to %1: %2").arg(path, file.errorString());
-    return false;
+    // new file go.
+    return file.Commit() || failed();
 }

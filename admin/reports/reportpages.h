@@ -36,7 +36,7 @@
 
 #include <vector>
 
-class QFileDevice;
+class CWholeFileWriter;
 class QPagedPaintDevice;
 class QPainter;
 class CReportProgress;
@@ -76,11 +76,12 @@ public:
     // be painted on, or `output` (the file the device writes to, if any) has
     // failed a write.
     bool PrintAll(QPagedPaintDevice &device, CReportProgress *progress,
-                  const QFileDevice *output = nullptr) const;
+                  const CWholeFileWriter *output = nullptr) const;
     // Every page into a PDF file titled with the report's title; false when
     // the file cannot be written, with the reason in `error`, or when
-    // `progress` was cancelled, with `error` empty. A failed write leaves no
-    // file of its own and an earlier file of that name as it was.
+    // `progress` was cancelled, with `error` empty. The file is written
+    // through CWholeFileWriter: a failed write leaves no file of its own and
+    // an earlier file of that name as it was.
     bool WritePdf(const QString &path, CReportProgress *progress, QString &error) const;
 
 private:

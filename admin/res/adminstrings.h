@@ -13,6 +13,8 @@ enum AdminStringId : unsigned {
     IDS_TIME_ZONE_NOT_SET = 61549,
     // A value the server holds that is no Tcl list, in every window
     IDS_LIST_UNREADABLE = 61660,
+    IDS_NOT_A_TCL_LIST = 61661,
+    IDS_CELL_UNREADABLE = 61662,
     // appshell
     IDS_CHANGE_REFUSED = 61529,
     // end appshell
@@ -88,3 +90,10 @@ QString AdminString(unsigned id);
 // configuration variable).
 QString UnreadableListMessage(const QString &name, const QString &value,
                               const QString &whereToCorrect = QStringLiteral("System Parameters"));
+// The same sentence for a list the window cannot take for another reason,
+// `fault` saying which ("has more elements than the 96 voice ports").
+QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
+                            const QString &whereToCorrect = QStringLiteral("System Parameters"));
+// What a grid cell shows of a value or an entry it cannot read: its text,
+// cut to the display bound, marked unreadable.
+QString UnreadableCellText(const QString &value);

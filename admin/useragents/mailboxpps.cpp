@@ -194,6 +194,9 @@ void CMailboxPps::readDirectorySync()
     if (!m_applicationChannel)
         return;
     const QString reply = m_applicationChannel->Execute(QStringLiteral("GetAliasList"), true, 1);
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether directories can be synchronised could not be read"), reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
@@ -271,6 +274,18 @@ void CMailboxPps::updateEditingButtons()
     if (QWidget *apply = GetDlgItem(ID_APPLY_NOW))
         apply->setEnabled(boxInPlace && anyPageChanged());
     enableRegisteredControls();
+    enablePages();
+}
+
+void CMailboxPps::enablePages()
+{
+    // Until a box is in, the pages show none: what would be typed there
+    // could neither be applied nor kept, and the first box would replace
+    // it without a word. So they take no input before.
+    QTabWidget *tabs = m_pageScroller ? qobject_cast<QTabWidget *>(m_pageScroller->widget())
+                                      : findChild<QTabWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (tabs)
+        tabs->setEnabled(m_record.GetUANumber() != -1);
 }
 
 void CMailboxPps::RefillList()
@@ -688,6 +703,12 @@ CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
 {
     const QString reply = m_channel->Execute(
         QStringLiteral("GetUA %1 %2").arg(m_record.GetUANumber()).arg(QStringLiteral("&Ext")), true, 1);
+    // Saving without the check would pass over a change made meanwhile.
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether mailbox %1 was changed on the server could not be read")
+                .arg(m_record.GetUANumber()),
+            reply, QStringLiteral("Nothing was saved; the changes stay to be applied again.")))
+        return ServerState::Unread;
     if (IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_UPDATE_FAILED).arg(reply));
         return ServerState::Unchanged;
@@ -714,7 +735,10 @@ void CMailboxPps::SaveChanges()
     if (!storePages())
         return;
     bool withForce = false;
-    if (IsChangedOnServer() == ServerState::Changed) {
+    const ServerState server = IsChangedOnServer();
+    if (server == ServerState::Unread)
+        return;
+    if (server == ServerState::Changed) {
         switch (AfxMessageBox(
             QStringLiteral("This User Agent has been modified.\nPress No to discard your changes "
                            "and refresh this User Agent.\nPress Yes to commit your changes.\n"
@@ -758,11 +782,10 @@ bool CMailboxPps::commit(bool withForce, bool reloadAfter)
             SendGetUA(m_record.GetUANumber());
         }
         break;
+    case CUserAgent::CommitUnanswered:
+        readAgainAfterUnanswered(reply, QStringLiteral("the changes to mailbox %1 were stored"));
+        return false;
     default:
-        if (const QString reason = UnansweredReply::ReasonOf(reply); !reason.isEmpty()) {
-            reloadAfterUnansweredCommit(reason);
-            return false;
-        }
         // Refused: the administrator sees why, and the edits stay in the
         // pages to be corrected and saved again.
         AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_ICONERROR);
@@ -771,20 +794,20 @@ bool CMailboxPps::commit(bool withForce, bool reloadAfter)
     return true;
 }
 
-void CMailboxPps::reloadAfterUnansweredCommit(const QString &reason)
+bool CMailboxPps::readAgainAfterUnanswered(const QString &reply, const QString &done)
 {
     // No answer came (the wait was cancelled, the link ended): the server
     // may hold the change or not. Only the box as the server now holds it
     // tells, so it is read again, in place of the edits.
     const long number = m_record.GetUANumber();
-    AfxMessageBox(QStringLiteral("%1\nIt is not known whether the changes to mailbox %2 were stored. The "
-                                 "mailbox is read again from the server: check it before you apply again.")
-                      .arg(reason)
-                      .arg(number),
-                  MB_ICONWARNING);
+    if (!UnansweredReply::TellUnknownOutcome(
+            reply, done.arg(number),
+            QStringLiteral("The mailbox is read again from the server: check it before you apply again.")))
+        return false;
     for (int i = 0; i < GetPageCount(); ++i)
         GetPage(i)->SetModified(false);
     SendGetUA(number);
+    return true;
 }
 
 void CMailboxPps::OnOK()
@@ -797,7 +820,10 @@ bool CMailboxPps::saveOnClose()
     if (!storePages())
         return false;
     bool withForce = false;
-    if (IsChangedOnServer() == ServerState::Changed) {
+    const ServerState server = IsChangedOnServer();
+    if (server == ServerState::Unread)
+        return false;
+    if (server == ServerState::Changed) {
         // Cancel is the administrator's choice to drop the edits.
         if (AfxMessageBox(
                 QStringLiteral("Another operation has modified this User Agent.\nPress Cancel to discard "
@@ -896,6 +922,10 @@ void CMailboxPps::OnDeleteMailbox()
         return;
     }
     const QString children = m_channel->Execute(QStringLiteral("UAHasChildren %1").arg(number), true, 1);
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether mailbox %1 has boxes below it could not be read").arg(number), children,
+            QStringLiteral("Nothing was deleted.")))
+        return;
     if (IsErrorReply(children)) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(children));
         return;
@@ -914,7 +944,13 @@ void CMailboxPps::OnDeleteMailbox()
         return;
     }
     const QString reply = m_channel->Execute(AdminString(IDS_DELETEUA).arg(number), true, 1);
-    if (IsErrorReply(reply)) {
+    if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("mailbox %1 was deleted").arg(number),
+                                            QStringLiteral("The list is read again from the server."))) {
+        // The list as the server now holds it tells, with the box or
+        // without; its first box shows, as after a deletion.
+        forgetDeletedBox();
+        RefillList();
+    } else if (IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(reply));
     } else {
         if (m_document)
@@ -984,6 +1020,8 @@ bool CMailboxPps::CheckParentCycle(long edited, long parent)
             return true;
         }
         const QString reply = m_channel->Execute(AdminString(IDS_SEND_GETUA).arg(current), true, 1);
+        if (UnansweredReply::TellReadFailure(QStringLiteral("COS %1 could not be read").arg(current), reply))
+            return true;
         if (IsErrorReply(reply)) {
             AfxMessageBox(QStringLiteral("Error retrieving COS %1.").arg(current));
             return true;
@@ -1014,7 +1052,9 @@ bool CMailboxPps::ChangeParent(long parent)
 {
     if (CheckParentCycle(m_record.GetUANumber(), parent))
         return false;
-    if (!m_record.SetParent(parent, *m_channel))
+    // Without an answer the class of service the server holds is not known:
+    // the box is read again as after a change.
+    if (m_record.SetParent(parent, *m_channel) == CUserAgent::CommitRefused)
         return false;
     SendGetUA(m_record.GetUANumber());
     return true;
@@ -1097,6 +1137,9 @@ void CMailboxPps::OnApplyUserAgent()
         QStringLiteral("catch {UpdateUA %1 WithForce %2 %3\r\nGetUA %1 \r\n} result\r\nset result")
             .arg(QString::number(number), property, QString::number(switchOn ? 0 : 1));
     const QString reply = m_channel->Execute(script, false, 1);
+    if (readAgainAfterUnanswered(reply,
+                                 QStringLiteral("the unified messaging switch of mailbox %1 was stored")))
+        return;
     const QString answer = QStringLiteral("GetUA");
     if (!IsErrorReply(reply) && reply.startsWith(answer)) {
         // The box as the server now holds it: the record and the pages reload.

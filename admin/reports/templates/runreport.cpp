@@ -9,6 +9,7 @@
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
@@ -316,7 +317,9 @@ bool CRunReport::request(const QString &command, QString &reply)
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply, MB_OK);
+        if (!UnansweredReply::TellReadFailure(QStringLiteral("The report's figures could not be read"),
+                                              reply))
+            AfxMessageBox(reply, MB_OK);
         return false;
     }
     return true;

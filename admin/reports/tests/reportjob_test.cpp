@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,6 +46,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 
 #include <sys/resource.h>
@@ -769,6 +772,83 @@ TEST_F(ReportJobDeathTest, PrintToAFileThatCannotBeWrittenSaysWhyAndLeavesNoFile
     EXPECT_EXIT(printOntoAFullDisk(), testing::ExitedWithCode(0),
                 "shown: The report could not be written to .*mailboxes.pdf: File too large\n"
                 "exported: The report could not be written to .*earlier.pdf: File too large");
+}
+
+// Acts on the next modal widget of type W once it shows.
+template <class W> void WhenModal(std::function<void(W *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *widget = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!widget || !widget->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(widget);
+    });
+    timer->start();
+}
+
+// Print to File of a one-page report over a good report.pdf, the print
+// dialog's "overwrite?" answered Yes, on a disk that takes no more than
+// 1 KiB of a file (the file writer's test hook): Print says which file
+// could not be written and why, and the good file stays byte for byte.
+TEST_F(ReportJobTest, PrintToFileOfAOnePageReportOnAFullDiskKeepsTheFileThatWasThere)
+{
+    fillMailboxes(3);
+    const QString path = m_home.filePath("report.pdf");
+    CReportJob *exported = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_TRUE(exported && exported->ExportPdf(path)) << (exported ? exported->GetErrorText().toStdString() : "");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    ASSERT_GT(good.size(), 1024);
+
+    m_engine.Printer().setOutputFormat(QPrinter::PdfFormat);
+    CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_TRUE(job && job->Start());
+    CReportPreviewWnd *preview = m_engine.Previews().value(0);
+    ASSERT_TRUE(preview && QTest::qWaitForWindowExposed(preview));
+    QStringList labels;
+    for (const QLabel *label : preview->findChildren<QLabel *>())
+        labels << label->text();
+    ASSERT_TRUE(labels.contains(" Page 1 of 1 ")) << labels.join('|').toStdString();
+
+    MessageBoxScript boxes;
+    boxes.answer(IDOK);
+    bool overwriteAsked = false;
+    WhenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_TRUE(name && name->isEnabled());
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        WhenModal<QMessageBox>([&](QMessageBox *question) {
+            overwriteAsked = question->text().contains("already exists");
+            QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Ok));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QToolButton *print = nullptr;
+    for (QAction *action : preview->ToolBar()->actions())
+        if (action->text() == "Print")
+            print = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+    ASSERT_NE(print, nullptr);
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "1024", 1);
+    QTest::mouseClick(print, Qt::LeftButton);
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+
+    EXPECT_TRUE(overwriteAsked);
+    EXPECT_EQ(boxes.texts(), QStringList{"The report could not be written to " + path +
+                                         ": No space left on device. The file that was there is kept as it was."});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), good);
+    EXPECT_EQ(QDir(m_home.path()).entryList({"*.pdf*", ".*.pdf*"}, QDir::Files | QDir::Hidden),
+              QStringList{"report.pdf"});
 }
 
 // A click on the progress's Cancel as the window system delivers it: to the

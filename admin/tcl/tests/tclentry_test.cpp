@@ -88,6 +88,33 @@ TEST(TclEntry, RemovingAnElementKeepsTheOthersAsSpelled)
     EXPECT_EQ(entry.Count(), 2);
 }
 
+// A bare word may end in a lone backslash, or a backslash-newline, only at
+// the end of the list: a blank and another element after it would read as
+// one element. Such a word is respelled once something follows it.
+TEST(TclEntry, AWordThatCanOnlyEndTheListIsRespelledWhenAnElementFollowsIt)
+{
+    using E = CTclEntry::Element;
+    for (const char *text : {"x\\", "a x\\", "a x\\\\\\", "a x\\\n  "}) {
+        const QString server = QString::fromUtf8(text);
+        CTclEntry entry(server);
+        ASSERT_TRUE(entry.IsList()) << text;
+        const QStringList values = entry.Values();
+        entry.Append(QStringLiteral("2/29"));
+        EXPECT_EQ(split(entry.Text()), values + QStringList{"2/29"}) << text;
+        EXPECT_EQ(split(CTclEntry::Patched(CTclEntry(server), {E{std::nullopt, "new"}, E{0, values.at(0)}})),
+                  (QStringList{"new", values.at(0)}))
+            << text;
+        if (values.size() > 1) {
+            EXPECT_EQ(split(CTclEntry::Patched(CTclEntry(server), {E{1, values.at(1)}, E{0, values.at(0)}})),
+                      (QStringList{values.at(1), values.at(0)}))
+                << text;
+        }
+    }
+    CTclEntry entry(QStringLiteral("{a  b}  x\\"));
+    entry.Append(QStringLiteral("y"));
+    EXPECT_EQ(entry.Text(), QStringLiteral("{a  b}  x\\\\ y"));
+}
+
 TEST(TclEntry, TextsThatAreNoListAreSaidToBeNone)
 {
     for (const char *text : {"{Reception {1 2 3 4}} {Sales {9 10}} {broken", "{a", "\"a", "{a}b", "a {b"}) {

@@ -1,6 +1,7 @@
 // The AMIS agent list; see configamisuadlg.h.
 #include "admin/uatools/agents/configamisuadlg.h"
 
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -108,6 +109,9 @@ std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
+    if (UnansweredReply::TellReadFailure(tr("The AMIS node list could not be read"), reply,
+                                         tr("It was left as it is.")))
+        return std::nullopt;
     if (IsErrorReply(reply)) {
         AfxMessageBox(
             tr("The AMIS node list could not be read, so it was left as it is: %1").arg(reply.mid(1)));
@@ -128,6 +132,9 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
     const QString reply = Run(
         QStringLiteral("ParmsForUAType %1 %2 %3")
             .arg(TclWord(TypeText()), TclWord(QStringLiteral("&Comment")), TclWord(QStringLiteral("All"))));
+    if (UnansweredReply::TellReadFailure(tr("The AMIS gateways could not be listed"), reply,
+                                         tr("The AMIS node list was not rewritten.")))
+        return std::nullopt;
     if (IsErrorReply(reply)) {
         AfxMessageBox(tr("The AMIS node list was not rewritten: the gateways could not be listed: %1")
                           .arg(reply.mid(1)));
@@ -157,6 +164,13 @@ void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList 
         kept.append({std::nullopt, number});
     const QString reply = Run(QStringLiteral("ConfigSetString %1 %2 1")
                                   .arg(TclBareWord(kNodeList), TclWord(CTclEntry::Patched(server, kept))));
+    // A list the server may hold needs its restart as one it took does.
+    if (UnansweredReply::TellUnknownOutcome(
+            reply, tr("the AMIS node list was written"),
+            tr("It is compared with the gateways again when this list is next opened."))) {
+        m_gatewayChanged = true;
+        return;
+    }
     if (IsErrorReply(reply)) {
         AfxMessageBox(tr("The AMIS node list could not be written: %1").arg(reply.mid(1)));
         return;

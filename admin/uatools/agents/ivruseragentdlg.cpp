@@ -64,10 +64,19 @@ bool CIvrUserAgentDlg::OnInitDialog()
     CWaitCursor wait;
     m_language->addItem(tr("English"));
     m_language->setCurrentIndex(0);
-    m_loaded = load();
     // Nothing read is nothing to save over the agent.
-    GetDlgItem(IDOK)->setEnabled(m_loaded);
+    GetDlgItem(IDOK)->setEnabled(ReadAgent());
     return true;
+}
+
+bool CIvrUserAgentDlg::ReadAgent()
+{
+    m_application->clear();
+    m_record2 = m_record21 = 0;
+    m_heldApplication.clear();
+    m_heldParameter.clear();
+    m_loaded = load();
+    return m_loaded;
 }
 
 bool CIvrUserAgentDlg::load()
@@ -81,6 +90,8 @@ bool CIvrUserAgentDlg::load()
     m_comment->setText(m_heldComment);
     m_answers->setChecked(m_heldAnswers);
     const QString maps = Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber()));
+    if (TellUnread(maps))
+        return false;
     if (IsErrorReply(maps)) {
         AfxMessageBox(maps);
         return false;
@@ -134,31 +145,28 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
     return true;
 }
 
-void CIvrUserAgentDlg::refused(const QString &what, const QString &reply, QWidget *field)
+std::optional<QString> CIvrUserAgentDlg::sendChange(const QString &command, const QString &what,
+                                                    QWidget *field)
 {
-    ShowRefusal(tr("The server refused the change of %1: %2").arg(what, reply.mid(1)), field);
+    return SendChange(command, tr("The server refused the change of %1: %2").arg(what), field);
 }
 
 bool CIvrUserAgentDlg::sendProperties()
 {
     if (m_comment->text() != m_heldComment) {
-        const QString reply = Run(QStringLiteral("UpdateUA %1 WithForce &Comment %2")
-                                      .arg(AgentNumber())
-                                      .arg(TclWord(m_comment->text())));
-        if (IsErrorReply(reply)) {
-            refused(tr("the comment"), reply, m_comment);
+        if (!sendChange(QStringLiteral("UpdateUA %1 WithForce &Comment %2")
+                            .arg(AgentNumber())
+                            .arg(TclWord(m_comment->text())),
+                        tr("the comment"), m_comment))
             return false;
-        }
         m_heldComment = m_comment->text();
     }
     if (m_answers->isChecked() != m_heldAnswers) {
-        const QString reply = Run(QStringLiteral("UpdateUA %1 WithForce app_controlls_call %2")
-                                      .arg(AgentNumber())
-                                      .arg(int(m_answers->isChecked())));
-        if (IsErrorReply(reply)) {
-            refused(tr("who answers the call"), reply, m_answers);
+        if (!sendChange(QStringLiteral("UpdateUA %1 WithForce app_controlls_call %2")
+                            .arg(AgentNumber())
+                            .arg(int(m_answers->isChecked())),
+                        tr("who answers the call"), m_answers))
             return false;
-        }
         m_heldAnswers = m_answers->isChecked();
     }
     return true;
@@ -179,20 +187,15 @@ bool CIvrUserAgentDlg::commitEventMaps()
                                                   .arg(m_scenario)
                                                   .arg(event)
                                                   .arg(application, parameter, kEventMapTail);
-        const QString reply = Run(command);
-        if (IsErrorReply(reply)) {
-            refused(tr("the application"), reply, m_application);
+        const std::optional<QString> reply = sendChange(command, tr("the application"), m_application);
+        if (!reply)
             return false;
-        }
         // A retry after a later refusal updates what was created here.
         if (record == 0)
-            record = reply.trimmed().toInt();
+            record = reply->trimmed().toInt();
     }
-    const QString reply = Run(QStringLiteral("CommitScenarioChange"));
-    if (IsErrorReply(reply)) {
-        refused(tr("the application"), reply, m_application);
+    if (!sendChange(QStringLiteral("CommitScenarioChange"), tr("the application"), m_application))
         return false;
-    }
     m_heldApplication = m_application->currentText();
     m_heldParameter = m_parameter->text();
     return true;

@@ -1,6 +1,7 @@
 // The IVR agent list; see ivruseragentsdlg.h.
 #include "admin/uatools/agents/ivruseragentsdlg.h"
 
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
@@ -42,9 +43,9 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
     parameter.clear();
     const QString reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
     if (IsErrorReply(reply)) {
-        if (!quiet)
-            AfxMessageBox(
-                tr("The event maps of User Agent %1 could not be read: %2").arg(number).arg(reply.mid(1)));
+        const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
+        if (!quiet && !UnansweredReply::TellReadFailure(failed, reply))
+            AfxMessageBox(tr("%1: %2").arg(failed, reply.mid(1)));
         return false;
     }
     QStringList records;

@@ -1,6 +1,7 @@
 // The agent list windows' common part; see useragentlistdlg.h.
 #include "admin/uatools/agents/useragentlistdlg.h"
 
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -116,7 +117,8 @@ void CUserAgentListDlg::fill()
     // A refused query is one message, not one per word of its text.
     if (IsErrorReply(reply)) {
         m_fillFailed = true;
-        AfxMessageBox(reply);
+        if (!UnansweredReply::TellReadFailure(tr("The user agents could not be listed"), reply))
+            AfxMessageBox(reply);
         emit filled();
         return;
     }
@@ -197,6 +199,9 @@ void CUserAgentListDlg::modifySelected()
     const QString reply = Run(QStringLiteral("GetUAPropertyInfo %1 %2")
                                   .arg(number)
                                   .arg(CUserAgent::NameWord(QStringLiteral("&Comment"))));
+    if (UnansweredReply::TellReadFailure(tr("The comment of User Agent %1 could not be read").arg(number),
+                                         reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
@@ -223,6 +228,11 @@ void CUserAgentListDlg::deleteSelected()
         return;
     CWaitCursor wait;
     const QString reply = Run(QStringLiteral("DeleteUA %1").arg(row->data(0, Qt::UserRole).toInt()));
+    if (UnansweredReply::TellUnknownOutcome(reply, tr("User Agent %1 was deleted").arg(number),
+                                            tr("The list is read again from the server."))) {
+        Refill();
+        return;
+    }
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;

@@ -104,10 +104,9 @@ bool CAliasEditDlg::OnInitDialog()
 void CAliasEditDlg::readAlias()
 {
     const QString reply = ask(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
-    if (const QString unread = UnansweredReply::ReadFailure(tr("Alias %1 could not be read").arg(m_name), reply);
-        !unread.isEmpty()) {
-        // Saving would replace what was never seen.
-        AfxMessageBox(unread + tr("\nIt is kept as the server holds it."), MB_OK | MB_ICONEXCLAMATION);
+    // Saving would replace what was never seen.
+    if (UnansweredReply::TellReadFailure(tr("Alias %1 could not be read").arg(m_name), reply,
+                                         tr("It is kept as the server holds it."))) {
         GetDlgItem(IDOK)->setEnabled(false);
         return;
     }
@@ -130,11 +129,8 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
     if (!listing.names.isEmpty())
         batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
     for (const QString &reply : {list, batch})
-        if (const QString unread = UnansweredReply::ReadFailure(tr("The aliases could not be listed"), reply);
-            !unread.isEmpty()) {
-            AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
+        if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), reply))
             break;
-        }
     listing.aliases = CAliasResolver::ParseBatchReply(batch);
     return listing;
 }
@@ -262,12 +258,9 @@ bool CAliasEditDlg::save()
     }
     if (m_mode == ModeEdit) {
         const QString removed = ask(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
-        if (const QString unknown = UnansweredReply::UnknownOutcome(
-                removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name));
-            !unknown.isEmpty()) {
-            AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+        if (UnansweredReply::TellUnknownOutcome(
+                removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name)))
             return false;
-        }
         if (IsErrorReply(removed)) {
             AfxMessageBox(removed);
             return false;
@@ -278,13 +271,11 @@ bool CAliasEditDlg::save()
         return true;
     // The server may hold the new alias: putting the old one back could
     // overwrite it.
-    if (const QString unknown = UnansweredReply::UnknownOutcome(
-            added, m_mode == ModeEdit ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
-                                      : tr("alias %1 was stored").arg(m_name));
-        !unknown.isEmpty()) {
-        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+    if (UnansweredReply::TellUnknownOutcome(
+            added, m_mode == ModeEdit
+                       ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
+                       : tr("alias %1 was stored").arg(m_name)))
         return false;
-    }
     AfxMessageBox(added);
     if (m_mode == ModeEdit) {
         // The old alias was removed already: it comes back as it was.

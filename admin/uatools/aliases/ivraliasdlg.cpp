@@ -16,9 +16,7 @@ CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel
 QStringList CIvrAliasDlg::ApplicationNames()
 {
     const QString reply = Channel().Execute(QStringLiteral("GetAppList"), true, 1);
-    if (const QString unread = UnansweredReply::ReadFailure(tr("The applications could not be listed"), reply);
-        !unread.isEmpty())
-        AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
+    UnansweredReply::TellReadFailure(tr("The applications could not be listed"), reply);
     QStringList names;
     if (!IsErrorReply(reply))
         CTclList().SplitList(reply, names);

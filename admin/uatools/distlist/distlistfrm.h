@@ -103,9 +103,14 @@ private:
     void setCell(int col, int row, const QString &text);
     QString cell(int col, int row) const;
     bool saveColumn(int col, int row, const QString &text);
-    bool saveProperty(int row, const QString &property, const QString &value, const char *failure);
+    // NotKnown: no answer came; that was told, and the value read back.
+    enum class Saved { Yes, Refused, NotKnown };
+    Saved saveProperty(int row, const QString &property, const QString &value, const char *failure);
     bool saveMembers(int row, QString text);
     void restoreMembers(int row);
+    // The property as the server holds it, into the row, its cell and, for
+    // the row shown, its box.
+    void readBack(int row, const QString &property);
     bool changeSecurityCode(int row, const QString &typed);
     void securityCodeLeft();
     // Whether a box holds a change Update List would send.

@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/copyuseragentdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "platform/msgbox/msgbox.h"
@@ -91,6 +92,9 @@ void CCopyUserAgentDlg::OnOK()
         return;
 
     const QString reply = m_channel.Execute(QStringLiteral("GetUANoASR %1 COS").arg(*from));
+    if (UnansweredReply::TellReadFailure(tr("User ID %1 could not be read").arg(fromText), reply,
+                                         tr("Nothing was copied.")))
+        return;
     if (IsErrorReply(reply)) {
         refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!").arg(reply, fromText));
         return;

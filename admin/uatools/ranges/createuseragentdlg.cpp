@@ -5,6 +5,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
@@ -116,6 +117,9 @@ void CCreateUserAgentDlg::fillCosCombo()
     }
     const QString listReply = m_channel.Execute(
         AdminString(IDS_GET_UA_LIST_OWN_COS).arg(kCosProperty, TclWord(pairs.value(kCosProperty))));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
+                                         listReply))
+        return;
     if (IsErrorReply(listReply)) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
         return;

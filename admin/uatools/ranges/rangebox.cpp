@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/rangebox.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
@@ -54,6 +55,9 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
         }
     }
     const QString reply = channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' ')));
+    if (UnansweredReply::TellReadFailure(QObject::tr("Which of these user agents exist could not be read"),
+                                         reply))
+        return std::nullopt;
     const CTclList splitter;
     QStringList answer;
     splitter.SplitList(reply, answer);

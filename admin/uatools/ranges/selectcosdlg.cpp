@@ -91,10 +91,9 @@ bool CSelectCOSDlg::OnInitDialog()
 
 QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
 {
-    const QString reason = UnansweredReply::ReasonOf(reply);
-    if (!reason.isEmpty())
-        return QStringLiteral("Manufacturer root COS %1 could not be read: %2").arg(root).arg(reason);
-    return AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(reply);
+    const QString unread = UnansweredReply::ReadFailure(
+        QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply);
+    return unread.isEmpty() ? AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(reply) : unread;
 }
 
 bool CSelectCOSDlg::fillTree()
@@ -113,6 +112,9 @@ bool CSelectCOSDlg::fillTree()
     }
     const QString listReply = m_channel.Execute(
         AdminString(IDS_GET_COS_AGENTS).arg(TclWord(pairs.value(kCosProperty)), kNameProperty));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
+                                         listReply))
+        return false;
     if (IsErrorReply(listReply)) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
         return false;

@@ -2,6 +2,7 @@
 #include "admin/useragents/pages/integratedmsg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
@@ -174,6 +175,9 @@ void CIntegratedMsg::readQueueCount()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The number of message queues could not be read"),
+                                         reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;

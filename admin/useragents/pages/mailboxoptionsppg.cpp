@@ -2,6 +2,7 @@
 #include "admin/useragents/pages/mailboxoptionsppg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/mailboxpps.h"
@@ -231,6 +232,8 @@ void CMailboxOptionsPpg::fillCosList()
     list->addItem(PageString(IDS_PAGE_NO_COS), qlonglong(NoCos));
     const QString reply = Sheet().Channel()->Execute(
         QStringLiteral("GetUAList4Property COS %1 own NOASR").arg(TclWord(Services().mailboxRootText)));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"), reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(reply));
         return;
@@ -307,7 +310,8 @@ void CMailboxOptionsPpg::askSecurityCode()
     if (!alive)
         return;
     m_askingCode = false;
-    if (code && Sheet().Record().SetSecurityCode(*code, *Sheet().Channel()) &&
+    // Only a code the server took is the one to log in with from now on.
+    if (code && Sheet().Record().SetSecurityCode(*code, *Sheet().Channel()) == CUserAgent::CommitSent &&
         Sheet().Record().GetUANumber() == Services().loginMailbox && Services().rememberSecurityCode)
         Services().rememberSecurityCode(*code);
     if (focus)

@@ -495,8 +495,7 @@ TEST_F(ConfigWizardTest, OpeningTellsOfAResourceOnASerialPortThatIsAnSmdiLink)
     server.SetChannel(m_session.get());
     QString link;
     ASSERT_TRUE(server.FetchVariable("PBX01_pbx_smdi_port", link));
-    QStringList fields;
-    CTclList().SplitList(link, fields);
+    const QStringList fields = CTclList().SplitList(link).value_or(QStringList());
     ASSERT_FALSE(fields.value(0).isEmpty()) << "the demo data's first group has an SMDI link";
     m_session->Execute("ConfigSetString serialports " + TclWord("{" + fields[0] + " Pager}"));
     reconnect();
