@@ -63,6 +63,7 @@
 #include "admin/useragents/cosdoc.h"
 #include "admin/useragents/pages/mailboxpages.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/asksbeforeclosing.h"
 #include "admin/widgets/configurationmenu.h"
 #include "admin/widgets/mdicloseitem.h"
 #include "admin/widgets/systemclockdlg.h"
@@ -804,7 +805,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-bool CMainFrame::closeOwnWindows()
+QList<QPointer<QWidget>> CMainFrame::ownWindows() const
 {
     QList<QPointer<QWidget>> windows;
     for (QMdiSubWindow *child : m_mdiArea->subWindowList())
@@ -812,6 +813,12 @@ bool CMainFrame::closeOwnWindows()
     for (const QPointer<QWidget> &editor : m_editors)
         if (editor)
             windows.append(editor);
+    return windows;
+}
+
+bool CMainFrame::closeOwnWindows()
+{
+    const QList<QPointer<QWidget>> windows = ownWindows();
     // Each window closes as its own close box closes it, asking about its
     // unsaved edits. One that goes later (deleted once control returns) is
     // gone as soon as it is out of sight; one still in sight refused, and
@@ -1060,6 +1067,12 @@ bool CMainFrame::executeOnAppSession(const QString &command, QString &reply, con
 
 void CMainFrame::OnConnectToServer()
 {
+    // The new login ends every window: each asks about its edits first, as
+    // at Exit, and a window the administrator keeps keeps the old login.
+    // Asked before the login, whose failure leaves the windows open, and
+    // while the session their saves go through is still the one they had.
+    if (!askWindowsBeforeNewLogin())
+        return;
     if (!theApp().Login())
         return;
     closeWindowsForNewLogin();
@@ -1069,6 +1082,17 @@ void CMainFrame::OnConnectToServer()
     for (HWND console : std::as_const(m_consoles))
         PostMessage(console, WM_CLOSE, 0, 0);
     SetServerText(theApp().Host());
+}
+
+bool CMainFrame::askWindowsBeforeNewLogin()
+{
+    const QList<QPointer<QWidget>> windows = ownWindows();
+    for (const QPointer<QWidget> &window : windows) {
+        auto *asking = dynamic_cast<AsksBeforeClosing *>(window.data());
+        if (asking && !asking->QueryClose())
+            return false;
+    }
+    return true;
 }
 
 void CMainFrame::closeWindowsForNewLogin()

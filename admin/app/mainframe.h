@@ -231,7 +231,13 @@ private:
     // Closing the frame: its MDI windows and singleton windows close, each
     // with its own questions; false when one of them stayed.
     bool closeOwnWindows();
+    // The frame's MDI windows and singleton windows, in the order they are
+    // closed.
+    QList<QPointer<QWidget>> ownWindows() const;
     void OnAsrSyncReply(const QString &reply);
+    // Before a new login: each window asks its question about unsaved
+    // edits, and stays open meanwhile; false when one was kept.
+    bool askWindowsBeforeNewLogin();
     void closeWindowsForNewLogin();
     // What a one-shot command that got no answer is told as: a read that
     // could not be made (`text`: what failed), or a change whose outcome is

@@ -6,6 +6,7 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/strings/displaytext.h"
@@ -79,6 +80,7 @@ bool CStartupAppsDlg::OnInitDialog()
         m_serverList = CTclEntry(reply);
         m_startupApps = m_serverList.Values();
     }
+    m_readApps = m_startupApps;
     refillStartupList();
     // A server without the variable answers with an error: the list starts
     // empty and saving creates it. A reply that never came is no such
@@ -227,7 +229,16 @@ void CStartupAppsDlg::OnOK()
 
 void CStartupAppsDlg::OnCancel()
 {
-    DestroyWindow();
+    if (QueryClose())
+        DestroyWindow();
+}
+
+bool CStartupAppsDlg::QueryClose()
+{
+    return m_destroyed || m_startupApps == m_readApps ||
+           CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION, IDOK,
+                                      IDS_DISCARD_CHANGES)
+               .Ask();
 }
 
 bool CStartupAppsDlg::DestroyWindow()

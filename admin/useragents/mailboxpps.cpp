@@ -12,6 +12,7 @@
 #include "admin/useragents/mailboxpage.h"
 #include "admin/useragents/pagescrollarea.h"
 #include "admin/useragents/unifiedmessagingpage.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/mdiplacement.h"
 #include "admin/widgets/resizewatcher.h"
@@ -842,19 +843,12 @@ bool CMailboxPps::QueryClose()
 {
     if (!anyPageChanged())
         return true;
-    switch (AfxMessageBox(
-        QStringLiteral("Do you want to close the Mailbox Editor window and discard the changes you "
-                       "have made without updating the Mailbox data in the server?"),
-        MB_YESNO)) {
-    case IDYES:
-        return true;
-    case IDNO:
-        // A save that did not go through keeps the window and its edits.
-        return saveOnClose();
-    default:
-        // Left by Escape or its close box: the window stays with its edits.
-        return false;
-    }
+    // Yes discards and No saves, as the question reads.
+    return CloseQuestion::SaveOrDiscard(
+               QStringLiteral("Do you want to close the Mailbox Editor window and discard the changes you "
+                              "have made without updating the Mailbox data in the server?"),
+               MB_YESNO, IDNO, IDYES)
+        .Ask([this] { return saveOnClose(); });
 }
 
 void CMailboxPps::showMessageLine(const QString &text)

@@ -5,6 +5,7 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -307,13 +308,7 @@ bool CConfigSystemParamDoc::SaveModified()
 {
     if (!m_bModified)
         return true;
-    switch (
-        AfxMessageBox(kAskToSave.arg(kDocumentName), MB_YESNOCANCEL | MB_ICONEXCLAMATION, kAskToSaveHelpId)) {
-    case IDYES:
-        return OnSaveDocument();
-    case IDNO:
-        return true;
-    default:
-        return false;
-    }
+    return CloseQuestion::SaveOrDiscard(kAskToSave.arg(kDocumentName), MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDYES,
+                                        IDNO, kAskToSaveHelpId)
+        .Ask([this] { return OnSaveDocument(); });
 }

@@ -1,12 +1,14 @@
 // The alias add/edit dialog; see aliaseditdlg.h.
 #include "admin/uatools/aliases/aliaseditdlg.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/aliasresolver.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/messagetext.h"
@@ -224,6 +226,23 @@ void CAliasEditDlg::OnOK()
     }
     if (!m_changed || save())
         EndDialog(IDOK);
+}
+
+void CAliasEditDlg::OnCancel()
+{
+    // Cancel, Escape and the close box alike: what was typed or chosen is
+    // not dropped without a word.
+    if (holdsChanges() && !CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION,
+                                                      IDOK, IDS_DISCARD_CHANGES)
+                               .Ask())
+        return;
+    CDialog::OnCancel();
+}
+
+bool CAliasEditDlg::holdsChanges() const
+{
+    return m_changed || m_parameterEdit->text() != m_parameter ||
+           (m_mode == ModeAdd && m_nameEdit->text() != m_name);
 }
 
 QString CAliasEditDlg::addCommand(const QString &application, const QString &parameter) const

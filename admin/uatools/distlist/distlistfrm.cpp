@@ -8,6 +8,7 @@
 #include "admin/uatools/distlist/distlistdoc.h"
 #include "admin/uatools/distlist/distmembercheck.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/spreadsheet.h"
 #include "platform/mfc/focusmove.h"
@@ -248,6 +249,24 @@ bool CDistListFrm::SaveFieldChange()
     if (m_editRow < 1 || m_editRow > RowCount())
         return true;
     return saveColumn(m_editCol, m_editRow, cell(m_editCol, m_editRow));
+}
+
+bool CDistListFrm::QueryClose()
+{
+    if (!SaveFieldChange())
+        return false;
+    return !boxesHoldChanges() || CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES),
+                                                             MB_OKCANCEL | MB_ICONQUESTION, IDOK, IDS_DISCARD_CHANGES)
+                                      .Ask();
+}
+
+bool CDistListFrm::boxesHoldChanges() const
+{
+    if (m_currentRow < 1 || m_currentRow > RowCount())
+        return false;
+    const QString code = m_securityCode->text().trimmed();
+    return m_name->text() != m_shownName || m_group->text() != m_shownGroup ||
+           m_members->toPlainText() != m_shownMembers || (!code.isEmpty() && code != m_shownCode);
 }
 
 bool CDistListFrm::saveColumn(int col, int row, const QString &text)

@@ -8,6 +8,7 @@
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/msgbox/messagetext.h"
@@ -153,7 +154,9 @@ void CPropEditFrm::OnInitialUpdate()
 
 bool CPropEditFrm::QueryClose()
 {
-    return !m_modified || AfxMessageBox(IDS_DISCARD_CHANGES, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return !m_modified || CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION,
+                                                     IDOK, IDS_DISCARD_CHANGES)
+                              .Ask();
 }
 
 // --- choosing the user agent ----------------------------------------------
