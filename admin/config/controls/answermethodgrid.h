@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 class CAnswerMethodList;
+struct AnswerMethodRecord;
 class CSpreadSheetEx;
 
 class CAnswerMethodGrid {
@@ -31,6 +32,10 @@ public:
     bool IsReady() const { return m_ready; }
     // Writes method `n` into row `n` (the page fills its rows in slices).
     void FillRow(const CAnswerMethodList &methods, int n);
+    // What column `col` shows of a method; a method whose entry is no list
+    // shows that entry, marked unreadable, in its name column and nothing
+    // else.
+    static QString ShownText(const AnswerMethodRecord &record, int col);
     void FitColumns(int methodCount);
 
     // The distinct greeting numbers of `methods` (CAnswerMethodList::

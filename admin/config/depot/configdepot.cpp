@@ -150,8 +150,16 @@ private:
 
 QString unansweredSaveMessage(const NoAnswer &failure)
 {
-    return QStringLiteral("%1\nIt is not known whether these were stored: %2.\nNothing after them was sent.")
-        .arg(failure.text(), failure.Carried().join(QStringLiteral(", ")));
+    return UnansweredReply::NotKnownWhether(
+               failure.text(),
+               QStringLiteral("these were stored: %1").arg(failure.Carried().join(QStringLiteral(", ")))) +
+           QStringLiteral("\nNothing after them was sent.");
+}
+
+// A reply the server sent that is no Tcl list: nothing of it is taken.
+QString unreadableReplyMessage(const QString &what, const QString &reply)
+{
+    return QStringLiteral("The %1 the server sent cannot be read: '%2'.").arg(what, MessageText::Quoted(reply));
 }
 
 QString configurationError(const QString &what)
@@ -370,14 +378,15 @@ void CConfigDepot::takeVoicePortLines(const QString &reply)
     };
     if (IsErrorReply(reply))
         return unread();
-    CTclList().SplitList(reply, m_voicePortLines);
     // The batch stops at the last line: more elements are not the lines,
-    // and the first of them would be taken for ports.
-    if (m_voicePortLines.size() > kVoicePortLines) {
-        m_voicePortLines.clear();
+    // and the first of them would be taken for ports. A reply that is no
+    // list holds no line that could be told from the others.
+    const std::optional<QStringList> lines = CTclList().SplitList(reply);
+    if (!lines || lines->size() > kVoicePortLines) {
         m_unusableVoicePortReply = reply;
         return unread();
     }
+    m_voicePortLines = *lines;
     m_voicePortCount = int(m_voicePortLines.size());
     for (int n = 1; n <= m_voicePortCount; ++n)
         noteRead(LineName(n), m_voicePortLines[n - 1]);
@@ -389,6 +398,8 @@ void CConfigDepot::takeGroupList(const QString &reply)
     m_groups.clear();
     m_groupList.clear();
     m_deletedGroups.clear();
+    // A list that is no Tcl list names no group: the integration page says
+    // so and writes nothing of it, so the groups it names stay.
     takeVariable(QLatin1String(kPbxList), reply, m_groupList);
 }
 
@@ -447,8 +458,8 @@ GroupsTaken takeGroups(const QString &groupList, const QString &reply, QHash<QSt
     GroupsTaken taken;
     taken.read = std::move(read);
     const QStringList groups = CTclList().SplitList(groupList).value_or(QStringList());
-    // A reply that cannot be read leaves every group unread; its elements
-    // are names and values by turns.
+    // A reply that cannot be read (no list of names and values) leaves
+    // every group unread; its elements are names and values by turns.
     std::optional<CTclElements> pairs;
     if (!IsErrorReply(reply))
         pairs = CTclList().Split(reply.toUtf8());
@@ -504,10 +515,11 @@ void CConfigDepot::takePageLists(const QString &reply)
     // thousand methods, hosts or groups.
     std::optional<QStringList> split = COffInterfaceWork::Run<QStringList>(
         QStringLiteral("Reading the lists of the configuration pages\u2026"), [reply] {
-            QStringList values;
-            if (!IsErrorReply(reply))
-                CTclList().SplitList(reply, values);
-            return values;
+            // A reply that is no list (the batch builds one) leaves every
+            // list unread, so none of them is written.
+            if (IsErrorReply(reply))
+                return QStringList();
+            return CTclList().SplitList(reply).value_or(QStringList());
         });
     if (!split)
         throw NoAnswer(QStringLiteral("The lists of the pages were not read: the wait was cancelled."), {});
@@ -542,7 +554,12 @@ struct JobsTaken {
 JobsTaken takeJobs(const QString &scheduledActions)
 {
     JobsTaken taken;
-    const QStringList entries = CTclList().SplitList(scheduledActions).value_or(QStringList());
+    // A list that is no Tcl list gives no job, not even the new one an
+    // empty list offers: the Scheduler page says it cannot be read.
+    const std::optional<QStringList> listed = CTclList().SplitList(scheduledActions);
+    if (!listed)
+        return taken;
+    const QStringList &entries = *listed;
     taken.count = int(entries.size());
     if (entries.isEmpty()) {
         CConfigJob job;
@@ -555,9 +572,12 @@ JobsTaken takeJobs(const QString &scheduledActions)
     }
     taken.jobs.reserve(entries.size());
     for (const QString &entry : entries) {
-        const QStringList fields = CTclList().SplitList(entry).value_or(QStringList());
+        const std::optional<QStringList> read = CTclList().SplitList(entry);
+        const QStringList fields = read.value_or(QStringList());
         CConfigJob job;
-        if (fields.size() > 2) {
+        if (!read)
+            job.unreadableEntry = entry;
+        else if (fields.size() > 2) {
             job.id = fields[0];
             job.action = fields[1];
             job.schedule = fields[2];
@@ -638,16 +658,22 @@ void CConfigDepot::ReloadJobs()
 void CConfigDepot::GetNextScheduledJob(QString &text, const QString &id)
 {
     text = execute(nextScheduledText(id));
+    if (const QString unread = UnansweredReply::ReadFailure(QStringLiteral("Not read"), text);
+        !unread.isEmpty())
+        text = unread;
 }
 
 void CConfigDepot::takeSerialPorts(const QString &reply)
 {
     if (IsErrorReply(reply))
         return;
-    QStringList names;
-    CTclList().SplitList(reply, names);
-    m_serialPortCount = int(names.size());
-    m_serialPortNames.append(names);
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names) {
+        AfxMessageBox(unreadableReplyMessage(QStringLiteral("list of serial ports"), reply), MB_OK);
+        return;
+    }
+    m_serialPortCount = int(names->size());
+    m_serialPortNames.append(*names);
 }
 
 void CConfigDepot::ReloadCosAndUaLists()
@@ -667,6 +693,8 @@ void CConfigDepot::ReloadCosAndUaLists()
     const QString &cos = replies[0];
     if (IsErrorReply(cos)) {
         AfxMessageBox(QStringLiteral("Server reported error while updating COS list '%1'.").arg(MessageText::Quoted(cos)), MB_OK);
+    } else if (!CTclList().Split(cos.toUtf8())) {
+        AfxMessageBox(unreadableReplyMessage(QStringLiteral("class-of-service list"), cos), MB_OK);
     } else {
         m_cosList = cos;
     }
@@ -680,9 +708,7 @@ void CConfigDepot::ReloadCosAndUaLists()
     m_uaRanges.clear();
     std::optional<CTclElements> numbers = CTclList().Split(agents.toUtf8());
     if (!numbers) {
-        AfxMessageBox(QStringLiteral("The user agent list the server sent cannot be read: '%1'.")
-                          .arg(MessageText::Quoted(agents)),
-                      MB_OK);
+        AfxMessageBox(unreadableReplyMessage(QStringLiteral("user agent list"), agents), MB_OK);
         numbers = CTclElements();
     }
     bool open = false;
@@ -812,9 +838,9 @@ void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
                              const QHash<QString, QString> &values, SaveResult &result)
 {
     const QString reply = executeAnswered(batch + QStringLiteral("set _rlist\r\n"), sent);
-    QStringList refused = sent;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, refused);
+    // An answer that is no list of refusals says nothing was stored.
+    const QStringList refused =
+        IsErrorReply(reply) ? sent : CTclList().SplitList(reply).value_or(sent);
     const QSet<QString> refusedNames(refused.cbegin(), refused.cend());
     for (const QString &name : sent) {
         if (refusedNames.contains(name))
@@ -838,7 +864,8 @@ struct DeletedGroups {
 DeletedGroups sortDeletedGroups(const QStringList &deleted, const QString &groupList,
                                 const QList<ConfigGroupRecord> &groups)
 {
-    const QSet<QString> listed = CTclList().SplitListToKeys(groupList).value_or(QSet<QString>());
+    // While the server's list cannot be read, every deleted group waits.
+    const std::optional<QSet<QString>> listed = CTclList().SplitListToKeys(groupList);
     QSet<QString> held;
     for (const ConfigGroupRecord &record : groups)
         held.insert(record[0]);
@@ -847,7 +874,7 @@ DeletedGroups sortDeletedGroups(const QStringList &deleted, const QString &group
         // A group added again under the same name keeps its variables.
         if (held.contains(group))
             continue;
-        (listed.contains(group) ? sorted.waiting : sorted.removing).append(group);
+        (!listed || listed->contains(group) ? sorted.waiting : sorted.removing).append(group);
     }
     return sorted;
 }
@@ -962,9 +989,9 @@ void CConfigDepot::saveJobs(SaveResult &result)
             result.refused.append(job.action);
             continue;
         }
-        QStringList fields;
-        CTclList().SplitList(schedules[i], fields);
-        job.id = fields.value(0);
+        // The id of an answer that is no list stays unknown until the page
+        // reads the jobs again after the write-back.
+        job.id = CTclList().SplitList(schedules[i]).value_or(QStringList()).value(0);
     }
 }
 
@@ -985,12 +1012,11 @@ void CConfigDepot::saveLanguages(SaveResult &result)
     add(QLatin1String(kPromptFiles), m_promptFiles);
     add(QLatin1String(kLanguageTable), m_languageTable);
     if (names.contains(QLatin1String(kLanguageTable))) {
-        QStringList entries;
-        CTclList().SplitList(m_languageTable, entries);
+        // The page writes the table only as a list of readable entries.
+        const QStringList entries = CTclList().SplitList(m_languageTable).value_or(QStringList());
         QSet<QString> ids;
-        for (const QString &entry : std::as_const(entries)) {
-            QStringList fields;
-            CTclList().SplitList(entry, fields);
+        for (const QString &entry : entries) {
+            const QStringList fields = CTclList().SplitList(entry).value_or(QStringList());
             if (fields.size() > 1)
                 ids.insert(fields[1]);
         }

@@ -5,6 +5,7 @@
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/voiceportspagebase.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "admin/session/offinterfacework.h"
 #include "platform/mfc/dlgitem.h"
@@ -12,6 +13,12 @@
 namespace {
 
 const QString kRingsRange = QStringLiteral("The valid range for Number of Rings is 1-15.");
+
+// How a message names the method of row `row`.
+QString methodEntryName(int row)
+{
+    return QStringLiteral("answer method entry %1").arg(row);
+}
 
 } // namespace
 
@@ -60,6 +67,10 @@ void CAnswerMethodsPageBase::LoadMethods()
     m_methods = std::move(read.methods);
     SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
                       Depot()->m_answerMethods);
+    if (const int unreadable = m_methods.FirstUnreadable())
+        SetUnreadablePart(methodEntryName(unreadable), *m_methods.Record(unreadable).serverEntry);
+    else
+        SetUnreadablePart(QString(), QString());
     // The groups the server holds, until the telephone-system page tells
     // its own.
     m_columns.TakeGroupNames(std::move(read.groups));
@@ -103,12 +114,9 @@ void CAnswerMethodsPageBase::OnCellChanged(int col, int row)
         return;
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString text = GridCellText(m_grid, col, row);
-    if (!CAnswerMethodList::IsReadable(record)) {
-        const QString shown[] = {record.name, record.greeting, record.rings, record.group};
-        return Refuse(col, row,
-                      UnreadableValueMessage(QStringLiteral("answer method entry %1").arg(row), *record.serverEntry),
-                      shown[col - NameColumn]);
-    }
+    if (!CAnswerMethodList::IsReadable(record))
+        return Refuse(col, row, UnreadableValueMessage(methodEntryName(row), *record.serverEntry),
+                      CAnswerMethodGrid::ShownText(record, col));
     switch (col) {
     case NameColumn:
         NameChanged(row, text);

@@ -4,6 +4,7 @@
 #include "admin/config/controls/configgridcell.h"
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/records/answermethodlist.h"
+#include "admin/tcl/tcllist.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/mfc/dlgitem.h"
 
@@ -15,9 +16,11 @@ CVoicePortsPageBase::CVoicePortsPageBase(int dialogId, const QString &caption, i
 }
 
 CVoicePortsPageBase::PortsRead CVoicePortsPageBase::ReadPorts(const QStringList &lines, int count,
-                                                              const QString &answerMethods)
+                                                              const QString &answerMethods,
+                                                              const QString &unusableReply)
 {
     PortsRead read;
+    read.unusableReplyIsList = unusableReply.isEmpty() || CTclList().Split(unusableReply.toUtf8());
     read.ports.Load(lines, count);
     CAnswerMethodList methods;
     methods.Parse(answerMethods);
@@ -34,19 +37,30 @@ void CVoicePortsPageBase::LoadPorts()
     const CConfigDepot &depot = *Depot();
     // A line, or a method of the methods' list, may be megabytes long.
     TakePorts(MadeOffInterface<PortsRead>(
-        tr("voice ports"), [lines = depot.m_voicePortLines, count = depot.m_voicePortCount,
-                            methods = depot.m_answerMethods] { return ReadPorts(lines, count, methods); }));
+        tr("voice ports"),
+        [lines = depot.m_voicePortLines, count = depot.m_voicePortCount, methods = depot.m_answerMethods,
+         unusableReply = depot.m_unusableVoicePortReply] { return ReadPorts(lines, count, methods, unusableReply); }));
 }
 
 void CVoicePortsPageBase::TakePorts(PortsRead read)
 {
     const CConfigDepot &depot = *Depot();
     m_ports = std::move(read.ports);
-    if (depot.m_unusableVoicePortReply.isEmpty()) {
-        SetUnreadableList(QString(), QString());
-    } else {
-        SetUnreadableList(QStringLiteral("Line1 to Line%1").arg(kVoicePortLines), depot.m_unusableVoicePortReply,
+    const QString allLines = QStringLiteral("Line1 to Line%1").arg(kVoicePortLines);
+    if (!read.unusableReplyIsList) {
+        SetUnreadableList(allLines, depot.m_unusableVoicePortReply);
+    } else if (!depot.m_unusableVoicePortReply.isEmpty()) {
+        SetUnreadableList(allLines, depot.m_unusableVoicePortReply,
                           QStringLiteral("has more elements than the %1 voice ports").arg(kVoicePortLines));
+    } else {
+        SetUnreadableList(QString(), QString());
+    }
+    SetUnreadablePart(QString(), QString());
+    for (int n = 1; n <= m_ports.Count(); ++n) {
+        if (const VoicePortRecord &port = m_ports.Record(n); !port.readable) {
+            SetUnreadablePart(CConfigDepot::LineName(n), port.serverLine.value_or(QString()));
+            break;
+        }
     }
     m_columns.TakeAnswerMethodNames(std::move(read.methodNames));
 }

@@ -38,18 +38,22 @@ protected:
     // The grid has `columnCount` columns and the control id `gridId`.
     CVoicePortsPageBase(int dialogId, const QString &caption, int commandId, int columnCount, int gridId);
 
-    // What is read off the interface thread: the ports, and the methods the
-    // server holds until the answer-method page tells its own.
+    // What is read off the interface thread: the ports, the methods the
+    // server holds until the answer-method page tells its own, and whether
+    // a voice-port reply the depot could not use is a Tcl list.
     struct PortsRead {
         CVoicePortList ports;
         CNameChoices methodNames;
+        bool unusableReplyIsList = true;
     };
-    // Safe on any thread: it reads only its arguments.
-    static PortsRead ReadPorts(const QStringList &lines, int count, const QString &answerMethods);
+    // Safe on any thread: it reads only the depot's texts it is given.
+    static PortsRead ReadPorts(const QStringList &lines, int count, const QString &answerMethods,
+                               const QString &unusableReply);
     // Reads the depot's ports off the interface thread and takes them.
     void LoadPorts();
-    // Takes what was read; a voice-port reply with more elements than the
-    // lines is said to be unusable, and nothing of it is written back.
+    // Takes what was read. A voice-port reply that is no list, or has more
+    // elements than the lines, is said to be unusable, and nothing of it
+    // is written back; a port whose line is no list is said unreadable.
     void TakePorts(PortsRead read);
     void StorePorts();
 

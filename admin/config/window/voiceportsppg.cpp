@@ -12,11 +12,11 @@
 
 namespace {
 
+// The groups of a list or an entry that is no list hold no port here; the
+// port group pages say they cannot be read.
 QStringList splitList(const QString &text)
 {
-    QStringList elements;
-    CTclList().SplitList(text, elements);
-    return elements;
+    return CTclList().SplitList(text).value_or(QStringList());
 }
 
 } // namespace
@@ -44,9 +44,9 @@ void CVoicePortsPpg::LoadFromDepot()
     Read read = MadeOffInterface<Read>(
         tr("voice ports"), [lines = depot.m_voicePortLines, count = depot.m_voicePortCount,
                             methods = depot.m_answerMethods, notifyGroups = depot.m_notificationGroups,
-                            statGroups = depot.m_statisticalGroups] {
+                            statGroups = depot.m_statisticalGroups, unusableReply = depot.m_unusableVoicePortReply] {
             Read made;
-            made.ports = ReadPorts(lines, count, methods);
+            made.ports = ReadPorts(lines, count, methods, unusableReply);
             made.notifyGroups = depotGroupsByPort(notifyGroups, made.ports.ports.Count());
             made.statGroups = depotGroupsByPort(statGroups, made.ports.ports.Count());
             return made;

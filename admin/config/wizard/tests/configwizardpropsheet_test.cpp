@@ -174,7 +174,8 @@ TEST_F(ConfigWizardTest, UpdateWritesWhatWasTypedAndBackThenNextWritesAgain)
 TEST_F(ConfigWizardTest, ARefusedUpdateStaysOnItsStep)
 {
     m_server->refuseVariable("Line7");
-    m_boxes->answer(IDOK);
+    // The refusal; then Cancel asks before dropping what was not stored.
+    m_boxes->answer({IDOK, IDOK});
     const int result = run([&](CConfigWizardPropSheet *wizard) {
         click(wizard, ID_WIZNEXT);
         click(wizard, ID_WIZNEXT);
@@ -189,10 +190,11 @@ TEST_F(ConfigWizardTest, ARefusedUpdateStaysOnItsStep)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(m_written);
-    ASSERT_EQ(m_boxes->texts().size(), 1);
+    ASSERT_EQ(m_boxes->texts().size(), 2);
     EXPECT_EQ(m_boxes->texts()[0], "Server reported error while updating configuration 'Line7'.\n\n"
                                    "Not stored: Line7.\nStored: none.\n\nWhat was not stored stays in the "
                                    "window: correct it or write it again.");
+    EXPECT_EQ(m_boxes->texts()[1], "Discard changes?");
 }
 
 // Every variable the batches set, with the value as sent.
@@ -493,8 +495,7 @@ TEST_F(ConfigWizardTest, OpeningTellsOfAResourceOnASerialPortThatIsAnSmdiLink)
     server.SetChannel(m_session.get());
     QString link;
     ASSERT_TRUE(server.FetchVariable("PBX01_pbx_smdi_port", link));
-    QStringList fields;
-    CTclList().SplitList(link, fields);
+    const QStringList fields = CTclList().SplitList(link).value_or(QStringList());
     ASSERT_FALSE(fields.value(0).isEmpty()) << "the demo data's first group has an SMDI link";
     m_session->Execute("ConfigSetString serialports " + TclWord("{" + fields[0] + " Pager}"));
     reconnect();
@@ -545,7 +546,8 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndTheRingsAsTh
 {
     QString group;
     QString rings;
-    m_boxes->answer({IDOK, IDOK, IDOK, IDOK});
+    // The four refusals; then Cancel asks before dropping the entries typed.
+    m_boxes->answer({IDOK, IDOK, IDOK, IDOK, IDOK});
     run([&](CConfigWizardPropSheet *wizard) {
         toStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
         CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
@@ -578,7 +580,8 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndTheRingsAsTh
                            "Invalid Telephone System Group ID 'PBX99'. Try to enter or select a Telephone System "
                            "Group ID from the list after closing this message box.",
                            "The valid range for Number of Rings is 1-15.",
-                           "The valid range for Number of Rings is 1-15."}));
+                           "The valid range for Number of Rings is 1-15.",
+                           "Discard changes?"}));
 }
 
 } // namespace
@@ -587,7 +590,7 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndTheRingsAsTh
 static QString unreadableMessage(const QString &name, const QString &value)
 {
     return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
-                          "It is kept as the server holds it. Correct it in System Parameters.")
+                          "It is kept as the server holds it. Correct it in a TCL Session (Tools menu).")
         .arg(name, value);
 }
 
@@ -627,21 +630,23 @@ TEST_F(ConfigWizardTest, AnAnswerMethodListThatIsNoListIsSaidToBeUnreadableAndGo
     EXPECT_EQ(methods, broken);
 }
 
-TEST_F(ConfigWizardTest, AnAnswerMethodWhoseValuesAreNoListIsRefusedAndAnotherEditKeepsIt)
+// As on the window's page: said when the step is shown, and again when the
+// entry is edited.
+TEST_F(ConfigWizardTest, AnAnswerMethodWhoseValuesAreNoListIsSaidRefusedAndAnotherEditKeepsIt)
 {
     // Night's values, 997 {2 PBX01, are no list.
     m_server->seed(QStringLiteral("var answer_method_list {{Day  {997 4 PBX01}}  {Night \"997 \\{2 PBX01\"}}"));
     reconnect();
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     run([&](CConfigWizardPropSheet *wizard) {
         toStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
         CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
         ASSERT_EQ(page->Methods().Count(), 2);
-        EXPECT_TRUE(m_boxes->texts().isEmpty());
+        const QString told = unreadableMessage("answer method entry 2", "Night \"997 \\{2 PBX01\"");
+        EXPECT_EQ(m_boxes->texts(), QStringList{told});
         const QString shown = page->Grid()->item(1, CWizAnswerMethodsPpg::RingsColumn - 1)->text();
         typeCell(page->Grid(), 2, CWizAnswerMethodsPpg::RingsColumn, "5");
-        EXPECT_EQ(m_boxes->texts(), QStringList{unreadableMessage("answer method entry 2",
-                                                                 "Night \"997 \\{2 PBX01\"")});
+        EXPECT_EQ(m_boxes->texts(), (QStringList{told, told}));
         EXPECT_EQ(page->Grid()->item(1, CWizAnswerMethodsPpg::RingsColumn - 1)->text(), shown);
         typeCell(page->Grid(), 1, CWizAnswerMethodsPpg::RingsColumn, "6");
         toStep(wizard, CConfigWizardPropSheet::StepCos);
@@ -649,6 +654,29 @@ TEST_F(ConfigWizardTest, AnAnswerMethodWhoseValuesAreNoListIsRefusedAndAnotherEd
     });
     EXPECT_EQ(variablesSet(commands()),
               (QMap<QString, QString>{{"answer_method_list", "{{Day  {997 6 PBX01}}  {Night \"997 \\{2 PBX01\"}}"}}));
+}
+
+// As on the window's Voice Ports page: a line that is no list is said when
+// the step is shown, shown as the server holds it, and not written while
+// another port is.
+TEST_F(ConfigWizardTest, AVoicePortLineThatIsNoListIsSaidShownAsTheServerHoldsItAndKept)
+{
+    m_server->seed(QStringLiteral("var Line3 \"2003 \\{Sales\""));
+    reconnect();
+    m_boxes->answer(IDOK);
+    run([&](CConfigWizardPropSheet *wizard) {
+        toStep(wizard, CConfigWizardPropSheet::StepVoicePorts);
+        EXPECT_EQ(m_boxes->texts(), QStringList{unreadableMessage("Line3", "2003 {Sales")});
+        CSpreadSheetEx *grid = wizard->VoicePorts()->Grid();
+        EXPECT_EQ(grid->item(2, CWizVoicePortsPpg::ColExtension - 1)->text(), "2003 {Sales (unreadable)");
+        typeExtension(wizard, 5, "3005");
+        screenshot(wizard, "wizard-3-voice-ports-unreadable-line.png");
+        toStep(wizard, CConfigWizardPropSheet::StepCos);
+        click(wizard, IDCANCEL);
+    });
+    EXPECT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_EQ(linesSetting("Line3"), 0);
+    EXPECT_EQ(linesSetting("Line5"), 1);
 }
 
 TEST_F(ConfigWizardTest, ArrowKeysOnAStepsButtonsMoveTheGridsActiveCell)
