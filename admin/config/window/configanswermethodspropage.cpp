@@ -42,7 +42,7 @@ constexpr qint32 kModelUserAgent = 997;
 constexpr qint32 kMailboxRoot = 2147483647;
 
 // How a message names the method of row `row`.
-QString entryName(int row)
+QString methodEntryName(int row)
 {
     return QStringLiteral("answer method entry %1").arg(row);
 }
@@ -76,7 +76,7 @@ void CConfigAnswerMethodsPropPage::LoadFromDepot()
     SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
                       Depot()->m_answerMethods);
     if (const int unreadable = m_methods.FirstUnreadable())
-        SetUnreadablePart(entryName(unreadable), *m_methods.Record(unreadable).serverEntry);
+        SetUnreadablePart(methodEntryName(unreadable), *m_methods.Record(unreadable).serverEntry);
     else
         SetUnreadablePart(QString(), QString());
     m_columns.TakeDepotGroups(*Depot());
@@ -206,7 +206,7 @@ void CConfigAnswerMethodsPropPage::onCellChanged(int col, int row)
     const QString text = GridCellText(m_grid, col, row);
     if (!CAnswerMethodList::IsReadable(record))
         return m_list->Refuse(
-            col, row, UnreadableValueMessage(entryName(row), *record.serverEntry),
+            col, row, UnreadableValueMessage(methodEntryName(row), *record.serverEntry),
             CAnswerMethodGrid::ShownText(record, col));
     switch (col) {
     case NameColumn:

@@ -75,7 +75,7 @@ QString dayChoices()
 }
 
 // How a message names the job of row `row`.
-QString entryName(int row)
+QString jobEntryName(int row)
 {
     return QStringLiteral("scheduled action entry %1").arg(row);
 }
@@ -204,7 +204,7 @@ void CConfigSchedulerPropPage::LoadFromDepot()
     SetUnreadablePart(QString(), QString());
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {
         if (m_jobs[i].unreadableEntry) {
-            SetUnreadablePart(entryName(int(i) + 1), *m_jobs[i].unreadableEntry);
+            SetUnreadablePart(jobEntryName(int(i) + 1), *m_jobs[i].unreadableEntry);
             break;
         }
     }
@@ -615,7 +615,7 @@ void CConfigSchedulerPropPage::removeJob()
         return;
     // Without its id the server could not be told which job to remove.
     if (job->unreadableEntry) {
-        AfxMessageBox(UnreadableValueMessage(entryName(m_shown + 1), *job->unreadableEntry),
+        AfxMessageBox(UnreadableValueMessage(jobEntryName(m_shown + 1), *job->unreadableEntry),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -51,7 +51,7 @@ struct UnreadableCase {
     int boxes = 1;
 };
 
-const UnreadableCase kCases[] = {
+const UnreadableCase kUnreadableCases[] = {
     {"TelephoneSystemGroups", "pbx_list", "var pbx_list \"PBX01 PBX02 PBX03 \\{broken\"",
      Sheet::ID_CONFIG_INTEGRATION, "pbx_list", "PBX01 PBX02 PBX03 {broken",
      CConfigIntegrationPropPage::IDC_ADD_GROUP},
@@ -191,7 +191,7 @@ void PrintTo(const UnreadableCase &c, std::ostream *out)
     *out << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryListTheWindowReads, UnreadableListsTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(EveryListTheWindowReads, UnreadableListsTest, testing::ValuesIn(kUnreadableCases),
                          caseName<UnreadableCase>);
 
 // --- the parts of a list that cannot be read -------------------------------------------------
