@@ -14,11 +14,6 @@
 
 namespace {
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 CRegularFile::Status refused(QString &reason, const QString &why)
 {
     reason = why;
@@ -46,7 +41,7 @@ CRegularFile::Status readAll(int descriptor, qint64 maxBytes, qsizetype expected
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return refused(reason, errnoText(errno));
+            return refused(reason, CRegularFile::SystemReason(errno));
         if (n == 0)
             return CRegularFile::Status::Usable;
         if (bytes.size() + n > maxBytes)
@@ -62,7 +57,7 @@ CRegularFile::Status CRegularFile::Inspect(const QString &path, qint64 maxBytes,
 {
     struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno == ENOENT ? Status::Missing : refused(reason, errnoText(errno));
+        return errno == ENOENT ? Status::Missing : refused(reason, CRegularFile::SystemReason(errno));
     return check(status, maxBytes, reason);
 }
 
@@ -74,10 +69,10 @@ CRegularFile::Status CRegularFile::Read(const QString &path, qint64 maxBytes, QB
         return looked;
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        return errno == ENOENT ? Status::Missing : refused(reason, errnoText(errno));
+        return errno == ENOENT ? Status::Missing : refused(reason, CRegularFile::SystemReason(errno));
     struct stat status = {};
     Status result = ::fstat(descriptor, &status) == 0 ? check(status, maxBytes, reason)
-                                                      : refused(reason, errnoText(errno));
+                                                      : refused(reason, CRegularFile::SystemReason(errno));
     if (result == Status::Usable)
         result = readAll(descriptor, maxBytes, qsizetype(status.st_size), bytes, reason);
     ::close(descriptor);
@@ -95,4 +90,9 @@ QString CRegularFile::NotRegularReason(unsigned mode)
                        : S_ISSOCK(mode) ? "a socket"
                                         : "not a file";
     return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kind));
+}
+
+QString CRegularFile::SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }

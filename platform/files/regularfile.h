@@ -23,4 +23,6 @@ public:
     // What a file of `mode` is, said as a reason: "it is a named pipe, not a
     // regular file".
     static QString NotRegularReason(unsigned mode);
+    // The system's words for an error number, as the reason a file was refused.
+    static QString SystemReason(int error);
 };

@@ -14,7 +14,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -28,11 +27,6 @@ constexpr char kTestLimitVariable[] = "VERBANTA_TEST_DISK_FULL_AFTER";
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 mode_t modeOf(QFileDevice::Permissions permissions)
@@ -178,7 +172,7 @@ qint64 CWholeFileWriter::writeData(const char *data, qint64 size)
         done += n;
     }
     if (done < size) {
-        fail(errnoText(ENOSPC));
+        fail(CRegularFile::SystemReason(ENOSPC));
         return -1;
     }
     return done;
@@ -186,7 +180,7 @@ qint64 CWholeFileWriter::writeData(const char *data, qint64 size)
 
 bool CWholeFileWriter::withinTestLimit(qint64 end)
 {
-    return m_testLimit < 0 || end <= m_testLimit || fail(errnoText(ENOSPC));
+    return m_testLimit < 0 || end <= m_testLimit || fail(CRegularFile::SystemReason(ENOSPC));
 }
 
 bool CWholeFileWriter::Commit()
@@ -236,7 +230,7 @@ QString CWholeFileWriter::ErrorText(const QString &path, const QString &reason, 
 
 bool CWholeFileWriter::failWithErrno()
 {
-    return fail(errnoText(errno));
+    return fail(CRegularFile::SystemReason(errno));
 }
 
 bool CWholeFileWriter::fail(const QString &reason)

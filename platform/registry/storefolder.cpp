@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,7 +73,7 @@ bool prepare(const QString &filePath)
     }
     struct stat status = {};
     if (::stat(name.constData(), &status) != 0)
-        return notWritten(filePath, QString::fromLocal8Bit(std::strerror(errno)));
+        return notWritten(filePath, CRegularFile::SystemReason(errno));
     if (!S_ISREG(status.st_mode))
         return notWritten(filePath, CRegularFile::NotRegularReason(status.st_mode));
     ::chmod(name.constData(), 0600);

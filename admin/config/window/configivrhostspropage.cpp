@@ -37,7 +37,7 @@ bool hasBlank(const QString &text)
 }
 
 // How a message names the host of row `row`.
-QString entryName(int row)
+QString hostEntryName(int row)
 {
     return QStringLiteral("IVR host entry %1").arg(row);
 }
@@ -76,7 +76,7 @@ void CConfigIvrHostsPropPage::LoadFromDepot()
     });
     SetUnreadableList(m_hosts.IsReadable() ? QString() : QStringLiteral("ivr_hostte_emulator"), Depot()->m_ivrHosts);
     if (const int unreadable = m_hosts.FirstUnreadable())
-        SetUnreadablePart(entryName(unreadable), *m_hosts.Record(unreadable).serverEntry);
+        SetUnreadablePart(hostEntryName(unreadable), *m_hosts.Record(unreadable).serverEntry);
     else
         SetUnreadablePart(QString(), QString());
     m_list->SetCurrentRow(0);
@@ -174,7 +174,7 @@ void CConfigIvrHostsPropPage::onCellChanged(int col, int row)
     QString text = GridCellText(m_grid, col, row);
     if (!CIvrHostList::IsReadable(record))
         return m_list->Refuse(col, row,
-                              UnreadableValueMessage(entryName(row), *record.serverEntry),
+                              UnreadableValueMessage(hostEntryName(row), *record.serverEntry),
                               shownText(record, col));
     switch (col) {
     case HostColumn:

@@ -7,10 +7,6 @@
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
-namespace {
-const QString kTryAgain = QStringLiteral(" Try to enter another ID after closing this message box.");
-}
-
 CConfigNotifyGroupsPropPage::CConfigNotifyGroupsPropPage()
     : CConfigPortGroupsPage(IDD, QStringLiteral("Notification Port Groups"),
                             CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS, CPortGroupList::Notification)
@@ -34,7 +30,7 @@ QString CConfigNotifyGroupsPropPage::RefuseId(const QString &id, int row) const
             "ID.");
     for (int i = 0; i < m_groups.Count(); ++i)
         if (i != row - 1 && m_groups.At(i).id == id)
-            return QStringLiteral("There is already a Notification Group ID '%1'.").arg(id) + kTryAgain;
+            return QStringLiteral("There is already a Notification Group ID '%1'.").arg(id) + TryAnotherId();
     return QString();
 }
 

@@ -206,6 +206,11 @@ void CConfigPortGroupsPage::refuseUnreadable(int col, int row)
     putBack(col, row, shownText(group, col));
 }
 
+QString CConfigPortGroupsPage::TryAnotherId()
+{
+    return QStringLiteral(" Try to enter another ID after closing this message box.");
+}
+
 QString CConfigPortGroupsPage::entryName(int row) const
 {
     return QStringLiteral("%1 entry %2").arg(VariableName()).arg(row);

@@ -43,6 +43,8 @@ protected:
     virtual QString &DepotText() = 0;
     // Why a typed ID is refused for the group of `row`; empty when accepted.
     virtual QString RefuseId(const QString &id, int row) const = 0;
+    // What the message of an ID refused as taken or reserved ends with.
+    static QString TryAnotherId();
     // A row that cannot be edited or removed.
     virtual bool IsReservedGroup(const PortGroupRecord &group) const = 0;
     virtual QString RemoveQuestion(const QString &id) const = 0;

@@ -4,10 +4,6 @@
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/window/configpropsheet.h"
 
-namespace {
-const QString kTryAgain = QStringLiteral(" Try to enter another ID after closing this message box.");
-}
-
 CConfigStatGroupsPropPage::CConfigStatGroupsPropPage()
     : CConfigPortGroupsPage(IDD, QStringLiteral("Statistical Port Groups"),
                             CConfigPropSheet::ID_CONFIG_STAT_GROUPS, CPortGroupList::Statistical)
@@ -22,10 +18,11 @@ QString &CConfigStatGroupsPropPage::DepotText()
 QString CConfigStatGroupsPropPage::RefuseId(const QString &id, int row) const
 {
     if (id == QLatin1String("0"))
-        return QStringLiteral("Statistical Port Group ID '0' is reserved for all ports.") + kTryAgain;
+        return QStringLiteral("Statistical Port Group ID '0' is reserved for all ports.") + TryAnotherId();
     for (int i = 0; i < m_groups.Count(); ++i)
         if (i != row - 1 && m_groups.At(i).id == id)
-            return QStringLiteral("There is already a Statistical Port Group ID '%1'.").arg(id) + kTryAgain;
+            return QStringLiteral("There is already a Statistical Port Group ID '%1'.").arg(id) +
+                   TryAnotherId();
     return QString();
 }
 

@@ -51,7 +51,7 @@ struct UnreadableCase {
     int boxes = 1;
 };
 
-const UnreadableCase kCases[] = {
+const UnreadableCase kUnreadableCases[] = {
     {"TelephoneSystemGroups", "pbx_list", "var pbx_list \"PBX01 PBX02 PBX03 \\{broken\"",
      Sheet::ID_CONFIG_INTEGRATION, "pbx_list", "PBX01 PBX02 PBX03 {broken",
      CConfigIntegrationPropPage::IDC_ADD_GROUP},
@@ -191,7 +191,7 @@ void PrintTo(const UnreadableCase &c, std::ostream *out)
     *out << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryListTheWindowReads, UnreadableListsTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(EveryListTheWindowReads, UnreadableListsTest, testing::ValuesIn(kUnreadableCases),
                          caseName<UnreadableCase>);
 
 // --- the parts of a list that cannot be read -------------------------------------------------
@@ -311,7 +311,7 @@ TEST_P(UnreadableEntry, IsShownAsTheServerHoldsItNotEditedAndKept)
     const QString sentence =
         QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or "
                        "changed here:\n%2\nIt is kept as the server holds it. Correct it in "
-                       "System Parameters.")
+                       "a TCL Session (Tools menu).")
             .arg(QLatin1String(c.told), entry);
     EXPECT_EQ(m_boxes->texts(), QStringList{sentence});
     screenshot(QStringLiteral("config-unreadable-entry-%1").arg(QLatin1String(c.name)));
