@@ -6,39 +6,72 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// The place of the first pair of `list` from `first` on, not yet taken,
-// whose file is `file` (and id `id`, when given); -1 for none.
-int findPair(const CTclEntry &list, int first, const QList<bool> &taken, const QString &file, const QString &id)
-{
-    for (int k = first; k < list.Count(); ++k) {
-        if (taken[k])
-            continue;
-        const CTclEntry pair(list.At(k));
-        if (pair.At(0) == file && (id.isEmpty() || pair.At(1) == id))
-            return k;
-    }
-    return -1;
-}
-
-// The pairs of `files` (each with `id`) as elements of `list` from `first`
-// on: a pair the list holds for a file goes back as the server spelled it,
-// with whatever it holds after the id; a new one is written anew.
-void appendPairs(const CTclEntry &list, int first, QList<bool> &taken, const QStringList &files, const QString &id,
-                 bool matchId, QList<CTclEntry::Element> &elements)
-{
-    for (const QString &file : files) {
-        const int k = findPair(list, first, taken, file, matchId ? id : QString());
-        if (k >= 0) {
-            taken[k] = true;
-            elements.append({k, list.At(k)});
-        } else {
-            elements.append({std::nullopt, TclBareWord(file) + u' ' + TclBareWord(id)});
+// The pairs of a list from a place on, by their file (and id, when
+// `withId`), each with its places in order and how many of them are taken:
+// a list may hold many thousand pairs.
+class PairPlaces {
+public:
+    PairPlaces(const CTclEntry &list, int first, bool withId) : m_withId(withId)
+    {
+        for (int k = first; k < list.Count(); ++k) {
+            const CTclEntry pair(list.At(k));
+            m_places[key(pair.At(0), pair.At(1))].places.append(k);
         }
     }
+    // The first place not yet taken of a pair whose file is `file` (and id
+    // `id`), taken now; -1 for none.
+    int Take(const QString &file, const QString &id)
+    {
+        const auto found = m_places.find(key(file, id));
+        if (found == m_places.end() || found->taken == found->places.size())
+            return -1;
+        return found->places.at(found->taken++);
+    }
+
+private:
+    struct Places {
+        QList<int> places;
+        qsizetype taken = 0;
+    };
+    std::pair<QString, QString> key(const QString &file, const QString &id) const
+    {
+        return {file, m_withId ? id : QString()};
+    }
+
+    bool m_withId;
+    QHash<std::pair<QString, QString>, Places> m_places;
+};
+
+// The pairs of `files` (each with `id`) as elements of `list`: a pair the
+// list holds for a file goes back as the server spelled it, with whatever
+// it holds after the id; a new one is written anew.
+void appendPairs(const CTclEntry &list, PairPlaces &places, const QStringList &files, const QString &id,
+                 QList<CTclEntry::Element> &elements)
+{
+    for (const QString &file : files) {
+        const int k = places.Take(file, id);
+        if (k >= 0)
+            elements.append({k, list.At(k)});
+        else
+            elements.append({std::nullopt, TclBareWord(file) + u' ' + TclBareWord(id)});
+    }
+}
+
+// The records of each language name, in their order.
+QHash<QString, QList<const LanguageRecord *>> recordsByName(const QList<LanguageRecord> &records)
+{
+    QHash<QString, QList<const LanguageRecord *>> byName;
+    for (const LanguageRecord &record : records)
+        byName[record.name].append(&record);
+    return byName;
 }
 
 } // namespace
@@ -65,15 +98,18 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
     const QString filesName = QStringLiteral("sys_prompt_files");
     const QString tableName = QStringLiteral("sys_language_table");
     QStringList ids;
+    // The place of each id in `ids`.
+    QHash<QString, qsizetype> idPlaces;
     QList<QStringList> files;
     const QStringList pairs = split(promptFiles, filesName);
     for (qsizetype k = 0; k < pairs.size(); ++k) {
         const QStringList fileAndId = split(pairs[k], QStringLiteral("%1 entry %2").arg(filesName).arg(k + 1));
         if (fileAndId.size() < 2)
             continue;
-        qsizetype at = ids.indexOf(fileAndId[1]);
-        if (at < 0) {
-            at = ids.size();
+        const auto known = idPlaces.constFind(fileAndId[1]);
+        const qsizetype at = known != idPlaces.cend() ? *known : ids.size();
+        if (at == ids.size()) {
+            idPlaces.insert(fileAndId[1], at);
             ids.append(fileAndId[1]);
             files.append(QStringList());
         }
@@ -98,8 +134,9 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
         if (elements.isEmpty())
             continue;
         const QString id = server.IdOf(elements[0]);
-        if (ids.contains(id))
+        if (idPlaces.contains(id))
             continue;
+        idPlaces.insert(id, ids.size());
         ids.append(id);
         files.append(entryFiles);
     }
@@ -126,9 +163,10 @@ bool CLanguageList::IsChanged() const
 
 QStringList CLanguageList::changedLanguages() const
 {
+    const QSet<LanguageRecord> read(m_serverRecords.cbegin(), m_serverRecords.cend());
     QStringList names;
     for (const LanguageRecord &record : m_records)
-        if (!m_serverRecords.contains(record))
+        if (!read.contains(record))
             names.append(record.name);
     return names;
 }
@@ -151,7 +189,7 @@ bool CLanguageList::Format(const CLanguageTable &server, QString &promptFiles, Q
 
 bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageTable) const
 {
-    QStringList changed = changedLanguages();
+    const QStringList changed = changedLanguages();
     if (changed.isEmpty()) {
         languageTable = m_serverLanguageTable;
         return true;
@@ -160,25 +198,27 @@ bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageT
     // (its name and the pairs of the files it keeps as they were), a new
     // one added at the end; the other entries, and the blanks between
     // entries, as they were.
+    const QHash<QString, QList<const LanguageRecord *>> byName = recordsByName(m_records);
     const auto entryOf = [&](const QString &name, QString &entry, const QString &serverEntry = QString()) {
         const QString id = server.IdOf(name);
         if (id.isEmpty())
             return false;
         const CTclEntry held(serverEntry.isEmpty() ? TclBareWord(name) : serverEntry);
-        QList<bool> taken(held.Count(), false);
+        PairPlaces places(held, 1, false);
         QList<CTclEntry::Element> elements{{0, held.At(0)}};
-        for (const LanguageRecord &record : m_records)
-            if (record.name == name)
-                appendPairs(held, 1, taken, record.promptFiles, id, false, elements);
+        for (const LanguageRecord *record : byName.value(name))
+            appendPairs(held, places, record->promptFiles, id, elements);
         entry = CTclEntry::Patched(held, elements, TclWord);
         return true;
     };
+    // The changed languages whose entry is not patched yet.
+    QSet<QString> unpatched(changed.cbegin(), changed.cend());
     const CTclEntry entries(m_serverLanguageTable);
     QList<CTclEntry::Element> table;
     for (int k = 0; k < entries.Count(); ++k) {
         const CTclEntry entry(entries.At(k));
         const QString name = entry.At(0);
-        if (entry.Count() == 0 || !changed.contains(name)) {
+        if (entry.Count() == 0 || !unpatched.contains(name)) {
             table.append({k, entries.At(k)});
             continue;
         }
@@ -186,9 +226,11 @@ bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageT
         if (!entryOf(name, patched, entry.IsList() ? entries.At(k) : QString()))
             return false;
         table.append({k, patched});
-        changed.removeAll(name);
+        unpatched.remove(name);
     }
-    for (const QString &name : std::as_const(changed)) {
+    for (const QString &name : changed) {
+        if (!unpatched.contains(name))
+            continue;
         QString added;
         if (!entryOf(name, added))
             return false;
@@ -200,7 +242,8 @@ bool CLanguageList::formatTable(const CLanguageTable &server, QString &languageT
 
 bool CLanguageList::formatPromptFiles(const CLanguageTable &server, QString &promptFiles) const
 {
-    const QStringList changed = changedLanguages();
+    const QStringList changedList = changedLanguages();
+    const QSet<QString> changed(changedList.cbegin(), changedList.cend());
     const bool inUseChanged = m_configured != m_serverConfigured ||
                               std::any_of(m_configured.cbegin(), m_configured.cend(),
                                           [&](const QString &name) { return changed.contains(name); });
@@ -211,16 +254,15 @@ bool CLanguageList::formatPromptFiles(const CLanguageTable &server, QString &pro
     // The pairs kept as the server spelled them, in the order of the
     // languages in use.
     const CTclEntry held(m_serverPromptFiles);
-    QList<bool> taken(held.Count(), false);
+    PairPlaces places(held, 0, true);
+    const QHash<QString, QList<const LanguageRecord *>> byName = recordsByName(m_records);
     QList<CTclEntry::Element> elements;
     for (const QString &name : m_configured) {
-        for (const LanguageRecord &record : m_records) {
-            if (record.name != name)
-                continue;
+        for (const LanguageRecord *record : byName.value(name)) {
             const QString id = server.IdOf(name);
             if (id.isEmpty())
                 return false;
-            appendPairs(held, 0, taken, record.promptFiles, id, true, elements);
+            appendPairs(held, places, record->promptFiles, id, elements);
         }
     }
     promptFiles = CTclEntry::Patched(held, elements, TclWord);

@@ -17,6 +17,7 @@
 // refuses to edit them.
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,11 @@ struct LanguageRecord {
 
     bool operator==(const LanguageRecord &) const = default;
 };
+
+inline size_t qHash(const LanguageRecord &record, size_t seed = 0)
+{
+    return qHashMulti(seed, record.name, record.promptFiles);
+}
 
 class CLanguageList {
 public:

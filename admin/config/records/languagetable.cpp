@@ -3,6 +3,8 @@
 
 #include "admin/tcl/tcllist.h"
 
+#include <utility>
+
 CLanguageTable::CLanguageTable(const QString &text)
 {
     // What is no list names no language: the Language page reads the same
@@ -14,26 +16,31 @@ CLanguageTable::CLanguageTable(const QString &text)
         const QStringList elements = splitter.SplitList(entry).value_or(QStringList());
         if (elements.size() < 2)
             continue;
-        m_entries.append(Entry{elements[0], splitter.SplitList(elements[1]).value_or(QStringList())});
+        Entry made{elements[0], splitter.SplitList(elements[1]).value_or(QStringList())};
+        // The first language of a name, or of an id, is the one looked up.
+        if (!m_byName.contains(made.name))
+            m_byName.insert(made.name, m_entries.size());
+        if (made.firstPair.size() > 1 && !m_byId.contains(made.firstPair[1]))
+            m_byId.insert(made.firstPair[1], m_entries.size());
+        m_entries.append(std::move(made));
     }
 }
 
 QString CLanguageTable::IdOf(const QString &name) const
 {
-    for (const Entry &entry : m_entries)
-        if (entry.name == name)
-            return entry.firstPair.size() >= 2 ? entry.firstPair[1] : QString();
-    return {};
+    const auto found = m_byName.constFind(name);
+    if (found == m_byName.cend())
+        return {};
+    const Entry &entry = m_entries.at(*found);
+    return entry.firstPair.size() >= 2 ? entry.firstPair[1] : QString();
 }
 
 QString CLanguageTable::NameOf(const QString &id) const
 {
     if (m_empty)
         return QStringLiteral("No language table");
-    for (const Entry &entry : m_entries)
-        if (entry.firstPair.size() > 1 && entry.firstPair[1] == id)
-            return entry.name;
-    return {};
+    const auto found = m_byId.constFind(id);
+    return found == m_byId.cend() ? QString() : m_entries.at(*found).name;
 }
 
 QStringList CLanguageTable::Names() const

@@ -4,6 +4,7 @@
 // Entries with fewer than two elements name no id and are skipped.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,5 +30,9 @@ private:
         QStringList firstPair;
     };
     QList<Entry> m_entries;
+    // The place of the first entry of each name and of each id: a site
+    // may list many thousand languages.
+    QHash<QString, qsizetype> m_byName;
+    QHash<QString, qsizetype> m_byId;
     bool m_empty = true;
 };
