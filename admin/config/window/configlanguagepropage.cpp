@@ -98,10 +98,24 @@ void CConfigLanguagePropPage::SaveToDepot()
     if (!m_initialised)
         return;
     if (m_languages.IsChanged()) {
-        if (!m_languages.Format(serverTable(), Depot()->m_promptFiles, Depot()->m_languageTable)) {
+        // Both texts may list many thousand languages.
+        struct Formatted {
+            bool made = false;
+            QString promptFiles;
+            QString languageTable;
+        };
+        const Formatted formatted = PreparedOffInterface<Formatted>(
+            tr("languages"), [languages = m_languages, text = serverTableText()] {
+                Formatted made;
+                made.made = languages.Format(CLanguageTable(text), made.promptFiles, made.languageTable);
+                return made;
+            });
+        if (!formatted.made) {
             AfxMessageBox(kNoIdMessage);
             return;
         }
+        Depot()->m_promptFiles = formatted.promptFiles;
+        Depot()->m_languageTable = formatted.languageTable;
         m_languages.Stored(Depot()->m_promptFiles, Depot()->m_languageTable);
     }
     SetModified(false);
