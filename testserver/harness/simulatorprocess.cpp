@@ -396,9 +396,15 @@ QList<LoggedCommand> SimulatorProcess::commandLog()
         entry.connection = line.left(first).toInt();
         entry.transaction = line.mid(first + 1, second - first - 1).toUInt();
         entry.text = unescapeControlText(line.mid(second + 1));
-        log << entry;
+        if (entry.text != roundTripCommand())
+            log << entry;
     }
     return log;
+}
+
+QString SimulatorProcess::roundTripCommand()
+{
+    return QStringLiteral("list {round trip}");
 }
 
 QStringList SimulatorProcess::commandTexts()

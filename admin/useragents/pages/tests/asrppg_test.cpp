@@ -8,6 +8,7 @@
 // and synonyms that go back as a well-formed list.
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/admintemplate.h"
 #include "admin/useragents/adminview.h"
 #include "admin/useragents/boxlistdlg.h"
@@ -79,7 +80,7 @@ protected:
     {
         const QRect cellRect = grid().visualItemRect(grid().item(row - 1, 0));
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellRect.center());
-        waitUntil([] { return false; }, 50);
+        DrainPostedEvents();
     }
     // Types into the synonym cell of `row` through the grid's editor.
     void typeSynonym(int row, const QString &text, bool opened = false)
@@ -260,7 +261,7 @@ TEST_F(AsrPage, RefusesSynonymsThatBreakTheRulesAndStoresNothing)
         // The administrator is still in the cell.
         ASSERT_NE(cellEditor(), nullptr);
         QTest::keyClick(cellEditor(), Qt::Key_Escape);
-        waitUntil([] { return false; }, 50);
+        DrainPostedEvents();
     }
     EXPECT_TRUE(received("UpdateUA").isEmpty());
 }
@@ -345,8 +346,8 @@ TEST_P(AsrLineOutcomes, ShowTheirMessageAndLetTheLineGo)
     selectRow(outcome.play ? 1 : 2);
     m_boxes->answer(IDOK);
     click(outcome.play ? CAsrPpg::IDC_PLAY : CAsrPpg::IDC_RECORD);
-    ASSERT_TRUE(waitUntil([&] { return !m_boxes->texts().isEmpty(); }, 5000));
-    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitUntil([&] { return !m_boxes->texts().isEmpty(); }));
+    settle();
     EXPECT_EQ(m_boxes->texts(), QStringList{QString::fromUtf8(outcome.message)});
     EXPECT_EQ(m_boxes->transcript().front().type & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(asr().GetLineState(), CAsrPpg::NoLine);

@@ -184,7 +184,7 @@ TEST_F(UnifiedMessagingPage, ASwitchWhoseSaveIsRefusedIsDroppedNotAppliedLater)
     // A later reload of the box (its edits discarded) shows it as it is;
     // nothing is switched.
     m_sheet->SendGetUA(107);
-    waitUntil([] { return false; }, 500);
+    settle();
     EXPECT_EQ(m_boxes->texts().value(2), "Discard changes?");
     EXPECT_TRUE(received("catch").isEmpty());
     EXPECT_EQ(onServer("Nf_22_Disable"), "0");
@@ -244,7 +244,7 @@ TEST_F(UnifiedMessagingPage, AClassOfServiceOffersAllButThePerUserFieldsWhatever
         EXPECT_TRUE(enabled(id)) << id;
     m_simulator->clearLog();
     QTest::mouseClick(um().GetDlgItem<QPushButton>(CIntegratedMsg::IDC_SWITCH), Qt::LeftButton);
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_TRUE(received("catch").isEmpty());
     EXPECT_EQ(m_sheet->GetMode(), CMailboxPps::ModeNormal);
 }

@@ -2,6 +2,7 @@
 // back to it: a page showing own-value and lock marks rests while nothing
 // happens, and the directory-synchronisation question comes once for each
 // change of a name, whatever the answer was.
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/pages/mailboxoptionsppg.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 
@@ -51,9 +52,10 @@ TEST_F(EditorPages, APageShowingMarksRestsWhileNothingHappens)
     ASSERT_GT(marksShown(), 0) << "own-value and lock marks";
     saveScreenshot("mailbox-editor-idle-marks.png");
     LayoutRequests requests(&shownPage());
-    // A second of rest: a page that lays itself out anew after each
-    // refresh of its marks would do so hundreds of times.
-    QTest::qWait(1000);
+    // The event loop's rounds until nothing is left to do: a page that lays
+    // itself out anew after each refresh of its marks never runs out of
+    // layouts.
+    DrainPostedEvents();
     EXPECT_LE(requests.count, 2);
 }
 

@@ -8,6 +8,7 @@
 // for another box dropped, the port groups, the days and the minutes.
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/appshelltestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/pages/newnotificationdlg.h"
 #include "admin/useragents/pages/notificationlistctrl.h"
 #include "admin/useragents/pages/notifyppg.h"
@@ -451,15 +452,16 @@ TEST_F(NotifyPage, AnInheritedNotificationIsNotOwnedAndCannotBeDeleted)
 TEST_F(NotifyPage, AReplyForAnotherBoxIsDropped)
 {
     open();
-    m_simulator->delayNextReply(1500, "GetNotifications");
+    const int heldMs = 1500;
+    m_simulator->delayNextReply(heldMs, "GetNotifications");
     m_sheet->SendGetUA(108);
-    ASSERT_TRUE(waitUntil([&] { return received("GetNotifications").size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return received("GetNotifications").size() == 1; }));
     m_sheet->SendGetUA(101);
-    ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 101 && list().isEnabled(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 101 && list().isEnabled(); }));
     EXPECT_EQ(titles(), QStringList{"Pager"});
     EXPECT_EQ(list().ItemData(0), 6);
     // The late reply for Jo's box comes and goes.
-    waitUntil([] { return false; }, 2500);
+    ASSERT_TRUE(RoundTripBehindHeldReply(*m_session, *m_simulator, heldMs));
     EXPECT_EQ(titles(), QStringList{"Pager"});
     EXPECT_EQ(list().ItemData(0), 6);
 }
