@@ -7,50 +7,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 
 namespace {
 
 constexpr int kHangLimitMs = 60000;
-// A widget that animates, or a fill in slices, keeps posting; the drain
-// stops after this many rounds all the same.
-constexpr int kMostRounds = 20;
 // A window that asks the server on a timer never falls quiet; the settling
 // stops after this many round trips all the same.
 constexpr int kMostRoundTrips = 20;
-
-// Counts the events the thread handles: a round that handled nothing but
-// its own marker found nothing left to do.
-class EventCounter : public QObject {
-public:
-    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *) override
-    {
-        ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
-
-// Handles the events posted before it, and returns how many events that was
-// (its own marker included).
-int runOneRound()
-{
-    EventCounter counter;
-    bool reached = false;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
-    while (!reached)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return counter.count();
-}
 
 class RoundTripReply : public CMessageObject {
 public:
@@ -67,13 +30,6 @@ private:
 };
 
 } // namespace
-
-void DrainPostedEvents()
-{
-    for (int round = 0; round < kMostRounds; ++round)
-        if (runOneRound() <= 1)
-            return;
-}
 
 bool RoundTrip(CServerCommandChannel &link)
 {

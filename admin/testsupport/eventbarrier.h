@@ -1,7 +1,10 @@
-// Barriers for a test's checks that something did not happen. A fixed wait
-// proves nothing on a loaded machine: these return once the program has had
+// Barriers for a test's checks that something did not happen, on the links
+// to the server (the event loop drained is the platform's): a fixed wait
+// proves nothing on a loaded machine, these return once the program has had
 // its turn, however long that took, and only a hang runs into their limit.
 #pragma once
+
+#include "platform/testsupport/eventdrain.h"
 
 #include <initializer_list>
 
@@ -10,12 +13,6 @@ class CServerCommandChannel;
 namespace testserver {
 class SimulatorProcess;
 }
-
-// Handles every event posted to this thread so far and what those post in
-// turn, until a round of the event loop handles nothing new (twenty rounds
-// at most, for a widget that animates), and deletes what was left for
-// deletion: the program has done what an action set going on this thread.
-void DrainPostedEvents();
 
 // A round trip on `link`: the server takes a link's commands in order and
 // their replies reach the user-interface thread in order, so once the reply

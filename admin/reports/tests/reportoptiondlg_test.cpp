@@ -3,6 +3,7 @@
 // The simulator's log shows the exact report commands; the report database
 // and the PDFs of the preview windows show what was stored and printed.
 #include "admin/reports/tests/reportsessiontestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/reportdatabasefiles.h"
 #include "admin/testsupport/waitnotice.h"
 
@@ -97,7 +98,7 @@ TEST_F(ReportOptionDlgTest, RunIsEnabledOnlyWhileABoxIsTicked)
         type(D::IDC_INDIVIDUAL_PORT_FROM, "3/1/2001");
         const QString folder = qEnvironmentVariable("VERBANTA_BINARY_DIR", ".") + "/screenshots";
         ASSERT_TRUE(QDir().mkpath(folder));
-        QTest::qWait(50);
+        DrainPostedEvents();
         EXPECT_TRUE(m_dialog->grab().save(folder + "/report-option-dialog.png"));
     });
     EXPECT_TRUE(m_simulator->commandTexts().isEmpty());

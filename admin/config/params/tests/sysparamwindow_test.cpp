@@ -2,7 +2,7 @@
 // the list hides what "hide_list" names, the help pane follows the
 // selection, Add, Remove and Ctrl+S act on the server, and the dialogs take
 // and give their texts. Screenshots go to the build folder.
-#include "admin/config/window/configwindowhost.h"
+#include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/config/params/addsysparamdlg.h"
 #include "admin/config/params/configsystemparamchildwnd.h"
 #include "admin/config/params/configsystemparamdoc.h"
@@ -11,8 +11,9 @@
 #include "admin/config/params/configsystemparamtemplate.h"
 #include "admin/config/params/deletesysparamdlg.h"
 #include "admin/config/params/tests/helpscriptrefusal.h"
-#include "admin/config/dialogs/elementvaluesdlg.h"
+#include "admin/config/window/configwindowhost.h"
 #include "admin/testsupport/configtestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/widgets/spreadsheet.h"
 #include "platform/strings/displaytext.h"
 
@@ -412,7 +413,7 @@ TEST_F(SysParamWindowTest, TheCloseBoxIsGreyedAndClosesNothingWhileACellIsBeingE
     QTest::mouseMove(m_window, closeBox.center());
     QTest::mouseClick(m_window, Qt::LeftButton, {}, closeBox.center());
     QTest::mouseDClick(m_window, Qt::LeftButton, {}, closeBox.center());
-    QTest::qWait(50);
+    DrainPostedEvents();
     ASSERT_TRUE(m_window);
     EXPECT_TRUE(grid()->IsEditing());
 
@@ -439,8 +440,7 @@ TEST_F(SysParamWindowTest, ElementValuesDropsAnEmptiedRowAndMovesOnlyWithinTheLi
         QTest::mouseClick(d->GetDlgItem<QPushButton>(CElementValuesDlg::IDC_MOVE_DOWN), Qt::LeftButton);
         EXPECT_EQ(d->Elements(), (QStringList{"a", "b c", "d"}));
         grid->item(1, 0)->setText(QString());
-        QTest::qWait(1);
-        QCoreApplication::processEvents();
+        DrainPostedEvents();
         EXPECT_EQ(d->Elements(), (QStringList{"a", "d"}));
         grid->setCurrentCell(1, 0);
         QTest::mouseClick(d->GetDlgItem<QPushButton>(CElementValuesDlg::IDC_DELETE), Qt::LeftButton);
@@ -726,7 +726,7 @@ TEST_F(SysParamWindowTest, AHugeValueIsShownBoundedAndKeptWholeWhenAnotherIsSave
     editor->selectAll();
     QTest::keyClicks(editor, "4321");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
+    DrainPostedEvents();
     QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
     const QStringList log = m_server->commandTexts();
     ASSERT_EQ(log.size(), 1);

@@ -9,6 +9,7 @@
 #include "admin/reports/templates/rptmbtemplate.h"
 #include "admin/reports/templates/vpimtemplate.h"
 #include "platform/msgbox/messageboxscript.h"
+#include "platform/testsupport/eventdrain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,7 +124,7 @@ protected:
     {
         const QString shots = qEnvironmentVariable("VERBANTA_BINARY_DIR", ".") + "/screenshots";
         ASSERT_TRUE(QDir().mkpath(shots));
-        QTest::qWait(50);
+        DrainPostedEvents();
         EXPECT_TRUE(m_editor->grab().save(shots + "/" + name));
     }
 
