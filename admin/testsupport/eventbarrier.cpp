@@ -2,11 +2,9 @@
 #include "admin/testsupport/eventbarrier.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/testsupport/appshelltestbase.h"
 #include "platform/messages/messageobject.h"
 #include "testserver/harness/simulatorprocess.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -37,13 +35,8 @@ bool RoundTrip(CServerCommandChannel &link)
     if (FAILED(link.SendAsync(&reply, WM_SERVER_REPLY, 0, testserver::SimulatorProcess::roundTripCommand(),
                               false)))
         return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!reply.answered()) {
-        if (clock.elapsed() > kHangLimitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    if (!WaitFor([&reply] { return reply.answered(); }, kHangLimitMs))
+        return false;
     DrainPostedEvents();
     return true;
 }

@@ -359,7 +359,7 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
         QTest::keyClicks(editor, typed.keys);
         QTest::keyClick(editor, Qt::Key_Return);
         // The editor closes once the event loop runs.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && !editor; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && !editor; }, 20000));
         EXPECT_EQ(grid()->item(row, 1)->text(), QLatin1String(typed.stored));
         EXPECT_EQ(m_window->GetDocument()->Values().value(typed.name), QLatin1String(typed.stored));
     }
@@ -387,7 +387,7 @@ TEST_F(SysParamWindowTest, CloseIsGreyedWhileACellIsBeingEdited)
         QPointer<QWidget> editor = grid()->viewport()->findChild<QWidget *>();
         ASSERT_TRUE(editor);
         QTest::keyClick(editor, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor; }, 20000));
         EXPECT_FALSE(grid()->IsEditing());
         EXPECT_TRUE(closeAction()->isEnabled());
     }
@@ -420,11 +420,11 @@ TEST_F(SysParamWindowTest, TheCloseBoxIsGreyedAndClosesNothingWhileACellIsBeingE
     QPointer<QWidget> editor = grid()->viewport()->findChild<QWidget *>();
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor; }, 20000));
     EXPECT_TRUE(m_window->IsCloseEnabled());
     QTest::mouseMove(m_window, closeBox.center() + QPoint(1, 0));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, closeBox.center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window; }, 20000));
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 

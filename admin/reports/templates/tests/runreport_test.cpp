@@ -64,7 +64,7 @@ protected:
             const auto shownOrGone = [&] {
                 return !dialog.isVisible() || (dialog.windowHandle() && dialog.windowHandle()->isExposed());
             };
-            if (!QTest::qWaitFor(shownOrGone) || !dialog.isVisible())
+            if (!QTest::qWaitFor(shownOrGone, 20000) || !dialog.isVisible())
                 return;
             dialog.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));

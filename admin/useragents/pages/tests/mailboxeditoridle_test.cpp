@@ -73,7 +73,7 @@ TEST_F(EditorPages, TheSynchronisationQuestionComesOnceForEachChangeOfAName)
     type(CInhPropertyPg::IDC_COMMENT, "Back on Monday");
     apply();
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "101");
-    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }));
     type(CInhPropertyPg::IDC_COMMENT, "Still on leave");
     apply();
     EXPECT_EQ(received("UpdateUA").size(), 3) << received("UpdateUA").join('\n').toStdString();
@@ -95,7 +95,7 @@ TEST_F(EditorPages, ANameLeftUnsavedOnAnotherBoxAsksNothing)
     type(CInhPropertyPg::IDC_NAME1, "Hannah");
     m_boxes->answer(IDOK);
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "101");
-    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }));
     ASSERT_EQ(m_boxes->texts().size(), 1) << "the edit is discarded";
     type(CInhPropertyPg::IDC_COMMENT, "Still on leave");
     apply();

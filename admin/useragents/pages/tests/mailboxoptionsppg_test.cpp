@@ -138,7 +138,7 @@ TEST_F(OptionsPage, ACopyTimeThatIsNoHourAndMinuteShowsEmptyAndGoesBackAsItCame)
     auto *from = options().GetDlgItem<QTimeEdit>(CMailboxOptionsPpg::IDC_COPY_FROM);
     ASSERT_EQ(from->time(), QTime(7, 5));
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "105");
-    ASSERT_TRUE(waitUntil([&] { return options().GetMailboxNumber() == 105; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return options().GetMailboxNumber() == 105; }));
     EXPECT_TRUE(from->text().trimmed().isEmpty()) << "never box 106's time: " << from->text().toStdString();
     EXPECT_EQ(options().GetDlgItem<QTimeEdit>(CMailboxOptionsPpg::IDC_COPY_TO)->text(), "17:30");
     saveScreenshot("mailbox-page-options-no-copy-time.png");
