@@ -21,8 +21,6 @@ public:
     // made, at once when the first slice made them all. True when it did.
     bool Start(int count, std::function<void(int index)> makeRow, std::function<void()> finished = {});
     bool IsFilling() const { return m_made < m_count; }
-    int Made() const { return m_made; }
-    int Count() const { return m_count; }
 
 signals:
     // After each slice that left rows to make.

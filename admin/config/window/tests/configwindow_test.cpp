@@ -1,8 +1,8 @@
 // The configuration window on the Voice Ports page against the simulator's
 // realistic configuration, used as its user uses it: it opens once, shows
 // the ports, takes an extension and an answer method, and its OK, Apply and
-// Cancel buttons and the frame's close box ask what the Parts ask; what
-// reaches the server is counted in the simulator's log.
+// Cancel buttons and the frame's close box ask before anything is written or
+// thrown away; what reaches the server is counted in the simulator's log.
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/window/configdoc.h"
 #include "admin/config/window/configdoctemplate.h"
