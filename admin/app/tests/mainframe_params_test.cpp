@@ -161,7 +161,10 @@ TEST_F(MainFrameParams, CtrlF4AndFileCloseWaitForACellEditAndThenAsk)
 {
     CellEdit edit;
     ASSERT_NO_FATAL_FAILURE(typeIntoTheMenuTimeOut(edit));
-    auto &[window, grid, row, editor] = edit;
+    QPointer<CConfigSystemParamChildWnd> &window = edit.window;
+    CSpreadSheet *grid = edit.grid;
+    const int row = edit.row;
+    QPointer<QLineEdit> &editor = edit.editor;
 
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
     DrainPostedEvents();
@@ -200,7 +203,9 @@ TEST_F(MainFrameParams, ExitWhileACellIsEditedAsksAboutTheTypedValue)
 {
     CellEdit edit;
     ASSERT_NO_FATAL_FAILURE(typeIntoTheMenuTimeOut(edit));
-    auto &[window, grid, row, editor] = edit;
+    QPointer<CConfigSystemParamChildWnd> &window = edit.window;
+    CSpreadSheet *grid = edit.grid;
+    const int row = edit.row;
 
     m_boxes->answer(IDCANCEL);
     m_frame->close(); // as its close box and File > Exit do
