@@ -19,8 +19,11 @@
 namespace testserver {
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
-constexpr int kAnswerTimeoutMs = 20000;
+// Limits that only catch a hang: a simulator that shares two cores with
+// dozens of tests can take a long while to start, or to seed tens of
+// thousands of values.
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kAnswerTimeoutMs = 120000;
 constexpr int kStopTimeoutMs = 5000;
 constexpr int kAddressAttempts = 32;
 // vserver.tcl's exit status when its address and port are taken.
