@@ -117,7 +117,8 @@ void CPortStatusDlg::subscribe()
     const QString trace = ChanviewString(IDS_CV_REGISTER_TRACE);
     try {
         m_pSession->Execute(trace, true, 1);
-        m_subscription = m_sink->Subscribe(this, WM_SERVER_REPLY, TraceRequestCode, trace, false, 1);
+        m_subscription = m_sink->Subscribe(this, WM_SERVER_REPLY, TraceRequestCode, trace, false, 1,
+                                           CPortTraceLine::BacklogKey(true));
         m_pSession->Execute(ChanviewString(IDS_CV_RESOURCE_SNAPSHOT), true, 1);
     } catch (const CZltException &failure) {
         // A link that ended during these waits fails the next send: that is

@@ -13,6 +13,7 @@
 #include "admin/app/mainframe.h"
 #include "admin/app/rememberedpassword.h"
 #include "admin/app/runconfigwizarddlg.h"
+#include "admin/res/adminstrings.h"
 #include "admin/session/dispatcherpool.h"
 #include "admin/session/loginstatusthread.h"
 #include "admin/session/serverexitnotice.h"
@@ -352,6 +353,7 @@ bool CAdminApp::Login()
         switch (batch) {
         case LoginBatch::Read:
             previousSession.reset();
+            tellUnreadableLoginLists();
             return true;
         case LoginBatch::Cancelled:
             // The administrator gave up on this server, not on the program:
@@ -461,6 +463,7 @@ void CAdminApp::clearLoginData()
     m_roots.clear();
     m_allowedUAs.Clear();
     m_strAllowedUAs.clear();
+    m_unreadableLists.clear();
 }
 
 CAdminApp::LoginBatch CAdminApp::LoadUserRights()
@@ -496,12 +499,12 @@ bool CAdminApp::ReadLoginBatchReply(const QString &reply)
 {
     if (IsErrorReply(reply))
         return false;
-    QStringList answers;
-    m_listSplitter.SplitList(reply, answers);
     // A reply that is no list, or an empty one, tells nothing about the
     // account: it is no login.
-    if (answers.isEmpty())
+    const std::optional<QStringList> read = m_listSplitter.SplitList(reply);
+    if (!read || read->isEmpty())
         return false;
+    const QStringList &answers = *read;
 
     clearLoginData();
     for (size_t i = 0; i < kBatch.size() && qsizetype(i) < answers.size(); ++i) {
@@ -521,10 +524,12 @@ bool CAdminApp::ReadLoginBatchReply(const QString &reply)
                     return false;
                 break; // the root stays empty
             }
-            QStringList fields;
-            m_listSplitter.SplitList(*answer, fields);
-            if (fields.size() > 3)
-                m_roots[UserAgentRoot(step.root)] = fields[3];
+            // A root that cannot be read is as good as none.
+            const std::optional<QStringList> fields = m_listSplitter.SplitList(*answer);
+            if (!fields && i < kFirstOptionalStep)
+                return false;
+            if (fields && fields->size() > 3)
+                m_roots[UserAgentRoot(step.root)] = fields->at(3);
             break;
         }
         case BatchKind::Variable:
@@ -562,19 +567,19 @@ void CAdminApp::readVariable(size_t step, const QString &element)
         readNotificationEvents(element);
         break;
     case 11:
-        readSortedList(element, m_notificationApps);
+        readSortedList(kBatch[step].variable, element, m_notificationApps);
         break;
     case 12:
-        readSortedList(element, m_tuiDisabledApps);
+        readSortedList(kBatch[step].variable, element, m_tuiDisabledApps);
         break;
     case 13:
         m_strAimNormal = element;
         break;
     case 14:
-        readSortedList(element, m_t1Protocols);
+        readSortedList(kBatch[step].variable, element, m_t1Protocols);
         break;
     case 15:
-        readSortedList(element, m_userApps);
+        readSortedList(kBatch[step].variable, element, m_userApps);
         break;
     default:
         Q_ASSERT(false);
@@ -602,8 +607,8 @@ std::optional<uint32_t> CAdminApp::ParseRightsWord(const QString &text)
 
 bool CAdminApp::readRights(const QString &answer)
 {
-    QStringList fields;
-    m_listSplitter.SplitList(answer, fields);
+    const QStringList fields = m_listSplitter.SplitList(answer).value_or(QStringList());
+    // An account that cannot be read has no rights to read either.
     const std::optional<uint32_t> rights = fields.size() >= 2 ? ParseRightsWord(fields[1]) : std::nullopt;
     if (!rights)
         return false;
@@ -625,11 +630,14 @@ bool CAdminApp::readRights(const QString &answer)
 void CAdminApp::readNotificationEvents(const QString &element)
 {
     m_notificationEvents.clear();
-    QStringList items;
-    m_listSplitter.SplitList(element, items);
-    for (const QString &item : items) {
-        QStringList parts;
-        m_listSplitter.SplitList(item, parts);
+    const std::optional<QStringList> items = m_listSplitter.SplitList(element);
+    if (!items) {
+        m_unreadableLists.append({QStringLiteral("Notification_Events"), element});
+        return;
+    }
+    for (const QString &item : *items) {
+        // An event that cannot be read names none, as one without a number.
+        const QStringList parts = m_listSplitter.SplitList(item).value_or(QStringList());
         CNotificationEvent event;
         bool isNumber = false;
         const uint32_t code = parts.isEmpty() ? 0 : parts[0].toUInt(&isNumber);
@@ -643,16 +651,27 @@ void CAdminApp::readNotificationEvents(const QString &element)
     }
 }
 
-void CAdminApp::readSortedList(const QString &element, QStringList &target) const
+void CAdminApp::readSortedList(const char *variable, const QString &element, QStringList &target)
 {
     target.clear();
-    QStringList items;
-    m_listSplitter.SplitList(element, items);
+    const std::optional<QStringList> read = m_listSplitter.SplitList(element);
+    if (!read) {
+        m_unreadableLists.append({QLatin1String(variable), element});
+        return;
+    }
+    QStringList items = *read;
     const auto firstEmpty = std::stable_partition(items.begin(), items.end(),
                                                   [](const QString &item) { return !item.isEmpty(); });
     std::stable_sort(items.begin(), firstEmpty,
                      [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
     target = items;
+}
+
+void CAdminApp::tellUnreadableLoginLists() const
+{
+    // What they would offer is missing from the windows, which go on without it.
+    for (const auto &[name, value] : m_unreadableLists)
+        AfxMessageBox(UnreadableListMessage(name, value), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // --- allowed user agents -----------------------------------------------------

@@ -110,8 +110,12 @@ public:
     LoginBatch LoadUserRights();
     // Takes the login batch's answer (the list of its eighteen results, or
     // fewer: the steps present are kept); false when a needed answer is
-    // missing or an error.
+    // missing, an error or cannot be read. A variable whose value is no Tcl
+    // list offers nothing and is kept in UnreadableLoginLists, which the
+    // login then tells the administrator.
     bool ReadLoginBatchReply(const QString &reply);
+    // The login's variables that are no Tcl list: name and value.
+    QList<std::pair<QString, QString>> UnreadableLoginLists() const { return m_unreadableLists; }
     // A rights word as the server writes it: decimal, taken modulo 2^32.
     static std::optional<uint32_t> ParseRightsWord(const QString &text);
 
@@ -236,7 +240,8 @@ private:
     bool readRights(const QString &answer);
     void readVariable(size_t step, const QString &element);
     void readNotificationEvents(const QString &element);
-    void readSortedList(const QString &element, QStringList &target) const;
+    void readSortedList(const char *variable, const QString &element, QStringList &target);
+    void tellUnreadableLoginLists() const;
     bool createMainFrame();
     CProfile profile() const;
 
@@ -262,6 +267,7 @@ private:
     QStringList m_userApps;
     QStringList m_tuiDisabledApps;
     QStringList m_t1Protocols;
+    QList<std::pair<QString, QString>> m_unreadableLists;
 
     std::unique_ptr<CZELTSession> m_pSession;
     QPointer<CMainFrame> m_pMainFrame;

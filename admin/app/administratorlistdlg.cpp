@@ -3,19 +3,25 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/app/manageadminsdlg.h"
+#include "admin/session/offinterfacework.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/colorlistctrl.h"
+#include "admin/widgets/slicedfill.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -29,6 +35,9 @@ const char *const kAdministratorComment = "Can administrator all Department Admi
 // The widths of the second and third columns (string 61540); the first is
 // always 100.
 const char *const kColumnWidths = "\"100,100,300\"";
+const char *const kReading = "Reading the administrator accounts\u2026";
+const char *const kUnreadable =
+    "The administrator accounts cannot be shown: the server's list of them cannot be read as a list.";
 constexpr uint32_t kMinimumRights = 0x04000000;
 constexpr uint32_t kAdministratorRights = 0x20000000;
 
@@ -36,7 +45,8 @@ constexpr uint32_t kAdministratorRights = 0x20000000;
 
 CAdministratorListDlg::CAdministratorListDlg(QWidget *parent, std::function<void()> onDestroyed)
     : CDialog(IDD, QStringLiteral("Manage Administrators"), parent), m_onDestroyed(std::move(onDestroyed)),
-      m_list(SetDlgCtrlID(new CColorListCtrl(this), IDC_LIST))
+      m_list(SetDlgCtrlID(new CColorListCtrl(this), IDC_LIST)), m_notice(new QLabel(this)),
+      m_fill(new CSlicedFill(this))
 {
     auto *buttons = new QVBoxLayout;
     for (auto [id, text] : {std::pair{IDC_ADD, "Add"}, std::pair{IDC_MODIFY, "Modify"},
@@ -46,8 +56,15 @@ CAdministratorListDlg::CAdministratorListDlg(QWidget *parent, std::function<void
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    auto *listAndNotice = new QVBoxLayout;
+    listAndNotice->addWidget(m_list, 1);
+    listAndNotice->addWidget(m_notice);
+    m_notice->hide();
+    connect(m_fill, &CSlicedFill::Progress, this, [this](int made, int count) {
+        m_notice->setText(QStringLiteral("%1 (%2 of %3)").arg(QString::fromUtf8(kReading)).arg(made).arg(count));
+    });
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_list, 1);
+    layout->addLayout(listAndNotice, 1);
     layout->addLayout(buttons);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -105,35 +122,87 @@ bool CAdministratorListDlg::OnInitDialog()
     return true;
 }
 
-void CAdministratorListDlg::fill()
+void CAdministratorListDlg::fill(const QString &selectAfter)
 {
+    m_fill->Start(0, {});
     m_list->DeleteAllItems();
+    m_accounts.clear();
+    setReading(true);
     CPendingCommand pending = m_session->BeginCommand(QStringLiteral("GetRemoteUsersList "), true, 1);
     const QString reply = m_session->WaitReply(pending);
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        setReading(false);
+        if (!UnansweredReply::TellReadFailure(QStringLiteral("The accounts could not be listed"), reply))
+            AfxMessageBox(reply);
         return;
     }
     const uint32_t ownLevel = theApp().RightsLevel();
-    QStringList accounts;
-    m_session->ListSplitter().SplitList(reply, accounts);
-    for (const QString &account : std::as_const(accounts)) {
-        QStringList fields;
-        m_session->ListSplitter().SplitList(account, fields);
-        if (fields.size() < 2)
+    std::optional<std::optional<QList<Account>>> read = COffInterfaceWork::Run<std::optional<QList<Account>>>(
+        QString::fromUtf8(kReading), [reply, ownLevel] { return accountsBelow(reply, ownLevel); });
+    if (!read || !*read) {
+        setReading(false);
+        if (read)
+            AfxMessageBox(QString::fromUtf8(kUnreadable));
+        return;
+    }
+    m_accounts = std::move(**read);
+    m_levelMeasured = {false, false};
+    m_fill->Start(int(m_accounts.size()), [this](int index) { makeRow(index); },
+                  [this, selectAfter] {
+                      setReading(false);
+                      if (!selectAfter.isEmpty())
+                          selectName(selectAfter);
+                  });
+}
+
+std::optional<QList<CAdministratorListDlg::Account>> CAdministratorListDlg::accountsBelow(const QString &reply,
+                                                                                          uint32_t ownLevel)
+{
+    const CTclList splitter;
+    const std::optional<CTclElements> accounts = splitter.Split(reply.toUtf8());
+    if (!accounts)
+        return std::nullopt;
+    QList<Account> below;
+    for (qsizetype i = 0; i < accounts->size(); ++i) {
+        const std::optional<CTclElements> fields = splitter.Split(accounts->at(i).toByteArray());
+        if (!fields || fields->size() < 2)
             continue; // no rights word: nothing to show or to judge it by
-        const std::optional<uint32_t> rights = CAdminApp::ParseRightsWord(fields.at(1));
+        const std::optional<uint32_t> rights = CAdminApp::ParseRightsWord(fields->text(1));
         if (!rights || (*rights >> 24) >= ownLevel)
             continue;
-        const bool department = *rights < kAdministratorRights;
-        const int row = m_list->InsertItem(m_list->GetItemCount(), fields.at(0));
-        m_list->SetItemText(row, 1, QString::fromUtf8(department ? kDepartment : kAdministrator));
-        m_list->SetItemText(row, 2,
-                            QString::fromUtf8(department ? kDepartmentComment : kAdministratorComment));
-        m_list->SetItemData(row, quintptr(row));
-        for (int column = 0; column < m_list->columnCount(); ++column)
-            m_list->WidenColumnToFit(column, row);
+        below.append(Account{fields->text(0), *rights < kAdministratorRights});
     }
+    return below;
+}
+
+void CAdministratorListDlg::makeRow(int index)
+{
+    const Account &account = m_accounts.at(index);
+    const int row = m_list->InsertItem(m_list->GetItemCount(), account.name);
+    m_list->SetItemText(row, 1, QString::fromUtf8(account.department ? kDepartment : kAdministrator));
+    m_list->SetItemText(row, 2, QString::fromUtf8(account.department ? kDepartmentComment : kAdministratorComment));
+    m_list->SetItemData(row, quintptr(row));
+    m_list->WidenColumnToFit(0, row);
+    // The level and its comment are one of two texts: measured once each.
+    if (std::exchange(m_levelMeasured[account.department], true))
+        return;
+    for (int column = 1; column < m_list->columnCount(); ++column)
+        m_list->WidenColumnToFit(column, row);
+}
+
+bool CAdministratorListDlg::IsReading() const
+{
+    return m_reading;
+}
+
+void CAdministratorListDlg::setReading(bool reading)
+{
+    m_reading = reading;
+    m_notice->setText(QString::fromUtf8(kReading));
+    m_notice->setVisible(reading);
+    if (!reading)
+        m_accounts.clear();
+    updateButtons();
 }
 
 void CAdministratorListDlg::selectName(const QString &name)
@@ -150,7 +219,8 @@ void CAdministratorListDlg::selectName(const QString &name)
 
 void CAdministratorListDlg::updateButtons()
 {
-    const bool selected = !m_selectedName.isEmpty();
+    const bool selected = !m_selectedName.isEmpty() && !m_reading;
+    GetDlgItem(IDC_ADD)->setEnabled(!m_reading);
     GetDlgItem(IDC_MODIFY)->setEnabled(selected);
     GetDlgItem(IDC_DELETE)->setEnabled(selected);
 }
@@ -192,29 +262,32 @@ void CAdministratorListDlg::OnCancel()
 
 void CAdministratorListDlg::OnAdd()
 {
+    if (m_reading)
+        return;
     const QString previous = m_selectedName;
     CManageAdminsDlg dialog(*m_session, this, QString(), CManageAdminsDlg::ModeAdd);
-    if (dialog.DoModal() == IDOK) {
-        fill();
-        selectName(dialog.GetName());
-    } else {
+    if (dialog.DoModal() == IDOK)
+        fill(dialog.GetName());
+    else
         selectName(previous);
-    }
 }
 
 void CAdministratorListDlg::OnModify()
 {
-    if (m_selectedName.isEmpty())
+    if (m_selectedName.isEmpty() || m_reading)
         return;
     const QString name = m_selectedName;
     CManageAdminsDlg dialog(*m_session, this, name, CManageAdminsDlg::ModeModify);
     if (dialog.DoModal() == IDOK)
-        fill();
-    selectName(name);
+        fill(name);
+    else
+        selectName(name);
 }
 
 void CAdministratorListDlg::OnDelete()
 {
+    if (m_reading)
+        return;
     if (m_selectedName.isEmpty()) {
         AfxMessageBox(QString::fromUtf8(kNothingToDelete));
         return;
@@ -224,6 +297,14 @@ void CAdministratorListDlg::OnDelete()
         return;
     const QString reply =
         m_session->Execute(QStringLiteral("DeleteRemoteUser %1").arg(TclWord(m_selectedName)), true, 1);
+    if (UnansweredReply::TellUnknownOutcome(reply,
+                                            QStringLiteral("account %1 was deleted").arg(m_selectedName),
+                                            QStringLiteral("The accounts are read again from the server."))) {
+        m_selectedName.clear();
+        fill();
+        updateButtons();
+        return;
+    }
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;

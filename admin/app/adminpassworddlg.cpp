@@ -5,6 +5,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/res/adminstrings.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -64,9 +65,12 @@ bool CAdminPasswordDlg::readAccount()
         AfxMessageBox(e.text());
         return false;
     }
-    QStringList fields;
-    if (!IsErrorReply(reply))
-        m_pSession->ListSplitter().SplitList(reply, fields);
+    if (UnansweredReply::TellReadFailure(tr("The account of %1 could not be read").arg(m_strUser), reply))
+        return false;
+    // An account that cannot be read is as good as none.
+    const QStringList fields = IsErrorReply(reply)
+                                   ? QStringList()
+                                   : m_pSession->ListSplitter().SplitList(reply).value_or(QStringList());
     const std::optional<uint32_t> rights =
         fields.size() >= 3 ? CAdminApp::ParseRightsWord(fields[1]) : std::nullopt;
     // The fourth field goes back as a number; an account without one has 0.
@@ -109,6 +113,13 @@ bool CAdminPasswordDlg::Apply()
     try {
         CPendingCommand pending = m_pSession->BeginCommand(command);
         const QString reply = m_pSession->WaitReply(pending);
+        // The program keeps the password it knows to work; the same change
+        // sent again does no harm.
+        if (UnansweredReply::TellUnknownOutcome(reply, tr("the password of %1 was changed").arg(m_strUser),
+                                                tr("Enter it again to be sure."))) {
+            GotoDlgCtrl(newValueEdit());
+            return false;
+        }
         if (IsErrorReply(reply))
             refusal = reply;
     } catch (const CZltException &e) {

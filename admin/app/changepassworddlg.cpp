@@ -109,7 +109,7 @@ void CChangePasswordDlg::endIfServerLost()
 {
     if (!CServerExitNotice::IsServerLost())
         return;
-    EndAdminForLostServer(tr("Server Shutdown occured, Admin will be closed"));
+    EndAdminForLostServer(tr("Server Shutdown occured, Admin will be closed"), CServerExitNotice::Cause());
 }
 
 void CChangePasswordDlg::clearValues()

@@ -3,6 +3,7 @@
 #include "admin/app/configwizardaccess.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 
 namespace {
@@ -20,5 +21,9 @@ bool GetConfigWizardAccessed(CServerCommandChannel &channel)
 
 bool SetConfigWizardAccessed(CServerCommandChannel &channel)
 {
-    return !IsErrorReply(channel.Execute(QStringLiteral("ConfigSetString %1 true 1\r\n").arg(kVariable)));
+    const QString reply = channel.Execute(QStringLiteral("ConfigSetString %1 true 1\r\n").arg(kVariable));
+    UnansweredReply::TellUnknownOutcome(
+        reply, QStringLiteral("the server noted that the configuration wizard was run"),
+        QStringLiteral("If not, it is offered again at the next login."));
+    return !IsErrorReply(reply);
 }

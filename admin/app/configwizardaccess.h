@@ -11,5 +11,6 @@ class CServerCommandChannel;
 // be carried.
 bool GetConfigWizardAccessed(CServerCommandChannel &channel);
 // Records on the server that the wizard counts as run; false when the
-// server refused (an error reply). Throws CZltException as above.
+// server refused (an error reply) or did not answer (told here). Throws
+// CZltException as above.
 bool SetConfigWizardAccessed(CServerCommandChannel &channel);

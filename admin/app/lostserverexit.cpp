@@ -1,7 +1,6 @@
 // The end of admin when its server is gone; see lostserverexit.h.
 #include "admin/app/lostserverexit.h"
 
-#include "admin/session/serverexitnotice.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QString>
@@ -9,9 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-void EndAdminForLostServer(const QString &lostServerText)
+void EndAdminForLostServer(const QString &lostServerText, const QString &cause)
 {
-    const QString cause = CServerExitNotice::Cause();
     const QString text = cause.isEmpty()
                              ? lostServerText
                              : lostServerText + QStringLiteral("\n\n") + cause.left(1).toUpper() + cause.mid(1);

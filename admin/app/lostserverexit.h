@@ -10,4 +10,5 @@
 
 class QString;
 
-[[noreturn]] void EndAdminForLostServer(const QString &lostServerText);
+// `cause`: why the link ended, as the session told the lost-server latch.
+[[noreturn]] void EndAdminForLostServer(const QString &lostServerText, const QString &cause);

@@ -39,6 +39,7 @@
 #include "admin/reports/templates/vpimtemplate.h"
 #include "admin/res/applicationicon.h"
 #include "admin/session/serverexitnotice.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
@@ -62,6 +63,7 @@
 #include "admin/useragents/cosdoc.h"
 #include "admin/useragents/pages/mailboxpages.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/asksbeforeclosing.h"
 #include "admin/widgets/configurationmenu.h"
 #include "admin/widgets/mdicloseitem.h"
 #include "admin/widgets/systemclockdlg.h"
@@ -765,8 +767,11 @@ void CMainFrame::OnServerExit(bool loginCompleted)
     if (m_endingForLostServer)
         return;
     m_endingForLostServer = true;
+    // Letting go of the window re-arms the latch, which forgets the cause
+    // the session gave with the loss: it is taken first.
+    const QString cause = CServerExitNotice::Cause();
     CServerExitNotice::SetMainWindow(nullptr);
-    EndAdminForLostServer(QString::fromUtf8(loginCompleted ? kServerShutdown : kLoginFailed));
+    EndAdminForLostServer(QString::fromUtf8(loginCompleted ? kServerShutdown : kLoginFailed), cause);
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
@@ -800,7 +805,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-bool CMainFrame::closeOwnWindows()
+QList<QPointer<QWidget>> CMainFrame::ownWindows() const
 {
     QList<QPointer<QWidget>> windows;
     for (QMdiSubWindow *child : m_mdiArea->subWindowList())
@@ -808,6 +813,12 @@ bool CMainFrame::closeOwnWindows()
     for (const QPointer<QWidget> &editor : m_editors)
         if (editor)
             windows.append(editor);
+    return windows;
+}
+
+bool CMainFrame::closeOwnWindows()
+{
+    const QList<QPointer<QWidget>> windows = ownWindows();
     // Each window closes as its own close box closes it, asking about its
     // unsaved edits. One that goes later (deleted once control returns) is
     // gone as soon as it is out of sight; one still in sight refused, and
@@ -1036,7 +1047,7 @@ void CMainFrame::changeEvent(QEvent *event)
 
 // --- command handlers ----------------------------------------------------------
 
-bool CMainFrame::executeOnAppSession(const QString &command, QString &reply)
+bool CMainFrame::executeOnAppSession(const QString &command, QString &reply, const OnAppSession &unanswered)
 {
     CZELTSession *session = theApp().GetSession();
     Q_ASSERT(session);
@@ -1044,15 +1055,24 @@ bool CMainFrame::executeOnAppSession(const QString &command, QString &reply)
         CWaitCursor wait;
         reply = session->Execute(command);
     }
-    if (IsErrorReply(reply)) {
+    if (!IsErrorReply(reply))
+        return true;
+    const bool told = unanswered.changes
+                          ? UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then)
+                          : UnansweredReply::TellReadFailure(unanswered.text, reply);
+    if (!told)
         AfxMessageBox(reply, MB_OK | MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CMainFrame::OnConnectToServer()
 {
+    // The new login ends every window: each asks about its edits first, as
+    // at Exit, and a window the administrator keeps keeps the old login.
+    // Asked before the login, whose failure leaves the windows open, and
+    // while the session their saves go through is still the one they had.
+    if (!askWindowsBeforeNewLogin())
+        return;
     if (!theApp().Login())
         return;
     closeWindowsForNewLogin();
@@ -1062,6 +1082,17 @@ void CMainFrame::OnConnectToServer()
     for (HWND console : std::as_const(m_consoles))
         PostMessage(console, WM_CLOSE, 0, 0);
     SetServerText(theApp().Host());
+}
+
+bool CMainFrame::askWindowsBeforeNewLogin()
+{
+    const QList<QPointer<QWidget>> windows = ownWindows();
+    for (const QPointer<QWidget> &window : windows) {
+        auto *asking = dynamic_cast<AsksBeforeClosing *>(window.data());
+        if (asking && !asking->QueryClose())
+            return false;
+    }
+    return true;
 }
 
 void CMainFrame::closeWindowsForNewLogin()
@@ -1155,6 +1186,9 @@ void CMainFrame::showEditorView(CAdminView *view)
     connect(view, &CAdminView::directorySyncRequested, this, [this] { OnCommand(ID_ASR_SYNC); });
     connect(view, &CAdminView::messageLineChanged, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
+    // The view says what it does before it is shown (its first box on the
+    // way): the status bar says it too from now.
+    statusBar()->showMessage(view->MessageLine());
     const bool cos = dynamic_cast<CCOSDoc *>(view->GetDocument()) != nullptr;
     // Queued: the list that asks is inside a mouse event of its own.
     connect(
@@ -1443,7 +1477,8 @@ void CMainFrame::OnConfigWizard()
 void CMainFrame::OnDateTime()
 {
     QString reply;
-    if (!executeOnAppSession(QStringLiteral("GetTime"), reply))
+    if (!executeOnAppSession(QStringLiteral("GetTime"), reply,
+                             OnAppSession::Read(QStringLiteral("The server's time could not be read"))))
         return;
     const std::optional<QDateTime> serverTime = parseServerTime(reply);
     if (!serverTime) {
@@ -1454,7 +1489,10 @@ void CMainFrame::OnDateTime()
     clock.m_time = *serverTime;
     if (clock.DoModal() != IDOK)
         return;
-    executeOnAppSession(formatSetTime(clock.m_time.toLocalTime()), reply);
+    executeOnAppSession(
+        formatSetTime(clock.m_time.toLocalTime()), reply,
+        OnAppSession::Change(QStringLiteral("the server's time was set"),
+                             QStringLiteral("Open Date/Time again to see the time it keeps.")));
 }
 
 void CMainFrame::OnReportOption1()
@@ -1508,7 +1546,10 @@ void CMainFrame::OnShutdown()
     if (AfxMessageBox(QString::fromUtf8(kShutdownQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     QString reply;
-    if (!executeOnAppSession(QStringLiteral("OSShutdown"), reply))
+    if (!executeOnAppSession(
+            QStringLiteral("OSShutdown"), reply,
+            OnAppSession::Change(QStringLiteral("the server is shutting down"),
+                                 QStringLiteral("If it is, admin closes when the server goes."))))
         return;
     OnServerExit(true);
 }
@@ -1517,15 +1558,25 @@ void CMainFrame::OnAsrSync()
 {
     CZELTSession *session = theApp().GetSession();
     QString reply;
-    if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply))
+    if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply,
+                             OnAppSession::Read(QStringLiteral("The aliases could not be listed"))))
         return;
-    QStringList aliases;
-    session->ListSplitter().SplitList(reply, aliases);
-    if (!aliases.contains(QString::fromUtf8(kAsrAlias))) {
+    const std::optional<QStringList> aliases = session->ListSplitter().SplitList(reply);
+    if (!aliases) {
+        AfxMessageBox(QStringLiteral(
+                          "The aliases could not be listed: the server's reply cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(reply)),
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!aliases->contains(QString::fromUtf8(kAsrAlias))) {
         AfxMessageBox(QString::fromUtf8(kAsrNotAvailable), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!executeOnAppSession(QStringLiteral("GetAlias %1").arg(QString::fromUtf8(kAsrAlias)), reply))
+    if (!executeOnAppSession(
+            QStringLiteral("GetAlias %1").arg(QString::fromUtf8(kAsrAlias)), reply,
+            OnAppSession::Read(
+                QStringLiteral("Alias %1 could not be read").arg(QString::fromUtf8(kAsrAlias)))))
         return;
     if (AfxMessageBox(QString::fromUtf8(kAsrQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;

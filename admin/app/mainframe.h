@@ -231,9 +231,27 @@ private:
     // Closing the frame: its MDI windows and singleton windows close, each
     // with its own questions; false when one of them stayed.
     bool closeOwnWindows();
+    // The frame's MDI windows and singleton windows, in the order they are
+    // closed.
+    QList<QPointer<QWidget>> ownWindows() const;
     void OnAsrSyncReply(const QString &reply);
+    // Before a new login: each window asks its question about unsaved
+    // edits, and stays open meanwhile; false when one was kept.
+    bool askWindowsBeforeNewLogin();
     void closeWindowsForNewLogin();
-    bool executeOnAppSession(const QString &command, QString &reply);
+    // What a one-shot command that got no answer is told as: a read that
+    // could not be made (`text`: what failed), or a change whose outcome is
+    // not known (`text`: what may have been done; `then`: what to do next).
+    struct OnAppSession {
+        bool changes;
+        QString text;
+        QString then;
+        static OnAppSession Read(const QString &failed) { return {false, failed, QString()}; }
+        static OnAppSession Change(const QString &done, const QString &then) { return {true, done, then}; }
+    };
+    // Runs `command` on the application's session; false, after telling
+    // the administrator, for an error reply or none.
+    bool executeOnAppSession(const QString &command, QString &reply, const OnAppSession &unanswered);
 
     int m_menuId = 0;
     QString m_serverText;

@@ -3,6 +3,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
@@ -26,6 +27,7 @@ const char *const kNotAllowedAdd = "You are not allow to perform Administration 
 const char *const kNotAllowedLower = "You are not allowed to perform administration tasks";
 const char *const kNoUser = "Unable to identify selected user";
 const char *const kCannotGet = "Unable to get %1";
+const char *const kUnreadable = "The server's account record cannot be read as a list.";
 const char *const kInvalidOperation = "Invalid Operation!!";
 const char *const kEnterName = "Please enter User Agent Name";
 const char *const kEnterPassword = "Please enter password";
@@ -188,9 +190,14 @@ bool CManageAdminsDlg::initModify()
         return false;
     }
     const QString reply = m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
-    QStringList fields;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, fields);
+    if (UnansweredReply::TellReadFailure(QStringLiteral("Account %1 could not be read").arg(m_name), reply))
+        return false;
+    const std::optional<QStringList> read = IsErrorReply(reply) ? QStringList() : CTclList().SplitList(reply);
+    if (!read) {
+        AfxMessageBox(QString::fromUtf8(kCannotGet).arg(m_name) + QLatin1Char('\n') + QString::fromUtf8(kUnreadable));
+        return false;
+    }
+    const QStringList &fields = *read;
     const std::optional<uint32_t> rights =
         fields.size() >= 2 ? CAdminApp::ParseRightsWord(fields.at(1)) : std::nullopt;
     if (!rights) {
@@ -439,6 +446,10 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
                              .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken);
     CPendingCommand pending = m_channel.BeginCommand(line, true, 1);
     const QString reply = m_channel.WaitReply(pending);
+    // The list the dialog returns to reads the accounts again.
+    if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("account %1 was stored").arg(m_name),
+                                            QStringLiteral("The accounts are read again from the server.")))
+        return true;
     if (IsErrorReply(reply)) {
         // The server names what it refused; the dialog stays for a correction.
         AfxMessageBox(reply, MB_OK | MB_ICONERROR);

@@ -1,10 +1,13 @@
 // The Register IVR Alias dialog; see startupappsdlg.h.
 #include "admin/app/startupappsdlg.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/closequestion.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/strings/displaytext.h"
 
@@ -73,25 +76,22 @@ bool CStartupAppsDlg::OnInitDialog()
     m_add->setEnabled(false);
 
     const QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
-    // A server without the variable answers with an error: the list starts
-    // empty and saving creates it. A reply that never came is no such
-    // answer: the list may well exist.
-    const QString unanswered = UnansweredReply::ReadFailure(
-        tr("The applications to run at startup (%1) could not be read").arg(kVariable), reply);
     if (!IsErrorReply(reply)) {
         m_serverList = CTclEntry(reply);
         m_startupApps = m_serverList.Values();
     }
+    m_readApps = m_startupApps;
     refillStartupList();
-    // Saving would write a list made of none of its names over it.
-    if (!unanswered.isEmpty()) {
-        AfxMessageBox(unanswered + tr("\nThey are kept as the server holds them."), MB_OK | MB_ICONEXCLAMATION);
+    // A server without the variable answers with an error: the list starts
+    // empty and saving creates it. A reply that never came is no such
+    // answer: the list may well exist, and saving would write a list made
+    // of none of its names over it.
+    if (UnansweredReply::TellReadFailure(
+            tr("The applications to run at startup (%1) could not be read").arg(kVariable), reply,
+            tr("They are kept as the server holds them."))) {
         refuseEditing();
     } else if (!m_serverList.IsList()) {
-        AfxMessageBox(tr("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n"
-                         "%2\nIt is kept as the server holds it. Correct it in System Parameters.")
-                          .arg(kVariable, reply),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableListMessage(kVariable, reply), MB_OK | MB_ICONEXCLAMATION);
         refuseEditing();
     }
     return true;
@@ -106,22 +106,23 @@ void CStartupAppsDlg::refuseEditing()
 void CStartupAppsDlg::addNames(const QString &command)
 {
     const QString reply = m_channel.Execute(command);
-    if (const QString unanswered =
-            UnansweredReply::ReadFailure(tr("The applications (%1) could not be listed").arg(command), reply);
-        !unanswered.isEmpty()) {
-        AfxMessageBox(unanswered, MB_OK | MB_ICONERROR);
+    if (UnansweredReply::TellReadFailure(tr("The applications (%1) could not be listed").arg(command), reply))
         return;
-    }
     if (IsErrorReply(reply)) {
         // Its words are no application names.
         AfxMessageBox(tr("The server could not list its applications (%1):\n%2").arg(command, reply),
                       MB_OK | MB_ICONERROR);
         return;
     }
-    QStringList names;
-    CTclList().SplitList(reply, names);
-    texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(names));
-    m_appNames += names;
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names) {
+        AfxMessageBox(tr("The server's list of applications (%1) cannot be read as a list:\n%2")
+                          .arg(command, MessageText::Quoted(reply)),
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
+    texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(*names));
+    m_appNames += *names;
 }
 
 QStringList CStartupAppsDlg::shownNames(const QStringList &names)
@@ -201,14 +202,7 @@ QString CStartupAppsDlg::savedList() const
 {
     if (!m_serverList.IsList())
         return JoinList(m_startupApps);
-    QList<CTclEntry::Element> elements;
-    QStringList kept = m_startupApps;
-    for (int k = 0; k < m_serverList.Count(); ++k)
-        if (kept.removeOne(m_serverList.At(k)))
-            elements.append({k, m_serverList.At(k)});
-    for (const QString &name : std::as_const(kept))
-        elements.append({std::nullopt, name});
-    return CTclEntry::Patched(m_serverList, elements);
+    return CTclEntry::Patched(m_serverList, CTclEntry::KeptAndAdded(m_serverList, m_startupApps));
 }
 
 bool CStartupAppsDlg::save()
@@ -219,12 +213,9 @@ bool CStartupAppsDlg::save()
         reply = m_channel.Execute(QStringLiteral("set %1 %2\r\n").arg(kVariable, list));
     if (!IsErrorReply(reply))
         return true;
-    // Without an answer the server may have stored the list or not.
-    if (const QString unknown =
-            UnansweredReply::UnknownOutcome(reply, tr("the applications to run at startup were saved"));
-        !unknown.isEmpty())
-        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
-    else
+    // Without an answer the server may have stored the list or not; the
+    // edit stays, and saving it again writes the same list.
+    if (!UnansweredReply::TellUnknownOutcome(reply, tr("the applications to run at startup were saved")))
         AfxMessageBox(tr("The applications to run at startup were not saved:\n%1").arg(reply),
                       MB_OK | MB_ICONERROR);
     return false;
@@ -238,7 +229,16 @@ void CStartupAppsDlg::OnOK()
 
 void CStartupAppsDlg::OnCancel()
 {
-    DestroyWindow();
+    if (QueryClose())
+        DestroyWindow();
+}
+
+bool CStartupAppsDlg::QueryClose()
+{
+    return m_destroyed || m_startupApps == m_readApps ||
+           CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION, IDOK,
+                                      IDS_DISCARD_CHANGES)
+               .Ask();
 }
 
 bool CStartupAppsDlg::DestroyWindow()

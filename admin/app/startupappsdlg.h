@@ -3,12 +3,14 @@
 // offered are the server's aliases and applications; OK writes the list to
 // the configuration and to the running server: the server's own text with
 // the names deleted taken out and those added put at its end, so an
-// unchanged list goes back exactly as the server holds it. A modeless
-// window of its own, deleted when it closes; the main frame keeps it as
-// singleton 2.
+// unchanged list goes back exactly as the server holds it. Cancel, the
+// close box and the main frame's closing ask before dropping a change. A
+// modeless window of its own, deleted when it closes; the main frame keeps
+// it as singleton 2.
 #pragma once
 
 #include "admin/tcl/tclentry.h"
+#include "admin/widgets/asksbeforeclosing.h"
 #include "platform/mfc/dialog.h"
 
 #include <QStringList>
@@ -17,7 +19,7 @@ class CServerCommandChannel;
 class QListView;
 class QPushButton;
 
-class CStartupAppsDlg : public CDialog {
+class CStartupAppsDlg : public CDialog, public AsksBeforeClosing {
     Q_OBJECT
 public:
     enum { IDD = 261, IDC_STARTUP_LIST = 1754, IDC_APP_NAMES = 1755, IDC_ADD = 1503, IDC_DELETE = 1296 };
@@ -32,6 +34,9 @@ public:
     static QString JoinList(const QStringList &names);
 
     bool DestroyWindow() override;
+    // Asks before dropping names added or deleted and not saved; true when
+    // the window may close.
+    bool QueryClose() override;
 
 protected:
     bool OnInitDialog() override;
@@ -61,6 +66,8 @@ private:
     // The names listed, whole, row by row (the list shows them bounded).
     QStringList m_appNames;
     QStringList m_startupApps;
+    // The list as it was read, to tell whether it was changed.
+    QStringList m_readApps;
     // The list as the server holds it.
     CTclEntry m_serverList;
     bool m_destroyed = false;

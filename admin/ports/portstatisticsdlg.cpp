@@ -5,6 +5,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "platform/strings/displaytext.h"
 
 #include <QDialogButtonBox>
 #include <QHash>
@@ -96,12 +97,17 @@ void CPortStatisticsDlg::Fill()
 
 void CPortStatisticsDlg::showFigures(const QString &reply)
 {
-    CTclList splitter;
-    QStringList rows;
-    splitter.SplitList(reply, rows);
-    QHash<QString, QString> values;
-    if (!rows.isEmpty())
-        splitter.SplitPairs(rows.first(), values);
+    const CTclList splitter;
+    const std::optional<QStringList> rows = splitter.SplitList(reply);
+    const std::optional<QHash<QString, QString>> read = !rows || rows->isEmpty()
+                                                            ? std::optional(QHash<QString, QString>())
+                                                            : splitter.SplitPairs(rows->first());
+    // Figures that cannot be read are none: the statistics say why, each
+    // "Not available".
+    if (!rows || !read)
+        showError(tr("The server's statistics cannot be read as a list of names and values: %1")
+                      .arg(DisplayText::Bounded(reply)));
+    const QHash<QString, QString> values = read.value_or(QHash<QString, QString>());
     for (const Statistic &statistic : kStatistics) {
         const QString key = QLatin1String(statistic.key);
         QString text = tr("Not available");

@@ -48,7 +48,8 @@ void CPortStatusView::OnInitialUpdate(CServerCommandChannel *channel, CZELTSubsc
     if (!m_channel || !m_sink)
         return;
     m_subscription = m_sink->Subscribe(this, WM_SERVER_REPLY, TraceRequestCode,
-                                       QStringLiteral("RegisterTraceConsumer -categories 8"), false, 1);
+                                       QStringLiteral("RegisterTraceConsumer -categories 8"), false, 1,
+                                       CPortTraceLine::BacklogKey(false));
     m_channel->SendNoReply(QStringLiteral("ResourceSnapShot"), 1);
 }
 

@@ -3,6 +3,8 @@
 // its shape, its size and the port number.
 #pragma once
 
+#include "admin/session/latestlinebacklog.h"
+
 #include <QString>
 
 #include <optional>
@@ -24,4 +26,10 @@ public:
     // The port and state of a line shaped ". x x x {x PORT x STATE x}";
     // nothing for any other line.
     static std::optional<CPortTrace> Parse(const QString &text, const CTclList &splitter);
+    // The key under which a port's line waits for its window (see
+    // CLatestLineBacklog): its port, so that a newer state replaces an
+    // older one. With `knownStatesOnly`, for a window that ignores a state
+    // the table does not know, only a known state's line has one: such a
+    // line never takes the place of one the window would show.
+    static CLatestLineBacklog::Key BacklogKey(bool knownStatesOnly);
 };

@@ -238,45 +238,53 @@ std::unique_ptr<CReportPages> CReportJob::render()
 {
     m_error.clear();
     m_cancelled = false;
+    auto pages = std::make_unique<CReportPages>(m_layout.title, m_engine.Printer().pageLayout());
+    // Even counting the rows reads the whole table: all of it is done on
+    // the progress's thread.
+    CReportProgress progress(CReportPages::LayingOutText(m_title), 0);
+    bool read = false;
+    progress.Run([&] { read = readInto(*pages, progress); });
+    if (!read) {
+        m_cancelled = progress.WasCancelled();
+        return nullptr;
+    }
+    return pages;
+}
+
+bool CReportJob::readInto(CReportPages &pages, CReportProgress &progress)
+{
     Reader reader(m_databasePath);
     if (!reader.ok()) {
         m_error = reader.error();
-        return nullptr;
+        return false;
     }
     qint64 total = 0;
     for (const ReportLayoutSection &section : std::as_const(m_layout.sections)) {
         const qint64 rows = reader.count(section.table);
         if (rows < 0) {
             m_error = reader.error();
-            return nullptr;
+            return false;
         }
         total += rows;
     }
-    auto pages = std::make_unique<CReportPages>(m_layout.title, m_engine.Printer().pageLayout());
     if (!m_layout.periodTable.isEmpty()) {
         QStringList period;
         if (!reader.first(m_layout.periodTable, {m_layout.periodFrom, m_layout.periodTo}, period)) {
             m_error = reader.error();
-            return nullptr;
+            return false;
         }
         if (!period.isEmpty())
-            pages->SetPeriod(QStringLiteral("From %1 To %2").arg(period[0], period[1]));
+            pages.SetPeriod(QStringLiteral("From %1 To %2").arg(period[0], period[1]));
     }
-    CReportProgress progress(QStringLiteral("Laying out %1...").arg(m_title), total);
-    bool read = true;
-    progress.Run([&] {
-        qint64 done = 0;
-        for (const ReportLayoutSection &section : std::as_const(m_layout.sections)) {
-            read = AddSection(reader, section, *pages, progress, done);
-            if (!read || progress.WasCancelled())
-                return;
+    progress.Restart(total);
+    qint64 done = 0;
+    for (const ReportLayoutSection &section : std::as_const(m_layout.sections)) {
+        if (!AddSection(reader, section, pages, progress, done)) {
+            m_error = reader.error();
+            return false;
         }
-        pages->Finish();
-    });
-    if (!read) {
-        m_error = reader.error();
-        return nullptr;
+        if (progress.WasCancelled())
+            return false;
     }
-    m_cancelled = progress.WasCancelled();
-    return m_cancelled ? nullptr : std::move(pages);
+    return pages.Finish(&progress);
 }

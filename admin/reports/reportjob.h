@@ -15,6 +15,7 @@
 
 class CReportEngine;
 class CReportPages;
+class CReportProgress;
 
 class CReportJob {
 public:
@@ -40,6 +41,9 @@ private:
     // The report's pages; null with m_error set on failure, or with
     // m_cancelled set when the administrator cancelled.
     std::unique_ptr<CReportPages> render();
+    // Reads the report's rows into `pages` and lays them out, on the
+    // progress's thread; false on failure (m_error set) or when cancelled.
+    bool readInto(CReportPages &pages, CReportProgress &progress);
 
     CReportEngine &m_engine;
     CReportLayout m_layout;

@@ -13,8 +13,10 @@
 #include "admin/reports/questionreply.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
+#include "admin/reports/reportprogress.h"
 #include "admin/reports/statisticsrecords.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -280,7 +282,9 @@ bool CReportOptionDlg::request(const QString &command, QString &reply)
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply, MB_OK);
+        if (!UnansweredReply::TellReadFailure(QStringLiteral("The report's figures could not be read"),
+                                              reply))
+            AfxMessageBox(reply, MB_OK);
         return false;
     }
     return true;
@@ -313,7 +317,16 @@ bool CReportOptionDlg::storeAndShow(const std::function<bool(ReportFill &)> &sto
                                     const ReportWindow &window)
 {
     ReportFill fill;
-    const bool filled = store(fill);
+    bool filled = false;
+    {
+        // A reply of many records is read and stored off the interface
+        // thread, as a report is laid out; Cancel rolls the run back.
+        CReportProgress progress(QStringLiteral("Storing %1...").arg(window.title), 0, this);
+        fill.progress = &progress;
+        progress.Run([&] { filled = store(fill); });
+    }
+    if (fill.cancelled)
+        return false;
     if (!filled)
         AfxMessageBox(QStringLiteral("The %1 report could not be stored: %2").arg(window.title, fill.error),
                       MB_OK);

@@ -110,9 +110,11 @@ private:
         int left;
         int top;
     };
-    // The end of every run: `store` refills the report's table; then says
-    // how many rows were refused, or why nothing was stored, and shows the
-    // report when its table was filled. True: the run went as far as it can.
+    // The end of every run: `store` refills the report's table on a thread
+    // of its own, with a progress whose Cancel leaves the table as it was
+    // (false then, and nothing shown); then says how many rows were
+    // refused, or why nothing was stored, and shows the report when its
+    // table was filled. True: the run went as far as it can.
     bool storeAndShow(const std::function<bool(ReportFill &)> &store, const ReportWindow &window);
     void showReport(const ReportWindow &window);
     QString mailboxList() const;

@@ -3,6 +3,7 @@
 #include "admin/reports/reportpages.h"
 
 #include "admin/reports/reportprogress.h"
+#include "platform/files/wholefilewriter.h"
 #include "platform/strings/displaytext.h"
 
 #include <QFontMetricsF>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <numeric>
@@ -155,7 +155,7 @@ void CReportPages::AddRow(const QStringList &values)
     addLine(LineKind::Row, section.rowCount++);
 }
 
-void CReportPages::Finish()
+bool CReportPages::Finish(CReportProgress *progress)
 {
     // A section without rows says so under its headings.
     std::vector<Line> lines;
@@ -167,16 +167,39 @@ void CReportPages::Finish()
             lines.push_back(Line{LineKind::NoRows, line.section, 0});
     }
     m_lines = std::move(lines);
-    SetPageLayout(m_layout);
+    return layOut(m_layout, progress);
 }
 
-void CReportPages::SetPageLayout(const QPageLayout &layout)
+std::unique_ptr<CReportPages> CReportPages::LaidOutOn(const QPageLayout &layout, CReportProgress &progress) const
+{
+    auto pages = std::make_unique<CReportPages>(*this);
+    // Fonts that share nothing with these pages', which the interface
+    // thread may be drawing with meanwhile: a font keeps what it has
+    // loaded for the thread that used it last.
+    pages->m_bodyFont = ReportFont(kBodySize, false);
+    pages->m_boldFont = ReportFont(kBodySize, true);
+    pages->m_titleFont = ReportFont(kTitleSize, true);
+    pages->m_bodyMetrics = QFontMetricsF(pages->m_bodyFont);
+    pages->m_boldMetrics = QFontMetricsF(pages->m_boldFont);
+    if (!pages->layOut(layout, &progress))
+        return nullptr;
+    return pages;
+}
+
+QString CReportPages::LayingOutText(const QString &title)
+{
+    return QStringLiteral("Laying out %1...").arg(title);
+}
+
+bool CReportPages::layOut(const QPageLayout &layout, CReportProgress *progress)
 {
     m_layout = layout;
     for (Section &section : m_sections)
         placeColumns(section);
-    measureHeights();
+    if (!measureHeights(progress))
+        return false;
     paginate();
+    return true;
 }
 
 QSizeF CReportPages::PageSize() const
@@ -355,7 +378,7 @@ std::vector<CReportPages::Span> CReportPages::keptLines(const Section &section, 
                              section.wrapLines.begin() + section.wrapFirst[k + 1]);
 }
 
-void CReportPages::measureHeights()
+bool CReportPages::measureHeights(CReportProgress *progress)
 {
     for (Section &section : m_sections) {
         section.headingsHeight = headingsHeight(section);
@@ -363,8 +386,14 @@ void CReportPages::measureHeights()
         section.wrapLines.clear();
         section.wrapFirst.assign(1, 0);
     }
-    for (Line &line : m_lines)
-        line.height = lineHeight(line);
+    if (progress)
+        progress->Restart(qint64(m_lines.size()));
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        m_lines[i].height = lineHeight(m_lines[i]);
+        if (progress && !progress->Advance(qint64(i) + 1))
+            return false;
+    }
+    return true;
 }
 
 int CReportPages::lineHeight(const Line &line)
@@ -543,7 +572,7 @@ void CReportPages::drawFooter(QPainter &painter, int page) const
 }
 
 bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress,
-                            const QFileDevice *output) const
+                            const CWholeFileWriter *output) const
 {
     device.setPageLayout(m_layout);
     QPainter painter;
@@ -558,7 +587,7 @@ bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress
         painter.scale(scale, device.logicalDpiY() / 72.0);
         DrawPage(painter, page);
         const bool stopped =
-            (progress && !progress->Advance(page + 1)) || (output && output->error() != QFileDevice::NoError);
+            (progress && !progress->Advance(page + 1)) || (output && !output->Reason().isEmpty());
         if (stopped) {
             painter.end();
             return false;
@@ -570,13 +599,17 @@ bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress
 bool CReportPages::WritePdf(const QString &path, CReportProgress *progress, QString &error) const
 {
     // The pages go to a file beside the named one, which takes its name only
-    // once every byte is written: a full disk leaves no half a PDF behind,
-    // and the file that was there before stays as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("The report could not be written to %1: %2").arg(path, file.errorString());
+    // once every byte is on the disk: a full disk leaves no half a PDF
+    // behind, and the file that was there before stays as it was.
+    CWholeFileWriter file(path);
+    const auto failed = [&] {
+        error = QStringLiteral("The report could not be written to %1: %2").arg(path, file.Reason());
+        if (file.ReplacesFile())
+            error += QStringLiteral(". The file that was there is kept as it was.");
         return false;
-    }
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     bool drawn = false;
     {
         QPdfWriter writer(&file);
@@ -585,20 +618,17 @@ bool CReportPages::WritePdf(const QString &path, CReportProgress *progress, QStr
         drawn = PrintAll(writer, progress, &file);
     }
     if (!drawn && progress && progress->WasCancelled()) {
-        file.cancelWriting();
+        file.Cancel();
         error.clear();
         return false;
     }
-    if (!drawn && file.error() == QFileDevice::NoError) {
-        file.cancelWriting();
+    if (!drawn && file.Reason().isEmpty()) {
+        file.Cancel();
         error =
             QStringLiteral("The report could not be written to %1: its pages could not be drawn.").arg(path);
         return false;
     }
     // A write that failed makes the commit fail, with its reason, and the
-    // file go.
-    if (file.commit())
-        return true;
-    error = QStringLiteral("The report could not be written to %1: %2").arg(path, file.errorString());
-    return false;
+    // new file go.
+    return file.Commit() || failed();
 }

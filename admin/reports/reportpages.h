@@ -34,9 +34,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
-class QFileDevice;
+class CWholeFileWriter;
 class QPagedPaintDevice;
 class QPainter;
 class CReportProgress;
@@ -56,12 +57,17 @@ public:
     void AddGroup(const QString &text);
     void AddRow(const QStringList &values);
     // Ends the report: sections without rows say so, the columns get their
-    // places and the lines their pages.
-    void Finish();
+    // places and the lines their pages, counted in `progress` when there is
+    // one. False when it was cancelled: the pages are then of no use.
+    bool Finish(CReportProgress *progress = nullptr);
 
-    // Lays the lines out again on pages of another size.
-    void SetPageLayout(const QPageLayout &layout);
+    // These pages laid out again on pages of another size, counted in
+    // `progress`; null when it was cancelled. They are laid out on a copy,
+    // so that these stay whole and may be drawn meanwhile (only read here).
+    std::unique_ptr<CReportPages> LaidOutOn(const QPageLayout &layout, CReportProgress &progress) const;
     QPageLayout PageLayout() const { return m_layout; }
+    // What the progress of a layout says, for the report `title`.
+    static QString LayingOutText(const QString &title);
 
     QString Title() const { return m_title; }
     int PageCount() const { return int(m_pageStarts.size()); }
@@ -76,11 +82,12 @@ public:
     // be painted on, or `output` (the file the device writes to, if any) has
     // failed a write.
     bool PrintAll(QPagedPaintDevice &device, CReportProgress *progress,
-                  const QFileDevice *output = nullptr) const;
+                  const CWholeFileWriter *output = nullptr) const;
     // Every page into a PDF file titled with the report's title; false when
     // the file cannot be written, with the reason in `error`, or when
-    // `progress` was cancelled, with `error` empty. A failed write leaves no
-    // file of its own and an earlier file of that name as it was.
+    // `progress` was cancelled, with `error` empty. The file is written
+    // through CWholeFileWriter: a failed write leaves no file of its own and
+    // an earlier file of that name as it was.
     bool WritePdf(const QString &path, CReportProgress *progress, QString &error) const;
 
 private:
@@ -129,13 +136,17 @@ private:
 
     QMarginsF extraMargins() const;
     void addLine(LineKind kind, int index);
+    // Lays the lines out on `layout`, counted in `progress`; false when it
+    // was cancelled, with the lines laid out in part.
+    bool layOut(const QPageLayout &layout, CReportProgress *progress);
     // Widens column `column` of `section` for `text`, which is `width` wide.
     static void measure(Section &section, qsizetype column, const QString &text, qreal width,
                         const QFontMetricsF &metrics);
     void placeColumns(Section &section) const;
     // The text lines each line takes with the columns where they are now;
-    // the cells that wrap keep their lines.
-    void measureHeights();
+    // the cells that wrap keep their lines. False when `progress` was
+    // cancelled.
+    bool measureHeights(CReportProgress *progress);
     int lineHeight(const Line &line);
     // Wraps the cells of row `row` that are wider than their columns; the
     // text lines of the row.

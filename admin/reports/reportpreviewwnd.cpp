@@ -73,9 +73,9 @@ void CReportPreviewWnd::print()
     QPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (m_printer->pageLayout() != m_pages->PageLayout())
-        m_pages->SetPageLayout(m_printer->pageLayout());
-    m_view->PagesChanged();
+    // Printed as shown: on other paper, laid out again first.
+    if (!layOutOn(m_printer->pageLayout()))
+        return;
     CReportProgress progress(QStringLiteral("Printing %1...").arg(windowTitle()), m_pages->PageCount(), this);
     QString error;
     // A file is written by the pages themselves, which check every write.
@@ -94,9 +94,29 @@ void CReportPreviewWnd::pageSetup()
     QPageSetupDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_pages->SetPageLayout(m_printer->pageLayout());
+    layOutOn(m_printer->pageLayout());
+}
+
+bool CReportPreviewWnd::layOutOn(const QPageLayout &layout)
+{
+    if (layout == m_pages->PageLayout())
+        return true;
+    std::unique_ptr<CReportPages> relaid;
+    {
+        CReportProgress progress(CReportPages::LayingOutText(windowTitle()), 0, this);
+        // The window goes on drawing the pages it has meanwhile.
+        progress.Run([&] { relaid = m_pages->LaidOutOn(layout, progress); });
+    }
+    if (!relaid) {
+        // The pages stay as they were, and so does the paper they are on.
+        m_printer->setPageLayout(m_pages->PageLayout());
+        return false;
+    }
+    // The view keeps drawing the same object: it takes the new layout's contents.
+    std::swap(*m_pages, *relaid);
     m_view->PagesChanged();
     showPageNumber(m_view->CurrentPage());
+    return true;
 }
 
 bool CReportPreviewWnd::ExportPdf(const QString &path) const

@@ -3,7 +3,9 @@
 // at the window's first size. The window owns the pages and the printer it
 // prints on (made from the program's printer setting when it opens), so it
 // stays whole after its print job is gone and whatever other previews do,
-// until it is closed. Page Setup lays the pages out again on the new paper.
+// until it is closed. Page Setup lays the pages out again on the new paper, as
+// the report's first layout is: on a thread of its own, with its progress
+// and Cancel, the window showing the pages it had meanwhile.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +16,7 @@ class CReportPageView;
 class CReportPages;
 class QAction;
 class QLabel;
+class QPageLayout;
 class QPrinter;
 class QToolBar;
 
@@ -36,6 +39,10 @@ public:
 private:
     void print();
     void pageSetup();
+    // Lays the pages out on `layout` off the interface thread, with the
+    // progress and Cancel of the report's first layout; false when
+    // cancelled, with the pages and the printer's paper as they were.
+    bool layOutOn(const QPageLayout &layout);
     void showPageNumber(int page);
 
     std::unique_ptr<QPrinter> m_printer;

@@ -71,9 +71,16 @@ bool CReportProgress::Advance(qint64 done)
     return !m_cancelled.load(std::memory_order_relaxed);
 }
 
+void CReportProgress::Restart(qint64 total)
+{
+    m_done.store(0, std::memory_order_relaxed);
+    m_total.store(std::max<qint64>(total, 1), std::memory_order_relaxed);
+}
+
 void CReportProgress::showProgress()
 {
     if (m_dialog->wasCanceled())
         m_cancelled = true;
-    m_dialog->setValue(int(std::min(m_done.load(), m_total) * kScale / m_total));
+    const qint64 total = m_total.load(std::memory_order_relaxed);
+    m_dialog->setValue(int(std::min(m_done.load(std::memory_order_relaxed), total) * kScale / total));
 }

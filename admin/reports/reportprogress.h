@@ -5,8 +5,9 @@
 // waited for), except in the progress dialog, which shows only when the
 // step lasts more than half a second.
 //
-// A step that works only on what is its own (laying out new pages) runs on
-// a thread of its own through Run. One that draws pages a window also shows
+// A step that works only on what is its own (laying out new pages, storing
+// a reply's rows in the report database) runs on a thread of its own
+// through Run. One that draws pages a window also shows
 // (printing, exporting) stays on the interface thread, which Advance then
 // hands to the event loop for a turn every 10 ms.
 #pragma once
@@ -38,6 +39,10 @@ public:
     // From the work: `done` steps of the total are done; false once Cancel
     // was clicked.
     bool Advance(qint64 done);
+    // From the work: a step whose size is known only once it begins (the
+    // records of a reply once it is split, the lines to lay out once the
+    // rows are read) starts the bar again at `total` steps.
+    void Restart(qint64 total);
     bool WasCancelled() const { return m_cancelled.load(); }
 
 private:
@@ -49,7 +54,7 @@ private:
     std::unique_ptr<CUserInputBlocker> m_blocker;
     QElapsedTimer m_sinceTurn;
     std::atomic<bool> m_running{false}; // Run's work is on its thread
-    qint64 m_total;
+    std::atomic<qint64> m_total;
     std::atomic<qint64> m_done{0};
     std::atomic<bool> m_cancelled{false};
 };

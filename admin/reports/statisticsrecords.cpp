@@ -11,6 +11,7 @@
 #include "admin/reports/db/mailboxusagetable.h"
 #include "admin/reports/db/portlogtable.h"
 #include "admin/reports/db/systeminfotable.h"
+#include "admin/reports/reportprogress.h"
 #include "admin/tcl/tcllist.h"
 
 #include <QHash>
@@ -83,7 +84,15 @@ bool Refill(CReportsDatabase &table, qsizetype count, const std::function<bool(q
         table.EndRun(false);
         return false;
     }
+    if (fill.progress)
+        fill.progress->Restart(count);
     for (qsizetype i = 0; i < count; ++i) {
+        if (fill.progress && !fill.progress->Advance(i)) {
+            table.EndRun(false);
+            fill.cancelled = true;
+            fill.stored = fill.failed = 0;
+            return false;
+        }
         if (store(i))
             ++fill.stored;
         else

@@ -14,8 +14,10 @@ constexpr StringResource kStrings[] = {
     {IDS_INTERLOCK_FAILURE, "interlock failure"},
     {IDS_PROTOCOL_PROBLEM, "Protocol problem"},
     {IDS_TIME_ZONE_NOT_SET, "Time zone can not be set"},
-    {IDS_LIST_UNREADABLE, "The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
-                          "It is kept as the server holds it. Correct it in %3."},
+    {IDS_LIST_UNREADABLE, "The value of %1 %2, so its elements cannot be shown or changed here:\n%3\n"
+                          "It is kept as the server holds it. Correct it in %4."},
+    {IDS_NOT_A_TCL_LIST, "is not a Tcl list"},
+    {IDS_CELL_UNREADABLE, "%1 (unreadable)"},
     // appshell
     {IDS_CHANGE_REFUSED, "Verbanta ES refused the change: %1"},
     // end appshell
@@ -100,5 +102,19 @@ QString AdminString(unsigned id)
 
 QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect)
 {
-    return AdminString(IDS_LIST_UNREADABLE).arg(name, DisplayText::Bounded(value), whereToCorrect);
+    return UnusableListMessage(name, value, AdminString(IDS_NOT_A_TCL_LIST), whereToCorrect);
+}
+
+QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
+                            const QString &whereToCorrect)
+{
+    const QString where = !whereToCorrect.isEmpty()           ? whereToCorrect
+                          : name.startsWith(QLatin1String("sys_")) ? QStringLiteral("System Parameters")
+                                                                   : QStringLiteral("a TCL Session (Tools menu)");
+    return AdminString(IDS_LIST_UNREADABLE).arg(name, fault, DisplayText::Bounded(value), where);
+}
+
+QString UnreadableCellText(const QString &value)
+{
+    return AdminString(IDS_CELL_UNREADABLE).arg(DisplayText::Bounded(value));
 }

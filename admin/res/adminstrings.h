@@ -13,6 +13,8 @@ enum AdminStringId : unsigned {
     IDS_TIME_ZONE_NOT_SET = 61549,
     // A value the server holds that is no Tcl list, in every window
     IDS_LIST_UNREADABLE = 61660,
+    IDS_NOT_A_TCL_LIST = 61661,
+    IDS_CELL_UNREADABLE = 61662,
     // appshell
     IDS_CHANGE_REFUSED = 61529,
     // end appshell
@@ -84,7 +86,14 @@ QString AdminString(unsigned id);
 
 // What every window says of a value the server holds that is no Tcl list:
 // its name, its text cut to the display bound, that it is kept as the server
-// holds it, and where it can be corrected (System Parameters for a
-// configuration variable).
-QString UnreadableListMessage(const QString &name, const QString &value,
-                              const QString &whereToCorrect = QStringLiteral("System Parameters"));
+// holds it, and where it can be corrected. Without `whereToCorrect` that is
+// where a server variable of that name is corrected: System Parameters shows
+// only the "sys_" variables, the others a TCL Session can set.
+QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect = {});
+// The same sentence for a list the window cannot take for another reason,
+// `fault` saying which ("has more elements than the 96 voice ports").
+QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
+                            const QString &whereToCorrect = {});
+// What a grid cell shows of a value or an entry it cannot read: its text,
+// cut to the display bound, marked unreadable.
+QString UnreadableCellText(const QString &value);

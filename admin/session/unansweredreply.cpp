@@ -1,6 +1,8 @@
 // See unansweredreply.h.
 #include "admin/session/unansweredreply.h"
 
+#include "platform/msgbox/msgbox.h"
+
 namespace {
 
 struct Text {
@@ -58,10 +60,34 @@ QString ReadFailure(const QString &failed, const QString &reply)
     return reason.isEmpty() ? QString() : failed + QStringLiteral(": ") + reason;
 }
 
-QString UnknownOutcome(const QString &reply, const QString &done)
+QString NotKnownWhether(const QString &reason, const QString &done, const QString &then)
+{
+    const QString text = QStringLiteral("%1\nIt is not known whether %2.").arg(reason, done);
+    return then.isEmpty() ? text : text + u' ' + then;
+}
+
+QString UnknownOutcome(const QString &reply, const QString &done, const QString &then)
 {
     const QString reason = ReasonOf(reply);
-    return reason.isEmpty() ? QString() : QStringLiteral("%1\nIt is not known whether %2.").arg(reason, done);
+    return reason.isEmpty() ? QString() : NotKnownWhether(reason, done, then);
+}
+
+bool TellUnknownOutcome(const QString &reply, const QString &done, const QString &then)
+{
+    const QString text = UnknownOutcome(reply, done, then);
+    if (text.isEmpty())
+        return false;
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+bool TellReadFailure(const QString &failed, const QString &reply, const QString &then)
+{
+    const QString text = ReadFailure(failed, reply);
+    if (text.isEmpty())
+        return false;
+    AfxMessageBox(then.isEmpty() ? text : text + u'\n' + then, MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 } // namespace UnansweredReply

@@ -25,10 +25,12 @@ QObject *userInterfaceRelay()
 } // namespace
 
 CWindowReplyTarget::CWindowReplyTarget(CMessageTarget *window, UINT message, WPARAM code,
-                                       const QByteArray &commandWord, Mode mode, int timeToLiveMs)
+                                       const QByteArray &commandWord, Mode mode, int timeToLiveMs,
+                                       CLatestLineBacklog::Key lineKey)
     : CReplyTarget(commandWord, mode, timeToLiveMs), m_window(window ? window->GetSafeHwnd() : nullptr),
       m_windowThread(window && window->messageObject() ? window->messageObject()->thread() : nullptr),
-      m_message(message), m_code(code)
+      m_message(message), m_code(code),
+      m_backlog(lineKey ? std::make_shared<CLatestLineBacklog>(std::move(lineKey)) : nullptr)
 {
     if (QCoreApplication::instance() && m_windowThread == QCoreApplication::instance()->thread())
         userInterfaceRelay();
@@ -38,6 +40,10 @@ void CWindowReplyTarget::Deliver(const QString &reply)
 {
     if (!IsWindow(m_window))
         return;
+    if (m_backlog && onUserInterfaceThread()) {
+        deliverThroughBacklog(reply);
+        return;
+    }
     auto text = std::make_shared<const QString>(reply);
     auto deliver = [window = m_window, message = m_message, code = m_code, text] {
         if (IsWindow(window))
@@ -50,6 +56,20 @@ void CWindowReplyTarget::Deliver(const QString &reply)
     // A window on a thread of its own: sent from here, with the text kept
     // until the send returns.
     deliver();
+}
+
+void CWindowReplyTarget::deliverThroughBacklog(const QString &reply)
+{
+    if (!m_backlog->Add(reply))
+        return; // the call already queued hands this line over too
+    auto deliver = [window = m_window, message = m_message, code = m_code, backlog = m_backlog] {
+        for (const QString &line : backlog->Take()) {
+            if (!IsWindow(window))
+                return;
+            SendMessage(window, message, code, reinterpret_cast<LPARAM>(&line));
+        }
+    };
+    QMetaObject::invokeMethod(userInterfaceRelay(), deliver, Qt::QueuedConnection);
 }
 
 bool CWindowReplyTarget::DeliversWithoutWaiting() const

@@ -10,10 +10,19 @@
 // its handle, which never names another window once it is gone: the call
 // checks it on the window's own thread, where nothing can close the window
 // between the check and the message.
+//
+// A subscription given a line key (a port's state lines) keeps what waits
+// for the window in a CLatestLineBacklog, and one queued call hands the
+// window every line waiting then: a server pushing faster than the window
+// takes lines costs the window at most a line a key each turn, and the
+// backlog stays bounded.
 #pragma once
 
+#include "admin/session/latestlinebacklog.h"
 #include "admin/session/replytarget.h"
 #include "platform/messages/messagetarget.h"
+
+#include <memory>
 
 class QThread;
 
@@ -21,16 +30,21 @@ class CWindowReplyTarget : public CReplyTarget {
 public:
     // `window` must be alive for the call (the caller holds it).
     CWindowReplyTarget(CMessageTarget *window, UINT message, WPARAM code, const QByteArray &commandWord,
-                       Mode mode, int timeToLiveMs);
+                       Mode mode, int timeToLiveMs, CLatestLineBacklog::Key lineKey = {});
 
     void Deliver(const QString &reply) override;
     bool DeliversWithoutWaiting() const override;
 
+    // How many lines wait for the window; 0 without a line key.
+    size_t Backlog() const { return m_backlog ? m_backlog->Size() : 0; }
+
 private:
     bool onUserInterfaceThread() const;
+    void deliverThroughBacklog(const QString &reply);
 
     HWND m_window;
     QThread *m_windowThread;
     UINT m_message;
     WPARAM m_code;
+    std::shared_ptr<CLatestLineBacklog> m_backlog;
 };

@@ -717,7 +717,7 @@ HRESULT CZELTSession::SendAsync(CMessageTarget *window, UINT message, WPARAM cod
 }
 
 uint32_t CZELTSession::Subscribe(CMessageTarget *window, UINT message, WPARAM code, const QString &command,
-                                 bool check, int type)
+                                 bool check, int type, CLatestLineBacklog::Key lineKey)
 {
     const QByteArray bytes = command.toUtf8();
     uint32_t transaction = 0;
@@ -730,7 +730,8 @@ uint32_t CZELTSession::Subscribe(CMessageTarget *window, UINT message, WPARAM co
         m_transactions.emplace(transaction, std::make_shared<CWindowReplyTarget>(
                                                 window, message, code,
                                                 check ? CReplyTarget::CommandWordOf(bytes) : QByteArray(),
-                                                CReplyTarget::ModeKept, m_settings.timeToLiveMs));
+                                                CReplyTarget::ModeKept, m_settings.timeToLiveMs,
+                                                std::move(lineKey)));
         // Set before sending, so a line pushed right after the reply finds it.
         m_subscriptionId = transaction;
     }

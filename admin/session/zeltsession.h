@@ -98,7 +98,7 @@ public:
 
     // CZELTSubscriptionSink
     uint32_t Subscribe(CMessageTarget *window, UINT message, WPARAM code, const QString &command,
-                       bool check = false, int type = 1) override;
+                       bool check = false, int type = 1, CLatestLineBacklog::Key lineKey = {}) override;
     void Unsubscribe(uint32_t transaction) override;
 
     CServerCommandChannel *CommandChannel() { return this; }

@@ -10,6 +10,8 @@
 
 #include "admin/tcl/tcllist.h"
 
+#include <QHash>
+
 namespace {
 
 // The blanks of Tcl's list syntax.
@@ -57,6 +59,16 @@ qsizetype elementEnd(const QString &text, qsizetype pos)
         pos = qMin(pos, n);
     }
     return pos < n && !isListSpace(text[pos]) ? -1 : pos;
+}
+
+// Whether `word`, the spelling of `value`, still reads as `value` with
+// another element after it. A bare word that ends in a lone backslash (or a
+// backslash-newline) is one only at the end of the text: a blank after it
+// would join it to the next element.
+bool standsBeforeAnother(const QString &word, const QString &value)
+{
+    const std::optional<QStringList> read = CTclList().SplitList(word + QStringLiteral(" x"));
+    return read && read->size() == 2 && read->first() == value;
 }
 
 } // namespace
@@ -135,6 +147,8 @@ void CTclEntry::Set(int i, const QString &value, Speller spell)
 void CTclEntry::Append(const QString &value, Speller spell)
 {
     Q_ASSERT(m_isList);
+    if (const int last = Count() - 1; last >= 0 && !standsBeforeAnother(word(last), m_values[last]))
+        replaceSpan(last, TclBareWord(m_values[last]));
     if (!m_text.isEmpty() && !isListSpace(m_text.back()))
         m_text += u' ';
     const QString word = spell(value);
@@ -191,12 +205,16 @@ QString CTclEntry::Patched(const CTclEntry &server, const QList<Element> &elemen
         last = index;
     }
     if (!inOrder) {
-        // Joined anew; an element the server holds keeps its word.
+        // Joined anew; an element the server holds keeps its word, unless
+        // that word could only end the list.
         QStringList words;
-        for (const Element &element : elements) {
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const Element &element = elements[i];
             const std::optional<int> index = element.serverIndex;
             const bool held = server.IsList() && index && *index < server.Count() && server.At(*index) == element.text;
-            words << (held ? server.word(*index) : spell(element.text));
+            const bool last = i + 1 == elements.size();
+            words << (held && (last || standsBeforeAnother(server.word(*index), element.text)) ? server.word(*index)
+                                                                                               : spell(element.text));
         }
         return words.join(u' ');
     }
@@ -212,4 +230,36 @@ QString CTclEntry::Patched(const CTclEntry &server, const QList<Element> &elemen
             list.Append(element.text, spell);
     }
     return list.Text();
+}
+
+QList<CTclEntry::Element> CTclEntry::KeptAndAdded(const CTclEntry &server, const QStringList &wanted, bool dropEmpty)
+{
+    // How many times each value is wanted and not yet placed.
+    QHash<QString, int> left;
+    left.reserve(wanted.size());
+    for (const QString &value : wanted)
+        ++left[value];
+    QList<Element> elements;
+    // How many of each value's first occurrences in `wanted` the server's
+    // list took.
+    QHash<QString, int> taken;
+    for (int k = 0; k < server.Count(); ++k) {
+        const QString value = server.At(k);
+        if (dropEmpty && value.isEmpty())
+            continue;
+        const auto found = left.find(value);
+        if (found == left.end() || found.value() == 0)
+            continue;
+        --found.value();
+        ++taken[value];
+        elements.append({k, value});
+    }
+    for (const QString &value : wanted) {
+        const auto found = taken.find(value);
+        if (found != taken.end() && found.value() > 0)
+            --found.value();
+        else
+            elements.append({std::nullopt, value});
+    }
+    return elements;
 }

@@ -63,6 +63,12 @@ public:
     // elements come in another order, the list is written anew, each
     // element the server holds unchanged in the server's word for it.
     static QString Patched(const CTclEntry &server, const QList<Element> &elements, Speller spell = TclBareWord);
+    // The elements of a list of plain values that is to hold `wanted`: each
+    // element of the server's list that `wanted` still holds (as many times
+    // as it holds it) stays in its place, the rest of `wanted` is added at
+    // the end in its order; empty elements of the server's are dropped with
+    // `dropEmpty`. In time n log n, for lists of thousands.
+    static QList<Element> KeptAndAdded(const CTclEntry &server, const QStringList &wanted, bool dropEmpty = false);
 
 private:
     struct Span {

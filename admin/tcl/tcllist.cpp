@@ -89,20 +89,3 @@ std::optional<QHash<QString, QString>> CTclList::SplitPairs(const QString &list)
         pairs.insert(elements->text(i), elements->text(i + 1));
     return pairs;
 }
-
-void CTclList::SplitList(const QString &list, QStringList &out) const
-{
-    out = SplitList(list).value_or(QStringList());
-}
-
-void CTclList::SplitListToKeys(const QString &list, QSet<QString> &out) const
-{
-    out = SplitListToKeys(list).value_or(QSet<QString>());
-}
-
-bool CTclList::SplitPairs(const QString &list, QHash<QString, QString> &out) const
-{
-    const std::optional<QHash<QString, QString>> pairs = SplitPairs(list);
-    out = pairs.value_or(QHash<QString, QString>());
-    return pairs.has_value() || SplitList(list).value_or(QStringList()).isEmpty();
-}

@@ -36,10 +36,4 @@ public:
     // Elements taken two by two as name and value (a repeated name keeps its
     // last value). Nothing also when the count is odd: a malformed reply.
     [[nodiscard]] std::optional<QHash<QString, QString>> SplitPairs(const QString &list) const;
-
-    // The readers' older forms, which cannot tell a text that is no list
-    // from the empty one; they go once no caller is left.
-    void SplitList(const QString &list, QStringList &out) const;
-    void SplitListToKeys(const QString &list, QSet<QString> &out) const;
-    bool SplitPairs(const QString &list, QHash<QString, QString> &out) const;
 };

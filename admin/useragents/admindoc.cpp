@@ -2,9 +2,11 @@
 #include "admin/useragents/admindoc.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -76,14 +78,22 @@ bool CAdminDoc::LoadOwnUAList()
         m_sessionChannel->Execute(m_owned ? QStringLiteral("GetUAList4Property COS {MB} owned NOASR")
                                           : QStringLiteral("GetUAList4Property COS {MB} notowned NOASR"),
                                   true, 1);
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The mailboxes could not be listed"), reply))
+        return false;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return false;
     }
-    QStringList elements;
-    CTclList().SplitList(reply, elements);
+    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(
+            QStringLiteral("The list of mailboxes could not be read: the server's reply cannot be read "
+                           "as a list:\n%1")
+                .arg(MessageText::Quoted(reply)));
+        return false;
+    }
     m_uaNumbers.clear();
-    for (const QString &element : elements) {
+    for (const QString &element : *elements) {
         // A number that does not parse or does not fit is no box of ours.
         const std::optional<qint32> number = ParseUANumber(element);
         if (!number || *number >= kFirstCosTop)
@@ -92,12 +102,13 @@ bool CAdminDoc::LoadOwnUAList()
             m_uaNumbers.append(*number);
     }
     std::sort(m_uaNumbers.begin(), m_uaNumbers.end(), [](long a, long b) { return quint32(a) < quint32(b); });
+    m_uaNumberSet = QSet<long>(m_uaNumbers.cbegin(), m_uaNumbers.cend());
     return true;
 }
 
 bool CAdminDoc::IsUAAllowed(long number) const
 {
-    return m_account.allowsAllUserAgents || m_uaNumbers.contains(number);
+    return m_account.allowsAllUserAgents || m_uaNumberSet.contains(number);
 }
 
 void CAdminDoc::AppendUAListText(QString &text) const
@@ -117,12 +128,17 @@ QString CAdminDoc::GetUAListText() const
 
 bool CAdminDoc::RemoveUANumber(long number)
 {
-    return m_uaNumbers.removeOne(number);
+    if (!m_uaNumbers.removeOne(number))
+        return false;
+    if (!m_uaNumbers.contains(number))
+        m_uaNumberSet.remove(number);
+    return true;
 }
 
 void CAdminDoc::SetUAList(const QList<long> &numbers)
 {
     m_uaNumbers = numbers;
+    m_uaNumberSet = QSet<long>(numbers.cbegin(), numbers.cend());
     m_listCommand = QStringLiteral("MultipleUA {");
     for (long number : numbers)
         m_listCommand += QString::number(number) + QLatin1Char(' ');
@@ -143,7 +159,7 @@ QString CAdminDoc::TranslateCommand(const QString &command) const
         // A number that does not parse asks for no box rather than a wrong one.
         const std::optional<qint32> parsed = ParseUANumber(QStringView(command).mid(restricted.size() + 1));
         long number = parsed.value_or(-1);
-        if (!m_uaNumbers.isEmpty() && !m_uaNumbers.contains(number))
+        if (!m_uaNumbers.isEmpty() && !m_uaNumberSet.contains(number))
             number = -1;
         return AdminString(IDS_SEND_GETUA).arg(number);
     }

@@ -13,6 +13,7 @@
 #include "admin/useragents/useragentarray.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -105,6 +106,8 @@ private:
     bool m_listGiven = false;
     int m_editorNumber = 0;
     QList<long> m_uaNumbers;
+    // The same numbers, looked up for every box a list of thousands shows.
+    QSet<long> m_uaNumberSet;
     CServerCommandChannel *m_sessionChannel = nullptr;
     QString m_listCommand;
     bool m_owned;

@@ -49,6 +49,11 @@ void CAdminView::OnInitialUpdate()
     SetInitialFocus();
 }
 
+QString CAdminView::MessageLine() const
+{
+    return m_sheet ? m_sheet->MessageLine() : QString();
+}
+
 void CAdminView::SetInitialFocus()
 {
     if (m_sheet)

@@ -33,6 +33,8 @@ public:
 
     CAdminDoc *GetDocument() const { return m_document; }
     CMailboxPps *Sheet() const { return m_sheet; }
+    // What the sheet's message line says now (a box on its way).
+    QString MessageLine() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

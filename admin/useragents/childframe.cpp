@@ -79,9 +79,14 @@ void CChildFrame::showEvent(QShowEvent *event)
     QMdiSubWindow::showEvent(event);
 }
 
+bool CChildFrame::QueryClose()
+{
+    return m_closed || !m_view || m_view->QueryClose();
+}
+
 void CChildFrame::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed && m_view && !m_view->QueryClose()) {
+    if (!QueryClose()) {
         event->ignore();
         return;
     }

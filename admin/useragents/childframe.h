@@ -7,6 +7,7 @@
 // maximum size.
 #pragma once
 
+#include "admin/widgets/asksbeforeclosing.h"
 #include "platform/messages/messagetarget.h"
 
 #include <QMdiSubWindow>
@@ -17,7 +18,7 @@ class CAdminDoc;
 class CAdminView;
 class CServerCommandChannel;
 
-class CChildFrame : public QMdiSubWindow, public CMessageTarget {
+class CChildFrame : public QMdiSubWindow, public CMessageTarget, public AsksBeforeClosing {
     Q_OBJECT
 public:
     CChildFrame(std::unique_ptr<CAdminDoc> document, CServerCommandChannel *applicationChannel,
@@ -33,6 +34,8 @@ public:
     void ActivateFrame();
     // Asks for the size limits and applies those that come back.
     void UpdateSizeLimits();
+    // The sheet's question about unsaved changes; true when it may close.
+    bool QueryClose() override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

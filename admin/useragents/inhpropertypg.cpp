@@ -13,6 +13,7 @@
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/propertysheet.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/registry.h"
 #include "platform/strings/stringtable.h"
@@ -331,13 +332,19 @@ void CInhPropertyPg::ResetToCOS()
         const QString reply =
             m_channel.Execute(AdminString(IDS_GETUA_PROPERTIES)
                                   .arg(QString::number(m_record.GetParentNumber()), names.trimmed()));
-        // A refused query leaves the values fetched one by one.
-        if (!IsErrorReply(reply)) {
-            QStringList elements;
-            CTclList().SplitList(reply, elements);
-            for (qsizetype i = 2; i + 1 < elements.size(); i += 2)
-                m_inheritedCache.insert(elements[i], elements[i + 1]);
+        // A refused query leaves the values fetched one by one; a reply that
+        // is no list shows none of them, rather than empty ones.
+        const std::optional<QStringList> elements =
+            IsErrorReply(reply) ? std::nullopt : CTclList().SplitList(reply);
+        if (elements) {
+            for (qsizetype i = 2; i + 1 < elements->size(); i += 2)
+                m_inheritedCache.insert(elements->at(i), elements->at(i + 1));
             SetPageModified(true);
+        } else if (!IsErrorReply(reply)) {
+            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED)
+                              .arg(QStringLiteral("the server's reply cannot be read as a list: ") +
+                                   MessageText::Quoted(reply)));
+            return;
         }
     }
     for (int i = 0; i < GetEntryCount(); ++i) {
@@ -465,7 +472,32 @@ bool CInhPropertyPg::OnSetActive()
     if (std::exchange(m_firstLoadDue, false))
         deliverLoadedRecord();
     SendMessage(GetSafeHwnd(), WM_CHILDACTIVATE, 0, 0);
+    tellUnreadableListsDue();
     return true;
+}
+
+void CInhPropertyPg::TellUnreadableList(const QString &name, const QString &text, ListHolder holder)
+{
+    const long box = holder == ListHolder::Box ? long(m_record.GetUANumber()) : -1;
+    m_unreadableDue.append({box, name, text, holder});
+    if (isVisible())
+        tellUnreadableListsDue();
+}
+
+void CInhPropertyPg::tellUnreadableListsDue()
+{
+    const QList<UnreadableList> due = std::exchange(m_unreadableDue, {});
+    for (const UnreadableList &list : due) {
+        // A box left since is no longer shown: what it held is not told.
+        if (list.box != -1 && list.box != m_record.GetUANumber())
+            continue;
+        const QString key = QStringLiteral("%1\n%2\n%3").arg(list.box).arg(list.name, list.text);
+        if (m_unreadableTold.contains(key))
+            continue;
+        m_unreadableTold.insert(key);
+        const QString where = list.holder == ListHolder::Box ? QStringLiteral("the Property Editor") : QString();
+        AfxMessageBox(UnreadableListMessage(list.name, list.text, where), MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 bool CInhPropertyPg::OnKillActive()

@@ -25,7 +25,9 @@
 #include "platform/mfc/propertypage.h"
 
 #include <QHash>
+#include <QList>
 #include <QRect>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -150,6 +152,17 @@ protected:
     // changed by it.
     void LoadControls();
 
+    // Who holds a list a page shows: the box (a property, corrected in the
+    // Property Editor) or the server (a variable, corrected in System
+    // Parameters).
+    enum class ListHolder { Box, Server };
+    // Says that the list `name` the page shows is no Tcl list, with the
+    // sentence every window says of such a value: once for the box and that
+    // text, and while the page is shown (a hidden page says it when it is
+    // next shown, if the box is still the same). The page refuses to edit
+    // that list and writes nothing of it.
+    void TellUnreadableList(const QString &name, const QString &text, ListHolder holder);
+
 private:
     static constexpr int CommonCount = 3;
     // A name holds at most this many characters.
@@ -167,6 +180,7 @@ private:
     void subclassLabels();
     void deliverLoadedRecord();
     std::optional<QString> tipText(int labelId) const;
+    void tellUnreadableListsDue();
 
     std::vector<PageField> m_fields;
     CUserAgent &m_record;
@@ -191,4 +205,14 @@ private:
     std::vector<Mark> m_markShown;
     // Frame and tip on the labels; watches the mouse once the window is made.
     CLabelHoverHelp m_hoverHelp;
+    // Unreadable lists not yet told (the page was hidden), and those told,
+    // each with its box (-1: a server variable).
+    struct UnreadableList {
+        long box;
+        QString name;
+        QString text;
+        ListHolder holder;
+    };
+    QList<UnreadableList> m_unreadableDue;
+    QSet<QString> m_unreadableTold;
 };

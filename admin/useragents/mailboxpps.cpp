@@ -12,6 +12,7 @@
 #include "admin/useragents/mailboxpage.h"
 #include "admin/useragents/pagescrollarea.h"
 #include "admin/useragents/unifiedmessagingpage.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/mdiplacement.h"
 #include "admin/widgets/resizewatcher.h"
@@ -55,15 +56,13 @@ const char kAnswerMethodsScript[] = "if {[catch {set answer_method_list} _tempv]
 std::optional<qint32> replyBoxNumber(const QString &reply)
 {
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.isEmpty())
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements || elements->isEmpty())
         return std::nullopt;
-    QStringList header;
-    splitter.SplitList(elements.first(), header);
-    if (header.isEmpty())
+    const std::optional<QStringList> header = splitter.SplitList(elements->first());
+    if (!header || header->isEmpty())
         return std::nullopt;
-    return ParseUANumber(header.first());
+    return ParseUANumber(header->first());
 }
 
 // The pages with a help topic of their own, by dialog id: options,
@@ -193,6 +192,9 @@ void CMailboxPps::readDirectorySync()
     if (!m_applicationChannel)
         return;
     const QString reply = m_applicationChannel->Execute(QStringLiteral("GetAliasList"), true, 1);
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether directories can be synchronised could not be read"), reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
@@ -270,6 +272,18 @@ void CMailboxPps::updateEditingButtons()
     if (QWidget *apply = GetDlgItem(ID_APPLY_NOW))
         apply->setEnabled(boxInPlace && anyPageChanged());
     enableRegisteredControls();
+    enablePages();
+}
+
+void CMailboxPps::enablePages()
+{
+    // Until a box is in, the pages show none: what would be typed there
+    // could neither be applied nor kept, and the first box would replace
+    // it without a word. So they take no input before.
+    QTabWidget *tabs = m_pageScroller ? qobject_cast<QTabWidget *>(m_pageScroller->widget())
+                                      : findChild<QTabWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (tabs)
+        tabs->setEnabled(m_record.GetUANumber() != -1);
 }
 
 void CMailboxPps::RefillList()
@@ -687,23 +701,28 @@ CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
 {
     const QString reply = m_channel->Execute(
         QStringLiteral("GetUA %1 %2").arg(m_record.GetUANumber()).arg(QStringLiteral("&Ext")), true, 1);
+    // Saving without the check would pass over a change made meanwhile.
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether mailbox %1 was changed on the server could not be read")
+                .arg(m_record.GetUANumber()),
+            reply, QStringLiteral("Nothing was saved; the changes stay to be applied again.")))
+        return ServerState::Unread;
     if (IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_UPDATE_FAILED).arg(reply));
         return ServerState::Unchanged;
     }
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.size() < 2 || (elements.size() - 2) % 2 != 0) {
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const std::optional<QStringList> header =
+        elements && !elements->isEmpty() ? splitter.SplitList(elements->first()) : std::nullopt;
+    if (!header || elements->size() < 2 || (elements->size() - 2) % 2 != 0) {
         AfxMessageBox(QStringLiteral("Can't parse %1").arg(reply));
         return ServerState::Unchanged;
     }
-    QStringList header;
-    splitter.SplitList(elements.first(), header);
-    if (header.size() < 5)
+    if (header->size() < 5)
         return ServerState::Unchanged;
     bool ok = false;
-    const int stamp = header.at(2).toInt(&ok);
+    const int stamp = header->at(2).toInt(&ok);
     return ok && stamp == m_record.GetChangeStamp() ? ServerState::Unchanged : ServerState::Changed;
 }
 
@@ -713,7 +732,10 @@ void CMailboxPps::SaveChanges()
     if (!storePages())
         return;
     bool withForce = false;
-    if (IsChangedOnServer() == ServerState::Changed) {
+    const ServerState server = IsChangedOnServer();
+    if (server == ServerState::Unread)
+        return;
+    if (server == ServerState::Changed) {
         switch (AfxMessageBox(
             QStringLiteral("This User Agent has been modified.\nPress No to discard your changes "
                            "and refresh this User Agent.\nPress Yes to commit your changes.\n"
@@ -757,11 +779,10 @@ bool CMailboxPps::commit(bool withForce, bool reloadAfter)
             SendGetUA(m_record.GetUANumber());
         }
         break;
+    case CUserAgent::CommitUnanswered:
+        readAgainAfterUnanswered(reply, QStringLiteral("the changes to mailbox %1 were stored"));
+        return false;
     default:
-        if (const QString reason = UnansweredReply::ReasonOf(reply); !reason.isEmpty()) {
-            reloadAfterUnansweredCommit(reason);
-            return false;
-        }
         // Refused: the administrator sees why, and the edits stay in the
         // pages to be corrected and saved again.
         AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_ICONERROR);
@@ -770,20 +791,20 @@ bool CMailboxPps::commit(bool withForce, bool reloadAfter)
     return true;
 }
 
-void CMailboxPps::reloadAfterUnansweredCommit(const QString &reason)
+bool CMailboxPps::readAgainAfterUnanswered(const QString &reply, const QString &done)
 {
     // No answer came (the wait was cancelled, the link ended): the server
     // may hold the change or not. Only the box as the server now holds it
     // tells, so it is read again, in place of the edits.
     const long number = m_record.GetUANumber();
-    AfxMessageBox(QStringLiteral("%1\nIt is not known whether the changes to mailbox %2 were stored. The "
-                                 "mailbox is read again from the server: check it before you apply again.")
-                      .arg(reason)
-                      .arg(number),
-                  MB_ICONWARNING);
+    if (!UnansweredReply::TellUnknownOutcome(
+            reply, done.arg(number),
+            QStringLiteral("The mailbox is read again from the server: check it before you apply again.")))
+        return false;
     for (int i = 0; i < GetPageCount(); ++i)
         GetPage(i)->SetModified(false);
     SendGetUA(number);
+    return true;
 }
 
 void CMailboxPps::OnOK()
@@ -796,7 +817,10 @@ bool CMailboxPps::saveOnClose()
     if (!storePages())
         return false;
     bool withForce = false;
-    if (IsChangedOnServer() == ServerState::Changed) {
+    const ServerState server = IsChangedOnServer();
+    if (server == ServerState::Unread)
+        return false;
+    if (server == ServerState::Changed) {
         // Cancel is the administrator's choice to drop the edits.
         if (AfxMessageBox(
                 QStringLiteral("Another operation has modified this User Agent.\nPress Cancel to discard "
@@ -819,19 +843,12 @@ bool CMailboxPps::QueryClose()
 {
     if (!anyPageChanged())
         return true;
-    switch (AfxMessageBox(
-        QStringLiteral("Do you want to close the Mailbox Editor window and discard the changes you "
-                       "have made without updating the Mailbox data in the server?"),
-        MB_YESNO)) {
-    case IDYES:
-        return true;
-    case IDNO:
-        // A save that did not go through keeps the window and its edits.
-        return saveOnClose();
-    default:
-        // Left by Escape or its close box: the window stays with its edits.
-        return false;
-    }
+    // Yes discards and No saves, as the question reads.
+    return CloseQuestion::SaveOrDiscard(
+               QStringLiteral("Do you want to close the Mailbox Editor window and discard the changes you "
+                              "have made without updating the Mailbox data in the server?"),
+               MB_YESNO, IDNO, IDYES)
+        .Ask([this] { return saveOnClose(); });
 }
 
 void CMailboxPps::showMessageLine(const QString &text)
@@ -902,6 +919,10 @@ void CMailboxPps::OnDeleteMailbox()
         return;
     }
     const QString children = m_channel->Execute(QStringLiteral("UAHasChildren %1").arg(number), true, 1);
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether mailbox %1 has boxes below it could not be read").arg(number), children,
+            QStringLiteral("Nothing was deleted.")))
+        return;
     if (IsErrorReply(children)) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(children));
         return;
@@ -920,7 +941,13 @@ void CMailboxPps::OnDeleteMailbox()
         return;
     }
     const QString reply = m_channel->Execute(AdminString(IDS_DELETEUA).arg(number), true, 1);
-    if (IsErrorReply(reply)) {
+    if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("mailbox %1 was deleted").arg(number),
+                                            QStringLiteral("The list is read again from the server."))) {
+        // The list as the server now holds it tells, with the box or
+        // without; its first box shows, as after a deletion.
+        forgetDeletedBox();
+        RefillList();
+    } else if (IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(reply));
     } else {
         if (m_document)
@@ -950,18 +977,30 @@ void CMailboxPps::warnAboutAnswerMethods(long number)
     if (IsErrorReply(reply))
         return;
     const CTclList splitter;
-    QStringList methods;
-    splitter.SplitList(reply, methods);
+    // A list that cannot be read cannot tell whether it names the box: that
+    // is said instead of no warning.
+    const std::optional<QStringList> methods = splitter.SplitList(reply);
+    if (!methods) {
+        // The reply as sent: the script's first word, then the list.
+        const QString list = reply.startsWith(QLatin1String("if ")) ? reply.mid(3) : reply;
+        AfxMessageBox(UnreadableListMessage(QStringLiteral("answer_method_list"), list),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     QStringList names;
-    for (const QString &method : std::as_const(methods)) {
-        QStringList fields;
-        splitter.SplitList(method, fields);
-        if (fields.size() < 2)
+    for (const QString &method : *methods) {
+        const std::optional<QStringList> fields = splitter.SplitList(method);
+        if (fields && fields->size() < 2)
             continue;
-        QStringList settings;
-        splitter.SplitList(fields.at(1), settings);
-        if (!settings.isEmpty() && settings.first() == QString::number(number))
-            names.append(fields.first());
+        const std::optional<QStringList> settings = fields ? splitter.SplitList(fields->at(1)) : std::nullopt;
+        if (!settings) {
+            AfxMessageBox(
+                UnreadableListMessage(QStringLiteral("an answer method in answer_method_list"), method),
+                MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (!settings->isEmpty() && settings->first() == QString::number(number))
+            names.append(fields->first());
     }
     if (names.isEmpty())
         return;
@@ -990,6 +1029,8 @@ bool CMailboxPps::CheckParentCycle(long edited, long parent)
             return true;
         }
         const QString reply = m_channel->Execute(AdminString(IDS_SEND_GETUA).arg(current), true, 1);
+        if (UnansweredReply::TellReadFailure(QStringLiteral("COS %1 could not be read").arg(current), reply))
+            return true;
         if (IsErrorReply(reply)) {
             AfxMessageBox(QStringLiteral("Error retrieving COS %1.").arg(current));
             return true;
@@ -1020,7 +1061,9 @@ bool CMailboxPps::ChangeParent(long parent)
 {
     if (CheckParentCycle(m_record.GetUANumber(), parent))
         return false;
-    if (!m_record.SetParent(parent, *m_channel))
+    // Without an answer the class of service the server holds is not known:
+    // the box is read again as after a change.
+    if (m_record.SetParent(parent, *m_channel) == CUserAgent::CommitRefused)
         return false;
     SendGetUA(m_record.GetUANumber());
     return true;
@@ -1103,6 +1146,9 @@ void CMailboxPps::OnApplyUserAgent()
         QStringLiteral("catch {UpdateUA %1 WithForce %2 %3\r\nGetUA %1 \r\n} result\r\nset result")
             .arg(QString::number(number), property, QString::number(switchOn ? 0 : 1));
     const QString reply = m_channel->Execute(script, false, 1);
+    if (readAgainAfterUnanswered(reply,
+                                 QStringLiteral("the unified messaging switch of mailbox %1 was stored")))
+        return;
     const QString answer = QStringLiteral("GetUA");
     if (!IsErrorReply(reply) && reply.startsWith(answer)) {
         // The box as the server now holds it: the record and the pages reload.

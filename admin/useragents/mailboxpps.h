@@ -10,7 +10,8 @@
 // administrator has moved on to another box is recognised by the number it
 // carries and dropped. While a box is on its way (the server may be slow),
 // the message line says it is loading and nothing acts on the box shown
-// before it (IsLoading). A save the server refuses is shown with the
+// before it (IsLoading); before the first box is in, the pages take no
+// input at all. A save the server refuses is shown with the
 // server's reason and the edits stay, so the administrator can correct and
 // save again; a save that got no answer may or may not be stored, so the
 // box is read again.
@@ -124,6 +125,7 @@ public:
     // class of service of `edited`: itself, one of its descendants, or a
     // chain the server already holds in a cycle.
     bool CheckParentCycle(long edited, long parent);
+    // False when the server refused; else the box is read again.
     bool ChangeParent(long parent);
     void RefillList();
     bool IsCOSEditor() const;
@@ -193,7 +195,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    enum class ServerState { Unchanged, Changed };
+    // Unread: the check got no answer (told), and nothing is saved.
+    enum class ServerState { Unchanged, Changed, Unread };
 
     void OnServerReply(WPARAM code, const QString &reply);
     void OnHelp();
@@ -204,7 +207,11 @@ private:
     ServerState IsChangedOnServer();
     // False when the server refused the change, or did not answer.
     bool commit(bool withForce, bool reloadAfter);
-    void reloadAfterUnansweredCommit(const QString &reason);
+    // A change to the shown box that got no answer (the wait cancelled, the
+    // link ended): says that it is not known whether `done` (%1 the box's
+    // number) and reads the box again in place of the edits. False for the
+    // server's own answer.
+    bool readAgainAfterUnanswered(const QString &reply, const QString &done);
     // OnOK's save; false when the edits were not stored (a page refused its
     // value, or the server the change).
     bool saveOnClose();
@@ -213,6 +220,7 @@ private:
     // The box now awaited (-1: none), from whichever request asked for it.
     void awaitLoad(long number);
     void updateEditingButtons();
+    void enablePages();
     // The registered controls: enabled while no page holds edits and no box is on its way.
     void enableRegisteredControls();
     void showShownBoxAgain();

@@ -14,6 +14,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
@@ -53,15 +54,29 @@ bool isMarker(const QString &value)
 // The header's second number (the parent) of a "GetUA" reply.
 std::optional<qint32> parentOf(const QString &reply, const CTclList &splitter)
 {
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.isEmpty())
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements || elements->isEmpty())
         return std::nullopt;
-    QStringList header;
-    splitter.SplitList(elements.first(), header);
-    if (header.size() < 2)
+    const std::optional<QStringList> header = splitter.SplitList(elements->first());
+    if (!header || header->size() < 2)
         return std::nullopt;
-    return ParseUANumber(header[1]);
+    return ParseUANumber(header->at(1));
+}
+
+// A command of a commit that got no answer: what the server holds of the
+// box is not known from there on, so nothing more is sent; the commit ends
+// with CommitUnanswered and this reply.
+struct Unanswered {
+    QString reply;
+};
+
+// Sends one command of a commit; throws Unanswered when no answer came.
+QString sendChange(CServerCommandChannel &channel, const QString &command)
+{
+    QString reply = channel.Execute(command, true, 1);
+    if (UnansweredReply::CauseOf(reply))
+        throw Unanswered{std::move(reply)};
+    return reply;
 }
 
 } // namespace
@@ -88,10 +103,9 @@ bool CScenarioUserAgent::Parse(const QString &reply, const CTclList &splitter, C
 
 bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CServerCommandChannel &channel)
 {
-    QStringList elements;
-    if (!IsErrorReply(reply))
-        splitter.SplitList(reply, elements);
-    if (elements.isEmpty()) {
+    const std::optional<QStringList> elements =
+        IsErrorReply(reply) ? std::nullopt : splitter.SplitList(reply);
+    if (!elements || elements->isEmpty()) {
         AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(reply));
         return false;
     }
@@ -128,7 +142,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
             AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(maps));
             return false;
         }
-        ParseEventMaps(maps, splitter);
+        if (!ParseEventMaps(maps, splitter))
+            return false;
     }
     if (own.IsValid()) {
         const QString maps = channel.WaitReply(own);
@@ -136,7 +151,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
             AfxMessageBox(AdminString(IDS_LOCAL_EVENT_MAPS_NOT_PROCESSED).arg(maps));
             return false;
         }
-        ParseEventMaps(maps, splitter);
+        if (!ParseEventMaps(maps, splitter))
+            return false;
     }
     takeEventMaps();
     return true;
@@ -164,18 +180,22 @@ void CScenarioUserAgent::takeEventMaps()
     }
 }
 
-void CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &splitter)
+bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &splitter)
 {
-    QStringList elements;
-    splitter.SplitList(reply, elements);
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(reply));
+        return false;
+    }
     // Element 0 is the scenario the records belong to, not a record.
-    for (qsizetype i = 1; i < elements.size(); ++i) {
-        QHash<QString, QString> pairs;
-        if (!splitter.SplitPairs(elements[i], pairs)) {
-            AfxMessageBox(
-                QStringLiteral("Could not process event map list '%1'. Expected pairs.").arg(elements[i]));
-            return;
+    for (qsizetype i = 1; i < elements->size(); ++i) {
+        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(elements->at(i));
+        if (!read) {
+            AfxMessageBox(QStringLiteral("Could not process event map list '%1'. Expected pairs.")
+                              .arg(elements->at(i)));
+            return true;
         }
+        const QHash<QString, QString> &pairs = *read;
         const std::optional<qint32> eventId = ParseUANumber(pairs.value(QStringLiteral("eventId")));
         CEventMapRecord *record = eventId ? eventById(*eventId) : nullptr;
         if (!record)
@@ -192,6 +212,7 @@ void CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &sp
         map->param = pairs.value(QStringLiteral("param"));
         map->present = true;
     }
+    return true;
 }
 
 QString CScenarioUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
@@ -212,15 +233,14 @@ QString CScenarioUserAgent::Fetch(const QString &name, CServerCommandChannel &ch
 bool CScenarioUserAgent::CreateScenario(CServerCommandChannel &channel)
 {
     const QString name = QStringLiteral("MBOX Scenario for %1").arg(m_number);
-    const QString created =
-        channel.Execute(QStringLiteral("CreateScenario -1 0 %1").arg(TclWord(name)), true, 1);
+    const QString created = sendChange(channel, QStringLiteral("CreateScenario -1 0 %1").arg(TclWord(name)));
     const std::optional<qint32> scenario = IsErrorReply(created) ? std::nullopt : ParseUANumber(created);
     if (!scenario) {
         AfxMessageBox(AdminString(IDS_SCENARIO_CREATION_REFUSED).arg(created));
         return false;
     }
-    const QString assigned = channel.Execute(
-        QStringLiteral("SetUAScenario %1 WITHFORCE %2").arg(m_number).arg(*scenario), true, 1);
+    const QString assigned =
+        sendChange(channel, QStringLiteral("SetUAScenario %1 WITHFORCE %2").arg(m_number).arg(*scenario));
     if (IsErrorReply(assigned)) {
         AfxMessageBox(AdminString(IDS_SCENARIO_UPDATE_REFUSED).arg(assigned));
         return false;
@@ -232,13 +252,24 @@ bool CScenarioUserAgent::CreateScenario(CServerCommandChannel &channel)
 
 int CScenarioUserAgent::CommitEventMaps(CServerCommandChannel &channel, QString &reply, bool withForce)
 {
+    try {
+        commitScenarioChanges(channel);
+    } catch (const Unanswered &unanswered) {
+        reply = unanswered.reply;
+        return CommitUnanswered;
+    }
+    return CUserAgent::CommitChanges(reply, channel, withForce);
+}
+
+void CScenarioUserAgent::commitScenarioChanges(CServerCommandChannel &channel)
+{
     bool scenarioChanged = false;
     for (CEventMapRecord &record : m_eventMaps)
         scenarioChanged |= commitEvent(record, channel) > 0;
 
     bool scenarioCommitted = true;
     if (scenarioChanged) {
-        const QString committed = channel.Execute(QStringLiteral("CommitScenarioChange"), true, 1);
+        const QString committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
         if (IsErrorReply(committed)) {
             AfxMessageBox(AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(committed));
             scenarioCommitted = false;
@@ -249,7 +280,6 @@ int CScenarioUserAgent::CommitEventMaps(CServerCommandChannel &channel, QString 
         commitPendingDeletions(channel);
         commitPropertyDeletions(channel);
     }
-    return CUserAgent::CommitChanges(reply, channel, withForce);
 }
 
 // Sends the command one event needs, if any: 1 when the server took it, 0
@@ -295,7 +325,7 @@ int CScenarioUserAgent::commitEvent(CEventMapRecord &record, CServerCommandChann
 
     int result = -1;
     if (!command.isEmpty()) {
-        const QString answer = channel.Execute(command, true, 1);
+        const QString answer = sendChange(channel, command);
         result = IsErrorReply(answer) ? 0 : 1;
         if (result == 0)
             AfxMessageBox(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(answer));
@@ -353,10 +383,9 @@ void CScenarioUserAgent::commitPendingCreations(CServerCommandChannel &channel)
         QString created;
         if (eventId) {
             const QString text = parts.mid(2).join(QLatin1Char('!'));
-            created = channel.Execute(QStringLiteral("CreateEMRecord %1 %2 %3 {} %4")
-                                          .arg(QString::number(m_scenario), QString::number(*eventId),
-                                               TclWord(text), QLatin1String(kNotificationFlags)),
-                                      true, 1);
+            created = sendChange(channel, QStringLiteral("CreateEMRecord %1 %2 %3 {} %4")
+                                              .arg(QString::number(m_scenario), QString::number(*eventId),
+                                                   TclWord(text), QLatin1String(kNotificationFlags)));
         } else {
             created = QStringLiteral("!ERROR not a notification entry: ") + entry;
         }
@@ -376,7 +405,7 @@ void CScenarioUserAgent::commitPendingDeletions(CServerCommandChannel &channel)
     if (records.isEmpty())
         return;
     for (const qint32 record : records) {
-        const QString answer = channel.Execute(QStringLiteral("DeleteEMRecord %1").arg(record), true, 1);
+        const QString answer = sendChange(channel, QStringLiteral("DeleteEMRecord %1").arg(record));
         if (IsErrorReply(answer))
             AfxMessageBox(AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(answer));
     }
@@ -391,7 +420,7 @@ void CScenarioUserAgent::commitPropertyDeletions(CServerCommandChannel &channel)
     QString command = QStringLiteral("UADeleteProperty %1 WithForce ").arg(m_number);
     for (const QString &name : names)
         command += NameWord(name) + QLatin1Char(' ');
-    const QString answer = channel.Execute(command, true, 1);
+    const QString answer = sendChange(channel, command);
     if (IsErrorReply(answer))
         AfxMessageBox(QStringLiteral("Unable to delete properties %1").arg(answer));
     else
@@ -400,7 +429,7 @@ void CScenarioUserAgent::commitPropertyDeletions(CServerCommandChannel &channel)
 
 void CScenarioUserAgent::commitScenario(CServerCommandChannel &channel)
 {
-    const QString committed = channel.Execute(QStringLiteral("CommitScenarioChange"), true, 1);
+    const QString committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
     if (IsErrorReply(committed))
         AfxMessageBox(AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(committed));
 }

@@ -33,16 +33,15 @@ public:
     // Takes the records of one event-map reply into the fifteen events. A
     // record that is not name/value pairs is shown and ends this reply's
     // records; those before it are kept, and the record's other replies are
-    // read as usual.
-    void ParseEventMaps(const QString &reply, const CTclList &splitter);
+    // read as usual. False, after telling why, when the reply is no list:
+    // the box cannot be read.
+    bool ParseEventMaps(const QString &reply, const CTclList &splitter);
     // For "_EMR_" names the inherited application or parameter, without
     // asking the server; any other name as CUserAgent::Fetch.
     QString Fetch(const QString &name, CServerCommandChannel &channel) override;
-    // Gives the box a scenario of its own; false (after telling the user)
-    // when the server refused.
-    bool CreateScenario(CServerCommandChannel &channel);
     // Writes the event maps and the pending lists, then the properties;
-    // returns what CUserAgent::CommitChanges returns.
+    // returns what CUserAgent::CommitChanges returns. A command that gets no
+    // answer ends the commit there with CommitUnanswered and its reply.
     virtual int CommitEventMaps(CServerCommandChannel &channel, QString &reply, bool withForce);
 
     // Pending creation "A!B!TEXT": a notification needing a record for event
@@ -64,6 +63,11 @@ public:
     static QString ParameterName(const CEventMapRecord &record);
 
 private:
+    // Gives the box a scenario of its own; false (after telling the user)
+    // when the server refused.
+    bool CreateScenario(CServerCommandChannel &channel);
+    // The scenario commands of a commit, before the property update.
+    void commitScenarioChanges(CServerCommandChannel &channel);
     bool load(const QString &reply, const CTclList &splitter, CServerCommandChannel &channel);
     void takeEventMaps();
     int commitEvent(CEventMapRecord &record, CServerCommandChannel &channel);

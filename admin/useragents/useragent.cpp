@@ -12,6 +12,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pagevalue.h"
@@ -168,6 +169,8 @@ int CUserAgent::CommitChanges(QString &reply, CServerCommandChannel &channel, bo
         withForce ? AdminString(IDS_UPDATEUA_WITHFORCE).arg(number, changes)
                   : AdminString(IDS_UPDATEUA).arg(number, QString::number(m_changeStamp), changes);
     reply = channel.Execute(command, true, 1);
+    if (UnansweredReply::CauseOf(reply))
+        return CommitUnanswered;
     if (IsErrorReply(reply))
         return CommitRefused;
     TakeChangeStamp(reply);
@@ -182,9 +185,12 @@ QString CUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
         AdminString(IDS_GETUA_PROPERTIES).arg(QString::number(m_parent), NameWord(name)), true, 1);
     if (IsErrorReply(reply))
         return QString();
-    QStringList elements;
-    CTclList().SplitList(reply, elements);
-    return elements.size() == 4 ? elements[3] : QString();
+    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        ShowCantParse(reply);
+        return QString();
+    }
+    return elements->size() == 4 ? elements->at(3) : QString();
 }
 
 QString CUserAgent::GetProperty(const QString &name) const
@@ -285,33 +291,46 @@ void CUserAgent::RenameNotification(const QString &oldName, const QString &newNa
     }
 }
 
-bool CUserAgent::SetSecurityCode(const QString &code, CServerCommandChannel &channel)
+CUserAgent::CommitResult CUserAgent::SetSecurityCode(const QString &code, CServerCommandChannel &channel)
 {
     const QString reply =
         channel.Execute(QStringLiteral("SetUASAC %1 %2 %3")
                             .arg(QString::number(m_number), QString::number(m_changeStamp), NameWord(code)),
                         true, 1);
+    // The code is never shown: there is nothing to read back, and the next
+    // save meets the stamp the server may have moved with its question.
+    if (UnansweredReply::TellUnknownOutcome(
+            reply, QStringLiteral("the security code of user agent %1 was changed").arg(m_number),
+            QStringLiteral("Enter it again to be sure.")))
+        return CommitUnanswered;
     if (IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_ICONERROR);
-        return false;
+        return CommitRefused;
     }
     TakeChangeStamp(reply);
-    return true;
+    return CommitSent;
 }
 
-bool CUserAgent::SetParent(qint32 parent, CServerCommandChannel &channel)
+CUserAgent::CommitResult CUserAgent::SetParent(qint32 parent, CServerCommandChannel &channel)
 {
     const QString reply = channel.Execute(
         QStringLiteral("SetUAParent %1 %2 %3")
             .arg(QString::number(m_number), QString::number(m_changeStamp), QString::number(parent)),
         true, 1);
+    if (UnansweredReply::TellUnknownOutcome(
+            reply,
+            QStringLiteral("the class of service of user agent %1 was changed to %2")
+                .arg(m_number)
+                .arg(parent),
+            QStringLiteral("The user agent is read again from the server.")))
+        return CommitUnanswered;
     if (IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_COS_CHANGE_REFUSED).arg(QString::number(parent), reply), MB_ICONERROR);
-        return false;
+        return CommitRefused;
     }
     TakeChangeStamp(reply);
     m_parent = parent;
-    return true;
+    return CommitSent;
 }
 
 QString CUserAgent::LockName(const QString &name)

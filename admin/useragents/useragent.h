@@ -51,8 +51,11 @@ public:
         PropertyMap::const_iterator m_end;
     };
 
-    // Results of CommitChanges.
-    enum CommitResult { CommitRefused = 0, CommitSent = 1, CommitNothingToSend = 2 };
+    // Results of the commands that change the box. CommitUnanswered: no
+    // answer came (the wait was cancelled, the link ended), so the server
+    // may hold the change or not; the stamp is kept, and the window reads
+    // the box again (UnansweredReply).
+    enum CommitResult { CommitRefused = 0, CommitSent = 1, CommitNothingToSend = 2, CommitUnanswered = 3 };
 
     CUserAgent() = default;
     // The empty record, then Parse.
@@ -70,11 +73,13 @@ public:
     // replies without converting them first.
     bool ParseUtf8(const QByteArray &reply, const CTclList &splitter);
     // Sends "UpdateUA" with what changed. CommitRefused: the server's reason
-    // is in `reply`; the stamp is kept. CommitSent: accepted, the stamp is
-    // the server's new one. CommitNothingToSend: nothing was sent.
+    // is in `reply`; the stamp is kept. CommitUnanswered: `reply` says why no
+    // answer came. CommitSent: accepted, the stamp is the server's new one.
+    // CommitNothingToSend: nothing was sent.
     virtual int CommitChanges(QString &reply, CServerCommandChannel &channel, bool withForce);
     // The parent box's value of one property; empty when there is no parent,
-    // the server refused, or the parent has no such property.
+    // the server refused, or the parent has no such property, and when the
+    // reply cannot be read (the user is told so).
     virtual QString Fetch(const QString &name, CServerCommandChannel &channel);
 
     // The current value; the inherited one for a field set to inherit.
@@ -105,10 +110,12 @@ public:
     // Moves the per-notification properties to another notification name, or
     // drops them when `newName` is empty.
     void RenameNotification(const QString &oldName, const QString &newName);
-    // "SetUASAC"; a refusal is shown and gives false.
-    bool SetSecurityCode(const QString &code, CServerCommandChannel &channel);
-    // "SetUAParent"; a refusal is shown and gives false.
-    bool SetParent(qint32 parent, CServerCommandChannel &channel);
+    // "SetUASAC": CommitSent, or CommitRefused or CommitUnanswered after
+    // telling the user.
+    CommitResult SetSecurityCode(const QString &code, CServerCommandChannel &channel);
+    // "SetUAParent": CommitSent, or CommitRefused or CommitUnanswered after
+    // telling the user; the caller reads the box again after the latter.
+    CommitResult SetParent(qint32 parent, CServerCommandChannel &channel);
 
     // "Lock_" + name: the companion property that locks a field.
     static QString LockName(const QString &name);

@@ -15,11 +15,13 @@
 #include "chanview/portstatusdlg.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/regkey.h"
+#include "platform/registry/storefolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,6 +30,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -345,6 +349,129 @@ TEST_F(ChanviewStartup, ClosingThePortListEndsTheProgramWithCodeZero)
     // The dialog ended its own link; the login session's stays until the end.
     EXPECT_TRUE(WaitFor([&] { return m_server->connectionCount() == 1; }));
 }
+
+// A settings file of the monitor's (its own Chanview.ini, or admin's
+// user.ini it takes the login from) that is no regular file, or is longer
+// than any: the monitor is not held after the password (a named pipe would
+// hold it in open(), /dev/zero would never end), starts with the defaults,
+// and says which file it passed over and why once its port list is up.
+struct RefusedFile {
+    const char *file;
+    const char *kind;
+    bool (*make)(const QString &path);
+    const char *reason;
+};
+
+void PrintTo(const RefusedFile &c, std::ostream *out)
+{
+    *out << c.file << ' ' << c.kind;
+}
+
+class ChanviewRefusedSettings : public ChanviewStartup, public testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileItPassedOver)
+{
+    const RefusedFile &c = GetParam();
+    startServer();
+    const QString path = StoreFolder::filePath(QString::fromUtf8(c.file));
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(c.make(path));
+    makeApp(true);
+    m_boxes->answer({IDOK, IDOK});
+    const QString host = m_server->host();
+    m_dialogs.on<CChanviewLoginDlg>([host](CChanviewLoginDlg *dialog) {
+        auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
+        computer->setFocus();
+        computer->clearEditText();
+        QTest::keyClicks(computer, host);
+        auto *user = dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_NAME);
+        user->clear();
+        QTest::keyClicks(user, QStringLiteral("Cardomel"));
+        QTest::keyClicks(dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_PASSWORD), QStringLiteral("Cardomel"));
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
+    });
+    const QString refused = QStringLiteral("The settings file %1 is not read: %2. Its settings take their defaults.")
+                                .arg(path, QString::fromUtf8(c.reason));
+    bool told = false;
+    m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
+        told = WaitFor([&] { return m_boxes->texts().contains(refused); });
+        EXPECT_TRUE(WaitFor([&] { return dialog->PortList()->count() > 0; })) << "the ports are listed";
+        SaveScreenshot(dialog, QStringLiteral("chanview_settings_refused_%1_%2.png").arg(c.file, c.kind));
+        dialog->close();
+    });
+    EXPECT_EQ(m_app->InitInstance(), 0);
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    EXPECT_TRUE(told) << m_boxes->texts().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() <= StoreFolder::MaxFileSize)
+        << "the file was written over";
+}
+
+// A change of the monitor's settings on a disk that takes no more than 8
+// bytes of a file (the file writer's test hook): the monitor goes on, says
+// which file could not be written and why once its port list is up, and
+// the file stays byte for byte as it was.
+TEST_F(ChanviewStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
+{
+    startServer();
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("Cardomel"), QStringLiteral("0"));
+    ASSERT_TRUE(CProfile::inIniFile(QStringLiteral("Chanview.ini"))
+                    .WriteProfileString(QStringLiteral("Login"), QStringLiteral("SavePassword"), QStringLiteral("1")));
+    const QString path = StoreFolder::filePath(QStringLiteral("Chanview.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    makeApp(true);
+    m_boxes->answer({IDOK, IDOK});
+    loginWith(QStringLiteral("Cardomel"));
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+    bool told = false;
+    m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
+        told = WaitFor([&] { return m_boxes->texts().contains(notice); });
+        dialog->close();
+    });
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
+    const int status = m_app->InitInstance();
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(told) << m_boxes->texts().join('\n').toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+bool MakeFifo(const QString &path)
+{
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool LinkToDevZero(const QString &path)
+{
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+bool MakeOversized(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(StoreFolder::MaxFileSize + 1);
+}
+
+const char kFifo[] = "it is a named pipe, not a regular file";
+const char kDevice[] = "it is a character device, not a regular file";
+const char kOversized[] = "it is 4194305 bytes long, more than the 4194304 it may hold";
+
+INSTANTIATE_TEST_SUITE_P(Files, ChanviewRefusedSettings,
+                         testing::Values(RefusedFile{"Chanview.ini", "fifo", MakeFifo, kFifo},
+                                         RefusedFile{"Chanview.ini", "devzero", LinkToDevZero, kDevice},
+                                         RefusedFile{"Chanview.ini", "oversized", MakeOversized, kOversized},
+                                         RefusedFile{"user.ini", "fifo", MakeFifo, kFifo},
+                                         RefusedFile{"user.ini", "devzero", LinkToDevZero, kDevice},
+                                         RefusedFile{"user.ini", "oversized", MakeOversized, kOversized}),
+                         [](const auto &info) {
+                             return QString::fromUtf8(info.param.file).remove('.').toStdString() + '_' +
+                                    info.param.kind;
+                         });
 
 // A server that goes away takes the login session's link and the port
 // list's together, or only one of them: either way the list keeps its rows,

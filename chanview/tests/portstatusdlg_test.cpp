@@ -109,6 +109,29 @@ TEST_F(ChanviewPortList, ShowsEveryPortLiveInPortOrder)
     EXPECT_TRUE(rowText(12).endsWith(QStringLiteral("Ringing}")));
 }
 
+// A flood of pushed lines, faster than the window takes them: every row
+// ends in its port's last state, the rows made in port order.
+TEST_F(ChanviewPortList, AfterAFloodEveryRowShowsItsPortsLastState)
+{
+    constexpr int kRounds = 200;
+    constexpr int kPorts = 96;
+    openDialog();
+    ASSERT_TRUE(waitUntil([&] { return m_dialog->PortList()->count() == 8; }));
+    ASSERT_EQ(m_server->floodPortStates(kRounds, kPorts), 1);
+    const auto allInTheirLastState = [&] {
+        for (int port = 1; port <= kPorts; ++port)
+            if (rowText(port) != CPortRowList::RowText(port, testserver::SimulatorProcess::FloodState(kRounds, port),
+                                                       CPortRowList::BracedRight))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(allInTheirLastState));
+    QList<int> expected;
+    for (int port = 1; port <= kPorts; ++port)
+        expected << port;
+    EXPECT_EQ(ports(), expected);
+}
+
 // A state text the table does not know (its case included) makes no row and
 // leaves a port's row as it was; a later known state goes on as usual.
 TEST_F(ChanviewPortList, AStateTheTableDoesNotKnowChangesNothing)

@@ -1,7 +1,8 @@
 // The digest and base64 functions libConduit.so exports with C linkage, for
 // callers that use the link without COM. The file forms read the whole input
-// into memory and write the whole output at once; their buffers grow with
-// the text, so a long separator, prefix or suffix is never cut off.
+// into memory and write the whole output at once, through the suite's one
+// file writer; their buffers grow with the text, so a long separator,
+// prefix or suffix is never cut off.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include "conduit/codec/code64codec.h"
 #include "conduit/codec/md5digest.h"
 #include "conduit/exports.h"
+#include "platform/files/wholefilewriter.h"
+
+#include <QFile>
 
 namespace {
 
@@ -45,17 +49,17 @@ std::optional<std::vector<uint8_t>> readWholeFile(const char *path)
     return data;
 }
 
+// Written as every file is (CWholeFileWriter): the file takes the chunks
+// whole, or what was there stays as it was.
 bool writeWholeFile(const char *path, std::initializer_list<std::string_view> chunks)
 {
     if (path == nullptr)
         return false;
-    std::FILE *file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return false;
-    bool written = true;
+    CWholeFileWriter file(QFile::decodeName(path));
+    bool written = file.open(QIODevice::WriteOnly);
     for (std::string_view chunk : chunks)
-        written = written && std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-    return std::fclose(file) == 0 && written;
+        written = written && file.write(chunk.data(), qint64(chunk.size())) == qint64(chunk.size());
+    return written && file.Commit();
 }
 
 // The reader and writer of the file forms share one context: input bytes

@@ -18,6 +18,9 @@
 #include "conduit/util/filestream.h"
 #include "conduit/util/letterscrambler.h"
 #include "conduit/util/rc2cipher.h"
+#include "platform/files/wholefilewriter.h"
+
+#include <QFile>
 
 namespace {
 
@@ -147,15 +150,21 @@ HRESULT CConduitUtil::runOverFiles(bool encoding, const char *inPath, const char
     Descriptor in(::open(inPath, O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         return CONDUIT_E_FAIL;
-    // Kept if present: the end of file is set where the text ends.
-    Descriptor out(::open(outPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (out.get() < 0)
+    // The output is written as every file is (CWholeFileWriter): beside its
+    // name, which it takes once all of the text is on the disk. The coder
+    // moves back through the writer's descriptor; the end of file is set
+    // where the text ends.
+    CWholeFileWriter out(QFile::decodeName(outPath));
+    if (!out.open(QIODevice::WriteOnly))
         return CONDUIT_E_FAIL;
-    HRESULT result = runOverHandles(encoding, in.get(), 0, out.get(), mode);
-    off_t end = lseek(out.get(), 0, SEEK_CUR);
-    if (end < 0 || ftruncate(out.get(), end) != 0)
+    CFileStream stream(mode, in.get(), out.Handle(), 0);
+    const HRESULT coded = encoding ? Code64EncodeStream(&stream, nullptr) : Code64DecodeStream(&stream, nullptr);
+    // A read or write that failed leaves the file as it was; a text that
+    // cannot be decoded leaves what came before it, as a decoding stream does.
+    const off_t end = lseek(out.Handle(), 0, SEEK_CUR);
+    if (stream.failed() || end < 0 || ftruncate(out.Handle(), end) != 0 || !out.Commit())
         return CONDUIT_E_FAIL;
-    return result;
+    return coded;
 }
 
 HRESULT CConduitUtil::Code64EncodeHandle(intptr_t in, uint32_t limit, intptr_t out)

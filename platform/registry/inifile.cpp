@@ -3,11 +3,15 @@
 // only ever copied. Names are compared as the raw bytes QSettings writes for them.
 #include "inifile.h"
 
+#include "platform/files/regularfile.h"
+#include "platform/files/wholefilewriter.h"
+#include "settingsnotice.h"
+#include "storefolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -72,8 +76,12 @@ std::optional<QByteArray> CIniFile::StoredBytes(const QString &path, const QStri
 {
     const EscapedKey escaped = escapedByQSettings(key, QString());
     std::optional<QByteArray> stored;
+    QList<QByteArray> lines;
+    QString reason;
+    if (!readLines(path, lines, reason))
+        return stored;
     bool inSection = false;
-    for (const QByteArray &text : readLines(path)) {
+    for (const QByteArray &text : std::as_const(lines)) {
         const Line line = parse(text);
         if (line.isSection)
             inSection = line.section == escaped.section;
@@ -92,8 +100,13 @@ bool CIniFile::write()
     constexpr int kLockWaitMs = 10000;
     QLockFile lock(m_path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))
-        return false;
-    QList<QByteArray> lines = readLines(m_path);
+        return notWritten(CWholeFileWriter::ErrorText(
+            m_path, QStringLiteral("another program kept it locked (%1.lock)").arg(QFileInfo(m_path).fileName()),
+            true));
+    QList<QByteArray> lines;
+    QString reason;
+    if (!readLines(m_path, lines, reason))
+        return notWritten(CWholeFileWriter::ErrorText(m_path, reason, false));
     bool changed = false;
     for (const Change &change : std::as_const(m_changes))
         changed |=
@@ -101,21 +114,27 @@ bool CIniFile::write()
     m_changes.clear();
     if (!changed)
         return true;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArray &line : std::as_const(lines))
-        file.write(line);
-    return file.commit() && QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CWholeFileWriter file(m_path);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bool written = file.open(QIODevice::WriteOnly);
+    for (qsizetype i = 0; written && i < lines.size(); ++i)
+        written = file.write(lines.at(i)) == lines.at(i).size();
+    return (written && file.Commit()) || notWritten(file.ErrorText());
 }
 
-QList<QByteArray> CIniFile::readLines(const QString &path)
+bool CIniFile::notWritten(const QString &text)
 {
-    QList<QByteArray> lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    const QByteArray bytes = file.readAll();
+    m_changes.clear();
+    CSettingsNotice::NotWritten(text);
+    return false;
+}
+
+bool CIniFile::readLines(const QString &path, QList<QByteArray> &lines, QString &reason)
+{
+    lines.clear();
+    QByteArray bytes;
+    if (CRegularFile::Read(path, StoreFolder::MaxFileSize, bytes, reason) == CRegularFile::Status::Refused)
+        return false;
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
@@ -123,7 +142,7 @@ QList<QByteArray> CIniFile::readLines(const QString &path)
         lines.append(bytes.mid(start, next - start));
         start = next;
     }
-    return lines;
+    return true;
 }
 
 CIniFile::Line CIniFile::parse(const QByteArray &line)

@@ -8,6 +8,12 @@
 //
 // Keys and values are written as QSettings writes them (its own escaping,
 // taken from a scratch file), so QSettings reads them back unchanged.
+//
+// The file is read only when it is a regular file within the store's bound
+// (CRegularFile), and written whole beside itself (CWholeFileWriter): a
+// change the disk cannot take leaves the file as it was. A change that
+// could not be written is told to the user (CSettingsNotice), with the
+// file's name and why.
 #pragma once
 
 #include <QByteArray>
@@ -31,7 +37,7 @@ public:
 
     // Applies the changes to the file as it is now (a missing file is an
     // empty one), under the same lock file QSettings takes, and writes it
-    // when a line changed; false when it could not be written.
+    // when a line changed; false when it could not be read or written.
     bool write();
 
 private:
@@ -46,7 +52,10 @@ private:
         bool isSection = false;
     };
     static Line parse(const QByteArray &line);
-    static QList<QByteArray> readLines(const QString &path);
+    // False with the reason when the file cannot be read; a missing file
+    // has no lines.
+    static bool readLines(const QString &path, QList<QByteArray> &lines, QString &reason);
+    bool notWritten(const QString &text);
     // Each returns whether a line changed.
     static bool applySet(QList<QByteArray> &lines, const QString &key, const QString &value);
     static bool applyRemove(QList<QByteArray> &lines, const QString &key);

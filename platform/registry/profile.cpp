@@ -3,7 +3,8 @@
 // REG_BINARY; in the INI file all three are text (binary as hexadecimal).
 // A stored value that cannot be used (of another type, not a number, text
 // that was not UTF-8 or is longer than any setting) is named once and gives
-// the default, as a missing one does.
+// the default, as a missing one does; so does every value of a file that is
+// no regular file or is longer than any store (StoreFolder::isReadable).
 #include "profile.h"
 
 #include "inifile.h"
@@ -37,7 +38,10 @@ QByteArray CProfile::sectionKey(const QString &section) const
 
 std::optional<QString> CProfile::readIni(const QString &section, const QString &entry) const
 {
-    const QSettings settings(StoreFolder::filePath(m_iniFileName), QSettings::IniFormat);
+    const QString file = StoreFolder::filePath(m_iniFileName);
+    if (!StoreFolder::isReadable(file))
+        return std::nullopt;
+    const QSettings settings(file, QSettings::IniFormat);
     const QVariant value = settings.value(section + QLatin1Char('/') + entry);
     if (!value.isValid())
         return std::nullopt;

@@ -12,6 +12,11 @@
 // touch stays byte for byte as it was, and a file QSettings reads only in
 // part is still read and written.
 //
+// A store file that is no regular file, or longer than any store, is never
+// handed to QSettings (which would wait on a named pipe or read /dev/zero
+// for ever): it reads as an empty store, and the user is told which file
+// was passed over (StoreFolder::isReadable).
+//
 // Open keys live in a table of handles that are never reused; a handle
 // remembers the file it was opened in, the roots look the folder up anew at
 // each call. A key of HKEY_CLASSES_ROOT in the user's file also remembers the
@@ -117,7 +122,31 @@ QString valueKeyOf(const QString &path, const char *name)
     return joined(path, QLatin1String("%v") + escapedName(name));
 }
 
-bool existsIn(const QSettings &settings, const QString &path)
+// A store file as QSettings reads it; one the store refuses holds nothing.
+class StoreView {
+public:
+    explicit StoreView(const QString &file)
+    {
+        if (StoreFolder::isReadable(file))
+            m_settings.emplace(file, QSettings::IniFormat);
+    }
+    bool contains(const QString &key) const { return m_settings && m_settings->contains(key); }
+    QVariant value(const QString &key) const { return m_settings ? m_settings->value(key) : QVariant(); }
+    bool hasChildGroups(const QString &group)
+    {
+        if (!m_settings)
+            return false;
+        m_settings->beginGroup(group);
+        const bool has = !m_settings->childGroups().isEmpty();
+        m_settings->endGroup();
+        return has;
+    }
+
+private:
+    std::optional<QSettings> m_settings;
+};
+
+bool existsIn(const StoreView &settings, const QString &path)
 {
     return path.isEmpty() || settings.contains(markerOf(path));
 }
@@ -181,7 +210,7 @@ LONG openInstalledLocked(const OpenKey &target, REGSAM access, HKEY *out)
 {
     if (target.installedFile.isEmpty())
         return ERROR_FILE_NOT_FOUND;
-    const QSettings installed(target.installedFile, QSettings::IniFormat);
+    const StoreView installed(target.installedFile);
     if (!existsIn(installed, target.path))
         return ERROR_FILE_NOT_FOUND;
     OpenKey opened = target;
@@ -203,7 +232,7 @@ LONG openLocked(HKEY key, const char *subKey, REGSAM access, bool create, HKEY *
     const OpenKey target = descend(base, subKey);
     if (create && !StoreFolder::prepare(target.file))
         return ERROR_ACCESS_DENIED;
-    QSettings settings(target.file, QSettings::IniFormat);
+    StoreView settings(target.file);
     if (!existsIn(settings, base.path))
         return ERROR_KEY_DELETED;
     if (!existsIn(settings, target.path)) {
@@ -269,7 +298,7 @@ LONG RegSetValueEx(HKEY key, const char *name, uint32_t type, const void *data, 
         return result;
     if (!StoreFolder::prepare(target.file))
         return ERROR_ACCESS_DENIED;
-    QSettings settings(target.file, QSettings::IniFormat);
+    StoreView settings(target.file);
     if (!existsIn(settings, target.path))
         return ERROR_KEY_DELETED;
     CIniFile file(target.file);
@@ -288,7 +317,7 @@ LONG RegQueryValueEx(HKEY key, const char *name, uint32_t *type, void *data, uin
         const LONG result = resolveLocked(key, KEY_QUERY_VALUE, &target);
         if (result != ERROR_SUCCESS)
             return result;
-        QSettings settings(target.file, QSettings::IniFormat);
+        StoreView settings(target.file);
         if (!existsIn(settings, target.path))
             return ERROR_KEY_DELETED;
         const QVariant stored = settings.value(valueKeyOf(target.path, name));
@@ -320,7 +349,7 @@ LONG RegDeleteValue(HKEY key, const char *name)
     const LONG result = resolveLocked(key, KEY_SET_VALUE, &target);
     if (result != ERROR_SUCCESS)
         return result;
-    QSettings settings(target.file, QSettings::IniFormat);
+    StoreView settings(target.file);
     if (!existsIn(settings, target.path))
         return ERROR_KEY_DELETED;
     const QString valueKey = valueKeyOf(target.path, name);
@@ -343,13 +372,10 @@ LONG RegDeleteKey(HKEY key, const char *subKey)
     const OpenKey target = descend(base, subKey);
     if (target.path == base.path)
         return ERROR_INVALID_PARAMETER;
-    QSettings settings(target.file, QSettings::IniFormat);
+    StoreView settings(target.file);
     if (!existsIn(settings, target.path))
         return ERROR_FILE_NOT_FOUND;
-    settings.beginGroup(target.path);
-    const bool hasSubkeys = !settings.childGroups().isEmpty();
-    settings.endGroup();
-    if (hasSubkeys)
+    if (settings.hasChildGroups(target.path))
         return ERROR_ACCESS_DENIED;
     CIniFile file(target.file);
     file.remove(target.path);

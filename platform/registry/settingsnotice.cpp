@@ -40,21 +40,36 @@ void handOver(Notices &state, const QString &text)
         state.receiver.data(), [show = state.show, text] { show(text); }, Qt::QueuedConnection);
 }
 
+// Says `text` unless it was said before.
+void sayOnce(const QString &text)
+{
+    Notices &state = notices();
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.named.contains(text))
+            return;
+        state.named.insert(text);
+        handOver(state, text);
+    }
+    qWarning("%s", qPrintable(text));
+}
+
 } // namespace
 
 void CSettingsNotice::Unusable(const QString &fileName, const QString &key)
 {
-    const QString text = QStringLiteral("%1: the value of %2 can not be used; its default is used instead.")
-                             .arg(fileName, key);
-    Notices &state = notices();
-    {
-        std::lock_guard lock(state.mutex);
-        if (state.named.contains(fileName + QLatin1Char('\n') + key))
-            return;
-        state.named.insert(fileName + QLatin1Char('\n') + key);
-        handOver(state, text);
-    }
-    qWarning("%s", qPrintable(text));
+    sayOnce(QStringLiteral("%1: the value of %2 can not be used; its default is used instead.").arg(fileName, key));
+}
+
+void CSettingsNotice::Refused(const QString &path, const QString &reason)
+{
+    sayOnce(QStringLiteral("The settings file %1 is not read: %2. Its settings take their defaults.")
+                .arg(path, reason));
+}
+
+void CSettingsNotice::NotWritten(const QString &text)
+{
+    sayOnce(text);
 }
 
 void CSettingsNotice::ShowIn(QObject *receiver, std::function<void(const QString &)> show)

@@ -1,9 +1,15 @@
 // The store folders; see storefolder.h.
 #include "storefolder.h"
 
+#include "platform/files/regularfile.h"
+#include "platform/files/wholefilewriter.h"
+#include "settingsnotice.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,20 +45,48 @@ QString installedPath()
     return path;
 }
 
+namespace {
+
+bool notWritten(const QString &filePath, const QString &reason)
+{
+    CSettingsNotice::NotWritten(CWholeFileWriter::ErrorText(filePath, reason, false));
+    return false;
+}
+
+} // namespace
+
 bool prepare(const QString &filePath)
 {
     const QString folder = QFileInfo(filePath).absolutePath();
     if (!QFileInfo::exists(folder)) {
         if (!QDir().mkpath(folder))
-            return false;
+            return notWritten(filePath, QStringLiteral("its folder can not be made"));
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
-    const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, 0600);
-    ::close(fd);
+    const QByteArray name = QFile::encodeName(filePath);
+    // Made empty only when it is not there: a file another program made
+    // meanwhile is never cut short.
+    const int made = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (made >= 0) {
+        ::close(made);
+        return true;
+    }
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0)
+        return notWritten(filePath, CRegularFile::SystemReason(errno));
+    if (!S_ISREG(status.st_mode))
+        return notWritten(filePath, CRegularFile::NotRegularReason(status.st_mode));
+    ::chmod(name.constData(), 0600);
     return true;
+}
+
+bool isReadable(const QString &filePath)
+{
+    QString reason;
+    if (CRegularFile::Inspect(filePath, MaxFileSize, reason) != CRegularFile::Status::Refused)
+        return true;
+    CSettingsNotice::Refused(filePath, reason);
+    return false;
 }
 
 } // namespace StoreFolder

@@ -7,6 +7,11 @@
 
 namespace StoreFolder {
 
+// The most a store file may hold. The longest setting is 16 KiB
+// (CProfile::LongestText); a store of every setting and registration the
+// suite keeps fits many times over, and anything longer is no store of it.
+constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
 QString path();
 // The full name of `fileName` (no "/") in the folder as it is now.
 QString filePath(const QString &fileName);
@@ -18,7 +23,13 @@ QString filePath(const QString &fileName);
 QString installedPath();
 // Makes sure `filePath`'s folder exists (mode 0700) and the file exists with
 // mode 0600, so a store never appears readable by others. False when either
-// can't be made.
+// can't be made, or the file is no regular file (said to the user,
+// CSettingsNotice).
 bool prepare(const QString &filePath);
+// Whether QSettings may read `filePath`: it is missing, or a regular file of
+// at most MaxFileSize bytes. Anything else (a named pipe would hold the
+// program in open(), /dev/zero would never end) is named to the user once
+// (CSettingsNotice) and read as an empty store.
+bool isReadable(const QString &filePath);
 
 } // namespace StoreFolder

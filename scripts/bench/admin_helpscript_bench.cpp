@@ -1,8 +1,8 @@
 // The System Parameters window opened with hostile help scripts, against the
 // server simulator: a script that blocks on a read, one that runs on once it
 // has set its texts (a redefined `info`, a read trace on a parameter's
-// variable), a help file that is a named pipe, and a script that sets a
-// description of 10 MB, whose row is then selected and shown. Printed for
+// variable), a help file that is a named pipe, and scripts that set a
+// description of 10 MB and of 60 MB, whose row is then selected and shown. Printed for
 // each: the time from opening the window to the script's verdict (the
 // description shown), the longest the user-interface thread went without
 // handling a 5 ms timer meanwhile (the bound: 100 ms), and the processor
@@ -139,6 +139,7 @@ int main(int argc, char **argv)
          "sys_tmo_menu"},
         {"named pipe", QByteArray(), "sys_tmo_menu"},
         {"10 MB description", "set sys_application_path [string repeat x 10000000]\n", "sys_application_path"},
+        {"60 MB description", "set sys_application_path [string repeat x 60000000]\n", "sys_application_path"},
     };
     int status = 0;
     for (const Case &c : cases) {
@@ -158,5 +159,7 @@ int main(int argc, char **argv)
         }
     }
     QFile::remove(QStringLiteral("admincv.tcl"));
+    std::printf("an idle interface thread on this machine now: longest gap %lld ms in 10 s\n",
+                static_cast<long long>(InterfaceGapMeter::IdleFloor(10000)));
     return status;
 }

@@ -16,8 +16,11 @@
 //   - the time a row at 100 000 within 1.3x that at 10 000 (preview, PDF);
 //     the 300 rows, plain, show what the long comment adds;
 //   - the interface never more than 100 ms without its 5 ms timer while the
-//     pages are laid out or written, the long comment's included.
-//   admin_reportpages_bench [rounds]   (default 3; the best round counts)
+//     pages are laid out or written, the long comment's included, and while
+//     Page Setup lays a preview of 100 000 wrapping rows out again on
+//     Letter and back on A4.
+//   admin_reportpages_bench [rounds [pagesetup]]   (default 3; the best round
+//   counts; with pagesetup, only Page Setup is measured)
 #include "admin/reports/db/mailboxinfotable.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
@@ -25,16 +28,20 @@
 #include "admin/reports/reportpreviewwnd.h"
 #include "scripts/bench/interfacegapmeter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 #include <sqlite3.h>
 
@@ -69,18 +76,6 @@ Timing Measure(const std::function<void()> &work)
     timing.ms = wall.elapsed();
     timing.longestGapMs = gaps.Stop();
     return timing;
-}
-
-// The machine's own share: the longest the same timer waits while the
-// interface thread does nothing for `ms`.
-qint64 IdleGap(int ms)
-{
-    return Measure([ms] {
-               QEventLoop idle;
-               QTimer::singleShot(ms, &idle, &QEventLoop::quit);
-               idle.exec();
-           })
-        .longestGapMs;
 }
 
 // What the rows hold: short values; names, dates and comments wider than
@@ -189,6 +184,71 @@ void MeasureSize(CReportEngine &engine, const QString &folder, Size &size)
          }));
 }
 
+bool Check(bool met, const char *what);
+
+// Chooses the paper `paper` (a name the page setup dialog lists it by) in
+// the Page Setup dialog opened next, and OK.
+void ChoosePaperInPageSetup(const QString &paper)
+{
+    QTimer::singleShot(0, [paper] {
+        auto *setup = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+        if (!setup) {
+            std::fprintf(stderr, "no page setup dialog\n");
+            return;
+        }
+        for (QComboBox *sizes : setup->findChildren<QComboBox *>()) {
+            const int index = sizes->findText(paper, Qt::MatchStartsWith);
+            if (index >= 0)
+                sizes->setCurrentIndex(index);
+        }
+        setup->accept();
+    });
+}
+
+// Page Setup on the preview of 100 000 boxes whose values wrap: the pages
+// laid out again on Letter, then on A4 again.
+bool MeasurePageSetup(CReportEngine &engine)
+{
+    FillMailboxes(engine.DatabasePath(), 100000, Values::Wide);
+    engine.Printer().setPageSize(QPageSize(QPageSize::A4));
+    // Opened twice: the first in a process also takes what only the first
+    // progress and preview windows cost.
+    Timing opened;
+    for (const char *which : {"first", "again"}) {
+        for (CReportPreviewWnd *preview : engine.Previews())
+            delete preview;
+        CReportJob *job = engine.OpenJob(QStringLiteral("MailboxInfo.rpt"));
+        job->OutputToWindow(QStringLiteral("Mailbox Info and Status"), 70, 100, 600, 500);
+        opened = Measure([&] {
+            if (!job->Start())
+                std::fprintf(stderr, "preview: %s\n", qPrintable(job->GetErrorText()));
+        });
+        delete job;
+        std::printf("100 000 rows of wide values, %d pages: preview ready (%s) %lld ms, longest UI gap %lld ms\n",
+                    engine.Previews().last()->Pages().PageCount(), which, static_cast<long long>(opened.ms),
+                    static_cast<long long>(opened.longestGapMs));
+    }
+    CReportPreviewWnd *preview = engine.Previews().last();
+    QAction *pageSetup = nullptr;
+    for (QAction *action : preview->ToolBar()->actions())
+        if (action->text() == QLatin1String("Page Setup"))
+            pageSetup = action;
+    bool met = Check(opened.longestGapMs <= kLongestGapMs, "interface answering while the preview is laid out");
+    for (const char *paper : {"Letter", "A4"}) {
+        const Timing setup = Measure([&] {
+            ChoosePaperInPageSetup(QString::fromLatin1(paper));
+            pageSetup->trigger();
+        });
+        std::printf("  Page Setup to %-6s: laid out again in %6lld ms, %d pages, longest UI gap %3lld ms "
+                    "(bound %lld ms)\n",
+                    paper, static_cast<long long>(setup.ms), preview->Pages().PageCount(),
+                    static_cast<long long>(setup.longestGapMs), static_cast<long long>(kLongestGapMs));
+        met &= Check(setup.longestGapMs <= kLongestGapMs, "interface answering while Page Setup lays out");
+    }
+    delete preview;
+    return met;
+}
+
 bool Check(bool met, const char *what)
 {
     if (!met)
@@ -205,6 +265,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     setenv("XDG_DATA_HOME", folder.path().toLocal8Bit().constData(), 1);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const bool pageSetupOnly = argc > 2 && QByteArray(argv[2]) == "pagesetup";
     QApplication application(argc, argv);
     CReportEngine engine;
     if (!engine.Open()) {
@@ -216,11 +277,18 @@ int main(int argc, char **argv)
                     {10000, Values::Wide, {}, {}, {}},
                     {300, Values::Short, {}, {}, {}},
                     {300, Values::LongCell, {}, {}, {}}};
+    if (pageSetupOnly) {
+        const bool met = MeasurePageSetup(engine);
+        std::printf("an idle interface thread on this machine now: longest gap %lld ms in 10 s\n",
+                    static_cast<long long>(InterfaceGapMeter::IdleFloor(10000)));
+        return met ? 0 : 1;
+    }
     for (Size &size : sizes)
         for (int round = 0; round < rounds; ++round)
             MeasureSize(engine, folder.path(), size);
+    const bool pageSetupMet = MeasurePageSetup(engine);
     std::printf("an idle interface thread on this machine now: longest gap %lld ms in 10 s\n",
-                static_cast<long long>(IdleGap(10000)));
+                static_cast<long long>(InterfaceGapMeter::IdleFloor(10000)));
 
     bool met = true;
     for (const Size &size : sizes) {
@@ -264,6 +332,7 @@ int main(int argc, char **argv)
                 pdfGrowth, kPerRowGrowth);
     met &= Check(previewGrowth <= kPerRowGrowth, "preview linear in the rows");
     met &= Check(pdfGrowth <= kPerRowGrowth, "PDF linear in the rows");
+    met &= pageSetupMet;
     std::printf("%s\n", met ? "all bounds met" : "a bound was missed");
     return met ? 0 : 1;
 }

@@ -46,9 +46,8 @@ void CTclListSplitListToQStrings(benchmark::State &state)
     const QString reply = QString::fromUtf8(longReply());
     const CTclList splitter;
     for (auto _ : state) {
-        QStringList out;
-        splitter.SplitList(reply, out);
-        benchmark::DoNotOptimize(out.size());
+        const std::optional<QStringList> out = splitter.SplitList(reply);
+        benchmark::DoNotOptimize(out->size());
     }
 }
 BENCHMARK(CTclListSplitListToQStrings)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -28,6 +29,18 @@ public:
         m_ticker.stop();
         m_longestMs = std::max(m_longestMs, m_sinceTick.elapsed());
         return m_longestMs;
+    }
+
+    // The machine's own share, the floor of every gap measured in the same
+    // run: the longest gap while the interface thread does nothing for `ms`.
+    static qint64 IdleFloor(int ms)
+    {
+        InterfaceGapMeter gaps;
+        gaps.Start();
+        QEventLoop idle;
+        QTimer::singleShot(ms, &idle, &QEventLoop::quit);
+        idle.exec();
+        return gaps.Stop();
     }
 
 private:

@@ -363,6 +363,17 @@ int SimulatorProcess::setPortState(int port, const QString &state)
     return requestCount({QStringLiteral("portstate"), QString::number(port), state});
 }
 
+int SimulatorProcess::floodPortStates(int rounds, int ports)
+{
+    return requestCount({QStringLiteral("flood"), QString::number(rounds), QString::number(ports)});
+}
+
+QString SimulatorProcess::FloodState(int rounds, int port)
+{
+    static const char *const states[] = {"On-Hook", "Off-Hook", "Ringing", "Playing Msg", "Recording Message"};
+    return QString::fromLatin1(states[(rounds - 1 + port) % 5]);
+}
+
 void SimulatorProcess::setNextGreeting(const QString &greeting)
 {
     request({QStringLiteral("greeting"), greeting});

@@ -92,6 +92,11 @@ public:
     // Sets a voice port's state and pushes its trace line to every link that
     // subscribed; returns how many got it.
     int setPortState(int port, const QString &state);
+    // Pushes `rounds` state lines for each of ports 1 to `ports` as fast as
+    // the links take them (the `flood` request); FloodState gives the
+    // state each port is left in.
+    int floodPortStates(int rounds, int ports);
+    static QString FloodState(int rounds, int port);
     // The next link is greeted with this text instead of "VREADY A B ZONE".
     void setNextGreeting(const QString &greeting);
     // The next good login is confirmed with this text instead of "VCONNECTED".

@@ -318,6 +318,26 @@ proc ::vs::control::verb::portstate {port state} {
     ::vs::control::ok [::vs::reports::pushPortState $port $state]
 }
 
+# Pushes ROUNDS trace lines for each of the ports 1 to PORTS, round after
+# round, to every subscribed link, as fast as the links take them: a flood.
+# Round R gives port P the state numbered (R + P) % 5 of On-Hook, Off-Hook,
+# Ringing, Playing Msg and Recording Message, which the port keeps.
+proc ::vs::control::verb::flood {rounds ports} {
+    foreach number [list $rounds $ports] {
+        if {![string is integer -strict $number] || $number < 0} {
+            error "a count is a number, not \"$number\""
+        }
+    }
+    set states {On-Hook Off-Hook Ringing {Playing Msg} {Recording Message}}
+    set count 0
+    for {set round 0} {$round < $rounds} {incr round} {
+        for {set port 1} {$port <= $ports} {incr port} {
+            set count [::vs::reports::pushPortState $port [lindex $states [expr {($round + $port) % 5}]]]
+        }
+    }
+    ::vs::control::ok $count
+}
+
 proc ::vs::control::verb::log {} {
     set lines [::vs::control::ok [llength $::vs::log::commands]]
     foreach entry $::vs::log::commands {

@@ -9,9 +9,11 @@
 #include "admin/app/logindlg.h"
 #include "admin/app/rememberedpassword.h"
 #include "admin/app/runconfigwizarddlg.h"
+#include "admin/res/adminstrings.h"
 #include "admin/session/loginstatuswnd.h"
 #include "admin/session/serverexitnotice.h"
 #include "admin/session/zeltsession.h"
+#include "admin/tcl/tclword.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include <dlfcn.h>
 
@@ -540,6 +543,62 @@ TEST_F(AdminAppLogin, TheAboutBoxShowsTheServersVersion)
     m_app->OnAppAbout();
     EXPECT_EQ(m_dialogs.pending(), 0);
 }
+
+// Each list the login reads from a server variable, seeded with a text that
+// is no Tcl list: the login goes on, says that the list cannot be read, and
+// offers nothing from it; the other lists are read as usual.
+struct LoginList {
+    const char *variable;
+    const char *text;
+    std::function<bool(const CAdminApp &)> offersNothing;
+};
+
+void PrintTo(const LoginList &c, std::ostream *out)
+{
+    *out << c.variable;
+}
+
+class UnreadableLoginList : public AdminAppLogin, public testing::WithParamInterface<LoginList> {};
+
+TEST_P(UnreadableLoginList, TheLoginSaysSoAndGoesOnWithoutIt)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    m_server->seed(QStringLiteral("var %1 %2").arg(QLatin1String(GetParam().variable), TclBareWord(text)));
+    expectLogin(QStringLiteral("admin"), QStringLiteral("admin"));
+    m_boxes->answer(IDOK);
+    ASSERT_TRUE(m_app->Login());
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{UnreadableListMessage(QString::fromUtf8(GetParam().variable), text)});
+    EXPECT_TRUE(GetParam().offersNothing(*m_app));
+    EXPECT_EQ(m_app->RootText(CAdminApp::RootMailbox), QStringLiteral("MB"));
+    EXPECT_EQ(m_app->MsgCopyUrgent(), QStringLiteral("58"));
+    // Nothing of it is written back.
+    EXPECT_TRUE(commandsStartingWith(QStringLiteral("ConfigSetString")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, UnreadableLoginList,
+    testing::Values(LoginList{"Notification_Events", "22 23 {70 {Fax Received}",
+                              [](const CAdminApp &app) {
+                                  return app.NotificationEvents().isEmpty() && !app.UserApps().isEmpty();
+                              }},
+                    LoginList{"Notification_Apps", "Pager \"Phone Email",
+                              [](const CAdminApp &app) {
+                                  return app.NotificationApps().isEmpty() && !app.UserApps().isEmpty();
+                              }},
+                    LoginList{"Notification_TUIDisabled_Apps", "{Email",
+                              [](const CAdminApp &app) {
+                                  return app.TuiDisabledApps().isEmpty() && !app.NotificationApps().isEmpty();
+                              }},
+                    LoginList{"T1_Protocol_List", "{E&M Wink Start} {Loop Start",
+                              [](const CAdminApp &app) {
+                                  return app.T1Protocols().isEmpty() && !app.UserApps().isEmpty();
+                              }},
+                    LoginList{"User_Apps", "Voicemail AutoAttendant {Directory",
+                              [](const CAdminApp &app) {
+                                  return app.UserApps().isEmpty() && !app.T1Protocols().isEmpty();
+                              }}),
+    [](const testing::TestParamInfo<LoginList> &info) { return std::string(info.param.variable); });
 
 // The server goes away while the password dialog is open: OK or Cancel then
 // ends the program with the main frame's message, as the frame would.

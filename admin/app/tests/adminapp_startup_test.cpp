@@ -11,11 +11,13 @@
 #include "admin/app/tests/loginanswer.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "platform/registry/regkey.h"
+#include "platform/registry/storefolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +124,100 @@ TEST_F(AdminAppStartup, ASettingThatCannotBeUsedIsToldInTheStatusBar)
     EXPECT_TRUE(pane->isVisible()) << "the start window leaves it in sight";
     EXPECT_EQ(pane->toolTip(), notice);
     SaveScreenshot(frame, QStringLiteral("main_frame_settings_notice.png"));
+}
+
+// admin's settings file is no regular file, or longer than any: admin is
+// not held before its window (a named pipe would hold it in open(),
+// /dev/zero would never end), starts with the settings' defaults, and says
+// in its status bar which file it passed over and why.
+struct RefusedSettings {
+    const char *name;
+    bool (*make)(const QString &path);
+    const char *reason;
+};
+
+void PrintTo(const RefusedSettings &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class AdminAppRefusedSettings : public AdminAppStartup, public testing::WithParamInterface<RefusedSettings> {};
+
+TEST_P(AdminAppRefusedSettings, StartsWithTheDefaultsAndSaysWhichFileItPassedOver)
+{
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("dept"), QStringLiteral("0"));
+    const QString path = m_folder.path() + QStringLiteral("/verbanta/user.ini");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(GetParam().make(path));
+
+    makeApp();
+    QString offered = QStringLiteral("<no login>");
+    const QString host = m_server->host();
+    m_dialogs.on<CLoginDlg>([&offered, host](CLoginDlg *dialog) {
+        auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
+        offered = computer->currentText();
+        computer->setFocus();
+        QTest::keyClicks(computer, host);
+        QTest::keyClicks(dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_NAME), QStringLiteral("dept"));
+        QTest::keyClicks(dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_PASSWORD), QStringLiteral("dept"));
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
+    });
+    ASSERT_TRUE(m_app->InitInstance());
+    EXPECT_EQ(offered, QString()) << "the computer remembered was not the default";
+    CMainFrame *frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    auto *pane = frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    ASSERT_NE(pane, nullptr);
+    const QString notice = QStringLiteral("The settings file %1 is not read: %2. Its settings take their defaults.")
+                               .arg(path, QString::fromUtf8(GetParam().reason));
+    EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
+        << pane->toolTip().toStdString();
+    EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() <= StoreFolder::MaxFileSize)
+        << "the file was written over";
+    SaveScreenshot(frame, QStringLiteral("main_frame_settings_refused_%1.png").arg(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AdminAppRefusedSettings,
+    testing::Values(
+        RefusedSettings{"fifo", [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+                        "it is a named pipe, not a regular file"},
+        RefusedSettings{"devzero", [](const QString &p) { return QFile::link("/dev/zero", p); },
+                        "it is a character device, not a regular file"},
+        RefusedSettings{"oversized",
+                        [](const QString &p) {
+                            QFile file(p);
+                            return file.open(QIODevice::WriteOnly) && file.resize(StoreFolder::MaxFileSize + 1);
+                        },
+                        "it is 4194305 bytes long, more than the 4194304 it may hold"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The login's settings on a disk that takes no more than 8 bytes of a file
+// (the file writer's test hook): admin goes on, says in its status bar which
+// file could not be written and why, and the file stays byte for byte.
+TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
+{
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("admin"), QStringLiteral("0"));
+    const QString path = m_folder.path() + QStringLiteral("/verbanta/user.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    makeApp();
+    expectLogin(QStringLiteral("dept"));
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
+    const bool started = m_app->InitInstance();
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    ASSERT_TRUE(started);
+    auto *pane = m_app->GetMainFrame()->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    ASSERT_NE(pane, nullptr);
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+    EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
+        << pane->toolTip().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 struct StartWindowCase {

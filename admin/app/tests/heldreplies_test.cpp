@@ -128,10 +128,13 @@ TEST_P(HeldReplies, CancelEndsTheWaitAndTheWindowOpensAgainOnceTheServerAnswers)
         EXPECT_EQ(administrator.lastText(),
                   QStringLiteral("Waiting for the server to answer \"%1\"…").arg(word));
     }
-    // Whatever the window says of the wait, it says that it was cancelled.
+    // Whatever the window says of the wait, it says that it was cancelled,
+    // in its words: never as the error reply the session stands in with.
     EXPECT_FALSE(m_boxes->texts().isEmpty()) << "the cancelled wait is told";
-    for (const QString &text : m_boxes->texts())
+    for (const QString &text : m_boxes->texts()) {
         EXPECT_TRUE(text.contains(QStringLiteral("cancelled"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("!ERROR"))) << text.toStdString();
+    }
     EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")), "1");
 
     // Once more, the server answering in time.

@@ -22,6 +22,7 @@
 #include "admin/reports/templates/rptamistemplate.h"
 #include "admin/session/zeltsession.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/scriptedpeer.h"
 #include "admin/uatools/ranges/copyuseragentdlg.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/uatools/ranges/createuseragentdlg.h"
@@ -30,6 +31,7 @@
 #include "admin/uatools/ranges/selectcosdlg.h"
 #include "admin/useragents/adminview.h"
 #include "admin/useragents/childframe.h"
+#include "admin/useragents/inhpropertypg.h"
 #include "admin/useragents/mailboxlistctrl.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/mailboxoptionsppg.h"
@@ -42,6 +44,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -446,6 +449,36 @@ TEST_F(MainFrameTest, ChangedSystemColoursReloadTheToolbarImages)
     EXPECT_EQ(m_frame->MenuManager()->Toolbars(), (QList<int>{IDR_MAINFRAME, IDR_CONFIG_TOOLBAR}));
 }
 
+// An editor opened while the server is slow with its first box: the status
+// bar says which box it loads, and the pages take no keys until the box is
+// in, so that nothing typed is replaced by the box without a word.
+TEST_F(MainFrameTest, AnEditorWhoseFirstBoxIsSlowSaysItIsLoadingAndTakesNoKeysUntilItIsIn)
+{
+    loginWithRights(0x80FFFFFFu);
+    m_server->delayNextReply(3000, QStringLiteral("GetUA"));
+    ASSERT_TRUE(m_frame->OnCommand(ID_EDIT_UA_MAILBOX));
+    ASSERT_FALSE(m_frame->MdiArea()->subWindowList().isEmpty());
+    auto *editor = qobject_cast<CChildFrame *>(m_frame->MdiArea()->subWindowList().last());
+    ASSERT_NE(editor, nullptr);
+    CMailboxPps *sheet = editor->GetActiveView()->Sheet();
+    ASSERT_TRUE(sheet->IsLoading());
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), QStringLiteral("Loading mailbox 100 from the server…"));
+    auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_FALSE(comment->isEnabled());
+    comment->setFocus();
+    QTest::keyClicks(comment, QStringLiteral("typed too early"));
+    EXPECT_TRUE(comment->text().isEmpty());
+    EXPECT_TRUE(SaveScreenshot(m_frame.get(), QStringLiteral("mailbox_editor_first_box_loading.png")));
+
+    ASSERT_TRUE(WaitFor([&] { return sheet->ShownNumber() == 100 && !sheet->IsLoading(); }));
+    EXPECT_TRUE(comment->isEnabled());
+    EXPECT_EQ(comment->text(), sheet->Record().GetProperty(QStringLiteral("&Comment")));
+    EXPECT_FALSE(sheet->GetActivePage()->IsModified());
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
 TEST_F(MainFrameTest, RightClickOnARowOpensAnEditorOfThatBoxAloneAndTheCountGoesOn)
 {
     loginWithRights(0x80FFFFFFu);
@@ -573,7 +606,10 @@ TEST_F(MainFrameTest, StatusBarSaysReadyAgainWhenAWindowOpens)
     ASSERT_TRUE(m_frame->OnCommand(ID_EDIT_UA_MAILBOX));
     m_frame->statusBar()->showMessage("Changes saved."); // an editor's message line
     ASSERT_TRUE(m_frame->OnCommand(ID_EDIT_COS_MAILBOX));
-    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    // The new window's own line (its first box on its way) takes the place
+    // of the other's, and goes once the box is in.
+    EXPECT_NE(m_frame->statusBar()->currentMessage(), "Changes saved.");
+    EXPECT_TRUE(WaitFor([&] { return m_frame->statusBar()->currentMessage().isEmpty(); }));
     EXPECT_TRUE(ready->isVisible());
 }
 
@@ -725,6 +761,48 @@ TEST_F(MainFrameDeathTest, ShutdownSendsTheCommandAndEndsTheProgramWithItsMessag
             m_frame->OnCommand(ID_SHUTDOWN);
         },
         ::testing::ExitedWithCode(0), "Server Shutdown occured, Admin will be closed");
+}
+
+// A frame announcing 512 MiB, more than any reply can be, ends the link it
+// came on; the message that ends the program says why below its sentence.
+TEST_F(MainFrameDeathTest, AnOversizedFrameEndsTheProgramWithItsCauseBelowTheMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            loginWithRights(0x80FFFFFFu);
+            ScriptedPeer peer([](ScriptedLink &link) {
+                if (!link.acceptAnyLogin())
+                    return;
+                while (const std::optional<ScriptedLink::Frame> frame = link.receive()) {
+                    if (frame->payload != "Echo 1")
+                        continue;
+                    QByteArray header(12, '\0');
+                    header[1] = 1;
+                    const uint32_t length = 512u << 20;
+                    for (int i = 0; i < 4; ++i)
+                        header[4 + i] = static_cast<char>(length >> (8 * i));
+                    link.sendBytes(header + "x");
+                }
+            });
+            CSessionSettings settings = quickSettings();
+            settings.port = peer.port();
+            CZELTSession session(settings);
+            session.Connect(CLoginCredentials{peer.host(), QStringLiteral("admin"), QStringLiteral("admin")});
+            m_boxes->answer(IDOK);
+            session.Execute(QStringLiteral("Echo 1"));
+            // The frame ends the program from its event loop; a minute
+            // without that is a hang.
+            QEventLoop loop;
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+            std::fprintf(stderr, "the program went on\n");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0),
+        "admin: Server Shutdown occured, Admin will be closed..The server sent a message longer than 256 "
+        "MiB, "
+        "more than any reply can be, and the link was closed.");
 }
 
 TEST_F(MainFrameDeathTest, LostServerWhileAModalDialogIsOpenEndsTheProgramWithItsMessage)

@@ -646,6 +646,77 @@ TEST_F(Accounts, AnAccountThatCannotBeReadIsNeitherShownNorSent)
     EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
+// The account's record that is no list is said to be unreadable, and the
+// account dialog sends nothing.
+TEST_F(Accounts, AnAccountRecordThatIsNoListIsSaidToBeUnreadable)
+{
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    select(dialog, QStringLiteral("dept"));
+    m_server->answerCommand(QStringLiteral("GetRemoteUser"), QStringLiteral("GetRemoteUser dept 268435504 {100"));
+    m_boxes->answer(IDOK);
+    click(dialog, CAdministratorListDlg::IDC_MODIFY); // the account dialog ends by itself
+    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Unable to get dept\nThe server's account record "
+                                                           "cannot be read as a list.")});
+    EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
+}
+
+// A server's list of accounts that is no list is said so; nothing is listed.
+TEST_F(Accounts, AListOfAccountsThatCannotBeReadIsSaidSo)
+{
+    login();
+    m_server->answerCommand(QStringLiteral("GetRemoteUsersList"),
+                            QStringLiteral("GetRemoteUsersList {dept 268435504 {}} {clerk 268435504"));
+    m_boxes->answer(IDOK);
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("The administrator accounts cannot be shown: the "
+                                                           "server's list of them cannot be read as a list.")});
+    EXPECT_EQ(dialog->List()->GetItemCount(), 0);
+    EXPECT_FALSE(dialog->IsReading());
+    EXPECT_FALSE(dialog->Notice()->isVisible());
+}
+
+// Many accounts are read aside and listed a slice at a time: meanwhile a
+// notice under the list says so and Add waits; then every account below
+// the administrator's level is listed, the notice gone, Add ready.
+TEST_F(Accounts, ManyAccountsAreListedWithANoticeWhileTheyAreRead)
+{
+    login();
+    constexpr int kAccounts = 20000;
+    QString reply = QStringLiteral("GetRemoteUsersList {boss 2164260863 {}}");
+    for (int i = 0; i < kAccounts; ++i)
+        reply += QStringLiteral(" {clerk%1 268435504 {100-105}}").arg(i);
+    m_server->answerCommand(QStringLiteral("GetRemoteUsersList"), reply);
+    bool noticeShown = false;
+    bool addHeld = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *list = qobject_cast<CAdministratorListDlg *>(window);
+            if (list && list->IsReading() && list->isVisible()) {
+                if (!noticeShown && list->Notice()->isVisible())
+                    screenshot(list, QStringLiteral("manage_administrators_reading.png"));
+                noticeShown = noticeShown || list->Notice()->isVisible();
+                addHeld = addHeld || !list->GetDlgItem(CAdministratorListDlg::IDC_ADD)->isEnabled();
+            }
+        }
+    });
+    poll.start();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(WaitFor([dialog] { return !dialog->IsReading(); }));
+    poll.stop();
+    EXPECT_TRUE(noticeShown);
+    EXPECT_TRUE(addHeld);
+    EXPECT_EQ(dialog->List()->GetItemCount(), kAccounts);
+    EXPECT_EQ(dialog->List()->GetItemText(kAccounts - 1, 0), QStringLiteral("clerk%1").arg(kAccounts - 1));
+    EXPECT_FALSE(dialog->Notice()->isVisible());
+    EXPECT_TRUE(dialog->GetDlgItem(CAdministratorListDlg::IDC_ADD)->isEnabled());
+}
+
 TEST_F(Accounts, DeleteAsksAndRemovesTheRow)
 {
     login();

@@ -68,8 +68,7 @@ protected:
     QStringList serverList()
     {
         reconnect();
-        QStringList names;
-        CTclList().SplitList(m_session->Execute("set sys_startup_apps"), names);
+        const QStringList names = CTclList().SplitList(m_session->Execute("set sys_startup_apps")).value();
         return names;
     }
 
@@ -157,8 +156,11 @@ TEST_F(StartupAppsDlgTest, AListThatCannotBeReadIsSaidSoAndNotSaved)
     reconnect();
     m_boxes->answer(IDOK);
     open();
-    EXPECT_TRUE(m_boxes->texts().value(0).startsWith("The value of sys_startup_apps is not a Tcl list"))
-        << m_boxes->texts().value(0).toStdString();
+    EXPECT_EQ(
+        m_boxes->texts(),
+        QStringList{
+            "The value of sys_startup_apps is not a Tcl list, so its elements cannot be shown or changed "
+            "here:\nVoicemail {Odd\nIt is kept as the server holds it. Correct it in System Parameters."});
     EXPECT_FALSE(m_dialog->GetDlgItem<QPushButton>(IDOK)->isEnabled());
     click(IDOK);
     EXPECT_TRUE(m_server->commandTexts().isEmpty());

@@ -5,6 +5,7 @@
 #include "admin/config/records/answermethodlist.h"
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/controls/configgridcell.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 
 #include <QApplication>
@@ -28,11 +29,22 @@ void CAnswerMethodGrid::FillRow(const CAnswerMethodList &methods, int n)
 {
     Q_ASSERT(m_ready);
     const AnswerMethodRecord &record = methods.Record(n);
-    SetGridCellText(m_grid, NameColumn, n, record.name);
+    SetGridCellText(m_grid, NameColumn, n, ShownText(record, NameColumn));
     SetGridComboCell(m_grid, GreetingColumn, n, CSpreadSheet::CellTypeEditComboBox, m_greetingChoices,
-                     record.greeting);
-    SetGridCellText(m_grid, RingsColumn, n, record.rings);
-    SetGridComboCell(m_grid, GroupColumn, n, CSpreadSheet::CellTypeComboBox, m_groupChoices, record.group);
+                     ShownText(record, GreetingColumn));
+    SetGridCellText(m_grid, RingsColumn, n, ShownText(record, RingsColumn));
+    SetGridComboCell(m_grid, GroupColumn, n, CSpreadSheet::CellTypeComboBox, m_groupChoices,
+                     ShownText(record, GroupColumn));
+}
+
+QString CAnswerMethodGrid::ShownText(const AnswerMethodRecord &record, int col)
+{
+    // An entry that is no list shows as the server holds it: no name or
+    // rings the server does not hold.
+    if (!CAnswerMethodList::IsReadable(record))
+        return col == NameColumn ? UnreadableCellText(*record.serverEntry) : QString();
+    const QString *texts[] = {&record.name, &record.greeting, &record.rings, &record.group};
+    return *texts[col - NameColumn];
 }
 
 void CAnswerMethodGrid::FitColumns(int methodCount)

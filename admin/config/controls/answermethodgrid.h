@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 class CAnswerMethodList;
+struct AnswerMethodRecord;
 class CConfigDepot;
 class CSpreadSheetEx;
 
@@ -32,6 +33,10 @@ public:
     void FillRows(const CAnswerMethodList &methods);
     // Writes method `n` into row `n` (a page filling its rows in slices).
     void FillRow(const CAnswerMethodList &methods, int n);
+    // What column `col` shows of a method; a method whose entry is no list
+    // shows that entry, marked unreadable, in its name column and nothing
+    // else.
+    static QString ShownText(const AnswerMethodRecord &record, int col);
     void FitColumns(int methodCount);
 
     // The distinct greeting numbers of `methods`, which every row's

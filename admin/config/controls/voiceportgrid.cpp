@@ -5,6 +5,7 @@
 #include "admin/config/records/answermethodlist.h"
 #include "admin/config/controls/configgridcell.h"
 #include "admin/config/records/voiceportlist.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -39,9 +40,16 @@ void CVoicePortGrid::FillRows(const CVoicePortList &ports)
         m_grid->SetCellType(CSpreadSheet::CellTypeStaticText);
         m_grid->SetLock(true);
         m_grid->SetText(record.label);
-        SetGridCellText(m_grid, ColExtension, n, record.extension);
+        // A line that is no list shows as the server holds it, and a method
+        // the list does not offer as it is, both locked: never as an empty
+        // port that an edit would write.
+        const bool readable = record.readable;
+        SetGridCellText(m_grid, ColExtension, n, readable ? record.extension : UnreadableCellText(*record.serverLine));
+        m_grid->SetLock(!readable);
+        const bool offeredMethod = record.answerMethod.isEmpty() || offered.contains(record.answerMethod);
         SetGridComboCell(m_grid, ColAnswerMethod, n, CSpreadSheet::CellTypeComboBox, methodList,
-                         offered.contains(record.answerMethod) ? record.answerMethod : QString());
+                         offeredMethod ? record.answerMethod : UnreadableCellText(record.answerMethod));
+        m_grid->SetLock(!readable || !offeredMethod);
     }
 }
 

@@ -30,7 +30,8 @@ public:
     bool IsReady() const { return m_ready; }
     void FitColumns(int portCount);
     // Gives the grid a row a port and writes its first three columns; a
-    // method that is not among the choices shows as an empty cell.
+    // port whose line is no list, and a method that is not among the
+    // choices, show marked unreadable in cells that take no edit.
     void FillRows(const CVoicePortList &ports);
 
     // The methods a port may take: the depot's `answer_method_list` (or

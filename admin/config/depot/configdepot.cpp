@@ -148,8 +148,16 @@ private:
 
 QString unansweredSaveMessage(const NoAnswer &failure)
 {
-    return QStringLiteral("%1\nIt is not known whether these were stored: %2.\nNothing after them was sent.")
-        .arg(failure.text(), failure.Carried().join(QStringLiteral(", ")));
+    return UnansweredReply::NotKnownWhether(
+               failure.text(),
+               QStringLiteral("these were stored: %1").arg(failure.Carried().join(QStringLiteral(", ")))) +
+           QStringLiteral("\nNothing after them was sent.");
+}
+
+// A reply the server sent that is no Tcl list: nothing of it is taken.
+QString unreadableReplyMessage(const QString &what, const QString &reply)
+{
+    return QStringLiteral("The %1 the server sent cannot be read: '%2'.").arg(what, MessageText::Quoted(reply));
 }
 
 QString configurationError(const QString &what)
@@ -358,14 +366,15 @@ void CConfigDepot::takeVoicePortLines(const QString &reply)
     };
     if (IsErrorReply(reply))
         return unread();
-    CTclList().SplitList(reply, m_voicePortLines);
     // The batch stops at the last line: more elements are not the lines,
-    // and the first of them would be taken for ports.
-    if (m_voicePortLines.size() > kVoicePortLines) {
-        m_voicePortLines.clear();
+    // and the first of them would be taken for ports. A reply that is no
+    // list holds no line that could be told from the others.
+    const std::optional<QStringList> lines = CTclList().SplitList(reply);
+    if (!lines || lines->size() > kVoicePortLines) {
         m_unusableVoicePortReply = reply;
         return unread();
     }
+    m_voicePortLines = *lines;
     m_voicePortCount = int(m_voicePortLines.size());
     for (int n = 1; n <= m_voicePortCount; ++n)
         noteRead(LineName(n), m_voicePortLines[n - 1]);
@@ -378,8 +387,10 @@ QStringList CConfigDepot::takeGroupList(const QString &reply)
     m_groupList.clear();
     m_deletedGroups.clear();
     QStringList names;
+    // A list that is no Tcl list names no group: the integration page says
+    // so and writes nothing of it, so the groups it names stay.
     if (takeVariable(QLatin1String(kPbxList), reply, m_groupList))
-        CTclList().SplitList(m_groupList, names);
+        names = CTclList().SplitList(m_groupList).value_or(QStringList());
     m_groupCount = int(names.size());
     return names;
 }
@@ -419,9 +430,12 @@ GroupsTaken takeGroups(const QStringList &groups, const QString &reply, QHash<QS
 {
     GroupsTaken taken;
     taken.read = std::move(read);
-    QHash<QString, QString> values;
-    // A reply that cannot be read leaves every group unread.
-    const bool readable = !IsErrorReply(reply) && CTclList().SplitPairs(reply, values);
+    // A reply that cannot be read (no list of names and values) leaves
+    // every group unread.
+    const std::optional<QHash<QString, QString>> pairs =
+        IsErrorReply(reply) ? std::nullopt : CTclList().SplitPairs(reply);
+    const bool readable = pairs.has_value();
+    const QHash<QString, QString> values = pairs.value_or(QHash<QString, QString>());
     QMultiHash<QString, qsizetype> places;
     taken.groups.reserve(groups.size());
     for (qsizetype i = 0; i < groups.size(); ++i) {
@@ -467,10 +481,11 @@ void CConfigDepot::takePageLists(const QString &reply)
     // thousand methods, hosts or groups.
     std::optional<QStringList> split = COffInterfaceWork::Run<QStringList>(
         QStringLiteral("Reading the lists of the configuration pages\u2026"), [reply] {
-            QStringList values;
-            if (!IsErrorReply(reply))
-                CTclList().SplitList(reply, values);
-            return values;
+            // A reply that is no list (the batch builds one) leaves every
+            // list unread, so none of them is written.
+            if (IsErrorReply(reply))
+                return QStringList();
+            return CTclList().SplitList(reply).value_or(QStringList());
         });
     if (!split)
         throw NoAnswer(QStringLiteral("The lists of the pages were not read: the wait was cancelled."), {});
@@ -493,8 +508,14 @@ void CConfigDepot::takePageLists(const QString &reply)
 QList<int> CConfigDepot::takeJobs()
 {
     m_jobs.clear();
-    QStringList entries;
-    CTclList().SplitList(m_scheduledActions, entries);
+    // A list that is no Tcl list gives no job, not even the new one an
+    // empty list offers: the Scheduler page says it cannot be read.
+    const std::optional<QStringList> listed = CTclList().SplitList(m_scheduledActions);
+    if (!listed) {
+        m_jobCount = 0;
+        return {};
+    }
+    const QStringList &entries = *listed;
     m_jobCount = int(entries.size());
     if (entries.isEmpty()) {
         CConfigJob job;
@@ -506,11 +527,13 @@ QList<int> CConfigDepot::takeJobs()
         return {};
     }
     QList<int> scheduled;
-    for (const QString &entry : std::as_const(entries)) {
-        QStringList fields;
-        CTclList().SplitList(entry, fields);
+    for (const QString &entry : entries) {
+        const std::optional<QStringList> read = CTclList().SplitList(entry);
+        const QStringList fields = read.value_or(QStringList());
         CConfigJob job;
-        if (fields.size() > 2) {
+        if (!read)
+            job.unreadableEntry = entry;
+        else if (fields.size() > 2) {
             job.id = fields[0];
             job.action = fields[1];
             job.schedule = fields[2];
@@ -541,9 +564,9 @@ void CConfigDepot::loadJobs()
     for (int job : scheduled)
         ids.append(m_jobs[job].id);
     const QString reply = executeAnswered(nextRunsBatch(ids));
-    QStringList runs;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, runs);
+    // Runs of a reply that is no list stay unknown: the page asks for a
+    // job's next run again when it shows the job.
+    const QStringList runs = IsErrorReply(reply) ? QStringList() : CTclList().SplitList(reply).value_or(QStringList());
     const QByteArray word(kNextRunCommand);
     for (qsizetype i = 0; i < scheduled.size(); ++i) {
         QString &nextRun = m_jobs[scheduled[i]].nextRun;
@@ -570,16 +593,22 @@ void CConfigDepot::ReloadJobs()
 void CConfigDepot::GetNextScheduledJob(QString &text, const QString &id)
 {
     text = execute(nextScheduledText(id));
+    if (const QString unread = UnansweredReply::ReadFailure(QStringLiteral("Not read"), text);
+        !unread.isEmpty())
+        text = unread;
 }
 
 void CConfigDepot::takeSerialPorts(const QString &reply)
 {
     if (IsErrorReply(reply))
         return;
-    QStringList names;
-    CTclList().SplitList(reply, names);
-    m_serialPortCount = int(names.size());
-    m_serialPortNames.append(names);
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names) {
+        AfxMessageBox(unreadableReplyMessage(QStringLiteral("list of serial ports"), reply), MB_OK);
+        return;
+    }
+    m_serialPortCount = int(names->size());
+    m_serialPortNames.append(*names);
 }
 
 void CConfigDepot::ReloadCosAndUaLists()
@@ -599,6 +628,8 @@ void CConfigDepot::ReloadCosAndUaLists()
     const QString &cos = replies[0];
     if (IsErrorReply(cos)) {
         AfxMessageBox(QStringLiteral("Server reported error while updating COS list '%1'.").arg(MessageText::Quoted(cos)), MB_OK);
+    } else if (!CTclList().Split(cos.toUtf8())) {
+        AfxMessageBox(unreadableReplyMessage(QStringLiteral("class-of-service list"), cos), MB_OK);
     } else {
         m_cosList = cos;
     }
@@ -612,9 +643,7 @@ void CConfigDepot::ReloadCosAndUaLists()
     m_uaRanges.clear();
     std::optional<CTclElements> numbers = CTclList().Split(agents.toUtf8());
     if (!numbers) {
-        AfxMessageBox(QStringLiteral("The user agent list the server sent cannot be read: '%1'.")
-                          .arg(MessageText::Quoted(agents)),
-                      MB_OK);
+        AfxMessageBox(unreadableReplyMessage(QStringLiteral("user agent list"), agents), MB_OK);
         numbers = CTclElements();
     }
     bool open = false;
@@ -737,9 +766,9 @@ void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
                              const QHash<QString, QString> &values, SaveResult &result)
 {
     const QString reply = executeAnswered(batch + QStringLiteral("set _rlist\r\n"), sent);
-    QStringList refused = sent;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, refused);
+    // An answer that is no list of refusals says nothing was stored.
+    const QStringList refused =
+        IsErrorReply(reply) ? sent : CTclList().SplitList(reply).value_or(sent);
     for (const QString &name : sent) {
         if (refused.contains(name))
             continue;
@@ -755,8 +784,8 @@ QStringList CConfigDepot::groupsToRemove()
 {
     // A group goes once the list the server holds no longer names it, so
     // that list never names a group whose variables are gone.
-    QStringList listed;
-    CTclList().SplitList(m_read.value(QLatin1String(kPbxList)), listed);
+    // While that list cannot be read, every deleted group waits.
+    const std::optional<QStringList> listed = CTclList().SplitList(m_read.value(QLatin1String(kPbxList)));
     QStringList removing;
     QStringList waiting;
     for (const QString &group : std::as_const(m_deletedGroups)) {
@@ -765,7 +794,7 @@ QStringList CConfigDepot::groupsToRemove()
                                          [&](const ConfigGroupRecord &record) { return record[0] == group; });
         if (readded)
             continue;
-        (listed.contains(group) ? waiting : removing).append(group);
+        (!listed || listed->contains(group) ? waiting : removing).append(group);
     }
     m_deletedGroups = waiting;
     return removing;
@@ -859,9 +888,9 @@ void CConfigDepot::saveJobs(SaveResult &result)
             result.refused.append(job.action);
             continue;
         }
-        QStringList fields;
-        CTclList().SplitList(schedules[i], fields);
-        job.id = fields.value(0);
+        // The id of an answer that is no list stays unknown until the page
+        // reads the jobs again after the write-back.
+        job.id = CTclList().SplitList(schedules[i]).value_or(QStringList()).value(0);
     }
 }
 
@@ -882,12 +911,11 @@ void CConfigDepot::saveLanguages(SaveResult &result)
     add(QLatin1String(kPromptFiles), m_promptFiles);
     add(QLatin1String(kLanguageTable), m_languageTable);
     if (names.contains(QLatin1String(kLanguageTable))) {
-        QStringList entries;
-        CTclList().SplitList(m_languageTable, entries);
+        // The page writes the table only as a list of readable entries.
+        const QStringList entries = CTclList().SplitList(m_languageTable).value_or(QStringList());
         QStringList ids;
-        for (const QString &entry : std::as_const(entries)) {
-            QStringList fields;
-            CTclList().SplitList(entry, fields);
+        for (const QString &entry : entries) {
+            const QStringList fields = CTclList().SplitList(entry).value_or(QStringList());
             if (fields.size() > 1 && !ids.contains(fields[1]))
                 ids.append(fields[1]);
         }

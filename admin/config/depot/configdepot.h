@@ -170,7 +170,8 @@ public:
     QString m_ivrHosts;
     QString m_holidays;
     QString m_scheduledActions;
-    // Jobs.
+    // Jobs: at least one (a new job when the list is empty), none only when
+    // the scheduled actions are no Tcl list.
     int m_jobCount = 0;
     QList<CConfigJob> m_jobs;
     // Languages.
@@ -178,8 +179,9 @@ public:
     QString m_languageTable;
     // Read only: the T1 protocol names, tab-separated (a grid drop-down list).
     QString m_t1Protocols;
-    // Read only: the classes of service ("GetUAList4Property") and the runs
-    // of consecutive existing user-agent numbers (first, last).
+    // Read only: the classes of service ("GetUAList4Property"; empty, once
+    // said, when the reply is no Tcl list) and the runs of consecutive
+    // existing user-agent numbers (first, last).
     QString m_cosList;
     QList<QPair<qint64, qint64>> m_uaRanges;
 

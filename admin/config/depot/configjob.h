@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct CConfigJob {
     enum State { Unchanged = 0, Changed = 1, Deleted = 2 };
 
@@ -16,6 +18,9 @@ struct CConfigJob {
     QString schedule;
     // The server's answer to "NextScheduledTcl ID".
     QString nextRun;
+    // The entry of Scheduled_Action_list the job was read from when it is
+    // no Tcl list: the job is shown unreadable and never changed.
+    std::optional<QString> unreadableEntry;
     // The Scheduler page's own mark.
     int flag = 0;
     // Changed: removed (when it has an id) and scheduled again; Deleted:

@@ -50,8 +50,8 @@ bool CCreateGreetingUADlg::OnInitDialog()
     auto *cos = GetDlgItem<QComboBox>(IDC_PARENT_COS);
     cos->clear();
     cos->addItem(kNone);
-    QStringList classes;
-    CTclList().SplitList(m_depot.m_cosList, classes);
+    // The depot keeps only a list, having said that another cannot be read.
+    const QStringList classes = CTclList().SplitList(m_depot.m_cosList).value_or(QStringList());
     for (const QString &entry : classes) {
         bool ok = false;
         const qint64 number = entry.toLongLong(&ok);

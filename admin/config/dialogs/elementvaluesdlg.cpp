@@ -2,7 +2,6 @@
 #include "admin/config/dialogs/elementvaluesdlg.h"
 
 #include "admin/config/dialogs/addlistelementdlg.h"
-#include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/spreadsheet.h"
 
@@ -16,7 +15,7 @@ constexpr double kColumnWidth = 33;
 
 CElementValuesDlg::CElementValuesDlg(QWidget *parent, const QString &listText)
     : CDialog(IDD, QStringLiteral("Dialog"), parent), m_strList(listText),
-      m_grid(SetDlgCtrlID(new CSpreadSheet(1, this), IDC_GRID))
+      m_grid(SetDlgCtrlID(new CSpreadSheet(1, this), IDC_GRID)), m_given(listText)
 {
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -45,8 +44,10 @@ bool CElementValuesDlg::OnInitDialog()
 
 void CElementValuesDlg::fill()
 {
-    QStringList elements;
-    CTclList().SplitList(m_strList, elements);
+    const QStringList elements = m_given.Values();
+    m_places.clear();
+    for (int k = 0; k < elements.size(); ++k)
+        m_places.append(k);
     m_grid->SetMaxRows(int(elements.size()));
     m_grid->SetRow(0);
     m_grid->SetCol(1);
@@ -92,6 +93,7 @@ void CElementValuesDlg::onAdd()
     if (row < 1)
         row = m_grid->GetMaxRows() + 1;
     m_grid->insertRow(row - 1);
+    m_places.insert(row - 1, std::nullopt);
     m_grid->SetRow(row);
     m_grid->SetCol(1);
     m_grid->SetCellType(CSpreadSheet::CellTypeEdit);
@@ -108,6 +110,7 @@ void CElementValuesDlg::onDelete()
 void CElementValuesDlg::removeRow(int row)
 {
     m_grid->removeRow(row - 1);
+    m_places.removeAt(row - 1);
 }
 
 void CElementValuesDlg::swapRows(int from, int to)
@@ -120,6 +123,7 @@ void CElementValuesDlg::swapRows(int from, int to)
     m_grid->SetText(moving);
     m_grid->SetRow(from);
     m_grid->SetText(other);
+    m_places.swapItemsAt(from - 1, to - 1);
     m_grid->SetRow(to);
     m_grid->SetAction(CSpreadSheet::ActionActiveCell);
 }
@@ -148,18 +152,12 @@ QStringList CElementValuesDlg::Elements() const
     return elements;
 }
 
-QString CElementValuesDlg::JoinElements(const QStringList &elements)
-{
-    const bool braced = std::any_of(elements.cbegin(), elements.cend(),
-                                    [](const QString &text) { return text.contains(u' '); });
-    QString list;
-    for (const QString &text : elements)
-        list += (braced ? TclWord(text) : TclBareWord(text)) + u' ';
-    return list;
-}
-
 void CElementValuesDlg::OnOK()
 {
-    m_strList = JoinElements(Elements());
+    const QStringList texts = Elements();
+    QList<CTclEntry::Element> elements;
+    for (qsizetype row = 0; row < texts.size(); ++row)
+        elements.append({m_places.value(row), texts[row]});
+    m_strList = CTclEntry::Patched(m_given, elements, TclBareWord);
     EndDialog(IDOK);
 }

@@ -1,13 +1,23 @@
 // "Element Values": edits a list value one element a row. Add puts a new
 // element before the active row, Delete takes the active row away, Move Up
 // and Move Down swap it with its neighbour, and a cell emptied by the user
-// loses its row. OK joins the rows into a Tcl list again.
+// loses its row. OK makes the list again from the text it was given, as
+// the configuration pages patch their entries: an element not edited keeps
+// its spelling and the blanks around it, an edited or added one is written
+// as a word that reads back the same.
 //
-// The creator gives the list text it edits: the System Parameters list
-// passes the active parameter's value, the Language page its own text.
+// The creator gives the list text it edits, a Tcl list (a creator says that
+// a text that is none cannot be shown before it opens the dialog): the
+// System Parameters list passes the active parameter's value, the Language
+// page its own text.
 #pragma once
 
+#include "admin/tcl/tclentry.h"
 #include "platform/mfc/dialog.h"
+
+#include <QList>
+
+#include <optional>
 
 class CSpreadSheet;
 
@@ -25,13 +35,9 @@ public:
 
     explicit CElementValuesDlg(QWidget *parent = nullptr, const QString &listText = QString());
 
-    // The input list; after OK the joined result.
+    // The input list; after OK the list as it goes back.
     QString m_strList;
 
-    // The rows joined as the server reads a list: each element followed by
-    // a blank, all of them braced when one holds a blank, and any element
-    // that braces cannot carry quoted so it reads back the same.
-    static QString JoinElements(const QStringList &elements);
     QStringList Elements() const;
     CSpreadSheet *Grid() const { return m_grid; }
 
@@ -49,4 +55,8 @@ private:
     void removeRow(int row);
 
     CSpreadSheet *m_grid;
+    // The list given, and for each row the place of the element it shows
+    // in it (nothing for a row added here).
+    CTclEntry m_given;
+    QList<std::optional<int>> m_places;
 };

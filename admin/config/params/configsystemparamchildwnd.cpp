@@ -53,14 +53,20 @@ void CConfigSystemParamChildWnd::InitialUpdate()
     m_left->Grid()->setFocus();
 }
 
-void CConfigSystemParamChildWnd::closeEvent(QCloseEvent *event)
+bool CConfigSystemParamChildWnd::QueryClose()
 {
     // Closed while a cell is being edited, by a way the greyed Close does
-    // not cover (the main window's Exit): the typed value goes in first, as
-    // when the focus leaves the cell, so that the save question covers it.
+    // not cover (the main window's Exit, a new login): the typed value goes
+    // in first, as when the focus leaves the cell, so that the save
+    // question covers it.
     if (!m_closeEnabled)
         m_left->Grid()->CommitEdit();
-    if (!m_document->SaveModified()) {
+    return m_document->SaveModified();
+}
+
+void CConfigSystemParamChildWnd::closeEvent(QCloseEvent *event)
+{
+    if (!QueryClose()) {
         event->ignore();
         return;
     }

@@ -6,6 +6,8 @@
 // which then closes nothing.
 #pragma once
 
+#include "admin/widgets/asksbeforeclosing.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
@@ -20,7 +22,7 @@ class CServerCommandChannel;
 class QSplitter;
 class QStyleOptionTitleBar;
 
-class CConfigSystemParamChildWnd : public QMdiSubWindow {
+class CConfigSystemParamChildWnd : public QMdiSubWindow, public AsksBeforeClosing {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 185;
@@ -32,6 +34,9 @@ public:
 
     // Fills both panes.
     void InitialUpdate();
+    // The document's question about unsaved changes, a value still in its
+    // cell counted in; true when the window may close.
+    bool QueryClose() override;
 
     CConfigSystemParamDoc *GetDocument() const { return m_document.get(); }
     CConfigSystemParamLeftView *LeftView() const { return m_left; }

@@ -5,6 +5,7 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -47,8 +48,11 @@ const QString kParameterScript = QStringLiteral("set _my_varlist [info vars sys_
 // Splits a reply; false when it is text that is not a list at all.
 bool readList(const QString &reply, QStringList &elements)
 {
-    CTclList().SplitList(reply, elements);
-    return !elements.isEmpty() || reply.trimmed().isEmpty();
+    std::optional<QStringList> read = CTclList().SplitList(reply);
+    if (!read)
+        return false;
+    elements = std::move(*read);
+    return true;
 }
 
 // The value word of a set line: a plain word goes bare, the empty value as
@@ -103,13 +107,14 @@ bool CConfigSystemParamDoc::fetch()
     // before the descriptions are read; an answer that never came does not
     // say so.
     const QString loaded = channel->Execute(QStringLiteral("LoadMetaInfo\r\n"));
-    if (const QString reason = UnansweredReply::ReasonOf(loaded); !reason.isEmpty()) {
-        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1").arg(reason),
-                      MB_OK | MB_ICONERROR);
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The system parameters could not be read"), loaded))
         return false;
-    }
 
     m_descriptionReply = channel->Execute(kDescriptionScript);
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("The descriptions of the system parameters could not be read"),
+            m_descriptionReply))
+        return false;
     QStringList descriptions;
     if (IsErrorReply(m_descriptionReply) || !readList(m_descriptionReply, descriptions) ||
         !namesBeginWith(descriptions, QLatin1String("meta_"))) {
@@ -124,6 +129,9 @@ bool CConfigSystemParamDoc::fetch()
     }
 
     const QString parameters = channel->Execute(kParameterScript);
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The system parameters could not be read"),
+                                         parameters))
+        return false;
     QStringList elements;
     // A reply that cannot be read must never become an empty working copy:
     // saving that would remove every parameter.
@@ -194,6 +202,40 @@ bool CConfigSystemParamDoc::runBatch(const QString &batch, QStringList &failed, 
     return true;
 }
 
+bool CConfigSystemParamDoc::readBackUnanswered(const QString &reply, const QStringList &names)
+{
+    if (!UnansweredReply::TellUnknownOutcome(
+            reply,
+            QStringLiteral("these system parameters were stored: %1").arg(names.join(QStringLiteral(", "))),
+            QStringLiteral("They are read again from the server; your values stay, and a save sends what it "
+                           "lacks.")))
+        return false;
+    // Only the reference moves to what the server holds: the working copy
+    // keeps the administrator's values, so the next save sends exactly the
+    // names the server does not hold as shown.
+    const QString parameters = CommandChannel()->Execute(kParameterScript);
+    QStringList elements;
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The system parameters could not be read again"),
+                                         parameters) ||
+        IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0)
+        return true;
+    QHash<QString, QString> server;
+    for (qsizetype k = 0; k + 1 < elements.size(); k += 2)
+        server.insert(elements[k], elements[k + 1]);
+    for (const QString &name : names) {
+        const auto held = server.constFind(name);
+        if (held == server.cend()) {
+            m_reference.remove(name);
+            m_paramNames.removeAll(name);
+            continue;
+        }
+        if (!m_reference.contains(name))
+            m_paramNames.append(name);
+        m_reference.insert(name, *held);
+    }
+    return true;
+}
+
 void CConfigSystemParamDoc::reportFailure(const QString &what, const QString &reason,
                                           const QStringList &names) const
 {
@@ -219,7 +261,8 @@ bool CConfigSystemParamDoc::SaveToServer()
     QString reason;
     if (!removeBatch.isEmpty()) {
         if (!runBatch(removeBatch, failed, reason)) {
-            reportFailure(QStringLiteral("remove"), reason, removed);
+            if (!readBackUnanswered(reason, removed))
+                reportFailure(QStringLiteral("remove"), reason, removed);
             return false;
         }
         for (const QString &name : removed) {
@@ -235,7 +278,8 @@ bool CConfigSystemParamDoc::SaveToServer()
     if (!setBatch.isEmpty() && !runBatch(setBatch, failed, reason)) {
         if (!removeFailures.isEmpty())
             reportFailure(QStringLiteral("remove"), QString(), removeFailures);
-        reportFailure(QStringLiteral("set"), reason, set);
+        if (!readBackUnanswered(reason, set))
+            reportFailure(QStringLiteral("set"), reason, set);
         return false;
     }
     for (const QString &name : set) {
@@ -264,13 +308,7 @@ bool CConfigSystemParamDoc::SaveModified()
 {
     if (!m_bModified)
         return true;
-    switch (
-        AfxMessageBox(kAskToSave.arg(kDocumentName), MB_YESNOCANCEL | MB_ICONEXCLAMATION, kAskToSaveHelpId)) {
-    case IDYES:
-        return OnSaveDocument();
-    case IDNO:
-        return true;
-    default:
-        return false;
-    }
+    return CloseQuestion::SaveOrDiscard(kAskToSave.arg(kDocumentName), MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDYES,
+                                        IDNO, kAskToSaveHelpId)
+        .Ask([this] { return OnSaveDocument(); });
 }

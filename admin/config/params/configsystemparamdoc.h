@@ -65,6 +65,10 @@ private:
     // cannot be read.
     bool runBatch(const QString &batch, QStringList &failed, QString &reason);
     void reportFailure(const QString &what, const QString &reason, const QStringList &names) const;
+    // For a batch carrying `names` that got no answer: tells so and takes
+    // what the server now holds of them as the reference; false for the
+    // server's own answer.
+    bool readBackUnanswered(const QString &reply, const QStringList &names);
 
     QString m_title;
     QString m_descriptionReply;

@@ -6,7 +6,9 @@
 #include "admin/config/params/configsystemparamdoc.h"
 #include "admin/config/params/deletesysparamdlg.h"
 #include "admin/config/params/sysparamvaluedelegate.h"
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/slicedfill.h"
@@ -32,6 +34,9 @@ constexpr double kValueWidth = 25;
 constexpr int kMaxTextLength = 32767;
 
 const QString kNotEmpty = QStringLiteral("This cell cannot be empty!");
+// Where a list value that cannot be read is corrected.
+const QString kCorrectByAddingAgain =
+    QStringLiteral("System Parameters: remove the parameter and add it again with a corrected value");
 
 // The text's leading decimal integer, 0 when it has none.
 long long leadingNumber(const QString &text)
@@ -113,11 +118,14 @@ QStringList CConfigSystemParamLeftView::readHideList() const
         return {};
     const QString reply = m_applicationChannel->Execute(QStringLiteral("set hide_list\r"));
     // A server without the variable answers with an error: nothing is
-    // hidden then, and the error's words are never taken for names.
-    QStringList names;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, names);
-    return names;
+    // hidden then, and the error's words are never taken for names. Nor
+    // is anything hidden by a list that cannot be read, which is said.
+    if (IsErrorReply(reply))
+        return {};
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names)
+        AfxMessageBox(UnreadableListMessage(QStringLiteral("hide_list"), reply), MB_OK | MB_ICONEXCLAMATION);
+    return names.value_or(QStringList());
 }
 
 void CConfigSystemParamLeftView::OnInitialUpdate()
@@ -304,8 +312,8 @@ void CConfigSystemParamLeftView::commitCell(int col, int row)
     case CSysParamMeta::TypeList: {
         const bool apps = name == QLatin1String("sys_pre_startup_apps");
         if (apps || name == QLatin1String("sys_prompt_files")) {
-            QStringList elements;
-            CTclList().SplitList(value, elements);
+            // The value comes from Element Values: a list.
+            const QStringList elements = CTclList().SplitList(value).value_or(QStringList());
             for (const QString &element : elements) {
                 apps ? ValidateAppName(element, name) : ValidateFile(element, name);
                 if (m_bElementRejected) {
@@ -426,10 +434,15 @@ bool CConfigSystemParamLeftView::ValidateIntegerList(const QString &text, const 
 bool CConfigSystemParamLeftView::serverCheck(const QString &command, const QString &text, const QString &name,
                                              bool emptyRejected, const QString &message)
 {
-    if (!(emptyRejected && text.isEmpty()) && m_channel &&
-        !IsErrorReply(m_channel->Execute(QStringLiteral("%1 %2").arg(command, TclWord(text)))))
-        return true;
-    return reject(message, name);
+    if ((emptyRejected && text.isEmpty()) || !m_channel)
+        return reject(message, name);
+    const QString reply = m_channel->Execute(QStringLiteral("%1 %2").arg(command, TclWord(text)));
+    // A check that got no answer says nothing of the value.
+    if (const QString unchecked =
+            UnansweredReply::ReadFailure(QStringLiteral("%1 could not be checked").arg(name), reply);
+        !unchecked.isEmpty())
+        return reject(unchecked + QStringLiteral("\nThe value saved before is put back."), name);
+    return IsErrorReply(reply) ? reject(message, name) : true;
 }
 
 bool CConfigSystemParamLeftView::ValidateAppName(const QString &text, const QString &name)
@@ -491,24 +504,15 @@ void CConfigSystemParamLeftView::editList(int row, int col)
     m_grid->SetRow(row);
     m_grid->SetCol(2);
     const QString value = m_grid->GetText();
-    QStringList elements;
-    CTclList().SplitList(value, elements);
     // Text that is not a list would open as no elements at all, and OK
     // would then empty the value.
-    if (elements.isEmpty() && !value.trimmed().isEmpty()) {
-        AfxMessageBox(QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown:\n%2\n"
-                                     "Remove the parameter and add it again with a corrected value.")
-                          .arg(nameAt(row), value),
-                      MB_OK);
+    if (!CTclList().Split(value.toUtf8())) {
+        AfxMessageBox(UnreadableListMessage(nameAt(row), value, kCorrectByAddingAgain), MB_OK);
         return;
     }
     CElementValuesDlg dialog(this, value);
-    if (dialog.DoModal() != IDOK)
-        return;
-    // The same elements stay as the server wrote them.
-    QStringList edited;
-    CTclList().SplitList(dialog.m_strList, edited);
-    if (edited == elements)
+    // The dialog gives the value back as it was when no element changed.
+    if (dialog.DoModal() != IDOK || dialog.m_strList == value)
         return;
     {
         const QScopedValueRollback filling(m_filling, true);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -119,9 +120,18 @@ QString CParamHelpScript::EvaluatorPath()
 
 void CParamHelpScript::startEvaluator(const QByteArray &script)
 {
+    m_resultFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/UP_XXXXXX"));
+    if (!m_resultFile->open()) {
+        const QString reason = QStringLiteral("no file for its result can be made in %1: %2")
+                                   .arg(QDir::tempPath(), m_resultFile->errorString());
+        m_resultFile.reset();
+        finishLater(false, refused(reason));
+        return;
+    }
     auto *evaluator = new QProcess(this);
     m_evaluator = evaluator;
     m_deadlinePassed = false;
+    evaluator->setStandardOutputFile(m_resultFile->fileName());
     // Its sanitizer reports, if any, reach admin's error output.
     evaluator->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(evaluator, &QProcess::finished, this, &CParamHelpScript::onEvaluatorFinished);
@@ -159,27 +169,37 @@ void CParamHelpScript::onEvaluatorFinished()
     if (sender() != m_evaluator)
         return;
     m_deadline.stop();
-    QByteArray result;
     QString reason;
-    const bool ended = evaluatorResult(result, reason);
+    const bool ended = evaluatorEnded(reason);
     std::exchange(m_evaluator, nullptr)->deleteLater();
     if (!ended) {
+        m_resultFile.reset();
         emit Finished(false, refused(reason));
         return;
     }
-    readResultAside(result);
+    readResultAside();
 }
 
-void CParamHelpScript::readResultAside(const QByteArray &result)
+void CParamHelpScript::readResultAside()
 {
     auto promise = std::make_shared<QPromise<Result>>();
     m_readingResult = true;
     m_resultReader.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, result] {
-        promise->addResult(readResult(result));
+    QThreadPool::globalInstance()->start([promise, path = m_resultFile->fileName()] {
+        promise->addResult(readResultFile(path));
         promise->finish();
     });
+}
+
+CParamHelpScript::Result CParamHelpScript::readResultFile(const QString &path)
+{
+    // The file is the program's own, written by paramhelp within its
+    // memory limit; it is gone when the evaluation was abandoned meanwhile.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return readResult(QByteArray());
+    return readResult(file.readAll());
 }
 
 void CParamHelpScript::onResultRead()
@@ -187,6 +207,7 @@ void CParamHelpScript::onResultRead()
     if (!m_readingResult)
         return;
     m_readingResult = false;
+    m_resultFile.reset();
     Result read = m_resultReader.result();
     m_texts = std::move(read.texts);
     emit Finished(read.ok, read.ok ? QString() : refused(read.reason));
@@ -195,6 +216,7 @@ void CParamHelpScript::onResultRead()
 void CParamHelpScript::abandonEvaluation()
 {
     m_readingResult = false;
+    m_resultFile.reset();
     if (!m_evaluator)
         return;
     m_deadline.stop();
@@ -211,7 +233,7 @@ void CParamHelpScript::abandonEvaluation()
     evaluator->kill();
 }
 
-bool CParamHelpScript::evaluatorResult(QByteArray &result, QString &reason) const
+bool CParamHelpScript::evaluatorEnded(QString &reason) const
 {
     if (m_deadlinePassed) {
         reason = HelpScriptLimits::timeLimitReason();
@@ -221,7 +243,6 @@ bool CParamHelpScript::evaluatorResult(QByteArray &result, QString &reason) cons
         reason = reasonOfAbnormalEnd();
         return false;
     }
-    result = m_evaluator->readAllStandardOutput();
     return true;
 }
 

@@ -9,7 +9,9 @@
 // limits, and that must never be admin. A script over its memory or time
 // is refused within a few seconds. Nothing here waits: the file is opened
 // without waiting for a writer, and the process is followed through its
-// signals, so the interface goes on while a script runs.
+// signals, so the interface goes on while a script runs. Its result, which
+// may hold descriptions of megabytes, goes into a temporary file that a
+// worker thread reads: none of it passes through the interface thread.
 #pragma once
 
 #include "admin/config/params/helpscript/helpscriptlimits.h"
@@ -20,7 +22,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 class QProcess;
+class QTemporaryFile;
 
 class CParamHelpScript : public QObject {
     Q_OBJECT
@@ -64,23 +69,26 @@ private:
     void onEvaluatorFinished();
     void onEvaluatorError();
     void onDeadline();
-    // A script may set megabytes of text: its result is read on a worker
-    // thread, and the texts taken when it is done.
-    void readResultAside(const QByteArray &result);
+    // A script may set megabytes of text: its result is read from its file
+    // on a worker thread, and the texts taken when it is done.
+    void readResultAside();
     void onResultRead();
     // Ends the process without waiting for it (it goes when it has ended),
     // and drops a result still being read.
     void abandonEvaluation();
     // False with the reason when the process gave no result.
-    bool evaluatorResult(QByteArray &result, QString &reason) const;
+    bool evaluatorEnded(QString &reason) const;
     QString reasonOfAbnormalEnd() const;
     static Result readResult(const QByteArray &result);
+    static Result readResultFile(const QString &path);
     // Reported once the caller's event loop runs again.
     void finishLater(bool ok, const QString &message);
 
     const qint64 m_maxMemoryBytes;
     QHash<QString, QString> m_texts;
     QProcess *m_evaluator = nullptr;
+    // Where the running evaluation writes its result; removed with it.
+    std::unique_ptr<QTemporaryFile> m_resultFile;
     QTimer m_deadline;
     bool m_deadlinePassed = false;
     QFutureWatcher<Result> m_resultReader;

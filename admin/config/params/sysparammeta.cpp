@@ -44,9 +44,10 @@ int typeOfWord(const QString &word)
 
 CSysParamMeta::CSysParamMeta(const QString &description)
 {
+    // The server lists only descriptions its own loop over their pairs
+    // could read; one that is no list would give a text parameter.
     const CTclList splitter;
-    QStringList pairs;
-    splitter.SplitList(description, pairs);
+    const QStringList pairs = splitter.SplitList(description).value_or(QStringList());
     QString word;
     if (firstValue(pairs, QStringLiteral("type"), word))
         m_nType = typeOfWord(word);
@@ -54,8 +55,8 @@ CSysParamMeta::CSysParamMeta(const QString &description)
         return;
     QString rangeText;
     if (firstValue(pairs, QStringLiteral("range"), rangeText)) {
-        QStringList range;
-        splitter.SplitList(rangeText, range);
+        // A range that is no list gives none.
+        const QStringList range = splitter.SplitList(rangeText).value_or(QStringList());
         if (m_nType == TypeInt && range.size() >= 2) {
             m_bHasRange = true;
             m_nMinimum = leadingInteger(range[0]);

@@ -39,10 +39,13 @@ CAnswerMethodList::CAnswerMethodList()
 void CAnswerMethodList::Parse(const QString &text)
 {
     m_records.resize(1);
+    m_firstUnreadable = 0;
     const CTclEntry methods(text);
     for (int k = 0; k < methods.Count(); ++k) {
         m_records.append(parseEntry(methods.At(k)));
         m_records.back().serverIndex = k;
+        if (m_firstUnreadable == 0 && !IsReadable(m_records.back()))
+            m_firstUnreadable = Count();
     }
     m_readable = methods.IsList();
     m_serverText = text;
@@ -59,7 +62,8 @@ AnswerMethodRecord CAnswerMethodList::parseEntry(const QString &entry)
     AnswerMethodRecord record;
     record.name = parts.At(0);
     record.greeting = values.At(0);
-    if (values.Count() > 1)
+    // An entry that is no list holds no rings, not even the default.
+    if (values.Count() > 1 || !parts.IsList() || !values.IsList())
         record.rings = values.At(1);
     record.group = values.At(2);
     record.serverEntry = entry;

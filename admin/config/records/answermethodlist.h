@@ -53,6 +53,8 @@ public:
     // False for a method whose entry (or its values) is no Tcl list: it is
     // shown unreadable and not edited.
     static bool IsReadable(const AnswerMethodRecord &record);
+    // The first method, as read, whose entry is no Tcl list; 0 for none.
+    int FirstUnreadable() const { return m_firstUnreadable; }
 
     int Count() const { return int(m_records.size()) - 1; }
     // Record n (1 to Count); record 0 is the blank header record.
@@ -88,4 +90,5 @@ private:
     QString m_serverText;
     QList<AnswerMethodRecord> m_serverRecords;
     bool m_readable = true;
+    int m_firstUnreadable = 0;
 };

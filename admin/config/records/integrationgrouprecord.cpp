@@ -67,20 +67,6 @@ namespace IntegrationValues {
 
 namespace {
 
-enum ServerValue {
-    SwitchType = 1,
-    IntegrationType,
-    DtiProtocol,
-    SupportTransfer,
-    IntegrationTimeout,
-    IntegrationPatterns,
-    SmdiIntegrationPatterns,
-    SmdiPort,
-    SmdiLength,
-    FirstDialCode, // pbx_dl_dtwait, dial code 1; 18 in a row up to pbx_spike
-    LampOn = 28,   // dial code 20; dial code 19 has no variable
-};
-
 // The server value that holds dial code `code` (1 to 25), or 0 for code 19.
 int dialCodeValue(int code)
 {
@@ -89,16 +75,20 @@ int dialCodeValue(int code)
     return code == 19 ? 0 : LampOn + code - 20;
 }
 
-void loadPatterns(const QString &list, std::array<QString, IntegrationGroupRecord::PatternCount> &rows,
+// False for a list that is no Tcl list: no pattern of it is read.
+bool loadPatterns(const QString &list, std::array<QString, IntegrationGroupRecord::PatternCount> &rows,
                   QStringList &more)
 {
-    QStringList patterns;
-    CTclList().SplitList(list, patterns);
+    const std::optional<QStringList> read = CTclList().SplitList(list);
+    if (!read)
+        return false;
+    const QStringList &patterns = *read;
     if (patterns.isEmpty())
-        return;
+        return true;
     for (int i = 0; i < IntegrationGroupRecord::PatternCount; ++i)
         rows[size_t(i)] = patterns.value(i);
     more = patterns.mid(IntegrationGroupRecord::PatternCount);
+    return true;
 }
 
 // Every non-empty pattern after one blank, so the text begins with a blank
@@ -144,10 +134,14 @@ IntegrationGroupRecord readServerValues(const QString &groupName, const QStringL
             ? 1
             : 0;
     record.integrationTimeout = value(IntegrationTimeout);
-    loadPatterns(value(IntegrationPatterns), record.integrationPatterns, record.moreIntegrationPatterns);
-    loadPatterns(value(SmdiIntegrationPatterns), record.smdiPatterns, record.moreSmdiPatterns);
-    QStringList port;
-    CTclList().SplitList(value(SmdiPort), port);
+    if (!loadPatterns(value(IntegrationPatterns), record.integrationPatterns, record.moreIntegrationPatterns))
+        record.unreadableValues << IntegrationPatterns;
+    if (!loadPatterns(value(SmdiIntegrationPatterns), record.smdiPatterns, record.moreSmdiPatterns))
+        record.unreadableValues << SmdiIntegrationPatterns;
+    const std::optional<QStringList> readPort = CTclList().SplitList(value(SmdiPort));
+    if (!readPort)
+        record.unreadableValues << SmdiPort;
+    const QStringList port = readPort.value_or(QStringList());
     record.smdiPortName = port.value(0);
     if (port.size() > 1)
         record.baudIndex = Lookup(BaudRates(), port.at(1), DefaultBaud);
@@ -237,7 +231,15 @@ QStringList ToServerValues(const IntegrationGroupRecord &record)
         for (qsizetype k = 0; k < values.size(); ++k)
             if (values[k] == record.loadedValues[k])
                 values[k] = record.serverValues[k];
+    // What could not be read goes back as it is, whatever the record holds.
+    for (int k : record.unreadableValues)
+        values[k - 1] = record.serverValues.value(k - 1);
     return values;
+}
+
+bool IsValueReadable(const IntegrationGroupRecord &record, int value)
+{
+    return !record.unreadableValues.contains(value);
 }
 
 } // namespace IntegrationValues

@@ -45,6 +45,10 @@ struct IntegrationGroupRecord {
     // the server's own spelling, so an untouched group writes nothing.
     QStringList serverValues;
     QStringList loadedValues;
+    // The server values (IntegrationValues::ServerValue) that are no Tcl
+    // list: the page shows them unreadable and refuses to edit them, and
+    // they go back as the server holds them.
+    QList<int> unreadableValues;
 
     bool operator==(const IntegrationGroupRecord &) const = default;
 };
@@ -74,9 +78,24 @@ bool IsValidMaxExtensionLength(const QString &text);
 // `pbx_switch_type` ... 33 `pbx_snmp_community` (element k-1 of the lists
 // below is variable k).
 inline constexpr int ServerValueCount = 33;
+enum ServerValue {
+    SwitchType = 1,
+    IntegrationType,
+    DtiProtocol,
+    SupportTransfer,
+    IntegrationTimeout,
+    IntegrationPatterns,
+    SmdiIntegrationPatterns,
+    SmdiPort,
+    SmdiLength,
+    FirstDialCode, // pbx_dl_dtwait, dial code 1; 18 in a row up to pbx_spike
+    LampOn = 28,   // dial code 20; dial code 19 has no variable
+};
 // The record of a group from its server values (missing values read empty).
 IntegrationGroupRecord FromServerValues(const QString &groupName, const QStringList &values);
 // The group's 33 server values; lists are written as Tcl lists.
 QStringList ToServerValues(const IntegrationGroupRecord &record);
+// False for a server value of the group that is no Tcl list.
+bool IsValueReadable(const IntegrationGroupRecord &record, int value);
 
 } // namespace IntegrationValues

@@ -10,10 +10,13 @@
 void CIvrHostList::Parse(const QString &text)
 {
     m_records.resize(1);
+    m_firstUnreadable = 0;
     const CTclEntry list(text);
     for (int k = 0; k < list.Count(); ++k) {
         m_records.append(parseEntry(list.At(k)));
         m_records.back().serverIndex = k;
+        if (m_firstUnreadable == 0 && !IsReadable(m_records.back()))
+            m_firstUnreadable = Count();
     }
     m_readable = list.IsList();
     m_serverText = text;

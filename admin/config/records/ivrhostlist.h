@@ -43,6 +43,8 @@ public:
     // False for a host whose entry is no Tcl list: it is shown unreadable
     // and not edited.
     static bool IsReadable(const IvrHostRecord &record);
+    // The first host, as read, whose entry is no Tcl list; 0 for none.
+    int FirstUnreadable() const { return m_firstUnreadable; }
     // The list text of every host with a name and a session file: one
     // without a session file cannot run and is not written, unless the
     // server holds it so and it was not changed.
@@ -70,4 +72,5 @@ private:
     QString m_serverText;
     QList<IvrHostRecord> m_serverRecords;
     bool m_readable = true;
+    int m_firstUnreadable = 0;
 };

@@ -47,14 +47,28 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
 {
     m_records.clear();
     m_configured.clear();
-    const CTclList splitter;
+    m_unreadableName.clear();
+    m_unreadableValue.clear();
+    // The first text that is no list is kept as what cannot be read.
+    const auto noteUnreadable = [this](const QString &name, const QString &text) {
+        if (m_unreadableName.isEmpty()) {
+            m_unreadableName = name;
+            m_unreadableValue = text;
+        }
+    };
+    const auto split = [&noteUnreadable](const QString &text, const QString &name) {
+        const std::optional<QStringList> elements = CTclList().SplitList(text);
+        if (!elements)
+            noteUnreadable(name, text);
+        return elements.value_or(QStringList());
+    };
+    const QString filesName = QStringLiteral("sys_prompt_files");
+    const QString tableName = QStringLiteral("sys_language_table");
     QStringList ids;
     QList<QStringList> files;
-    QStringList pairs;
-    splitter.SplitList(promptFiles, pairs);
-    for (const QString &pair : std::as_const(pairs)) {
-        QStringList fileAndId;
-        splitter.SplitList(pair, fileAndId);
+    const QStringList pairs = split(promptFiles, filesName);
+    for (qsizetype k = 0; k < pairs.size(); ++k) {
+        const QStringList fileAndId = split(pairs[k], QStringLiteral("%1 entry %2").arg(filesName).arg(k + 1));
         if (fileAndId.size() < 2)
             continue;
         qsizetype at = ids.indexOf(fileAndId[1]);
@@ -67,23 +81,25 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
     }
     const qsizetype configuredCount = ids.size();
 
-    QStringList entries;
-    splitter.SplitList(languageTable, entries);
-    for (const QString &entry : std::as_const(entries)) {
-        QStringList elements;
-        splitter.SplitList(entry, elements);
+    const QStringList entries = split(languageTable, tableName);
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const QString entryName = QStringLiteral("%1 entry %2").arg(tableName).arg(k + 1);
+        const QStringList elements = split(entries[k], entryName);
+        // Every entry's pairs are looked at, also those of a language in
+        // use: a changed language's entry is written from them.
+        QStringList entryFiles;
+        for (qsizetype i = 1; i < elements.size(); ++i) {
+            const std::optional<QStringList> fileAndId = CTclList().SplitList(elements[i]);
+            if (!fileAndId)
+                noteUnreadable(entryName, entries[k]);
+            else if (!fileAndId->isEmpty())
+                entryFiles.append(fileAndId->first());
+        }
         if (elements.isEmpty())
             continue;
         const QString id = server.IdOf(elements[0]);
         if (ids.contains(id))
             continue;
-        QStringList entryFiles;
-        for (qsizetype i = 1; i < elements.size(); ++i) {
-            QStringList fileAndId;
-            splitter.SplitList(elements[i], fileAndId);
-            if (!fileAndId.isEmpty())
-                entryFiles.append(fileAndId[0]);
-        }
         ids.append(id);
         files.append(entryFiles);
     }
@@ -93,11 +109,6 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
     for (qsizetype i = 0; i < configuredCount; ++i)
         m_configured.append(m_records[i].name);
     Stored(promptFiles, languageTable);
-}
-
-bool CLanguageList::IsReadable() const
-{
-    return CTclEntry(m_serverPromptFiles).IsList() && CTclEntry(m_serverLanguageTable).IsList();
 }
 
 void CLanguageList::Stored(const QString &promptFiles, const QString &languageTable)

@@ -11,9 +11,10 @@
 // do. A changed language keeps its name and the pairs of the files it keeps
 // as the server spelled them (with anything they hold after the id); only
 // the pairs of files added are written anew, with the session's quoting, so
-// a file name with blanks or braces arrives as it was. While either text is
-// no Tcl list both go back as they were read: the page refuses to edit
-// them.
+// a file name with blanks or braces arrives as it was. While either text,
+// or an entry or a pair in it, is no Tcl list both go back as they were
+// read: which language such a part belongs to cannot be told, so the page
+// refuses to edit them.
 #pragma once
 
 #include <QList>
@@ -35,8 +36,12 @@ public:
     // with all their files), then the table's other languages with the
     // files of their table entry.
     void Load(const QString &promptFiles, const QString &languageTable, const CLanguageTable &server);
-    // False when either text read is no Tcl list.
-    bool IsReadable() const;
+    // False when either text read, or a part of it, is no Tcl list.
+    bool IsReadable() const { return m_unreadableName.isEmpty(); }
+    // What cannot be read ("sys_prompt_files", "sys_language_table entry
+    // 2", ...) and its text.
+    const QString &UnreadableName() const { return m_unreadableName; }
+    const QString &UnreadableValue() const { return m_unreadableValue; }
     // Whether a language's files or the languages in use differ from what
     // Load read (or Stored took).
     bool IsChanged() const;
@@ -60,4 +65,6 @@ private:
     QString m_serverLanguageTable;
     QList<LanguageRecord> m_serverRecords;
     QStringList m_serverConfigured;
+    QString m_unreadableName;
+    QString m_unreadableValue;
 };

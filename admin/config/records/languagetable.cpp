@@ -5,18 +5,16 @@
 
 CLanguageTable::CLanguageTable(const QString &text)
 {
+    // What is no list names no language: the Language page reads the same
+    // variable and says that it cannot be read.
     const CTclList splitter;
-    QStringList entries;
-    splitter.SplitList(text, entries);
+    const QStringList entries = splitter.SplitList(text).value_or(QStringList());
     m_empty = entries.isEmpty();
-    for (const QString &entry : std::as_const(entries)) {
-        QStringList elements;
-        splitter.SplitList(entry, elements);
+    for (const QString &entry : entries) {
+        const QStringList elements = splitter.SplitList(entry).value_or(QStringList());
         if (elements.size() < 2)
             continue;
-        Entry found{elements[0], {}};
-        splitter.SplitList(elements[1], found.firstPair);
-        m_entries.append(found);
+        m_entries.append(Entry{elements[0], splitter.SplitList(elements[1]).value_or(QStringList())});
     }
 }
 

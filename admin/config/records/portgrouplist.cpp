@@ -64,10 +64,13 @@ void addPort(QList<int> &ports, int port)
 void CPortGroupList::Load(const QString &text, int voicePortCount)
 {
     m_groups.clear();
+    m_firstUnreadable = -1;
     const CTclEntry list(text);
     for (int k = 0; k < list.Count(); ++k) {
         m_groups.append(parseEntry(list.At(k), voicePortCount));
         m_groups.back().serverIndex = k;
+        if (m_firstUnreadable < 0 && !IsReadable(m_groups.back()))
+            m_firstUnreadable = k;
     }
     m_readable = list.IsList();
     m_voicePortCount = voicePortCount;
@@ -86,9 +89,10 @@ PortGroupRecord CPortGroupList::parseEntry(const QString &entry, int voicePortCo
     group.id = fields.At(0);
     if (fields.Count() > 1) {
         group.heldPorts = fields.At(1);
-        QStringList ports;
-        CTclList().SplitList(fields.At(1), ports);
-        for (const QString &word : std::as_const(ports)) {
+        // Ports that are no list give none: the held element shows as it
+        // is, and PortsFit says it does not fit.
+        const QStringList ports = CTclList().SplitList(fields.At(1)).value_or(QStringList());
+        for (const QString &word : ports) {
             const int port = wholeNumber(word);
             if (port >= 1 && port <= voicePortCount)
                 addPort(group.ports, port);
@@ -238,12 +242,11 @@ QString CPortGroupList::ShownPorts(const PortGroupRecord &group)
 {
     if (!group.heldPorts)
         return FormatPortRanges(group.ports);
-    QStringList words;
-    CTclList().SplitList(*group.heldPorts, words);
-    if (words.isEmpty())
+    const std::optional<QStringList> words = CTclList().SplitList(*group.heldPorts);
+    if (!words || words->isEmpty())
         return *group.heldPorts;
     QList<int> held;
-    for (const QString &word : std::as_const(words)) {
+    for (const QString &word : *words) {
         const int port = wholeNumber(word);
         if (port < 0)
             return *group.heldPorts;
@@ -261,10 +264,9 @@ bool CPortGroupList::PortsFit(const PortGroupRecord &group)
 {
     if (!group.heldPorts)
         return true;
-    QStringList words;
-    CTclList().SplitList(*group.heldPorts, words);
+    const std::optional<QStringList> words = CTclList().SplitList(*group.heldPorts);
     // Reading keeps each port in range once: all words were kept.
-    return words.size() == group.ports.size() && (!words.isEmpty() || group.heldPorts->trimmed().isEmpty());
+    return words && words->size() == group.ports.size() && (!words->isEmpty() || group.heldPorts->trimmed().isEmpty());
 }
 
 bool CPortGroupList::LimitFits(const PortGroupRecord &group)

@@ -54,6 +54,9 @@ public:
     bool IsReadable() const { return m_readable; }
     // False for a group whose entry is no Tcl list: it is not edited.
     static bool IsReadable(const PortGroupRecord &group);
+    // The index of the first group, as read, whose entry is no Tcl list;
+    // -1 for none.
+    int FirstUnreadable() const { return m_firstUnreadable; }
 
     int Count() const { return int(m_groups.size()); }
     const PortGroupRecord &At(int i) const { return m_groups.at(i); }
@@ -108,4 +111,5 @@ private:
     QList<PortGroupRecord> m_serverGroups;
     int m_voicePortCount = 0;
     bool m_readable = true;
+    int m_firstUnreadable = -1;
 };

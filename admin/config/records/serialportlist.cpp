@@ -73,16 +73,28 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
         m_ports.append(port);
     }
     m_serverText = serialPorts;
-    m_readable = CTclEntry(serialPorts).IsList();
+    m_unreadableName.clear();
+    m_unreadableValue.clear();
+    const auto unreadable = [this](const QString &name, const QString &value) {
+        if (m_unreadableName.isEmpty()) {
+            m_unreadableName = name;
+            m_unreadableValue = value;
+        }
+    };
+    const CTclList splitter;
+    const std::optional<QStringList> entries = splitter.SplitList(serialPorts);
+    if (!entries)
+        unreadable(QStringLiteral("serialports"), serialPorts);
     m_serverPorts = m_ports;
     if (m_ports.isEmpty())
         return;
-    const CTclList splitter;
     for (const SmdiGroupLink &group : groups) {
         if (group.integrationType == QLatin1String("0"))
             continue;
-        QStringList fields;
-        splitter.SplitList(group.smdiPort, fields);
+        const std::optional<QStringList> read = splitter.SplitList(group.smdiPort);
+        if (!read)
+            unreadable(group.groupName + QStringLiteral("_pbx_smdi_port"), group.smdiPort);
+        const QStringList fields = read.value_or(QStringList());
         const int index = fields.isEmpty() || fields.at(0).isEmpty() ? -1 : IndexOf(fields.at(0));
         if (index < 0)
             continue;
@@ -92,13 +104,13 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
         ReadSettings(fields, 1, port);
         port.phoneNumber.clear();
     }
-    QStringList entries;
-    splitter.SplitList(serialPorts, entries);
     m_readEntries = QList<int>(m_ports.size(), -1);
-    for (int k = 0; k < entries.size(); ++k) {
-        const QString &entry = entries.at(k);
-        QStringList fields;
-        splitter.SplitList(entry, fields);
+    for (int k = 0; entries && k < entries->size(); ++k) {
+        const QString &entry = entries->at(k);
+        const std::optional<QStringList> read = splitter.SplitList(entry);
+        if (!read)
+            unreadable(QStringLiteral("serialports entry %1").arg(k + 1), entry);
+        const QStringList fields = read.value_or(QStringList());
         const int index = fields.isEmpty() ? -1 : IndexOf(fields.at(0));
         if (index < 0)
             continue;
@@ -149,15 +161,15 @@ QString CSerialPortList::patchEntry(const QString &serverEntry, const SerialPort
 QString CSerialPortList::SaveResources() const
 {
     const CTclEntry server(m_serverText);
-    if (m_ports == m_serverPorts || !server.IsList())
+    if (m_ports == m_serverPorts || !IsReadable() || !server.IsList())
         return m_serverText;
     QList<CTclEntry::Element> elements;
     QList<bool> written(m_ports.size(), false);
     const CTclList splitter;
     for (int k = 0; k < server.Count(); ++k) {
         const QString entry = server.At(k);
-        QStringList fields;
-        splitter.SplitList(entry, fields);
+        // Every entry is a list here: one that is not leaves the page unread.
+        const QStringList fields = splitter.SplitList(entry).value_or(QStringList());
         const int index = fields.isEmpty() ? -1 : IndexOf(fields.at(0));
         if (index < 0) {
             elements << CTclEntry::Element{k, entry};
@@ -198,6 +210,8 @@ int CSerialPortList::IndexOf(const QString &name) const
 QStringList CSerialPortList::AvailablePorts() const
 {
     QStringList names;
+    if (!IsReadable())
+        return names;
     for (const SerialPortRecord &port : m_ports)
         if (port.assignment == SerialPortRecord::Available && !port.name.isEmpty())
             names << port.name;

@@ -60,7 +60,8 @@ struct SmdiGroupLink {
 class CSerialPortList {
 public:
     // One available port per name; then the SMDI links of the groups whose
-    // type is not "0"; then the resources of `serialports`. A resource entry
+    // type is not "0"; then the resources of `serialports`. The first text
+    // that is no list is kept as unreadable. A resource entry
     // for a port that is an SMDI link is not taken: its message goes to
     // `conflicts` ("%s can not be assigned as resource '%s' because ...").
     void Load(const QStringList &portNames, const QList<SmdiGroupLink> &groups, const QString &serialPorts,
@@ -69,12 +70,17 @@ public:
     // in their place, each patched where edited (another entry of an edited
     // port, which the page never showed, goes), the entries the page does
     // not take as read, then the entries of the ports changed into
-    // resources, in port order. A text that is no Tcl list goes back as it
-    // is.
+    // resources, in port order. A text the page cannot read goes back as
+    // it is.
     QString SaveResources() const;
-    // False when `serialports` is no Tcl list: the page cannot read it and
-    // refuses its edits.
-    bool IsReadable() const { return m_readable; }
+    // False when `serialports`, one of its entries or a group's SMDI port
+    // is no Tcl list: which port it names cannot be told, so the page
+    // cannot read any port's assignment and refuses every edit.
+    bool IsReadable() const { return m_unreadableName.isEmpty(); }
+    // What cannot be read ("serialports", "serialports entry 2" or the
+    // group's "GROUP_pbx_smdi_port") and its text.
+    const QString &UnreadableName() const { return m_unreadableName; }
+    const QString &UnreadableValue() const { return m_unreadableValue; }
 
     int Count() const { return int(m_ports.size()); }
     SerialPortRecord &At(int i) { return m_ports[i]; }
@@ -82,7 +88,8 @@ public:
     // The index of the port with this name, or -1.
     int IndexOf(const QString &name) const;
 
-    // The names of the available ports, in order.
+    // The names of the available ports, in order; none while the page
+    // cannot read which ports are taken.
     QStringList AvailablePorts() const;
     // Each distinct non-empty resource name once, in port order.
     QStringList ResourceNames() const;
@@ -109,5 +116,6 @@ private:
     QList<SerialPortRecord> m_serverPorts;
     // For each port, the place in the text of the entry it was read from.
     QList<int> m_readEntries;
-    bool m_readable = true;
+    QString m_unreadableName;
+    QString m_unreadableValue;
 };

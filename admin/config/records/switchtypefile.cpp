@@ -5,10 +5,11 @@
 // protocol, 84 transfer support.
 #include "admin/config/records/switchtypefile.h"
 
+#include "platform/files/wholefilewriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -246,12 +247,7 @@ bool CSwitchTypeFile::Write(const IntegrationGroupRecord &record, const QString 
         error = QStringLiteral("The folder %1 can not be created.").arg(Folder());
         return false;
     }
-    QSaveFile file(Path(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return CWholeFileWriter::Replace(Path(name), content, error);
 }
 
 bool CSwitchTypeFile::Remove(const QString &name, QString &error)

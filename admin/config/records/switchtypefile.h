@@ -67,7 +67,9 @@ public:
     // (it would break the file's lines).
     static bool Format(const IntegrationGroupRecord &record, const QString &name, QByteArray &content,
                        QString &error);
-    // Writes the file of `name` anew (the folder is made when missing).
+    // Writes the file of `name` anew (the folder is made when missing): whole,
+    // or the file that was there stays as it was (CWholeFileWriter); false
+    // with the file's name and why otherwise.
     static bool Write(const IntegrationGroupRecord &record, const QString &name, QString &error);
     static bool Remove(const QString &name, QString &error);
 };

@@ -53,7 +53,7 @@ bool CVoicePortList::hasSameParts(const VoicePortRecord &a, const VoicePortRecor
 
 QString CVoicePortList::FormatLine(const VoicePortRecord &record)
 {
-    if (record.serverLine && hasSameParts(record, splitLine(*record.serverLine)))
+    if (record.serverLine && (!record.readable || hasSameParts(record, splitLine(*record.serverLine))))
         return *record.serverLine;
     CTclEntry line(record.serverLine.value_or(QString()));
     if (record.serverLine && line.IsList()) {
@@ -82,9 +82,10 @@ VoicePortRecord CVoicePortList::ParseLine(const QString &line)
 
 VoicePortRecord CVoicePortList::splitLine(const QString &line)
 {
-    QStringList elements;
-    CTclList().SplitList(line, elements);
+    const std::optional<QStringList> read = CTclList().SplitList(line);
+    const QStringList elements = read.value_or(QStringList());
     VoicePortRecord record;
+    record.readable = read.has_value();
     record.extension = elements.value(0);
     record.answerMethod = elements.value(1);
     record.rest = elements.mid(2);

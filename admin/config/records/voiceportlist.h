@@ -8,7 +8,8 @@
 // still those of its line goes back as the line came, in the server's own
 // spelling; an edit of a port read from a line replaces the edited element
 // of the line and nothing else. A port without a line is written with every
-// element quoted as needed ("{}" for an empty one).
+// element quoted as needed ("{}" for an empty one). A line that is no Tcl
+// list gives a port of no parts, which goes back as the line came.
 #pragma once
 
 #include <QList>
@@ -25,6 +26,9 @@ struct VoicePortRecord {
     QStringList rest;
     // The line the record was read from, as the server holds it.
     std::optional<QString> serverLine;
+    // False when that line is no Tcl list: the port is shown unreadable and
+    // not edited.
+    bool readable = true;
 };
 
 class CVoicePortList {

@@ -41,6 +41,12 @@ const QString kMethodInUse =
 constexpr qint32 kModelUserAgent = 997;
 constexpr qint32 kMailboxRoot = 2147483647;
 
+// How a message names the method of row `row`.
+QString methodEntryName(int row)
+{
+    return QStringLiteral("answer method entry %1").arg(row);
+}
+
 } // namespace
 
 CConfigAnswerMethodsPropPage::CConfigAnswerMethodsPropPage()
@@ -69,6 +75,10 @@ void CConfigAnswerMethodsPropPage::LoadFromDepot()
     });
     SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
                       Depot()->m_answerMethods);
+    if (const int unreadable = m_methods.FirstUnreadable())
+        SetUnreadablePart(methodEntryName(unreadable), *m_methods.Record(unreadable).serverEntry);
+    else
+        SetUnreadablePart(QString(), QString());
     m_columns.TakeDepotGroups(*Depot());
     m_list->SetCurrentRow(0);
     m_columns.RebuildGreetingList(m_methods);
@@ -194,12 +204,10 @@ void CConfigAnswerMethodsPropPage::onCellChanged(int col, int row)
         return;
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString text = GridCellText(m_grid, col, row);
-    if (!CAnswerMethodList::IsReadable(record)) {
-        const QString shown[] = {record.name, record.greeting, record.rings, record.group};
+    if (!CAnswerMethodList::IsReadable(record))
         return m_list->Refuse(
-            col, row, UnreadableValueMessage(QStringLiteral("answer method entry %1").arg(row), *record.serverEntry),
-            shown[col - NameColumn]);
-    }
+            col, row, UnreadableValueMessage(methodEntryName(row), *record.serverEntry),
+            CAnswerMethodGrid::ShownText(record, col));
     switch (col) {
     case NameColumn:
         nameChanged(row, text);

@@ -104,6 +104,11 @@ void CConfigHolidaysPropPage::SaveToDepot()
     focusOn(m_grid);
 }
 
+bool CConfigHolidaysPropPage::DiffersFromDepot() const
+{
+    return m_initialised && HolidayText::FormatKeeping(m_serverText, m_fixed, m_yearly) != Depot()->m_holidays;
+}
+
 void CConfigHolidaysPropPage::markModified(bool modified)
 {
     if (!m_quietEdits)

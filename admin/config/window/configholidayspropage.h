@@ -41,6 +41,9 @@ public:
     const CHolidayList &FixedDates() const { return m_fixed; }
     const CHolidayList &Yearly() const { return m_yearly; }
     int ShownYear() const { return m_shownYear; }
+    // Whether the dates shown differ from what the page last took from the
+    // depot or gave it: what an edit left unmarked (the wizard's) would lose.
+    bool DiffersFromDepot() const;
     QDateEdit *Picker() const { return m_picker; }
     CSpreadSheetEx *Grid() const { return m_grid; }
 

@@ -10,6 +10,7 @@
 #include "admin/config/records/switchtypefile.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configserialportspropage.h"
+#include "admin/res/adminstrings.h"
 #include "admin/session/offinterfacework.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -91,7 +92,7 @@ CConfigIntegrationPropPage::CConfigIntegrationPropPage()
     m_dialCodesGrid = SetDlgCtrlID(new CSpreadSheetEx(2, this), IDC_DIALCODES_GRID);
     m_transferGrid = SetDlgCtrlID(new CSpreadSheetEx(2, this), IDC_TRANSFER_GRID);
     m_t1Grid = SetDlgCtrlID(new CSpreadSheetEx(2, this), IDC_T1_GRID);
-    auto *addGroup = SetDlgCtrlID(new QPushButton(QStringLiteral("Add Group"), this), IDC_ADD_GROUP);
+    m_addGroup = SetDlgCtrlID(new QPushButton(QStringLiteral("Add Group"), this), IDC_ADD_GROUP);
     m_deleteGroup = SetDlgCtrlID(new QPushButton(QStringLiteral("Delete Group"), this), IDC_DELETE_GROUP);
     auto *up = SetDlgCtrlID(new QPushButton(QStringLiteral("Up"), this), IDC_PATTERN_UP);
     auto *down = SetDlgCtrlID(new QPushButton(QStringLiteral("Down"), this), IDC_PATTERN_DOWN);
@@ -104,7 +105,7 @@ CConfigIntegrationPropPage::CConfigIntegrationPropPage()
     m_dialCodesGrid->setMinimumSize(360, 200);
 
     auto *groupButtons = new QVBoxLayout;
-    groupButtons->addWidget(addGroup);
+    groupButtons->addWidget(m_addGroup);
     groupButtons->addWidget(m_deleteGroup);
     groupButtons->addStretch(1);
     auto *top = new QHBoxLayout;
@@ -205,9 +206,15 @@ void CConfigIntegrationPropPage::LoadFromDepot()
         QList<IntegrationGroupRecord> records;
         QStringList names;
         QString namesText;
+        bool listReadable = true;
+        // The first group's value that is no list, and its text.
+        QString unreadablePart;
+        QString unreadableValue;
     };
-    Read read = MadeOffInterface<Read>(tr("Telephone System Integration Groups"), [groups = Depot()->m_groups] {
+    Read read = MadeOffInterface<Read>(tr("Telephone System Integration Groups"), [groups = Depot()->m_groups,
+                                                                                  list = Depot()->m_groupList] {
         Read made;
+        made.listReadable = CTclList().Split(list.toUtf8()).has_value();
         made.records.reserve(groups.size() + 1);
         made.records.append(blankRecord());
         for (const ConfigGroupRecord &group : groups) {
@@ -215,6 +222,11 @@ void CConfigIntegrationPropPage::LoadFromDepot()
             for (int k = 1; k <= kGroupVariableCount; ++k)
                 values << group[size_t(k)];
             made.records.append(IntegrationValues::FromServerValues(group[0], values));
+            if (const int value = made.records.back().unreadableValues.value(0);
+                value && made.unreadablePart.isEmpty()) {
+                made.unreadablePart = CConfigDepot::GroupVariableName(group[0], value);
+                made.unreadableValue = values.at(value - 1);
+            }
             if (!group[0].isEmpty())
                 made.names << group[0];
         }
@@ -222,6 +234,10 @@ void CConfigIntegrationPropPage::LoadFromDepot()
         return made;
     });
     m_records = std::move(read.records);
+    // A group list that is no list names no group (the depot read none):
+    // no group is added or removed until it is corrected.
+    SetUnreadableList(read.listReadable ? QString() : QString::fromLatin1(kPbxList), Depot()->m_groupList);
+    SetUnreadablePart(read.unreadablePart, read.unreadableValue);
     m_current = GroupCount() > 0 ? 1 : 0;
     m_patternRow = 0;
     m_t1List = Depot()->m_t1Protocols;
@@ -239,6 +255,8 @@ void CConfigIntegrationPropPage::SaveToDepot()
 {
     if (!m_initialised)
         return;
+    if (IsListUnreadable())
+        return SetModified(false);
     CConfigDepot &depot = *Depot();
     QStringList names;
     for (int i = 1; i <= GroupCount(); ++i)
@@ -268,9 +286,7 @@ void CConfigIntegrationPropPage::SaveToDepot()
     }
     // The list goes back as the server holds it while it names the same
     // groups: blanks between names are the server's too.
-    QStringList listed;
-    CTclList().SplitList(depot.m_groupList, listed);
-    if (listed != names)
+    if (CTclList().SplitList(depot.m_groupList) != names)
         depot.m_groupList = words.join(QLatin1Char(' '));
     SetModified(false);
 }
@@ -354,6 +370,7 @@ void CConfigIntegrationPropPage::displayCurrent()
         return;
     IntegrationGroupRecord &record = current();
     setCell(m_groupsGrid, 2, NameRow, record.groupName);
+    m_addGroup->setEnabled(!IsListUnreadable());
     m_deleteGroup->setEnabled(m_current > 0 && record.groupName != QLatin1String("Default"));
     setCell(m_groupsGrid, 2, SwitchTypeRow, record.switchType);
     if (record.integrationType.isEmpty())
@@ -397,9 +414,39 @@ void CConfigIntegrationPropPage::displayCurrent()
     m_groupsGrid->SetCol(2);
     m_groupsGrid->SetRow(LineProtocolRow);
     m_groupsGrid->SetTypeComboBoxCurSel(protocol);
-    setCell(m_serialGrid, 2, SerialPortRow, record.smdiPortName);
+    showSerialPort();
     setCell(m_serialGrid, 2, MaxExtensionRow, record.maxExtensionLength);
     rebuildLists();
+}
+
+// A port that is no list is shown as the server holds it, locked.
+void CConfigIntegrationPropPage::showSerialPort()
+{
+    const bool readable = IntegrationValues::IsValueReadable(current(), IntegrationValues::SmdiPort);
+    setCell(m_serialGrid, 2, SerialPortRow,
+            readable ? current().smdiPortName : UnreadableCellText(serverValue(IntegrationValues::SmdiPort)));
+    m_serialGrid->SetLock(!readable);
+}
+
+QString CConfigIntegrationPropPage::serverValue(int value) const
+{
+    return m_records.at(m_current).serverValues.value(value - 1);
+}
+
+int CConfigIntegrationPropPage::currentPatternsValue() const
+{
+    const QString &type = m_records.at(m_current).integrationType;
+    return type == QLatin1String("0") || type.isEmpty() ? IntegrationValues::IntegrationPatterns
+                                                        : IntegrationValues::SmdiIntegrationPatterns;
+}
+
+bool CConfigIntegrationPropPage::refuseUnreadableValue(int value)
+{
+    if (IntegrationValues::IsValueReadable(current(), value))
+        return false;
+    const QString name = CConfigDepot::GroupVariableName(current().groupName, value);
+    AfxMessageBox(UnreadableValueMessage(name, serverValue(value)), MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 void CConfigIntegrationPropPage::showPatterns(bool locked)
@@ -407,9 +454,19 @@ void CConfigIntegrationPropPage::showPatterns(bool locked)
     setCell(m_patternsGrid, 2, kTimeoutRow, locked ? QString() : current().integrationTimeout);
     m_patternsGrid->SetLock(locked);
     // A pattern of no known kind is shown under "<Empty>", locked, but kept:
-    // showing a group never changes what the server holds.
+    // showing a group never changes what the server holds. Patterns that
+    // are no list are shown as the server holds them, locked.
+    const bool readable = IntegrationValues::IsValueReadable(current(), currentPatternsValue());
     const auto &patterns = currentPatterns();
     for (int row = kFirstPatternRow; row <= kLastPatternRow; ++row) {
+        if (!locked && !readable) {
+            setCell(m_patternsGrid, 1, row, QString());
+            m_patternsGrid->SetLock(true);
+            setCell(m_patternsGrid, 2, row,
+                    row == kFirstPatternRow ? UnreadableCellText(serverValue(currentPatternsValue())) : QString());
+            m_patternsGrid->SetLock(true);
+            continue;
+        }
         const QString &pattern = patterns[size_t(row - kFirstPatternRow)];
         const int kind = IntegrationValues::PatternKind(pattern);
         setCell(m_patternsGrid, 1, row, locked ? QString() : kPatternKinds.at(kind));
@@ -783,6 +840,13 @@ void CConfigIntegrationPropPage::switchTypeChanged()
             SetModified(true);
         return;
     }
+    // A switch type replaces the patterns and the port: not over values
+    // that cannot be read.
+    if (const int unreadable = current().unreadableValues.value(0)) {
+        refuseUnreadableValue(unreadable);
+        setCell(m_groupsGrid, 2, SwitchTypeRow, current().switchType);
+        return;
+    }
     // The switch type is applied to a copy: a file that cannot be read
     // leaves the group as it was.
     IntegrationGroupRecord applied = current();
@@ -906,6 +970,8 @@ void CConfigIntegrationPropPage::patternsChanged(int col, int row)
     }
     if (row < kFirstPatternRow || row > kLastPatternRow)
         return;
+    if (refuseUnreadableValue(currentPatternsValue()))
+        return showPatterns(false);
     m_patternRow = row;
     QString &pattern = currentPatterns()[size_t(row - kFirstPatternRow)];
     const int kind = int(kPatternKinds.indexOf(cell(m_patternsGrid, 1, row)));
@@ -936,7 +1002,7 @@ void CConfigIntegrationPropPage::movePattern(int step)
     const int row = m_patternRow;
     const bool canMove = step < 0 ? row >= kFirstPatternRow + 1 && row <= kLastPatternRow
                                   : row >= kFirstPatternRow && row <= kLastPatternRow - 2;
-    if (!canMove)
+    if (!canMove || refuseUnreadableValue(currentPatternsValue()))
         return;
     auto &patterns = currentPatterns();
     std::swap(patterns[size_t(row - kFirstPatternRow)], patterns[size_t(row + step - kFirstPatternRow)]);
@@ -963,6 +1029,8 @@ void CConfigIntegrationPropPage::serialChanged(int col, int row)
         SetModified(true);
         return;
     }
+    if (refuseUnreadableValue(IntegrationValues::SmdiPort))
+        return showSerialPort();
     const QString chosen = cell(m_serialGrid, 2, SerialPortRow);
     if (chosen != record.smdiPortName) {
         releaseGroupPort(m_current);
@@ -990,6 +1058,8 @@ void CConfigIntegrationPropPage::dialCodeChanged(int col, int row)
 
 void CConfigIntegrationPropPage::addGroup()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     QString name;
     for (;;) {
         // A new dialog each time, opening with the name as it was left.

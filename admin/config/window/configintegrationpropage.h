@@ -5,7 +5,10 @@
 // deletes switch types (switchtypefile.h), and works with the Serial Ports
 // page, which owns the serial ports that SMDI integration uses. The Answer
 // Methods page follows the group names through GroupNamesChanged and
-// GroupNameReplaced.
+// GroupNameReplaced. A group list (`pbx_list`) that is no Tcl list names no
+// group: no group is added or removed. A group's patterns or SMDI port that
+// are no list are shown as the server holds them, locked, and neither a
+// typed pattern nor a switch type replaces them.
 #pragma once
 
 #include "admin/config/window/configproppage.h"
@@ -86,6 +89,15 @@ private:
     void setupGrids();
     void displayCurrent();
     void showPatterns(bool locked);
+    void showSerialPort();
+    // The current group's server value (IntegrationValues::ServerValue) as
+    // the server holds it.
+    QString serverValue(int value) const;
+    // The patterns value the current group's type shows.
+    int currentPatternsValue() const;
+    // Says that the current group's value is no list, so it is not edited;
+    // false when it is readable.
+    bool refuseUnreadableValue(int value);
     void showDialCodes(bool locked);
     // Rows 24 and 25 (IP address, SNMP community) with labels and values, or
     // empty and locked.
@@ -131,5 +143,6 @@ private:
     CSpreadSheetEx *m_dialCodesGrid = nullptr;
     CSpreadSheetEx *m_transferGrid = nullptr;
     CSpreadSheetEx *m_t1Grid = nullptr;
+    QPushButton *m_addGroup = nullptr;
     QPushButton *m_deleteGroup = nullptr;
 };

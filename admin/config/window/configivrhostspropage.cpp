@@ -10,6 +10,7 @@
 #include "admin/config/controls/configgridcell.h"
 #include "admin/config/records/configitemname.h"
 #include "admin/config/controls/configlistgrid.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -34,6 +35,22 @@ bool hasBlank(const QString &text)
     return text.contains(u' ');
 }
 
+// How a message names the host of row `row`.
+QString hostEntryName(int row)
+{
+    return QStringLiteral("IVR host entry %1").arg(row);
+}
+
+// What column `col` shows of a host; a host whose entry is no list shows
+// that entry, marked unreadable, in its host column and nothing else.
+QString shownText(const IvrHostRecord &record, int col)
+{
+    if (!CIvrHostList::IsReadable(record))
+        return col == CConfigIvrHostsPropPage::HostColumn ? UnreadableCellText(*record.serverEntry) : QString();
+    const QString *texts[] = {&record.host, &record.sessionFile, &record.userId, &record.password};
+    return *texts[col - CConfigIvrHostsPropPage::HostColumn];
+}
+
 } // namespace
 
 CConfigIvrHostsPropPage::CConfigIvrHostsPropPage()
@@ -52,6 +69,10 @@ void CConfigIvrHostsPropPage::LoadFromDepot()
         return hosts;
     });
     SetUnreadableList(m_hosts.IsReadable() ? QString() : QStringLiteral("ivr_hostte_emulator"), Depot()->m_ivrHosts);
+    if (const int unreadable = m_hosts.FirstUnreadable())
+        SetUnreadablePart(hostEntryName(unreadable), *m_hosts.Record(unreadable).serverEntry);
+    else
+        SetUnreadablePart(QString(), QString());
     m_list->SetCurrentRow(0);
     SetModified(false);
     refreshGrid();
@@ -130,11 +151,8 @@ void CConfigIvrHostsPropPage::refreshGrid()
     FillRowsInSlices(
         m_hosts.Count(),
         [this](int n) {
-            const IvrHostRecord &record = m_hosts.Record(n);
-            SetGridCellText(m_grid, HostColumn, n, record.host);
-            SetGridCellText(m_grid, SessionColumn, n, record.sessionFile);
-            SetGridCellText(m_grid, UserColumn, n, record.userId);
-            SetGridCellText(m_grid, PasswordColumn, n, record.password);
+            for (int col = HostColumn; col <= PasswordColumn; ++col)
+                SetGridCellText(m_grid, col, n, shownText(m_hosts.Record(n), col));
         },
         [this] {
             m_list->UpdateRemoveButton();
@@ -148,12 +166,10 @@ void CConfigIvrHostsPropPage::onCellChanged(int col, int row)
         return;
     IvrHostRecord &record = m_hosts.Record(row);
     QString text = GridCellText(m_grid, col, row);
-    if (!CIvrHostList::IsReadable(record)) {
-        const QString shown[] = {record.host, record.sessionFile, record.userId, record.password};
+    if (!CIvrHostList::IsReadable(record))
         return m_list->Refuse(col, row,
-                              UnreadableValueMessage(QStringLiteral("IVR host entry %1").arg(row), *record.serverEntry),
-                              shown[col - HostColumn]);
-    }
+                              UnreadableValueMessage(hostEntryName(row), *record.serverEntry),
+                              shownText(record, col));
     switch (col) {
     case HostColumn:
         text = ConfigItemName(text);

@@ -9,7 +9,7 @@
 #include "admin/config/records/languagetable.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/tcl/tclentry.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/resizewatcher.h"
@@ -77,29 +77,15 @@ CLanguageTable CConfigLanguagePropPage::serverTable() const
 
 void CConfigLanguagePropPage::LoadFromDepot()
 {
-    // Either text may be megabytes, so whether it is a list is asked off
-    // the interface thread too.
-    struct Read {
-        CLanguageList languages;
-        bool filesAreList = false;
-        bool tableIsList = false;
-    };
-    Read read = MadeOffInterface<Read>(
+    // Either text may be megabytes, so it is read off the interface thread.
+    m_languages = MadeOffInterface<CLanguageList>(
         tr("languages"), [files = Depot()->m_promptFiles, table = Depot()->m_languageTable,
                           server = serverTableText()] {
-            Read made;
-            made.languages.Load(files, table, CLanguageTable(server));
-            made.filesAreList = CTclEntry(files).IsList();
-            made.tableIsList = CTclEntry(table).IsList();
-            return made;
+            CLanguageList languages;
+            languages.Load(files, table, CLanguageTable(server));
+            return languages;
         });
-    m_languages = std::move(read.languages);
-    if (!read.filesAreList)
-        SetUnreadableList(QStringLiteral("sys_prompt_files"), Depot()->m_promptFiles);
-    else if (!read.tableIsList)
-        SetUnreadableList(QStringLiteral("sys_language_table"), Depot()->m_languageTable);
-    else
-        SetUnreadableList(QString(), QString());
+    SetUnreadableList(m_languages.UnreadableName(), m_languages.UnreadableValue());
     GetDlgItem(IDC_CONFIGURE)->setEnabled(!IsListUnreadable());
     SetModified(false);
     refresh();
@@ -198,14 +184,18 @@ void CConfigLanguagePropPage::editPromptFiles(int row, int col)
     CElementValuesDlg dialog(this, filesText(record));
     if (dialog.DoModal() != IDOK)
         return;
-    QStringList files;
-    CTclList().SplitList(dialog.m_strList, files);
+    // The dialog gives a list.
+    const QStringList files = CTclList().SplitList(dialog.m_strList).value_or(QStringList());
     if (files.isEmpty()) {
         AfxMessageBox(kNoPromptFile);
         return;
     }
     const QString reply =
         Depot()->Channel()->Execute(QStringLiteral("is_valid_file %1").arg(TclWord(files.first())));
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("Whether %1 exists could not be read").arg(files.first()), reply,
+            QStringLiteral("The prompt files were not changed.")))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(kNoSuchFile);
         return;
@@ -225,8 +215,7 @@ void CConfigLanguagePropPage::configure()
     CElementValuesDlg dialog(this, names.join(u' '));
     if (dialog.DoModal() != IDOK)
         return;
-    QStringList chosen;
-    CTclList().SplitList(dialog.m_strList, chosen);
+    const QStringList chosen = CTclList().SplitList(dialog.m_strList).value_or(QStringList());
     const CLanguageTable server = serverTable();
     for (const QString &name : std::as_const(chosen)) {
         if (server.IdOf(name).isEmpty()) {

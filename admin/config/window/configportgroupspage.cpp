@@ -4,6 +4,7 @@
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/voiceportsppg.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -70,6 +71,10 @@ void CConfigPortGroupsPage::LoadFromDepot()
             return groups;
         });
     SetUnreadableList(m_groups.IsReadable() ? QString() : VariableName(), DepotText());
+    if (const int unreadable = m_groups.FirstUnreadable(); unreadable >= 0)
+        SetUnreadablePart(entryName(unreadable + 1), *m_groups.At(unreadable).serverEntry);
+    else
+        SetUnreadablePart(QString(), QString());
     m_currentRow = 0;
     SetModified(false);
     if (m_initialised)
@@ -146,16 +151,16 @@ void CConfigPortGroupsPage::fillGrid()
             const bool reserved = IsReservedGroup(group);
             m_grid->SetRow(row);
             m_grid->SetCol(IdColumn);
-            m_grid->SetText(group.id);
+            m_grid->SetText(shownText(group, IdColumn));
             m_grid->SetLock(reserved);
             m_grid->SetCol(PortsColumn);
             m_grid->SetCellType(CSpreadSheet::CellTypeEditComboBox);
-            m_grid->SetText(CPortGroupList::ShownPorts(group));
+            m_grid->SetText(shownText(group, PortsColumn));
             m_grid->SetLock(reserved);
             m_grid->SetTypeComboBoxList(choices);
             if (HasLimit()) {
                 m_grid->SetCol(LimitColumn);
-                m_grid->SetText(CPortGroupList::ShownLimit(group));
+                m_grid->SetText(shownText(group, LimitColumn));
                 m_grid->SetLock(reserved);
             }
         },
@@ -191,11 +196,24 @@ void CConfigPortGroupsPage::refuseUnreadable(int col, int row)
     if (IsListUnreadable())
         TellListUnreadable();
     else
-        AfxMessageBox(UnreadableValueMessage(QStringLiteral("%1 group '%2'").arg(VariableName(), group.id),
-                                             *group.serverEntry),
-                      MB_OK | MB_ICONEXCLAMATION);
-    const QString shown[] = {group.id, CPortGroupList::ShownPorts(group), CPortGroupList::ShownLimit(group)};
-    putBack(col, row, shown[col - IdColumn]);
+        AfxMessageBox(UnreadableValueMessage(entryName(row), *group.serverEntry), MB_OK | MB_ICONEXCLAMATION);
+    putBack(col, row, shownText(group, col));
+}
+
+QString CConfigPortGroupsPage::entryName(int row) const
+{
+    return QStringLiteral("%1 entry %2").arg(VariableName()).arg(row);
+}
+
+QString CConfigPortGroupsPage::shownText(const PortGroupRecord &group, int col)
+{
+    // A group whose entry is no list shows that entry, marked unreadable,
+    // in its ID column: no ports or limit the server does not hold.
+    if (!CPortGroupList::IsReadable(group))
+        return col == IdColumn ? UnreadableCellText(*group.serverEntry) : QString();
+    if (col == IdColumn)
+        return group.id;
+    return col == PortsColumn ? CPortGroupList::ShownPorts(group) : CPortGroupList::ShownLimit(group);
 }
 
 void CConfigPortGroupsPage::setCellText(int col, int row, const QString &text)

@@ -71,6 +71,10 @@ private:
     bool limitChanged(int row);
     // Says why the cell is not edited and puts its value back.
     void refuseUnreadable(int col, int row);
+    // How a message names the group of row `row`.
+    QString entryName(int row) const;
+    // What column `col` shows of a group.
+    static QString shownText(const PortGroupRecord &group, int col);
     void leavingCell(int col, int row, int newCol, int newRow, bool *cancel);
     void setCellText(int col, int row, const QString &text);
     void putBack(int col, int row, const QString &text);

@@ -95,6 +95,11 @@ LRESULT CConfigPropFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+bool CConfigPropFrame::QueryClose()
+{
+    return !m_sheet || m_sheet->QueryClose();
+}
+
 bool CConfigPropFrame::askToClose()
 {
     if (!m_sheet)

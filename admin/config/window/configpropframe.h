@@ -8,6 +8,7 @@
 // gone.
 #pragma once
 
+#include "admin/widgets/asksbeforeclosing.h"
 #include "platform/messages/messagetarget.h"
 
 #include <QMdiSubWindow>
@@ -20,7 +21,7 @@ class CConfigPropSheet;
 class CConfigView;
 struct CConfigLogin;
 
-class CConfigPropFrame : public QMdiSubWindow, public CMessageTarget {
+class CConfigPropFrame : public QMdiSubWindow, public CMessageTarget, public AsksBeforeClosing {
     Q_OBJECT
 public:
     // `document` has been opened; the frame deletes itself when closed.
@@ -38,6 +39,8 @@ public:
     // The sheet's destruction: the frame closes on the WM_CLOSE that follows.
     void SheetDestroyed() { m_sheet = nullptr; }
     void ClearClosingMark() { m_closing = false; }
+    // The sheet's closing question, the window left open.
+    bool QueryClose() override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -3,6 +3,7 @@
 
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configwindowhost.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/slicedfill.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -55,18 +56,21 @@ bool CConfigPropPage::OnSetActive()
         m_configSheet->SetCurrentCommand(m_commandId);
     }
     const bool active = CPropertyPage::OnSetActive();
-    if (IsListUnreadable() && !m_unreadableTold) {
+    if (m_unreadableTold)
+        return active;
+    if (IsListUnreadable()) {
         m_unreadableTold = true;
         TellListUnreadable();
+    } else if (!m_unreadablePart.isEmpty()) {
+        m_unreadableTold = true;
+        AfxMessageBox(UnreadableValueMessage(m_unreadablePart, m_unreadablePartValue), MB_OK | MB_ICONEXCLAMATION);
     }
     return active;
 }
 
 QString CConfigPropPage::UnreadableValueMessage(const QString &name, const QString &value, const QString &fault)
 {
-    return QStringLiteral("The value of %1 %2, so its elements cannot be shown or changed here:\n%3\n"
-                          "It is kept as the server holds it. Correct it in System Parameters.")
-        .arg(name, fault.isEmpty() ? QStringLiteral("is not a Tcl list") : fault, value);
+    return fault.isEmpty() ? UnreadableListMessage(name, value) : UnusableListMessage(name, value, fault);
 }
 
 void CConfigPropPage::SetUnreadableList(const QString &variable, const QString &value, const QString &fault)
@@ -75,6 +79,12 @@ void CConfigPropPage::SetUnreadableList(const QString &variable, const QString &
     m_unreadableValue = value;
     m_unreadableFault = fault;
     m_unreadableTold = false;
+}
+
+void CConfigPropPage::SetUnreadablePart(const QString &name, const QString &value)
+{
+    m_unreadablePart = name;
+    m_unreadablePartValue = value;
 }
 
 void CConfigPropPage::TellListUnreadable() const

@@ -18,7 +18,10 @@
 // A page whose list is no Tcl list holds none of it: it says so when it is
 // shown, refuses every edit of it, and writes the server's text back as it
 // is, so a first Add never overwrites what it could not show. The other
-// pages go on working.
+// pages go on working. A part of a list that is no list (an entry, a voice
+// port's line, a group's patterns) is shown marked unreadable, is not
+// edited and goes back as the server holds it; the first such part is
+// said when the page is shown.
 #pragma once
 
 #include "admin/session/offinterfacework.h"
@@ -80,9 +83,10 @@ public:
     // Tells the main window and the sheet; a page that overrides it calls it.
     bool OnSetActive() override;
 
-    // Why a value the page cannot read is not edited: the server variable
-    // (or what holds the value), the value, and what is wrong with it
-    // (else that it is no Tcl list).
+    // Why a value the page cannot read is not edited, in the sentence every
+    // window says (adminstrings.h): the server variable (or what holds the
+    // value), the value, and what is wrong with it (else that it is no Tcl
+    // list).
     static QString UnreadableValueMessage(const QString &name, const QString &value, const QString &fault = {});
 
 protected:
@@ -112,6 +116,9 @@ protected:
     // editing controls.
     void SetUnreadableList(const QString &variable, const QString &value, const QString &fault = {});
     bool IsListUnreadable() const { return !m_unreadableVariable.isEmpty(); }
+    // The first part of the page's list that is no Tcl list, `name` saying
+    // which ("answer method entry 3", "Line3"); an empty name: none.
+    void SetUnreadablePart(const QString &name, const QString &value);
     // Says that the page's list cannot be read, so it is not edited.
     void TellListUnreadable() const;
 
@@ -128,5 +135,7 @@ private:
     QString m_unreadableVariable;
     QString m_unreadableValue;
     QString m_unreadableFault;
+    QString m_unreadablePart;
+    QString m_unreadablePartValue;
     bool m_unreadableTold = false;
 };

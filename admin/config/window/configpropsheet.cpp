@@ -15,6 +15,7 @@
 #include "admin/config/window/confignotifygroupsproppage.h"
 #include "admin/config/window/configstatgroupsproppage.h"
 #include "admin/session/zltexception.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -394,26 +396,29 @@ void CConfigPropSheet::onCancel()
         destroySheet();
         return;
     }
-    if (!m_closingFromFrame) {
-        if (AfxMessageBox(partlyStoredNote() + QLatin1String(kDiscardQuestion), MB_YESNO | MB_ICONQUESTION) ==
-            IDYES) {
-            destroySheet();
-        } else {
-            if (m_frame)
-                m_frame->ClearClosingMark();
-            showCurrentPage();
-        }
-        return;
-    }
-    m_closingFromFrame = false;
-    if (AfxMessageBox(withNotes(kCloseQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES && !save()) {
-        // What the server refused stays on the pages, with the window.
+    const bool fromFrame = std::exchange(m_closingFromFrame, false);
+    const bool mayClose =
+        fromFrame ? QueryClose()
+                  : CloseQuestion::DiscardOnly(partlyStoredNote() + QLatin1String(kDiscardQuestion),
+                                               MB_YESNO | MB_ICONQUESTION, IDYES)
+                        .Ask();
+    if (!mayClose) {
+        // Kept by the administrator, or refused by the server: the edits
+        // stay on the pages, with the window.
         if (m_frame)
             m_frame->ClearClosingMark();
         showCurrentPage();
         return;
     }
     destroySheet();
+}
+
+bool CConfigPropSheet::QueryClose()
+{
+    if (!IsApplyEnabled())
+        return true;
+    return CloseQuestion::SaveOrDiscard(withNotes(kCloseQuestion), MB_YESNO | MB_ICONQUESTION, IDYES, IDNO)
+        .Ask([this] { return save(); });
 }
 
 void CConfigPropSheet::destroySheet()

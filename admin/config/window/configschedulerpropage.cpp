@@ -13,6 +13,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/controls/dayselector.h"
 #include "admin/config/records/jobschedule.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -71,6 +72,12 @@ QString dayChoices()
     }
     days.append(QStringLiteral("last"));
     return days.join(u'\t');
+}
+
+// How a message names the job of row `row`.
+QString jobEntryName(int row)
+{
+    return QStringLiteral("scheduled action entry %1").arg(row);
 }
 
 bool isMonthlyUnit(int unit)
@@ -188,7 +195,19 @@ void CConfigSchedulerPropPage::buildControls()
 
 void CConfigSchedulerPropPage::LoadFromDepot()
 {
+    // No job at all, not even the new one an empty list offers: the list
+    // is no Tcl list.
+    SetUnreadableList(Depot()->m_jobs.isEmpty() ? QStringLiteral("Scheduled_Action_list") : QString(),
+                      Depot()->m_scheduledActions);
+    m_add->setEnabled(!IsListUnreadable());
     m_jobs = Depot()->m_jobs;
+    SetUnreadablePart(QString(), QString());
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        if (m_jobs[i].unreadableEntry) {
+            SetUnreadablePart(jobEntryName(int(i) + 1), *m_jobs[i].unreadableEntry);
+            break;
+        }
+    }
     for (CConfigJob &job : m_jobs)
         if (job.state == CConfigJob::Changed)
             job.state = CConfigJob::Unchanged;
@@ -298,9 +317,11 @@ void CConfigSchedulerPropPage::refreshActionList()
     m_actionGrid->RestoreColumnWidth(listed);
     for (int row = 1; row <= listed; ++row) {
         const CConfigJob &job = m_jobs[row - 1];
-        SetGridCellText(m_actionGrid, 1, row, job.action);
+        // An entry that is no list shows as the server holds it.
+        SetGridCellText(m_actionGrid, 1, row,
+                        job.unreadableEntry ? UnreadableCellText(*job.unreadableEntry) : job.action);
         // A schedule the page cannot read is not scheduled again from here.
-        m_actionGrid->SetLock(!CJobSchedule(job.schedule).IsReadable());
+        m_actionGrid->SetLock(job.unreadableEntry || !CJobSchedule(job.schedule).IsReadable());
     }
     m_remove->setEnabled(listed > 0);
     if (m_shown >= listed)
@@ -327,10 +348,11 @@ void CConfigSchedulerPropPage::showJob(int index)
         setScheduleControlsEnabled(false);
         return;
     }
-    // A job the server has not scheduled yet has no next run to ask for.
+    // A job the server has not scheduled yet has no next run to ask for,
+    // and one that cannot be read no run the page could name.
     if (!job->id.isEmpty())
         Depot()->GetNextScheduledJob(job->nextRun, job->id);
-    m_nextRun->setText(job->nextRun.isEmpty() ? kNoJobScheduled : job->nextRun);
+    m_nextRun->setText(job->unreadableEntry ? QString() : job->nextRun.isEmpty() ? kNoJobScheduled : job->nextRun);
     const CJobSchedule schedule(job->schedule);
     setScheduleControlsEnabled(schedule.IsReadable());
     if (schedule.IsReadable())
@@ -565,6 +587,8 @@ void CConfigSchedulerPropPage::toLabelColumn(CSpreadSheetEx *grid, int col, int 
 
 void CConfigSchedulerPropPage::addJob()
 {
+    if (IsListUnreadable())
+        return TellListUnreadable();
     const std::optional<CJobSchedule> schedule =
         CJobSchedule::NewJob(QDateTime(QDate::currentDate(), startGridTime()));
     if (!schedule) {
@@ -589,6 +613,12 @@ void CConfigSchedulerPropPage::removeJob()
     CConfigJob *job = shownJob();
     if (!job)
         return;
+    // Without its id the server could not be told which job to remove.
+    if (job->unreadableEntry) {
+        AfxMessageBox(UnreadableValueMessage(jobEntryName(m_shown + 1), *job->unreadableEntry),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (AfxMessageBox(kRemoveQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     job->schedule.clear();

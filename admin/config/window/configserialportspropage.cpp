@@ -4,6 +4,7 @@
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/configpropsheet.h"
+#include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -141,8 +142,7 @@ void CConfigSerialPortsPropPage::LoadFromDepot()
     });
     m_ports = std::move(read.ports);
     const QStringList &conflicts = read.conflicts;
-    SetUnreadableList(m_ports.IsReadable() ? QString() : QStringLiteral("serialports"),
-                      Depot()->m_serialPortAssignment);
+    SetUnreadableList(m_ports.UnreadableName(), m_ports.UnreadableValue());
     m_loadedPorts = m_ports;
     for (const QString &conflict : std::as_const(conflicts))
         AfxMessageBox(conflict, MB_OK | MB_ICONEXCLAMATION);
@@ -286,7 +286,7 @@ void CConfigSerialPortsPropPage::showCurrentPort()
         if (port.IsSettingReadable(setting))
             m_settingsGrid->SetTypeComboBoxCurSel(port.SettingIndex(setting));
         else
-            m_settingsGrid->SetText(QStringLiteral("%1 (unreadable)").arg(port.settingTexts.at(setting)));
+            m_settingsGrid->SetText(UnreadableCellText(port.settingTexts.at(setting)));
     }
     // The limit holds for typing: a longer number the server holds shows whole.
     m_phone->setMaxLength(qMax(int(SerialPortRecord::MaxPhoneNumberLength), int(port.phoneNumber.size())));

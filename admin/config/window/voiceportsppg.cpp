@@ -13,11 +13,11 @@
 
 namespace {
 
+// The groups of a list or an entry that is no list hold no port here; the
+// port group pages say they cannot be read.
 QStringList splitList(const QString &text)
 {
-    QStringList elements;
-    CTclList().SplitList(text, elements);
-    return elements;
+    return CTclList().SplitList(text).value_or(QStringList());
 }
 
 } // namespace
@@ -43,12 +43,14 @@ void CVoicePortsPpg::LoadFromDepot()
         CAnswerMethodList methods;
         QList<QStringList> notifyGroups;
         QList<QStringList> statGroups;
+        bool replyIsList = true;
     };
     Read read = MadeOffInterface<Read>(
         tr("voice ports"), [lines = depot.m_voicePortLines, count = depot.m_voicePortCount,
                             methods = depot.m_answerMethods, notifyGroups = depot.m_notificationGroups,
-                            statGroups = depot.m_statisticalGroups] {
+                            statGroups = depot.m_statisticalGroups, unusableReply = depot.m_unusableVoicePortReply] {
             Read made;
+            made.replyIsList = unusableReply.isEmpty() || CTclList().Split(unusableReply.toUtf8());
             made.ports.Load(lines, count);
             made.methods.Parse(methods);
             made.notifyGroups = depotGroupsByPort(notifyGroups, made.ports.Count());
@@ -58,11 +60,21 @@ void CVoicePortsPpg::LoadFromDepot()
     m_ports = std::move(read.ports);
     m_depotNotifyGroups = std::move(read.notifyGroups);
     m_depotStatGroups = std::move(read.statGroups);
-    if (depot.m_unusableVoicePortReply.isEmpty()) {
-        SetUnreadableList(QString(), QString());
-    } else {
-        SetUnreadableList(QStringLiteral("Line1 to Line%1").arg(kVoicePortLines), depot.m_unusableVoicePortReply,
+    const QString allLines = QStringLiteral("Line1 to Line%1").arg(kVoicePortLines);
+    if (!read.replyIsList) {
+        SetUnreadableList(allLines, depot.m_unusableVoicePortReply);
+    } else if (!depot.m_unusableVoicePortReply.isEmpty()) {
+        SetUnreadableList(allLines, depot.m_unusableVoicePortReply,
                           QStringLiteral("has more elements than the %1 voice ports").arg(kVoicePortLines));
+    } else {
+        SetUnreadableList(QString(), QString());
+    }
+    SetUnreadablePart(QString(), QString());
+    for (int n = 1; n <= m_ports.Count(); ++n) {
+        if (const PortRecord &port = m_ports.Record(n); !port.readable) {
+            SetUnreadablePart(CConfigDepot::LineName(n), port.serverLine.value_or(QString()));
+            break;
+        }
     }
     // The methods the server holds, until the Answer Methods page tells
     // its own.

@@ -9,8 +9,10 @@
 #include "admin/config/wizard/wiztelephonesystemsppg.h"
 #include "admin/config/wizard/wizupdateconfigppg.h"
 #include "admin/config/wizard/wizvoiceportsppg.h"
+#include "admin/res/adminstrings.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "platform/mfc/waitcursor.h"
 
@@ -134,6 +136,9 @@ bool CConfigWizardPropSheet::UpdateServer()
     if (!m_loaded)
         return false;
     CWaitCursor wait;
+    // Until the write-back went through, the entries the pages hand to the
+    // depot are on the server only in part, or not at all.
+    m_updateFailed = true;
     try {
         for (CConfigPropPage *page : {static_cast<CConfigPropPage *>(m_answerMethods.get()),
                                       static_cast<CConfigPropPage *>(m_holidays.get()),
@@ -148,8 +153,25 @@ bool CConfigWizardPropSheet::UpdateServer()
         failure.ReportError();
         return false;
     }
+    m_updateFailed = false;
     m_written = true;
     return true;
+}
+
+void CConfigWizardPropSheet::OnCancel()
+{
+    if (holdsUnwrittenEntries() &&
+        !CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION, IDOK,
+                                    IDS_DISCARD_CHANGES)
+             .Ask())
+        return;
+    CPropertySheet::OnCancel();
+}
+
+bool CConfigWizardPropSheet::holdsUnwrittenEntries() const
+{
+    return m_updateFailed || m_answerMethods->IsModified() || m_voicePorts->IsModified() ||
+           m_holidays->DiffersFromDepot();
 }
 
 bool CConfigWizardPropSheet::OnCommand(int id)

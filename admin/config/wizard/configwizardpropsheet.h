@@ -66,6 +66,9 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id) override;
+    // Cancel, Escape and the close box alike: entries of the configuration
+    // steps that were not written yet are not dropped without a word.
+    void OnCancel() override;
     // F1 anywhere in the sheet: the help of the step shown, as Help gives.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -76,6 +79,9 @@ private:
     // The parent lists of both creation steps, from the depot's classes of
     // service.
     void loadCosLists();
+    // Whether a configuration step holds entries that the update step has
+    // not written (or that the server refused at the last update).
+    bool holdsUnwrittenEntries() const;
 
     CZELTSession *m_pSession = nullptr;
     CConfigDepot m_depot;
@@ -90,4 +96,7 @@ private:
     std::unique_ptr<CWizTextPpg> m_finish;
     bool m_loaded = false;
     bool m_written = false;
+    // The last update did not go through: the depot holds entries the
+    // server may not.
+    bool m_updateFailed = false;
 };

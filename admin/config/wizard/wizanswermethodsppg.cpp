@@ -10,6 +10,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/wizard/wizvoiceportsppg.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/widgets/gridarrowkeys.h"
@@ -254,7 +255,11 @@ void CWizAnswerMethodsPpg::greetingChanged(int row, const QString &typed)
         // A missing user agent does not stop the configuration: it is made
         // later, as the warning says.
         try {
-            if (IsErrorReply(Depot()->Channel()->Execute(QStringLiteral("GetUA %1").arg(*number))))
+            const QString reply = Depot()->Channel()->Execute(QStringLiteral("GetUA %1").arg(*number));
+            if (!UnansweredReply::TellReadFailure(
+                    QStringLiteral("Whether user agent %1 exists could not be read").arg(record.greeting),
+                    reply) &&
+                IsErrorReply(reply))
                 AfxMessageBox(kMissingGreeting.arg(record.greeting), MB_OK | MB_ICONEXCLAMATION);
         } catch (const CZltException &failure) {
             failure.ReportError();

@@ -3,6 +3,7 @@
 
 #include "admin/config/depot/configdepot.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "platform/msgbox/msgbox.h"
@@ -27,8 +28,8 @@ bool CWizCOSPpg::OnInitDialog()
 
 void CWizCOSPpg::LoadCosList()
 {
-    QStringList elements;
-    CTclList().SplitList(Depot()->m_cosList, elements);
+    // The depot keeps only a list, having said that another cannot be read.
+    const QStringList elements = CTclList().SplitList(Depot()->m_cosList).value_or(QStringList());
     QStringList choices{QStringLiteral("None")};
     for (const QString &element : std::as_const(elements))
         if (element.toLongLong() != 2147483647)
@@ -70,6 +71,15 @@ void CWizCOSPpg::AfterCreation(const QList<long> &created)
     for (long number : created) {
         const QString reply = Channel()->Execute(
             QStringLiteral("UpdateUA %1 WithForce PBX %2").arg(number).arg(TclWord(m_telephoneSystemValue)));
+        // Without an answer the rest is not sent: what the server holds is
+        // not known from there on.
+        if (UnansweredReply::TellUnknownOutcome(
+                reply,
+                QStringLiteral("Telephone System '%1' was assigned to %2")
+                    .arg(m_telephoneSystemValue)
+                    .arg(number),
+                QStringLiteral("It was not assigned to the classes of service after it.")))
+            break;
         if (IsErrorReply(reply))
             failed.append(QStringLiteral("%1: %2").arg(number).arg(reply));
     }

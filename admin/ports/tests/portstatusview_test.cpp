@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -82,6 +83,47 @@ TEST_F(PortStatusAgainstSimulator, MalformedLinesLeaveTheRowsAsTheyWere)
     ASSERT_TRUE(waitUntil([&] { return rowText(view, 2).endsWith(QStringLiteral("Ringing}")); }));
     EXPECT_EQ(rowText(view, 1), before);
     EXPECT_EQ(view.count(), 8);
+}
+
+// The view, counting the lines it is handed.
+class CountingView : public CPortStatusView {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SERVER_REPLY)
+            ++lines;
+        return CPortStatusView::WindowProc(message, wParam, lParam);
+    }
+    int lines = 0;
+};
+
+// Lines pushed while the window takes none wait one a port, the newest: the
+// window is handed one line a port for the whole flood, and every row ends
+// in its port's last state.
+TEST_F(PortStatusAgainstSimulator, AFloodWhileTheWindowIsBusyCostsItOneLineAPortAndEndsInTheLastStates)
+{
+    constexpr int kRounds = 200;
+    constexpr int kPorts = 96;
+    CountingView view;
+    view.OnInitialUpdate(m_session->CommandChannel(), m_session->SubscriptionSink());
+    ASSERT_TRUE(waitUntil([&] { return view.count() == 8; }));
+    const int linesBefore = view.lines;
+    // The interface thread turns no event loop from here until every line
+    // of the flood has been received: a reply sent after the flood on the
+    // same link comes after its lines, and is waited for on another thread.
+    ASSERT_EQ(m_simulator->floodPortStates(kRounds, kPorts), 1);
+    std::thread barrier([this] { m_session->Execute(QStringLiteral("set floodBarrier 1"), true, 1); });
+    barrier.join();
+    const auto allInTheirLastState = [&] {
+        for (int port = 1; port <= kPorts; ++port)
+            if (rowText(view, port) != CPortRowList::RowText(port, SimulatorProcess::FloodState(kRounds, port),
+                                                              CPortRowList::BracedLeft))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(allInTheirLastState));
+    EXPECT_EQ(view.lines - linesBefore, kPorts);
+    EXPECT_EQ(view.count(), kPorts);
 }
 
 TEST_F(PortStatusAgainstSimulator, EveryRowShowsItsWholeText)

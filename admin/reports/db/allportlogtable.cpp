@@ -27,11 +27,11 @@ bool CAllPortLogTable::AddRecord(const QString &from, const QString &to, const Q
     Q_UNUSED(groupName);
     if (!beginRecord())
         return countRow(false);
-    QStringList busy;
-    CTclList().SplitList(busyList, busy);
-    bool ok = true;
-    for (qsizetype i = 0; ok && i < busy.size(); ++i)
-        ok = insertRow(1, {LeadingNumber(busy[i]), kSystemGroup, qint64(i)});
+    // A busy list that cannot be read is a record refused, not one without busy ports.
+    const std::optional<QStringList> busy = CTclList().SplitList(busyList);
+    bool ok = busy.has_value();
+    for (qsizetype i = 0; ok && i < busy->size(); ++i)
+        ok = insertRow(1, {LeadingNumber(busy->at(i)), kSystemGroup, qint64(i)});
     ok = ok && insertRow(0, {kSystemGroup, incomingCalls, outgoingCalls, failedOutgoingCalls, from, to});
     return countRow(endRecord(ok));
 }

@@ -4,6 +4,7 @@
 #include "admin/reports/db/reportsdatabase.h"
 
 #include "admin/reports/db/reporttableschema.h"
+#include "platform/files/wholefilewriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -247,6 +248,10 @@ bool CReportsDatabase::EnsureTable()
         QFile::remove(m_keptCopy);
     m_keptCopy.clear();
     m_rebuilt.clear();
+    // Closed, nothing of a run reaches the file (a purge would empty the
+    // very table whose copy could not be kept): the next use opens it
+    // again, and says why when it fails again.
+    CloseDatabase();
     m_lastError = reason;
     m_locked = locked;
     return false;
@@ -346,26 +351,25 @@ bool CReportsDatabase::keepCopy()
     for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
         copy = file.dir().filePath(file.completeBaseName() + QStringLiteral(".kept-") + stamp +
                                    (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + suffix);
-    sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(copy.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
-        if (backup) {
-            rc = sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-        } else {
-            rc = sqlite3_errcode(target);
-        }
-    }
-    const QString reason = QString::fromUtf8(rc == SQLITE_DONE ? "" : sqlite3_errstr(rc));
-    sqlite3_close(target);
-    if (rc != SQLITE_DONE) {
-        QFile::remove(copy);
+    // The copy is written as every file is (CWholeFileWriter): it has the
+    // name only once it is whole, so a copy cut short by a full disk is
+    // never taken for the file as it was.
+    sqlite3_int64 size = 0;
+    unsigned char *image = sqlite3_serialize(m_db, "main", &size, 0);
+    CWholeFileWriter writer(copy);
+    const bool kept = image && writer.open(QIODevice::WriteOnly) &&
+                      writer.write(reinterpret_cast<const char *>(image), qint64(size)) == qint64(size) &&
+                      writer.Commit();
+    const QString reason = image ? writer.ErrorText()
+                                 : CWholeFileWriter::ErrorText(copy, QString::fromUtf8(sqlite3_errmsg(m_db)), false);
+    sqlite3_free(image);
+    // The copy's name and why on a line of their own, which a message box
+    // shows whole however long the path before it.
+    if (!kept)
         return fail(QStringLiteral("%1 holds report tables of other columns, which this program builds afresh, "
-                                   "but no copy of the file could be kept as %2: %3. Nothing was changed.")
-                        .arg(m_path, copy, reason)) ||
+                                   "but no copy of the file could be kept beside it:\n%2\nNothing was changed.")
+                        .arg(m_path, reason)) ||
                prefixed(kDeleteTable);
-    }
     m_keptCopy = copy;
     return true;
 }

@@ -11,7 +11,9 @@
 // all, so a file that fails half way is left byte for byte as it was. A
 // table with other columns (a newer program's, say) is built afresh, but
 // only after a copy of the whole file has been kept beside it (KeptCopy),
-// and every such table of the file at once, so one copy holds them all.
+// and every such table of the file at once, so one copy holds them all; a
+// copy that cannot be kept whole (a full disk) leaves every table as it was,
+// and the object closed.
 // A file another program holds
 // locked is waited for (up to BusyWaitMs) and never taken for a broken
 // table; when the wait ends, the reason says so (IsLocked). A run
@@ -67,6 +69,7 @@ public:
     // Opens the database and makes sure every table of the class is there
     // with exactly its columns and its index; a report table of the file
     // with other columns is built afresh, once a copy of the file is kept.
+    // False leaves the database closed (IsOpen), so no run writes to it.
     bool EnsureTable();
     // The copy the last EnsureTable kept before it built tables afresh;
     // empty when it built none.

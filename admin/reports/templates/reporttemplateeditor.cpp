@@ -4,6 +4,7 @@
 #include "admin/reports/reportengine.h"
 #include "admin/reports/templates/addtemplatenamedlg.h"
 #include "admin/reports/templates/reporttemplatefile.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QComboBox>
@@ -358,5 +359,17 @@ void CReportTemplateEditor::OnOK()
 
 void CReportTemplateEditor::OnCancel()
 {
+    // Cancel, Escape and the close box alike: columns typed and not
+    // written are not dropped without a word.
+    if (fieldsChanged() && !CloseQuestion::DiscardOnly(QStringLiteral("Discard changes?"), MB_YESNO, IDYES).Ask())
+        return;
     EndDialog(IDCANCEL);
+}
+
+bool CReportTemplateEditor::fieldsChanged() const
+{
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        if (m_fields[int(row)]->text() != QString::number(m_columns[row]))
+            return true;
+    return false;
 }

@@ -2,7 +2,8 @@
 // number field per row of the kind's column table (the report column of that
 // property, 0 when it is not in the report), and New, Delete, OK and Cancel.
 // OK checks the columns (no number twice, no gap, column one used, each 0 to
-// 10) and writes the selected template; Cancel writes nothing.
+// 10) and writes the selected template; Cancel writes nothing, and asks
+// first when a field was changed.
 //
 // The templates lie in the report engine's "Template" folder; the editor
 // names its files there and never changes the process's working directory.
@@ -63,6 +64,8 @@ private:
     void OnDelete();
     bool ValidateColumns();
     void showColumns();
+    // Whether a field shows other than the template as last read or written.
+    bool fieldsChanged() const;
     void selectName(const QString &name);
 
     QString m_extension;

@@ -1,10 +1,11 @@
 // See reporttemplatefile.h. Texts are kept as the bytes the file holds.
 #include "admin/reports/templates/reporttemplatefile.h"
 
+#include "platform/files/wholefilewriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -100,12 +101,7 @@ bool CReportTemplateFile::Write(const QString &path, std::span<const ReportTempl
         putText(record + CaptionSize, KeySize, QByteArray(rows[i].key));
         qToLittleEndian<qint32>(qint32(columns[i]), record + CaptionSize + KeySize);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("%1 cannot be written: %2").arg(QFileInfo(path).fileName(), file.errorString());
-        return false;
-    }
-    return true;
+    return CWholeFileWriter::Replace(path, bytes, error);
 }
 
 QStringList CReportTemplateFile::List(const QString &folder, const QString &extension)

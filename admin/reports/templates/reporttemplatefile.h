@@ -44,7 +44,9 @@ public:
     // records; false, with the reason and `records` untouched, otherwise.
     static bool Read(const QString &path, int expectedCount, QList<ReportTemplateRecord> &records, QString &error);
     // One record per column row, with the row's caption and key and the
-    // column number at the same place in `columns`.
+    // column number at the same place in `columns`. The file takes the new
+    // records whole or stays as it was (CWholeFileWriter); false with the
+    // file's name and why otherwise.
     static bool Write(const QString &path, std::span<const ReportTemplateColumn> rows, std::span<const int> columns,
                       QString &error);
 

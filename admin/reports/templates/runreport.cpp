@@ -9,10 +9,12 @@
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -316,10 +318,42 @@ bool CRunReport::request(const QString &command, QString &reply)
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply, MB_OK);
+        if (!UnansweredReply::TellReadFailure(QStringLiteral("The report's figures could not be read"),
+                                              reply))
+            AfxMessageBox(reply, MB_OK);
         return false;
     }
     return true;
+}
+
+std::optional<QList<QHash<QString, QString>>> CRunReport::readRows(const QString &reply)
+{
+    const CTclList splitter;
+    const std::optional<QStringList> rows = splitter.SplitList(reply);
+    if (!rows) {
+        tellUnreadable(reply);
+        return std::nullopt;
+    }
+    QList<QHash<QString, QString>> read;
+    read.reserve(rows->size());
+    for (const QString &row : *rows) {
+        std::optional<QHash<QString, QString>> values = splitter.SplitPairs(row);
+        if (!values) {
+            tellUnreadable(row);
+            return std::nullopt;
+        }
+        read.append(std::move(*values));
+    }
+    return read;
+}
+
+void CRunReport::tellUnreadable(const QString &reply)
+{
+    AfxMessageBox(
+        QStringLiteral("The report was not made: the server's reply cannot be read as a list of names "
+                       "and values:\n%1")
+            .arg(MessageText::Quoted(reply)),
+        MB_OK);
 }
 
 bool CRunReport::RunMailboxReport(Columns &columns, int count)
@@ -355,31 +389,36 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
         datePart = dateOf(*from);
     }
     const CTclList splitter;
-    QStringList reportRows;
-    splitter.SplitList(reply, reportRows);
+    const std::optional<QList<QHash<QString, QString>>> reportRows = readRows(reply);
+    if (!reportRows)
+        return false;
     QString agents;
     if (!request(QStringLiteral("AllUA"), agents))
         return false;
-    // The user agents by number, for the join below.
-    QHash<QString, QString> agentByNumber;
-    QStringList elements;
-    splitter.SplitList(agents, elements);
-    for (const QString &element : std::as_const(elements)) {
-        QStringList parts;
-        splitter.SplitList(element, parts);
-        QStringList header;
-        if (!parts.isEmpty())
-            splitter.SplitList(parts[0], header);
-        if (!header.isEmpty())
-            agentByNumber.insert(header[0], element);
+    // The user agents by number, for the join below, each its properties.
+    QHash<QString, QHash<QString, QString>> agentByNumber;
+    const std::optional<QStringList> elements = splitter.SplitList(agents);
+    if (!elements) {
+        tellUnreadable(agents);
+        return false;
+    }
+    for (const QString &element : *elements) {
+        const std::optional<QStringList> parts = splitter.SplitList(element);
+        const std::optional<QStringList> header =
+            parts && !parts->isEmpty() ? splitter.SplitList(parts->first()) : std::nullopt;
+        const std::optional<QHash<QString, QString>> properties = splitter.SplitPairs(element);
+        if (!parts || (!parts->isEmpty() && !header) || !properties) {
+            tellUnreadable(element);
+            return false;
+        }
+        if (header && !header->isEmpty())
+            agentByNumber.insert(header->first(), *properties);
     }
     QList<Columns> stored;
     bool toldOutside = false;
-    for (const QString &row : std::as_const(reportRows)) {
+    for (const QHash<QString, QString> &values : *reportRows) {
         for (ReportColumnValue &column : columns)
             column.value = kDot;
-        QHash<QString, QString> values;
-        splitter.SplitPairs(row, values);
         if (m_isAllowed) {
             const auto mailbox = values.constFind(QStringLiteral("Mailbox"));
             if (mailbox == values.cend())
@@ -410,8 +449,7 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                 else if (column.key == QLatin1String("Nf_%d_InitDial"))
                     column.key = QStringLiteral("Nf_8_InitDial");
             }
-            QHash<QString, QString> properties;
-            splitter.SplitPairs(*agent, properties);
+            const QHash<QString, QString> &properties = *agent;
             for (int i = 0; i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
                 const QString value = properties.value(column.key);
@@ -431,7 +469,7 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
         }
         stored.append(columns);
     }
-    if (reportRows.isEmpty()) {
+    if (reportRows->isEmpty()) {
         for (ReportColumnValue &column : columns)
             column.value = QStringLiteral(" ");
         stored.append(columns);
@@ -450,16 +488,16 @@ void CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAg
             ReportColumnValue &column = columns[size_t(i)];
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
-            QStringList ids;
-            splitter.SplitList(m_channel.Execute(QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1),
-                               ids);
-            if (ids.size() != 2)
+            // No map that can be read leaves the column without a value.
+            const std::optional<QStringList> ids = splitter.SplitList(m_channel.Execute(
+                QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1));
+            if (!ids || ids->size() != 2)
                 continue;
-            QStringList map;
-            splitter.SplitList(m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids[1]), false, 1), map);
-            const qsizetype app = map.indexOf(QStringLiteral("app"));
-            if (app >= 0 && app + 1 < map.size())
-                column.value = Cut(map[app + 1]);
+            const std::optional<QStringList> map = splitter.SplitList(
+                m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1));
+            const qsizetype app = map ? map->indexOf(QStringLiteral("app")) : -1;
+            if (app >= 0 && app + 1 < map->size())
+                column.value = Cut(map->at(app + 1));
         }
     }
 }
@@ -479,15 +517,13 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
                      .arg(keys),
                  reply))
         return false;
-    const CTclList splitter;
-    QStringList reportRows;
-    splitter.SplitList(reply, reportRows);
+    const std::optional<QList<QHash<QString, QString>>> reportRows = readRows(reply);
+    if (!reportRows)
+        return false;
     QList<Columns> stored;
-    for (const QString &row : std::as_const(reportRows)) {
+    for (const QHash<QString, QString> &values : *reportRows) {
         for (ReportColumnValue &column : columns)
             column.value = kDot;
-        QHash<QString, QString> values;
-        splitter.SplitPairs(row, values);
         for (int i = 0; i < count; ++i) {
             const QString value = values.value(columns[size_t(i)].key);
             if (!value.isEmpty())

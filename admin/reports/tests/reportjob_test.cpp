@@ -22,7 +22,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -45,6 +47,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 
 #include <sys/resource.h>
@@ -164,8 +167,9 @@ protected:
         preview->resize(900, 1200);
         ShowWholeFirstPage(*preview);
     }
-    // `count` mailboxes from 1000 on in the Mailbox Info table, stored at once.
-    void fillMailboxes(int count)
+    // `count` mailboxes from 1000 on in the Mailbox Info table, stored at
+    // once, each with the comment `comment` (an SQL expression of x, the box).
+    void fillMailboxes(int count, const QString &comment = QStringLiteral("'Desk ' || x"))
     {
         {
             CMailboxInfoTable table(m_engine.DatabasePath(), 1, 100);
@@ -176,8 +180,9 @@ protected:
         const QByteArray sql = QStringLiteral(
                                    "WITH RECURSIVE n(x) AS (SELECT 1000 UNION ALL SELECT x + 1 FROM n LIMIT %1) "
                                    "INSERT INTO MAILBOXINFO SELECT x, 'Name' || x, 'Family', '10', 'yes', 'no', "
-                                   "'1/5/2026', 'NEVER', 'Desk ' || x FROM n")
+                                   "'1/5/2026', 'NEVER', %2 FROM n")
                                    .arg(count)
+                                   .arg(comment)
                                    .toUtf8();
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -772,6 +777,83 @@ TEST_F(ReportJobDeathTest, PrintToAFileThatCannotBeWrittenSaysWhyAndLeavesNoFile
                 "exported: The report could not be written to .*earlier.pdf: File too large");
 }
 
+// Acts on the next modal widget of type W once it shows.
+template <class W> void WhenModal(std::function<void(W *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *widget = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!widget || !widget->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(widget);
+    });
+    timer->start();
+}
+
+// Print to File of a one-page report over a good report.pdf, the print
+// dialog's "overwrite?" answered Yes, on a disk that takes no more than
+// 1 KiB of a file (the file writer's test hook): Print says which file
+// could not be written and why, and the good file stays byte for byte.
+TEST_F(ReportJobTest, PrintToFileOfAOnePageReportOnAFullDiskKeepsTheFileThatWasThere)
+{
+    fillMailboxes(3);
+    const QString path = m_home.filePath("report.pdf");
+    CReportJob *exported = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_TRUE(exported && exported->ExportPdf(path)) << (exported ? exported->GetErrorText().toStdString() : "");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    ASSERT_GT(good.size(), 1024);
+
+    m_engine.Printer().setOutputFormat(QPrinter::PdfFormat);
+    CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_TRUE(job && job->Start());
+    CReportPreviewWnd *preview = m_engine.Previews().value(0);
+    ASSERT_TRUE(preview && QTest::qWaitForWindowExposed(preview));
+    QStringList labels;
+    for (const QLabel *label : preview->findChildren<QLabel *>())
+        labels << label->text();
+    ASSERT_TRUE(labels.contains(" Page 1 of 1 ")) << labels.join('|').toStdString();
+
+    MessageBoxScript boxes;
+    boxes.answer(IDOK);
+    bool overwriteAsked = false;
+    WhenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_TRUE(name && name->isEnabled());
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        WhenModal<QMessageBox>([&](QMessageBox *question) {
+            overwriteAsked = question->text().contains("already exists");
+            QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Ok));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QToolButton *print = nullptr;
+    for (QAction *action : preview->ToolBar()->actions())
+        if (action->text() == "Print")
+            print = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+    ASSERT_NE(print, nullptr);
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "1024", 1);
+    QTest::mouseClick(print, Qt::LeftButton);
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+
+    EXPECT_TRUE(overwriteAsked);
+    EXPECT_EQ(boxes.texts(), QStringList{"The report could not be written to " + path +
+                                         ": No space left on device. The file that was there is kept as it was."});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), good);
+    EXPECT_EQ(QDir(m_home.path()).entryList({"*.pdf*", ".*.pdf*"}, QDir::Files | QDir::Hidden),
+              QStringList{"report.pdf"});
+}
+
 // A click on the progress's Cancel as the window system delivers it: to the
 // dialog's native window first, where the input blocker sees it before the
 // button does.
@@ -844,6 +926,70 @@ INSTANTIATE_TEST_SUITE_P(Steps, CancelClicked,
                          testing::Values(CancelledStep{"LayingOut", "Laying out Mailbox Info and Status...", LayOut},
                                          CancelledStep{"Writing", "Writing Mailbox Info and Status...", Export}),
                          [](const testing::TestParamInfo<CancelledStep> &step) { return std::string(step.param.name); });
+
+// Chooses `orientation` in the Page Setup dialog opened next, and OK.
+void ChooseOrientationInPageSetup(QWidget *preview, const QString &orientation)
+{
+    QTimer::singleShot(0, preview, [orientation] {
+        auto *setup = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        for (QRadioButton *radio : setup->findChildren<QRadioButton *>())
+            if (radio->text().remove('&') == orientation)
+                QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+        setup->accept();
+    });
+}
+
+// Page Setup lays a long report out again as its first layout was: with its
+// progress, whose Cancel leaves the preview with the pages and the paper
+// it had; not cancelled, the pages go onto the new paper.
+TEST_F(ReportJobTest, PageSetupsNewLayoutCanBeCancelledAndThePreviewKeepsItsPages)
+{
+    fillMailboxes(40000, QStringLiteral("'Front desk of the north building, second floor, beside the lifts, desk ' || x"));
+    m_engine.Printer().setPageOrientation(QPageLayout::Landscape);
+    CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(job->Start()) << job->GetErrorText().toStdString();
+    delete job;
+    ASSERT_EQ(m_engine.Previews().size(), 1);
+    CReportPreviewWnd *preview = m_engine.Previews().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    const int landscapePages = preview->Pages().PageCount();
+    QToolButton *pageSetup = nullptr;
+    for (QAction *action : preview->ToolBar()->actions())
+        if (action->text() == "Page Setup")
+            pageSetup = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+    ASSERT_NE(pageSetup, nullptr);
+
+    int clicks = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(window);
+            if (progress && progress->isVisible() && !progress->wasCanceled() &&
+                progress->labelText() == "Laying out Mailbox Info and Status...") {
+                ClickCancelAsTheWindowSystemDoes(progress);
+                ++clicks;
+            }
+        }
+    });
+    poll.start();
+    ChooseOrientationInPageSetup(preview, "Portrait");
+    QTest::mouseClick(pageSetup, Qt::LeftButton);
+    poll.stop();
+    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(preview->Pages().PageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(preview->Pages().PageCount(), landscapePages);
+    EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(PaintedTexts(*preview).contains("Name1000"));
+
+    ChooseOrientationInPageSetup(preview, "Portrait");
+    QTest::mouseClick(pageSetup, Qt::LeftButton);
+    EXPECT_EQ(preview->Pages().PageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_GT(preview->Pages().PageCount(), landscapePages);
+    EXPECT_TRUE(PaintedTexts(*preview).contains("Name1000"));
+}
 
 // A window that counts the messages it receives.
 class CountingWindow : public CMessageObject {

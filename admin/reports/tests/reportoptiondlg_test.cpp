@@ -21,11 +21,13 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 #include <sqlite3.h>
@@ -202,7 +204,8 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
 }
 
 // A report whose figures the server holds back: Cancel in the wait's notice
-// fails that report with its usual message, and the next one still runs.
+// fails that report, saying that the wait was cancelled, and the next one
+// still runs.
 TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextReportStillRuns)
 {
     CSessionSettings settings = quickSettings(m_simulator->port());
@@ -219,11 +222,56 @@ TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextRepor
         run();
     });
     EXPECT_EQ(administrator.cancelled(), 1);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"!ERROR Waiting cancelled while the server was processing  "
-                                            "\"Tcl_GroupStatistics\" command."});
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"The report's figures could not be read: The wait for the answer was cancelled."});
     EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
     ASSERT_EQ(m_engine->Previews().size(), 1);
     EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");
+}
+
+// Cancel in the progress of a long store rolls the run back: the table
+// keeps the rows of the run before, no report is shown and nothing is said.
+TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWas)
+{
+    runModal([this] {
+        tick(D::IDC_MESSAGE_STATS);
+        run();
+    });
+    const QStringList before = ReportRows(database(), "SELECT * FROM MAILBOXMESSAGE");
+    ASSERT_FALSE(before.isEmpty());
+    const qsizetype previews = m_engine->Previews().size();
+    QString reply = QStringLiteral("Tcl_MailboxMessageStatReport");
+    for (int box = 100000; box < 300000; ++box)
+        reply += QStringLiteral(" {Mailbox %1 m_n_msgcnt 3 m_t_msgcnt 5}").arg(box);
+    m_simulator->answerCommand("Tcl_MailboxMessageStatReportNoASR", reply);
+
+    int clicks = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(window);
+            if (progress && progress->isVisible() && !progress->wasCanceled() &&
+                progress->labelText() == "Storing Mailbox Message Statistics...") {
+                // As the window system delivers it: to the dialog's window.
+                auto *cancel = progress->findChild<QPushButton *>();
+                ASSERT_TRUE(cancel && QTest::qWaitForWindowExposed(progress));
+                QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  cancel->mapTo(progress, cancel->rect().center()));
+                ++clicks;
+            }
+        }
+    });
+    poll.start();
+    runModal([this] {
+        tick(D::IDC_MESSAGE_STATS);
+        run();
+    });
+    poll.stop();
+    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(ReportRows(database(), "SELECT * FROM MAILBOXMESSAGE"), before);
+    EXPECT_EQ(m_engine->Previews().size(), previews);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
 TEST_F(ReportOptionDlgTest, AllEightReportsAreRunInTheirOrderAndPrintTheServersFigures)
@@ -461,6 +509,52 @@ TEST_F(ReportOptionDlgTest, ANewerProgramsTablesAreKeptInACopyToldOfOnce)
     EXPECT_EQ(ReportRows(database(), "SELECT Name1 FROM MAILBOXINFO WHERE Mailbox = 101"), QStringList{"Bruno"});
     EXPECT_EQ(ReportRows(database(), "SELECT count(*) FROM pragma_table_info('SYSTEMINFO')"), QStringList{"10"});
     EXPECT_EQ(m_engine->Previews().size(), 2);
+}
+
+// The same database on a disk that takes no more than 1 KiB of a new file
+// (the file writer's test hook): no copy can be kept, so nothing is built
+// afresh. Run says why, with the file's name, before the server is asked;
+// the file stays byte for byte, the newer program's row with it. Once the
+// disk has room, the next Run keeps the copy and runs.
+TEST_F(ReportOptionDlgTest, ANewerProgramsTablesWhoseCopyCannotBeKeptStayAsTheyWereAndRunSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(database()));
+    const QByteArray before = ReportFileBytes(database());
+    const QDir folder = QFileInfo(database()).dir();
+    m_boxes->answer({IDOK, IDOK});
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "1024", 1);
+    const int result = runModal([&] {
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+        tick(D::IDC_MAILBOX_INFO);
+        run();
+        ASSERT_EQ(m_boxes->texts().size(), 1);
+        const QString said = m_boxes->texts()[0];
+        const QStringList lines = said.split('\n');
+        ASSERT_EQ(lines.size(), 3) << said.toStdString();
+        EXPECT_EQ(lines[0], "Couldn't delete the table--Exception: " + database() +
+                                " holds report tables of other columns, which this program builds afresh, but no "
+                                "copy of the file could be kept beside it:");
+        EXPECT_TRUE(lines[1].startsWith("The file " + folder.filePath("Reports.kept-"))) << said.toStdString();
+        EXPECT_TRUE(lines[1].endsWith(".MDB could not be written: No space left on device.")) << said.toStdString();
+        EXPECT_EQ(lines[2], "Nothing was changed.");
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_TRUE(m_simulator->commandTexts().isEmpty()) << m_simulator->commandTexts().join('|').toStdString();
+        EXPECT_EQ(ReportFileBytes(database()), before);
+        EXPECT_EQ(ReportRows(database(), "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(database()).fileName()});
+
+        unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+        run();
+    });
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_TRUE(m_boxes->texts()[1].startsWith("The report database " + database() + " held MAILBOXINFO"));
+    const QStringList kept = folder.entryList({"Reports.kept-*.MDB"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReportRows(folder.filePath(kept[0]), "SELECT Mailbox, Language FROM MAILBOXINFO"),
+              QStringList{"100|Gaelic"});
+    EXPECT_EQ(sent("Tcl_MailboxInfoReportNoASR").size(), 1);
 }
 
 TEST_F(ReportOptionDlgTest, ADateThatDoesNotParseIsRefusedWhenItsEditLosesTheFocus)

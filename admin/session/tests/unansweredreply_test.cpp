@@ -3,6 +3,8 @@
 // from the server's own errors.
 #include "admin/session/unansweredreply.h"
 
+#include "platform/msgbox/messageboxscript.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +50,34 @@ TEST(UnansweredReply, ReadsAndWritesWithoutAnAnswerAreToldWithTheirReasonAndTheS
     const QString refused = QStringLiteral("!ERROR alias Main is in use");
     EXPECT_TRUE(UnansweredReply::ReadFailure("The aliases could not be listed", refused).isEmpty());
     EXPECT_TRUE(UnansweredReply::UnknownOutcome(refused, "alias Main was stored").isEmpty());
+}
+
+// Every window tells a save or a read without an answer through these: a
+// warning that the outcome is not known, with what the window does next, or
+// a box that the read was cancelled; the server's own answers, refusals
+// included, are left to the window.
+TEST(UnansweredReply, SavesAndReadsWithoutAnAnswerAreToldInOneBoxAndTheServersAnswersAreLeftAlone)
+{
+    MessageBoxScript boxes;
+    boxes.answer({IDOK, IDOK});
+    const QString cancelled = UnansweredReply::For(Cause::Cancelled, "UpdateUA");
+    EXPECT_TRUE(UnansweredReply::TellUnknownOutcome(cancelled, "the changes to user agent 553 were stored",
+                                                    "It is read again from the server."));
+    EXPECT_TRUE(UnansweredReply::TellReadFailure("The server's time could not be read",
+                                                 UnansweredReply::For(Cause::Cancelled, "GetTime")));
+    for (const char *answer : {"!ERROR agent is locked", "7", ""}) {
+        EXPECT_FALSE(UnansweredReply::TellUnknownOutcome(QString::fromLatin1(answer), "it was stored")) << answer;
+        EXPECT_FALSE(UnansweredReply::TellReadFailure("It could not be read", QString::fromLatin1(answer)))
+            << answer;
+    }
+    const std::vector<MessageBoxScript::ShownBox> shown = boxes.transcript();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "The wait for the answer was cancelled.\nIt is not known whether the changes to "
+                             "user agent 553 were stored. It is read again from the server.");
+    EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(shown[1].text, "The server's time could not be read: The wait for the answer was cancelled.");
+    EXPECT_EQ(UnansweredReply::NotKnownWhether("No answer came within the time allowed.", "these were stored: Line6"),
+              "No answer came within the time allowed.\nIt is not known whether these were stored: Line6.");
 }
 
 } // namespace

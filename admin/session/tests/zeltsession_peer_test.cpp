@@ -212,8 +212,7 @@ TEST_F(SessionAgainstScriptedPeer, UserNameGoesAsDataAndDigestCoversAPasswordBAs
         return !loginLine.isEmpty();
     }));
     std::lock_guard lock(mutex);
-    QStringList words;
-    CTclList().SplitList(QString::fromUtf8(loginLine), words);
+    const QStringList words = CTclList().SplitList(QString::fromUtf8(loginLine)).value();
     ASSERT_EQ(words.size(), 3);
     EXPECT_EQ(words[0], "LOGIN");
     EXPECT_EQ(words[1], user);

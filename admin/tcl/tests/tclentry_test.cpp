@@ -11,9 +11,7 @@ namespace {
 
 QStringList split(const QString &text)
 {
-    QStringList values;
-    CTclList().SplitList(text, values);
-    return values;
+    return CTclList().SplitList(text).value();
 }
 
 struct SetCase {
@@ -88,6 +86,33 @@ TEST(TclEntry, RemovingAnElementKeepsTheOthersAsSpelled)
     EXPECT_EQ(entry.Count(), 2);
 }
 
+// A bare word may end in a lone backslash, or a backslash-newline, only at
+// the end of the list: a blank and another element after it would read as
+// one element. Such a word is respelled once something follows it.
+TEST(TclEntry, AWordThatCanOnlyEndTheListIsRespelledWhenAnElementFollowsIt)
+{
+    using E = CTclEntry::Element;
+    for (const char *text : {"x\\", "a x\\", "a x\\\\\\", "a x\\\n  "}) {
+        const QString server = QString::fromUtf8(text);
+        CTclEntry entry(server);
+        ASSERT_TRUE(entry.IsList()) << text;
+        const QStringList values = entry.Values();
+        entry.Append(QStringLiteral("2/29"));
+        EXPECT_EQ(split(entry.Text()), values + QStringList{"2/29"}) << text;
+        EXPECT_EQ(split(CTclEntry::Patched(CTclEntry(server), {E{std::nullopt, "new"}, E{0, values.at(0)}})),
+                  (QStringList{"new", values.at(0)}))
+            << text;
+        if (values.size() > 1) {
+            EXPECT_EQ(split(CTclEntry::Patched(CTclEntry(server), {E{1, values.at(1)}, E{0, values.at(0)}})),
+                      (QStringList{values.at(1), values.at(0)}))
+                << text;
+        }
+    }
+    CTclEntry entry(QStringLiteral("{a  b}  x\\"));
+    entry.Append(QStringLiteral("y"));
+    EXPECT_EQ(entry.Text(), QStringLiteral("{a  b}  x\\\\ y"));
+}
+
 TEST(TclEntry, TextsThatAreNoListAreSaidToBeNone)
 {
     for (const char *text : {"{Reception {1 2 3 4}} {Sales {9 10}} {broken", "{a", "\"a", "{a}b", "a {b"}) {
@@ -117,5 +142,41 @@ TEST(TclEntry, APatchedListKeepsTheEntriesItStillHolds)
               QStringLiteral("new \"y z\" x"));
     EXPECT_EQ(CTclEntry::Patched(server, {E{std::nullopt, ""}}), QStringLiteral("{}"));
 }
+
+// A list of plain values to hold: the server's elements still wanted stay
+// in their places (a repeated one as often as it is wanted), the others
+// come at the end in the order wanted.
+struct KeptCase {
+    const char *name;
+    const char *server;
+    QStringList wanted;
+    bool dropEmpty;
+    const char *patched;
+};
+
+void PrintTo(const KeptCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class KeptAndAdded : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptAndAdded, KeepsWhatIsStillWantedInItsPlaceAndAddsTheRest)
+{
+    const CTclEntry server(QString::fromUtf8(GetParam().server));
+    EXPECT_EQ(CTclEntry::Patched(server, CTclEntry::KeptAndAdded(server, GetParam().wanted, GetParam().dropEmpty)),
+              QString::fromUtf8(GetParam().patched));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, KeptAndAdded,
+    testing::Values(KeptCase{"Unchanged", "a  {b c}\td", {"a", "b c", "d"}, false, "a  {b c}\td"},
+                    KeptCase{"OneDroppedOneAdded", "a  {b c}\td", {"d", "a", "e"}, false, "a\td e"},
+                    KeptCase{"RepeatedKeptAsOftenAsWanted", "a a b", {"a", "b", "a", "a"}, false, "a a b a"},
+                    KeptCase{"RepeatedDroppedPastWhatIsWanted", "a b a", {"b", "a"}, false, "a b"},
+                    KeptCase{"EmptyDropped", "{} 12 {}", {"12", "14"}, true, "12 14"},
+                    KeptCase{"EmptyKeptWhenWanted", "{} 12", {"", "12"}, false, "{} 12"},
+                    KeptCase{"FromNothing", "", {"x y", "z"}, false, "{x y} z"}),
+    [](const testing::TestParamInfo<KeptCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "admin/uatools/agents/agentdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/useragent.h"
@@ -61,6 +62,8 @@ bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
     for (const QString &name : names)
         words.append(CUserAgent::NameWord(name));
     const QString reply = Run(QStringLiteral("GetUA %1 %2").arg(m_number).arg(words.join(QLatin1Char(' '))));
+    if (TellUnread(reply))
+        return false;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return false;
@@ -68,11 +71,33 @@ bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
     return agent.Parse(reply, CTclList());
 }
 
+bool CAgentDlg::TellUnread(const QString &reply)
+{
+    return UnansweredReply::TellReadFailure(tr("User agent %1 could not be read").arg(m_number), reply,
+                                            tr("Nothing can be saved."));
+}
+
 void CAgentDlg::ShowRefusal(const QString &text, QWidget *field)
 {
     MessageBox(GetSafeHwnd(), text, windowTitle(), MB_OK | MB_ICONERROR);
     if (field)
         GotoDlgCtrl(field);
+}
+
+std::optional<QString> CAgentDlg::SendChange(const QString &command, const QString &refusal, QWidget *field)
+{
+    const QString reply = Run(command);
+    if (UnansweredReply::TellUnknownOutcome(
+            reply, tr("the changes to user agent %1 were stored").arg(m_number),
+            tr("The user agent is read again from the server: check it before you save again."))) {
+        GetDlgItem(IDOK)->setEnabled(ReadAgent());
+        return std::nullopt;
+    }
+    if (IsErrorReply(reply)) {
+        ShowRefusal(refusal.arg(reply.mid(1)), field);
+        return std::nullopt;
+    }
+    return reply;
 }
 
 void CAgentDlg::showHelp()

@@ -1,13 +1,16 @@
 // What the agent dialogs share (direct send, IVR, AMIS and VPIM): one user
 // agent edited through the command channel of the window that opens it (no
 // session of its own), its fields in a form above the OK, Cancel and Help
-// buttons, the dialog's help topic on Help or F1, and refusals shown with
-// the server's reason.
+// buttons, the dialog's help topic on Help or F1, refusals shown with the
+// server's reason, and a change that got no answer told as one whose outcome
+// is not known, the agent then read again.
 #pragma once
 
 #include "platform/mfc/dialog.h"
 
 #include <QStringList>
+
+#include <optional>
 
 class CServerCommandChannel;
 class CUserAgent;
@@ -37,9 +40,23 @@ protected:
     // Reads the properties `names` of the agent ("GetUA") into `agent`. A
     // refusal is shown; false for it and for a reply that is no agent record.
     bool GetAgent(const QStringList &names, CUserAgent &agent);
+    // For a read of the agent that got no answer: says so; true then.
+    bool TellUnread(const QString &reply);
     // Shows `text` in an error box captioned as the dialog, then puts the focus on
     // `field` when one is given.
     void ShowRefusal(const QString &text, QWidget *field = nullptr);
+    // Sends `command`, a change to the agent; its reply when the server took
+    // it. A refusal is shown as `refusal` (its lowest placeholder: the
+    // server's reason), the focus on `field`. A command that got no answer
+    // is told as such (the server may hold the change or not) and the agent
+    // is read again in place of the edits (ReadAgent), so nothing the dialog
+    // held goes back over what the server may hold. Nothing for either.
+    std::optional<QString> SendChange(const QString &command, const QString &refusal,
+                                      QWidget *field = nullptr);
+    // Reads the agent from the server and shows it, in place of what the
+    // fields hold; false (after saying why) when it could not be read, and
+    // OK is then disabled: nothing unread is saved over the agent.
+    virtual bool ReadAgent() = 0;
     qint32 AgentNumber() const { return m_number; }
 
     // Shows `value`, as the server holds it, in `edit`, whose typing is held

@@ -1,6 +1,8 @@
 // The AMIS agent list; see configamisuadlg.h.
 #include "admin/uatools/agents/configamisuadlg.h"
 
+#include "admin/res/adminstrings.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -9,6 +11,7 @@
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QSet>
@@ -108,6 +111,9 @@ std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
+    if (UnansweredReply::TellReadFailure(tr("The AMIS node list could not be read"), reply,
+                                         tr("It was left as it is.")))
+        return std::nullopt;
     if (IsErrorReply(reply)) {
         AfxMessageBox(
             tr("The AMIS node list could not be read, so it was left as it is: %1").arg(reply.mid(1)));
@@ -115,9 +121,7 @@ std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
     }
     const CTclEntry list(reply);
     if (!list.IsList()) {
-        AfxMessageBox(tr("The value of %1 is not a Tcl list, so the AMIS gateways could not be entered in it:\n%2\n"
-                         "It is kept as the server holds it. Correct it in System Parameters.")
-                          .arg(kNodeList, reply));
+        AfxMessageBox(UnreadableListMessage(kNodeList, reply));
         return std::nullopt;
     }
     return list;
@@ -128,16 +132,25 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
     const QString reply = Run(
         QStringLiteral("ParmsForUAType %1 %2 %3")
             .arg(TclWord(TypeText()), TclWord(QStringLiteral("&Comment")), TclWord(QStringLiteral("All"))));
+    if (UnansweredReply::TellReadFailure(tr("The AMIS gateways could not be listed"), reply,
+                                         tr("The AMIS node list was not rewritten.")))
+        return std::nullopt;
     if (IsErrorReply(reply)) {
         AfxMessageBox(tr("The AMIS node list was not rewritten: the gateways could not be listed: %1")
                           .arg(reply.mid(1)));
         return std::nullopt;
     }
-    QStringList elements;
     const CTclList splitter;
-    splitter.SplitList(reply, elements);
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(
+            tr("The AMIS node list was not rewritten: the gateways could not be listed: the server's "
+               "reply cannot be read as a list:\n%1")
+                .arg(MessageText::Quoted(reply)));
+        return std::nullopt;
+    }
     QStringList numbers;
-    for (const QString &element : std::as_const(elements)) {
+    for (const QString &element : *elements) {
         CUserAgent agent;
         if (agent.Parse(element, splitter) && agent.GetUANumber() != UAKind::AmisGatewayRoot &&
             agent.GetUANumber() != UAKind::AmisProxyRoot)
@@ -148,15 +161,16 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
 
 void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList &numbers)
 {
-    QList<CTclEntry::Element> kept;
-    QStringList added = numbers;
-    for (int k = 0; k < server.Count(); ++k)
-        if (!server.At(k).isEmpty() && added.removeOne(server.At(k)))
-            kept.append({k, server.At(k)});
-    for (const QString &number : std::as_const(added))
-        kept.append({std::nullopt, number});
+    const QList<CTclEntry::Element> kept = CTclEntry::KeptAndAdded(server, numbers, true);
     const QString reply = Run(QStringLiteral("ConfigSetString %1 %2 1")
                                   .arg(TclBareWord(kNodeList), TclWord(CTclEntry::Patched(server, kept))));
+    // A list the server may hold needs its restart as one it took does.
+    if (UnansweredReply::TellUnknownOutcome(
+            reply, tr("the AMIS node list was written"),
+            tr("It is compared with the gateways again when this list is next opened."))) {
+        m_gatewayChanged = true;
+        return;
+    }
     if (IsErrorReply(reply)) {
         AfxMessageBox(tr("The AMIS node list could not be written: %1").arg(reply.mid(1)));
         return;

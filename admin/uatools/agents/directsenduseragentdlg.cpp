@@ -78,12 +78,17 @@ bool CDirectSendUserAgentDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CWaitCursor wait;
-    m_loaded = load();
     // A failed load leaves nothing that could be saved over the real data.
-    GetDlgItem(IDOK)->setEnabled(m_loaded);
+    GetDlgItem(IDOK)->setEnabled(ReadAgent());
     if (!m_loaded)
         QTimer::singleShot(0, this, [this] { OnCancel(); });
     return true;
+}
+
+bool CDirectSendUserAgentDlg::ReadAgent()
+{
+    m_loaded = load();
+    return m_loaded;
 }
 
 bool CDirectSendUserAgentDlg::load()
@@ -195,16 +200,13 @@ void CDirectSendUserAgentDlg::OnOK()
         if (value == m_loadedValues[i])
             continue;
         const QString name = QLatin1String(kProperties[i]);
-        const QString reply = Run(QStringLiteral("UpdateUA %1 WithForce %2 %3")
-                                      .arg(AgentNumber())
-                                      .arg(CUserAgent::NameWord(name), TclWord(value)));
-        if (IsErrorReply(reply)) {
-            // What was accepted so far is the server's now; the rest stays
-            // to be corrected and sent again.
-            AfxMessageBox(tr("The server refused the change of %1: %2").arg(name, reply.mid(1)));
-            GotoDlgCtrl(m_edits[i]);
+        // What was accepted so far is the server's now; after a refusal the
+        // rest stays to be corrected and sent again.
+        if (!SendChange(QStringLiteral("UpdateUA %1 WithForce %2 %3")
+                            .arg(AgentNumber())
+                            .arg(CUserAgent::NameWord(name), TclWord(value)),
+                        tr("The server refused the change of %1: %2").arg(name), m_edits[i]))
             return;
-        }
         m_loadedValues[i] = value;
     }
     EndDialog(IDOK);

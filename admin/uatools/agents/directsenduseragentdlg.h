@@ -38,6 +38,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    bool ReadAgent() override;
 
 private:
     bool load();

@@ -64,10 +64,19 @@ bool CIvrUserAgentDlg::OnInitDialog()
     CWaitCursor wait;
     m_language->addItem(tr("English"));
     m_language->setCurrentIndex(0);
-    m_loaded = load();
     // Nothing read is nothing to save over the agent.
-    GetDlgItem(IDOK)->setEnabled(m_loaded);
+    GetDlgItem(IDOK)->setEnabled(ReadAgent());
     return true;
+}
+
+bool CIvrUserAgentDlg::ReadAgent()
+{
+    m_application->clear();
+    m_record2 = m_record21 = 0;
+    m_heldApplication.clear();
+    m_heldParameter.clear();
+    m_loaded = load();
+    return m_loaded;
 }
 
 bool CIvrUserAgentDlg::load()
@@ -81,6 +90,8 @@ bool CIvrUserAgentDlg::load()
     m_comment->setText(m_heldComment);
     m_answers->setChecked(m_heldAnswers);
     const QString maps = Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber()));
+    if (TellUnread(maps))
+        return false;
     if (IsErrorReply(maps)) {
         AfxMessageBox(maps);
         return false;
@@ -94,9 +105,13 @@ void CIvrUserAgentDlg::fillApplications()
     const QString reply = Run(QStringLiteral("GetAppList"));
     if (IsErrorReply(reply))
         return;
-    QStringList names;
-    CTclList().SplitList(reply, names);
-    for (const QString &name : std::as_const(names))
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names) {
+        AfxMessageBox(tr("The server's list of applications cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(reply)));
+        return;
+    }
+    for (const QString &name : *names)
         if (!name.isEmpty())
             m_application->addItem(name);
     m_application->setCurrentIndex(-1);
@@ -105,14 +120,22 @@ void CIvrUserAgentDlg::fillApplications()
 bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
 {
     const CTclList splitter;
-    QStringList records;
-    splitter.SplitList(reply, records);
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        QHash<QString, QString> record;
-        if (!splitter.SplitPairs(records[i], record)) {
-            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.").arg(MessageText::Quoted(records[i])));
+    // Nothing read is nothing to save over the agent.
+    const std::optional<QStringList> records = splitter.SplitList(reply);
+    if (!records) {
+        AfxMessageBox(tr("The event maps of User Agent %1 cannot be read as a list:\n%2")
+                          .arg(AgentNumber())
+                          .arg(MessageText::Quoted(reply)));
+        return false;
+    }
+    for (qsizetype i = 1; i < records->size(); ++i) {
+        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
+        if (!read) {
+            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")
+                              .arg(MessageText::Quoted(records->at(i))));
             return false;
         }
+        const QHash<QString, QString> &record = *read;
         const int event = record.value(QStringLiteral("eventId")).toInt();
         if (event != kAnsweredEvent && event != kOfferedEvent)
             continue;
@@ -134,31 +157,28 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
     return true;
 }
 
-void CIvrUserAgentDlg::refused(const QString &what, const QString &reply, QWidget *field)
+std::optional<QString> CIvrUserAgentDlg::sendChange(const QString &command, const QString &what,
+                                                    QWidget *field)
 {
-    ShowRefusal(tr("The server refused the change of %1: %2").arg(what, reply.mid(1)), field);
+    return SendChange(command, tr("The server refused the change of %1: %2").arg(what), field);
 }
 
 bool CIvrUserAgentDlg::sendProperties()
 {
     if (m_comment->text() != m_heldComment) {
-        const QString reply = Run(QStringLiteral("UpdateUA %1 WithForce &Comment %2")
-                                      .arg(AgentNumber())
-                                      .arg(TclWord(m_comment->text())));
-        if (IsErrorReply(reply)) {
-            refused(tr("the comment"), reply, m_comment);
+        if (!sendChange(QStringLiteral("UpdateUA %1 WithForce &Comment %2")
+                            .arg(AgentNumber())
+                            .arg(TclWord(m_comment->text())),
+                        tr("the comment"), m_comment))
             return false;
-        }
         m_heldComment = m_comment->text();
     }
     if (m_answers->isChecked() != m_heldAnswers) {
-        const QString reply = Run(QStringLiteral("UpdateUA %1 WithForce app_controlls_call %2")
-                                      .arg(AgentNumber())
-                                      .arg(int(m_answers->isChecked())));
-        if (IsErrorReply(reply)) {
-            refused(tr("who answers the call"), reply, m_answers);
+        if (!sendChange(QStringLiteral("UpdateUA %1 WithForce app_controlls_call %2")
+                            .arg(AgentNumber())
+                            .arg(int(m_answers->isChecked())),
+                        tr("who answers the call"), m_answers))
             return false;
-        }
         m_heldAnswers = m_answers->isChecked();
     }
     return true;
@@ -179,20 +199,15 @@ bool CIvrUserAgentDlg::commitEventMaps()
                                                   .arg(m_scenario)
                                                   .arg(event)
                                                   .arg(application, parameter, kEventMapTail);
-        const QString reply = Run(command);
-        if (IsErrorReply(reply)) {
-            refused(tr("the application"), reply, m_application);
+        const std::optional<QString> reply = sendChange(command, tr("the application"), m_application);
+        if (!reply)
             return false;
-        }
         // A retry after a later refusal updates what was created here.
         if (record == 0)
-            record = reply.trimmed().toInt();
+            record = reply->trimmed().toInt();
     }
-    const QString reply = Run(QStringLiteral("CommitScenarioChange"));
-    if (IsErrorReply(reply)) {
-        refused(tr("the application"), reply, m_application);
+    if (!sendChange(QStringLiteral("CommitScenarioChange"), tr("the application"), m_application))
         return false;
-    }
     m_heldApplication = m_application->currentText();
     m_heldParameter = m_parameter->text();
     return true;

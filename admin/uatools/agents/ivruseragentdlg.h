@@ -32,6 +32,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    bool ReadAgent() override;
 
 private:
     bool load();
@@ -39,7 +40,8 @@ private:
     bool readEventMaps(const QString &reply);
     bool sendProperties();
     bool commitEventMaps();
-    void refused(const QString &what, const QString &reply, QWidget *field);
+    // SendChange, a refusal naming `what` was refused.
+    std::optional<QString> sendChange(const QString &command, const QString &what, QWidget *field);
 
     bool m_loaded = false;
     int m_scenario = -1;

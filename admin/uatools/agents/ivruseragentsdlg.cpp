@@ -1,6 +1,7 @@
 // The IVR agent list; see ivruseragentsdlg.h.
 #include "admin/uatools/agents/ivruseragentsdlg.h"
 
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
@@ -42,20 +43,28 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
     parameter.clear();
     const QString reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
     if (IsErrorReply(reply)) {
-        if (!quiet)
-            AfxMessageBox(
-                tr("The event maps of User Agent %1 could not be read: %2").arg(number).arg(reply.mid(1)));
+        const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
+        if (!quiet && !UnansweredReply::TellReadFailure(failed, reply))
+            AfxMessageBox(tr("%1: %2").arg(failed, reply.mid(1)));
         return false;
     }
-    QStringList records;
-    splitter.SplitList(reply, records);
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        QHash<QString, QString> record;
-        if (!splitter.SplitPairs(records[i], record)) {
+    const std::optional<QStringList> records = splitter.SplitList(reply);
+    if (!records) {
+        if (!quiet)
+            AfxMessageBox(tr("The event maps of User Agent %1 cannot be read as a list:\n%2")
+                              .arg(number)
+                              .arg(MessageText::Quoted(reply)));
+        return false;
+    }
+    for (qsizetype i = 1; i < records->size(); ++i) {
+        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
+        if (!read) {
             if (!quiet)
-                AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.").arg(MessageText::Quoted(records[i])));
+                AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")
+                                  .arg(MessageText::Quoted(records->at(i))));
             return false;
         }
+        const QHash<QString, QString> &record = *read;
         const int event = record.value(QStringLiteral("eventId")).toInt();
         if (std::find(std::begin(kCallEvents), std::end(kCallEvents), event) == std::end(kCallEvents))
             continue;

@@ -90,6 +90,20 @@ bool CMessagingAgentDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CWaitCursor wait;
+    ReadAgent();
+    if (m_mode == ModeProxy)
+        setWindowTitle(tr(m_family.proxyCaption));
+    else if (m_mode == ModeGateway)
+        setWindowTitle(tr(m_family.gatewayCaption));
+    m_mailboxLabel->setVisible(m_mode == ModeProxy);
+    m_mailbox->setVisible(m_mode == ModeProxy);
+    // Initial values are no agent's data: they are never saved over it.
+    GetDlgItem(IDOK)->setEnabled(m_loaded);
+    return true;
+}
+
+bool CMessagingAgentDlg::ReadAgent()
+{
     m_loaded = load();
     const Values &v = m_held;
     m_enabled->setChecked(v.enabled);
@@ -106,15 +120,7 @@ bool CMessagingAgentDlg::OnInitDialog()
     for (const auto &[box, held] : minutesFields())
         showMinutes(box, *held);
     enableFields();
-    if (m_mode == ModeProxy)
-        setWindowTitle(tr(m_family.proxyCaption));
-    else if (m_mode == ModeGateway)
-        setWindowTitle(tr(m_family.gatewayCaption));
-    m_mailboxLabel->setVisible(m_mode == ModeProxy);
-    m_mailbox->setVisible(m_mode == ModeProxy);
-    // Initial values are no agent's data: they are never saved over it.
-    GetDlgItem(IDOK)->setEnabled(m_loaded);
-    return true;
+    return m_loaded;
 }
 
 bool CMessagingAgentDlg::load()
@@ -134,19 +140,20 @@ bool CMessagingAgentDlg::load()
     const QString reply = Run(QStringLiteral("ParmsForUAType %1 %2 %3")
                                   .arg(TclWord(m_typeText), TclWord(names.join(QLatin1Char(' '))),
                                        TclWord(QString::number(AgentNumber()))));
+    if (TellUnread(reply))
+        return false;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return false;
     }
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    if (elements.isEmpty()) {
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements || elements->isEmpty()) {
         AfxMessageBox(tr("User Agent %1 could not be read; nothing can be saved.").arg(AgentNumber()));
         return false;
     }
     CUserAgent agent;
-    if (!agent.Parse(elements.first(), splitter))
+    if (!agent.Parse(elements->first(), splitter))
         return false;
     const auto text = [&agent](const char *name) { return agent.GetProperty(QLatin1String(name)); };
     m_held.enabled = text(m_family.enable).toInt() != 0;
@@ -308,21 +315,14 @@ void CMessagingAgentDlg::OnOK()
     CWaitCursor wait;
     if (!m_held.enabled && m_enabled->isChecked()) {
         // Enabled again: the agent takes its class of service's value back.
-        const QString reply = Run(QStringLiteral("UADeleteProperty %1 WithForce %2")
-                                      .arg(AgentNumber())
-                                      .arg(QLatin1String(m_family.enable)));
-        if (IsErrorReply(reply)) {
-            ShowRefusal(tr("The server refused to enable the agent: %1").arg(reply.mid(1)));
+        if (!SendChange(QStringLiteral("UADeleteProperty %1 WithForce %2")
+                            .arg(AgentNumber())
+                            .arg(QLatin1String(m_family.enable)),
+                        tr("The server refused to enable the agent: %1")))
             return;
-        }
         m_held.enabled = true;
     }
-    if (changed()) {
-        const QString reply = Run(updateCommand());
-        if (IsErrorReply(reply)) {
-            ShowRefusal(tr("The server refused the changes: %1").arg(reply.mid(1)));
-            return;
-        }
-    }
+    if (changed() && !SendChange(updateCommand(), tr("The server refused the changes: %1")))
+        return;
     EndDialog(IDOK);
 }

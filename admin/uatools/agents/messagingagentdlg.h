@@ -73,6 +73,7 @@ protected:
 
     bool OnInitDialog() override;
     void OnOK() override;
+    bool ReadAgent() override;
 
 private:
     bool load();

@@ -1,12 +1,14 @@
 // The agent list windows' common part; see useragentlistdlg.h.
 #include "admin/uatools/agents/useragentlistdlg.h"
 
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QElapsedTimer>
@@ -116,11 +118,20 @@ void CUserAgentListDlg::fill()
     // A refused query is one message, not one per word of its text.
     if (IsErrorReply(reply)) {
         m_fillFailed = true;
-        AfxMessageBox(reply);
+        if (!UnansweredReply::TellReadFailure(tr("The user agents could not be listed"), reply))
+            AfxMessageBox(reply);
         emit filled();
         return;
     }
-    CTclList().SplitList(reply, m_elements);
+    std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        m_fillFailed = true;
+        AfxMessageBox(
+            tr("The list of user agents cannot be read as a list:\n%1").arg(MessageText::Quoted(reply)));
+        emit filled();
+        return;
+    }
+    m_elements = std::move(*elements);
     m_filling = true;
     fillSlice(generation);
 }
@@ -197,13 +208,21 @@ void CUserAgentListDlg::modifySelected()
     const QString reply = Run(QStringLiteral("GetUAPropertyInfo %1 %2")
                                   .arg(number)
                                   .arg(CUserAgent::NameWord(QStringLiteral("&Comment"))));
+    if (UnansweredReply::TellReadFailure(tr("The comment of User Agent %1 could not be read").arg(number),
+                                         reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
     }
-    QStringList info;
-    CTclList().SplitList(reply, info);
-    row->setText(1, info.value(1));
+    const std::optional<QStringList> info = CTclList().SplitList(reply);
+    if (!info) {
+        AfxMessageBox(tr("The comment of User Agent %1 cannot be read as a list:\n%2")
+                          .arg(number)
+                          .arg(MessageText::Quoted(reply)));
+        return;
+    }
+    row->setText(1, info->value(1));
     FillExtraColumns(row, number, true);
 }
 
@@ -223,6 +242,11 @@ void CUserAgentListDlg::deleteSelected()
         return;
     CWaitCursor wait;
     const QString reply = Run(QStringLiteral("DeleteUA %1").arg(row->data(0, Qt::UserRole).toInt()));
+    if (UnansweredReply::TellUnknownOutcome(reply, tr("User Agent %1 was deleted").arg(number),
+                                            tr("The list is read again from the server."))) {
+        Refill();
+        return;
+    }
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;

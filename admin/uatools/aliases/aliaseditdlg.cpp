@@ -1,14 +1,17 @@
 // The alias add/edit dialog; see aliaseditdlg.h.
 #include "admin/uatools/aliases/aliaseditdlg.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/aliasresolver.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
@@ -102,38 +105,47 @@ bool CAliasEditDlg::OnInitDialog()
 void CAliasEditDlg::readAlias()
 {
     const QString reply = ask(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
-    if (const QString unread = UnansweredReply::ReadFailure(tr("Alias %1 could not be read").arg(m_name), reply);
-        !unread.isEmpty()) {
-        // Saving would replace what was never seen.
-        AfxMessageBox(unread + tr("\nIt is kept as the server holds it."), MB_OK | MB_ICONEXCLAMATION);
+    // Saving would replace what was never seen.
+    if (UnansweredReply::TellReadFailure(tr("Alias %1 could not be read").arg(m_name), reply,
+                                         tr("It is kept as the server holds it."))) {
         GetDlgItem(IDOK)->setEnabled(false);
         return;
     }
     if (IsErrorReply(reply))
         return;
-    QStringList items;
-    CTclList().SplitList(reply, items);
+    const std::optional<QStringList> items = CTclList().SplitList(reply);
+    if (!items) {
+        AfxMessageBox(tr("Alias %1 could not be read: the server's reply cannot be read as a list:\n%2\n"
+                         "It is kept as the server holds it.")
+                          .arg(m_name, MessageText::Quoted(reply)),
+                      MB_OK | MB_ICONEXCLAMATION);
+        GetDlgItem(IDOK)->setEnabled(false);
+        return;
+    }
     // "NAME APPLICATION PARAMETER"; what is missing stays empty.
-    m_application = m_oldApplication = items.value(1);
-    m_parameter = m_oldParameter = items.value(2);
+    m_application = m_oldApplication = items->value(1);
+    m_parameter = m_oldParameter = items->value(2);
 }
 
 CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &channel)
 {
     AliasListing listing;
     const QString list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    if (!IsErrorReply(list))
-        CTclList().SplitList(list, listing.names);
+    const std::optional<QStringList> names = IsErrorReply(list) ? QStringList() : CTclList().SplitList(list);
+    listing.names = names.value_or(QStringList());
     QString batch;
     if (!listing.names.isEmpty())
         batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
+    const std::optional<QList<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(batch);
+    listing.aliases = aliases.value_or(QList<CAliasResolver::Alias>());
     for (const QString &reply : {list, batch})
-        if (const QString unread = UnansweredReply::ReadFailure(tr("The aliases could not be listed"), reply);
-            !unread.isEmpty()) {
-            AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
-            break;
-        }
-    listing.aliases = CAliasResolver::ParseBatchReply(batch);
+        if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), reply))
+            return listing;
+    // A reply that cannot be read lists none of them, and says so.
+    if (!names || !aliases)
+        AfxMessageBox(tr("The aliases could not be listed: the server's reply cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(names ? batch : list)),
+                      MB_OK | MB_ICONEXCLAMATION);
     return listing;
 }
 
@@ -216,6 +228,23 @@ void CAliasEditDlg::OnOK()
         EndDialog(IDOK);
 }
 
+void CAliasEditDlg::OnCancel()
+{
+    // Cancel, Escape and the close box alike: what was typed or chosen is
+    // not dropped without a word.
+    if (holdsChanges() && !CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION,
+                                                      IDOK, IDS_DISCARD_CHANGES)
+                               .Ask())
+        return;
+    CDialog::OnCancel();
+}
+
+bool CAliasEditDlg::holdsChanges() const
+{
+    return m_changed || m_parameterEdit->text() != m_parameter ||
+           (m_mode == ModeAdd && m_nameEdit->text() != m_name);
+}
+
 QString CAliasEditDlg::addCommand(const QString &application, const QString &parameter) const
 {
     // A parameter of several words goes as one word in braces.
@@ -243,12 +272,9 @@ bool CAliasEditDlg::save()
     }
     if (m_mode == ModeEdit) {
         const QString removed = ask(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
-        if (const QString unknown = UnansweredReply::UnknownOutcome(
-                removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name));
-            !unknown.isEmpty()) {
-            AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+        if (UnansweredReply::TellUnknownOutcome(
+                removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name)))
             return false;
-        }
         if (IsErrorReply(removed)) {
             AfxMessageBox(removed);
             return false;
@@ -259,13 +285,11 @@ bool CAliasEditDlg::save()
         return true;
     // The server may hold the new alias: putting the old one back could
     // overwrite it.
-    if (const QString unknown = UnansweredReply::UnknownOutcome(
-            added, m_mode == ModeEdit ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
-                                      : tr("alias %1 was stored").arg(m_name));
-        !unknown.isEmpty()) {
-        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
+    if (UnansweredReply::TellUnknownOutcome(
+            added, m_mode == ModeEdit
+                       ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
+                       : tr("alias %1 was stored").arg(m_name)))
         return false;
-    }
     AfxMessageBox(added);
     if (m_mode == ModeEdit) {
         // The old alias was removed already: it comes back as it was.

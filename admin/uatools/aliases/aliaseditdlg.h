@@ -9,7 +9,8 @@
 // no command that changes one. When the server refuses the addition, the
 // old alias is put back, so a refused edit never loses it. A name is never
 // taken when an alias or application already has it: the addition would
-// silently replace that alias on the server.
+// silently replace that alias on the server. Cancel asks before dropping
+// what was typed or chosen.
 #pragma once
 
 #include "admin/useragents/pages/aliasresolver.h"
@@ -60,6 +61,7 @@ protected:
 
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
     bool OnCommand(int id) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -70,6 +72,8 @@ private:
     bool nameLeft();
     // Sends the alias; false (after showing why) when the server refused.
     bool save();
+    // Whether a field holds what the server does not.
+    bool holdsChanges() const;
     QString addCommand(const QString &application, const QString &parameter) const;
 
     CServerCommandChannel &m_channel;

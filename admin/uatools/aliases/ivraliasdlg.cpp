@@ -4,6 +4,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel &applicationChannel,
@@ -16,11 +17,14 @@ CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel
 QStringList CIvrAliasDlg::ApplicationNames()
 {
     const QString reply = Channel().Execute(QStringLiteral("GetAppList"), true, 1);
-    if (const QString unread = UnansweredReply::ReadFailure(tr("The applications could not be listed"), reply);
-        !unread.isEmpty())
-        AfxMessageBox(unread, MB_OK | MB_ICONEXCLAMATION);
-    QStringList names;
-    if (!IsErrorReply(reply))
-        CTclList().SplitList(reply, names);
-    return names;
+    UnansweredReply::TellReadFailure(tr("The applications could not be listed"), reply);
+    if (IsErrorReply(reply))
+        return {};
+    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    if (!names)
+        AfxMessageBox(
+            tr("The applications could not be listed: the server's reply cannot be read as a list:\n%1")
+                .arg(MessageText::Quoted(reply)),
+            MB_OK | MB_ICONEXCLAMATION);
+    return names.value_or(QStringList());
 }

@@ -80,11 +80,10 @@ void CIvrAliasEditorDlg::deleteAlias()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
-    if (const QString unknown = UnansweredReply::UnknownOutcome(reply, tr("alias %1 was deleted").arg(name));
-        !unknown.isEmpty()) {
-        // The list as the server holds it now tells.
-        AfxMessageBox(unknown, MB_OK | MB_ICONWARNING);
-    } else if (IsErrorReply(reply)) {
+    // After a deletion that got no answer, the list as the server holds it
+    // now tells.
+    if (!UnansweredReply::TellUnknownOutcome(reply, tr("alias %1 was deleted").arg(name)) &&
+        IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
     }

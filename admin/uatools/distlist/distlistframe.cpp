@@ -49,9 +49,14 @@ CDistListFrame *CDistListFrame::Open(QMdiArea *area, CZELTSession &session, cons
     return frame;
 }
 
+bool CDistListFrame::QueryClose()
+{
+    return m_closing || m_view->QueryClose();
+}
+
 void CDistListFrame::closeEvent(QCloseEvent *event)
 {
-    if (!m_view->SaveFieldChange()) {
+    if (!QueryClose()) {
         event->ignore();
         return;
     }

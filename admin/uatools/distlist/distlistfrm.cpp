@@ -3,10 +3,12 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/distlist/distlistdoc.h"
 #include "admin/uatools/distlist/distmembercheck.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/spreadsheet.h"
 #include "platform/mfc/focusmove.h"
@@ -40,6 +42,16 @@ const char *const kTipMembers =
 const char *const kTipGroup = "Enter the IDs of the groups to which this list belongs.";
 const char *const kTipCode = "Enter the security code.";
 const char *const kHelpFile = "admin.chm";
+
+// The property's name in the administrator's words.
+QString spokenName(const QString &property)
+{
+    if (property == QLatin1String(kName))
+        return QStringLiteral("the name");
+    if (property == QLatin1String(kGroup))
+        return QStringLiteral("the group");
+    return QStringLiteral("the members");
+}
 
 // A value of an UpdateUA line, written between double quotes as the server
 // has always seen it; a value that double quotes would not carry as plain
@@ -154,6 +166,8 @@ bool CDistListFrm::fillGrid()
         QStringLiteral("ParmsForUAType %1 %2 %3\n")
             .arg(TclWord(m_services.rootText), TclWord(QString::fromUtf8(kListProperties)), TclWord(numbers));
     const QString reply = m_channel->Execute(command, true, 1);
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The distribution lists could not be read"), reply))
+        return false;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply, MB_OK | MB_ICONERROR);
         return false;
@@ -237,19 +251,37 @@ bool CDistListFrm::SaveFieldChange()
     return saveColumn(m_editCol, m_editRow, cell(m_editCol, m_editRow));
 }
 
+bool CDistListFrm::QueryClose()
+{
+    if (!SaveFieldChange())
+        return false;
+    return !boxesHoldChanges() || CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES),
+                                                             MB_OKCANCEL | MB_ICONQUESTION, IDOK, IDS_DISCARD_CHANGES)
+                                      .Ask();
+}
+
+bool CDistListFrm::boxesHoldChanges() const
+{
+    if (m_currentRow < 1 || m_currentRow > RowCount())
+        return false;
+    const QString code = m_securityCode->text().trimmed();
+    return m_name->text() != m_shownName || m_group->text() != m_shownGroup ||
+           m_members->toPlainText() != m_shownMembers || (!code.isEmpty() && code != m_shownCode);
+}
+
 bool CDistListFrm::saveColumn(int col, int row, const QString &text)
 {
     CWaitCursor wait;
     switch (col) {
     case ColName:
-        if (!saveProperty(row, QString::fromUtf8(kName), text, kNameFailed)) {
+        if (saveProperty(row, QString::fromUtf8(kName), text, kNameFailed) != Saved::Yes) {
             setCell(ColName, row, m_rows.at(row - 1).name);
             return false;
         }
         m_rows[row - 1].name = text;
         return true;
     case ColGroup:
-        if (!saveProperty(row, QString::fromUtf8(kGroup), text, kGroupFailed)) {
+        if (saveProperty(row, QString::fromUtf8(kGroup), text, kGroupFailed) != Saved::Yes) {
             setCell(ColGroup, row, m_rows.at(row - 1).group);
             return false;
         }
@@ -272,7 +304,8 @@ bool CDistListFrm::saveColumn(int col, int row, const QString &text)
     }
 }
 
-bool CDistListFrm::saveProperty(int row, const QString &property, const QString &value, const char *failure)
+CDistListFrm::Saved CDistListFrm::saveProperty(int row, const QString &property, const QString &value,
+                                               const char *failure)
 {
     const QString number = QString::number(m_rows.at(row - 1).number);
     // The server stores an empty value as a single blank.
@@ -280,11 +313,17 @@ bool CDistListFrm::saveProperty(int row, const QString &property, const QString 
                                 .arg(number, CUserAgent::NameWord(property),
                                      quotedValue(value.isEmpty() ? QStringLiteral(" ") : value));
     const QString reply = m_channel->Execute(command, true, 1);
+    if (UnansweredReply::TellUnknownOutcome(
+            reply, QStringLiteral("%1 of distribution list %2 was changed").arg(spokenName(property), number),
+            QStringLiteral("It is read again from the server."))) {
+        readBack(row, property);
+        return Saved::NotKnown;
+    }
     if (IsErrorReply(reply)) {
         AfxMessageBox(QString::fromUtf8(failure).arg(number, reply), MB_OK | MB_ICONERROR);
-        return false;
+        return Saved::Refused;
     }
-    return true;
+    return Saved::Yes;
 }
 
 bool CDistListFrm::saveMembers(int row, QString text)
@@ -298,8 +337,13 @@ bool CDistListFrm::saveMembers(int row, QString text)
     }
     text.replace(QLatin1Char(','), QLatin1Char(' '));
     setCell(ColMembers, row, text);
-    if (!saveProperty(row, QString::fromUtf8(kMembers), text, kMembersFailed)) {
+    switch (saveProperty(row, QString::fromUtf8(kMembers), text, kMembersFailed)) {
+    case Saved::Yes:
+        break;
+    case Saved::Refused:
         restoreMembers(row);
+        return false;
+    case Saved::NotKnown:
         return false;
     }
     m_rows[row - 1].members = text;
@@ -308,18 +352,32 @@ bool CDistListFrm::saveMembers(int row, QString text)
 
 void CDistListFrm::restoreMembers(int row)
 {
-    // The server's list again; when even that cannot be read the cell keeps
-    // the list last known, never the text of an error.
+    readBack(row, QString::fromUtf8(kMembers));
+}
+
+void CDistListFrm::readBack(int row, const QString &property)
+{
+    // The server's value again; when even that cannot be read the cell keeps
+    // the value last known, never the text of an error.
     const QString reply = m_channel->Execute(
-        QStringLiteral("GetUA %1 %2").arg(m_rows.at(row - 1).number).arg(QString::fromUtf8(kMembers)), true,
-        1);
+        QStringLiteral("GetUA %1 %2").arg(m_rows.at(row - 1).number).arg(CUserAgent::NameWord(property)),
+        true, 1);
     CUserAgent record;
+    Row &data = m_rows[row - 1];
+    const bool members = property == QLatin1String(kMembers);
+    const bool name = property == QLatin1String(kName);
+    QString &value = members ? data.members : name ? data.name : data.group;
     if (!IsErrorReply(reply) && record.Parse(reply, m_splitter))
-        m_rows[row - 1].members = record.GetProperty(QString::fromUtf8(kMembers));
-    setCell(ColMembers, row, m_rows.at(row - 1).members);
-    if (row == m_currentRow) {
-        m_shownMembers = m_rows.at(row - 1).members;
-        m_members->setPlainText(m_shownMembers);
+        value = record.GetProperty(property);
+    setCell(members ? ColMembers : name ? ColName : ColGroup, row, value);
+    if (row != m_currentRow)
+        return;
+    if (members) {
+        m_shownMembers = value;
+        m_members->setPlainText(value);
+    } else {
+        (name ? m_shownName : m_shownGroup) = value;
+        (name ? m_name : m_group)->setText(value);
     }
 }
 
@@ -333,6 +391,12 @@ bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
     const QString reply = m_channel->Execute(
         QStringLiteral("SetUASAC %1 %2 %3").arg(data.number).arg(data.changeNumber).arg(TclBareWord(*code)),
         true, 1);
+    // The code is never shown: nothing to read back; and only a code the
+    // server took becomes the login password.
+    if (UnansweredReply::TellUnknownOutcome(
+            reply, QStringLiteral("the security code of distribution list %1 was changed").arg(data.number),
+            QStringLiteral("Enter it again to be sure.")))
+        return false;
     if (IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_OK | MB_ICONERROR);
         return false;
@@ -404,7 +468,7 @@ void CDistListFrm::OnUpdateList()
     const QString group = m_group->text();
     if (changed(group, m_shownGroup)) {
         CWaitCursor wait;
-        if (saveProperty(row, QString::fromUtf8(kGroup), group, kGroupFailed)) {
+        if (saveProperty(row, QString::fromUtf8(kGroup), group, kGroupFailed) == Saved::Yes) {
             m_rows[row - 1].group = group;
             setCell(ColGroup, row, group);
             m_shownGroup = group;
@@ -421,7 +485,7 @@ void CDistListFrm::OnUpdateList()
     const QString name = m_name->text();
     if (changed(name, m_shownName)) {
         CWaitCursor wait;
-        if (saveProperty(row, QString::fromUtf8(kName), name, kNameFailed)) {
+        if (saveProperty(row, QString::fromUtf8(kName), name, kNameFailed) == Saved::Yes) {
             m_rows[row - 1].name = name;
             setCell(ColName, row, name);
             m_shownName = name;
@@ -440,7 +504,10 @@ void CDistListFrm::OnDeleteList()
     if (AfxMessageBox(QString::fromUtf8(kDeleteQuestion).arg(number), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const QString reply = m_channel->Execute(AdminString(IDS_DELETEUA).arg(number), true, 1);
-    if (IsErrorReply(reply)) {
+    const bool unanswered = UnansweredReply::TellUnknownOutcome(
+        reply, QStringLiteral("distribution list %1 was deleted").arg(number),
+        QStringLiteral("The lists are read again from the server."));
+    if (!unanswered && IsErrorReply(reply)) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(reply), MB_OK | MB_ICONERROR);
         return;
     }

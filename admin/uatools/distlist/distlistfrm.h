@@ -70,6 +70,10 @@ public:
     // Saves a grid cell left in edit; false when the server or the member
     // check refused it (the window must then stay open).
     bool SaveFieldChange();
+    // Before the window closes: saves a grid cell left in edit, then asks
+    // before dropping what the boxes hold and Update List has not sent.
+    // False when the window must stay (a refused save, or the edits kept).
+    bool QueryClose();
     int RowCount() const { return int(m_rows.size()); }
     int CurrentRow() const { return m_currentRow; }
     CSpreadSheet *Grid() const { return m_grid; }
@@ -99,11 +103,18 @@ private:
     void setCell(int col, int row, const QString &text);
     QString cell(int col, int row) const;
     bool saveColumn(int col, int row, const QString &text);
-    bool saveProperty(int row, const QString &property, const QString &value, const char *failure);
+    // NotKnown: no answer came; that was told, and the value read back.
+    enum class Saved { Yes, Refused, NotKnown };
+    Saved saveProperty(int row, const QString &property, const QString &value, const char *failure);
     bool saveMembers(int row, QString text);
     void restoreMembers(int row);
+    // The property as the server holds it, into the row, its cell and, for
+    // the row shown, its box.
+    void readBack(int row, const QString &property);
     bool changeSecurityCode(int row, const QString &typed);
     void securityCodeLeft();
+    // Whether a box holds a change Update List would send.
+    bool boxesHoldChanges() const;
     void OnUpdateList();
     void OnDeleteList();
     void OnClose();

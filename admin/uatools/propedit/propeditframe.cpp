@@ -44,9 +44,14 @@ CPropEditFrame *CPropEditFrame::Open(QMdiArea *area, CZELTSession &session, cons
     return frame;
 }
 
+bool CPropEditFrame::QueryClose()
+{
+    return m_closed || m_view->QueryClose();
+}
+
 void CPropEditFrame::closeEvent(QCloseEvent *event)
 {
-    if (!m_view->QueryClose()) {
+    if (!QueryClose()) {
         event->ignore();
         return;
     }

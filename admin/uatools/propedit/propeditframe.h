@@ -5,6 +5,8 @@
 // template does.
 #pragma once
 
+#include "admin/widgets/asksbeforeclosing.h"
+
 #include <QMdiSubWindow>
 
 #include <functional>
@@ -16,7 +18,7 @@ class CPropEditFrm;
 class CZELTSession;
 class QMdiArea;
 
-class CPropEditFrame : public QMdiSubWindow {
+class CPropEditFrame : public QMdiSubWindow, public AsksBeforeClosing {
     Q_OBJECT
 public:
     CPropEditFrame(std::unique_ptr<CPropEditDoc> document, std::function<bool(long)> isAllowed,
@@ -30,6 +32,8 @@ public:
 
     CPropEditDoc *GetActiveDocument() const { return m_document.get(); }
     CPropEditFrm *GetActiveView() const { return m_view; }
+    // The form's question about unapplied changes; true when it may close.
+    bool QueryClose() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,12 +3,15 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
@@ -151,7 +154,9 @@ void CPropEditFrm::OnInitialUpdate()
 
 bool CPropEditFrm::QueryClose()
 {
-    return !m_modified || AfxMessageBox(IDS_DISCARD_CHANGES, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return !m_modified || CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION,
+                                                     IDOK, IDS_DISCARD_CHANGES)
+                              .Ask();
 }
 
 // --- choosing the user agent ----------------------------------------------
@@ -259,14 +264,23 @@ void CPropEditFrm::OnServerReply(const QString &reply)
 void CPropEditFrm::fillParents(const QString &reply)
 {
     m_parent->clear();
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("The user agents to choose a parent from could not be listed"), reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
     }
-    QStringList numbers;
-    m_splitter.SplitList(reply, numbers);
+    // No choice offered keeps the parent as it is.
+    const std::optional<QStringList> numbers = m_splitter.SplitList(reply);
+    if (!numbers) {
+        AfxMessageBox(QStringLiteral("The classes of service to choose the parent from cannot be read: the "
+                                     "server's reply cannot be read as a list:\n%1")
+                          .arg(MessageText::Quoted(reply)));
+        return;
+    }
     QStringList choices;
-    for (const QString &number : std::as_const(numbers))
+    for (const QString &number : *numbers)
         if (number.toLong() != m_record->GetUANumber())
             choices.append(number);
     choices.append(QString::fromUtf8(kNoParent));
@@ -422,10 +436,25 @@ std::optional<long> CPropEditFrm::chosenParent() const
 void CPropEditFrm::OnApply()
 {
     const std::optional<long> parent = chosenParent();
-    if (parent && *parent != m_record->GetParentNumber() && !m_record->SetParent(qint32(*parent), *m_channel))
-        return; // the refusal was shown; the changes stay to be applied
+    if (parent && *parent != m_record->GetParentNumber()) {
+        switch (m_record->SetParent(qint32(*parent), *m_channel)) {
+        case CUserAgent::CommitRefused:
+            return; // the refusal was shown; the changes stay to be applied
+        case CUserAgent::CommitUnanswered:
+            readAgainAfterUnanswered(); // told already
+            return;
+        default:
+            break;
+        }
+    }
     QString reply;
     const int result = m_record->CommitChanges(reply, *m_channel, false);
+    if (UnansweredReply::TellUnknownOutcome(
+            reply, QStringLiteral("the changes to user agent %1 were stored").arg(m_record->GetUANumber()),
+            QStringLiteral("It is read again from the server: check it before you apply again."))) {
+        readAgainAfterUnanswered();
+        return;
+    }
     if (result == CUserAgent::CommitRefused) {
         AfxMessageBox(reply, MB_OK | MB_ICONERROR);
         return;
@@ -433,6 +462,14 @@ void CPropEditFrm::OnApply()
     setModified(false);
     // What the server now holds, read back: inherited values and stamps
     // change with what was sent.
+    requestRecord(m_record->GetUANumber());
+}
+
+void CPropEditFrm::readAgainAfterUnanswered()
+{
+    // The server may hold the changes or not: the record as it holds it
+    // now takes the place of the edits, which nothing sends again.
+    setModified(false);
     requestRecord(m_record->GetUANumber());
 }
 

@@ -72,6 +72,9 @@ protected:
 private:
     void buildControls();
     void requestRecord(long number);
+    // After a change that got no answer (told already): the record is read
+    // again in place of the edits.
+    void readAgainAfterUnanswered();
     void numberEntered();
     void restoreNumber();
     void OnServerReply(const QString &reply);

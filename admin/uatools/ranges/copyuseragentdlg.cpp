@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/copyuseragentdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "platform/msgbox/msgbox.h"
@@ -91,13 +92,20 @@ void CCopyUserAgentDlg::OnOK()
         return;
 
     const QString reply = m_channel.Execute(QStringLiteral("GetUANoASR %1 COS").arg(*from));
+    if (UnansweredReply::TellReadFailure(tr("User ID %1 could not be read").arg(fromText), reply,
+                                         tr("Nothing was copied.")))
+        return;
     if (IsErrorReply(reply)) {
         refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!").arg(reply, fromText));
         return;
     }
-    QStringList fields;
-    CTclList().SplitList(reply, fields);
-    if (fields.size() < 4) {
+    const CTclList splitter;
+    const std::optional<QStringList> read = splitter.SplitList(reply);
+    // Header, the names the source holds itself, and two more; a reply that
+    // cannot be read is no user agent to copy.
+    const std::optional<QStringList> heldNames =
+        read && read->size() >= 4 ? splitter.SplitList(read->at(1)) : std::nullopt;
+    if (!heldNames) {
         refuse(m_from, tr("Invalid User Agent %1 ").arg(fromText));
         return;
     }
@@ -116,14 +124,12 @@ void CCopyUserAgentDlg::OnOK()
     if (!existing)
         return;
 
-    m_sourceKind = fields.value(3);
+    m_sourceKind = read->at(3);
     // The second element names what the source holds itself of what was
     // asked; a class of service is the box that holds "COS" itself. A server
     // that lists all of the box's own names there (every mailbox holds some)
     // must not turn every mailbox into a class of service.
-    QStringList heldNames;
-    CTclList().SplitList(fields.value(1), heldNames);
-    m_sourceIsCos = heldNames.contains(QStringLiteral("COS"));
+    m_sourceIsCos = heldNames->contains(QStringLiteral("COS"));
     CCreateProgressDlg progress(m_channel, -1, *list, *from, m_root, this, m_makeCos, CCreateProgressDlg::ModeCopy,
                                 *existing);
     progress.DoModalInPlaceOfOpener();

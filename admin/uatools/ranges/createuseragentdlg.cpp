@@ -5,12 +5,14 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/uatools/ranges/selectcosdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/admintemplate.h"
+#include "platform/msgbox/messagetext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -108,22 +110,35 @@ void CCreateUserAgentDlg::fillCosCombo()
         return;
     }
     const CTclList splitter;
-    QHash<QString, QString> pairs;
-    splitter.SplitPairs(rootReply, pairs);
-    if (!pairs.contains(kCosProperty)) {
+    const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(rootReply);
+    if (!pairs) {
+        AfxMessageBox(
+            QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
+                           "as a list:\n%2")
+                .arg(m_root)
+                .arg(MessageText::Quoted(rootReply)));
+        return;
+    }
+    if (!pairs->contains(kCosProperty)) {
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return;
     }
     const QString listReply = m_channel.Execute(
-        AdminString(IDS_GET_UA_LIST_OWN_COS).arg(kCosProperty, TclWord(pairs.value(kCosProperty))));
+        AdminString(IDS_GET_UA_LIST_OWN_COS).arg(kCosProperty, TclWord(pairs->value(kCosProperty))));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
+                                         listReply))
+        return;
     if (IsErrorReply(listReply)) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
         return;
     }
+    const std::optional<QStringList> numbers = splitter.SplitList(listReply);
+    if (!numbers) {
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
+        return;
+    }
     m_cosCombo->addItem(AdminString(IDS_NO_COS), m_root);
-    QStringList numbers;
-    splitter.SplitList(listReply, numbers);
-    for (const QString &text : numbers) {
+    for (const QString &text : *numbers) {
         bool isNumber = false;
         const qint32 number = text.toInt(&isNumber);
         // Tops of the class-of-service tree are no classes to create in.

@@ -1,6 +1,7 @@
 // The deletion progress dialog; see deleteprogressdlg.h.
 #include "admin/uatools/ranges/deleteprogressdlg.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/uakinds.h"
@@ -49,15 +50,17 @@ QSet<QString> CDeleteProgressDlg::readGreetingUserAgents()
     if (IsErrorReply(reply))
         return numbers;
     const CTclList splitter;
-    QStringList methods;
-    splitter.SplitList(reply, methods);
-    for (const QString &method : methods) {
-        QStringList items;
-        splitter.SplitList(method, items);
+    const std::optional<QStringList> methods = splitter.SplitList(reply);
+    if (!methods) {
+        m_unreadableAnswerMethods = reply;
+        return numbers;
+    }
+    for (const QString &method : *methods) {
+        // A method that cannot be read names no greeting agent.
+        const QStringList items = splitter.SplitList(method).value_or(QStringList());
         if (items.size() < 2)
             continue;
-        QStringList greeting;
-        splitter.SplitList(items[1], greeting);
+        const QStringList greeting = splitter.SplitList(items[1]).value_or(QStringList());
         if (!greeting.isEmpty())
             numbers.insert(greeting.first());
     }
@@ -109,6 +112,9 @@ QString CDeleteProgressDlg::BuildSummary() const
                                   "Agents.\r\nPlease reassign the Greeting User Agents:\r\n");
         summary += m_deletedGreetingUsers.join(QString());
     }
+    if (!m_unreadableAnswerMethods.isEmpty())
+        summary += QStringLiteral("\r\n") +
+                   UnreadableListMessage(QStringLiteral("answer_method_list"), m_unreadableAnswerMethods);
     return summary;
 }
 

@@ -40,6 +40,9 @@ private:
 
     CServerCommandChannel &m_channel;
     QSet<QString> m_greetingUserAgents; // set by PrepareRun on the worker
+    // The answer-method list when it is no Tcl list (set with the above):
+    // which deleted agents it names cannot be told, and the summary says so.
+    QString m_unreadableAnswerMethods;
 
     // Appended by the worker after each deletion, read by the summary.
     mutable std::mutex m_greetingMutex;

@@ -13,6 +13,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -91,10 +92,9 @@ bool CSelectCOSDlg::OnInitDialog()
 
 QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
 {
-    const QString reason = UnansweredReply::ReasonOf(reply);
-    if (!reason.isEmpty())
-        return QStringLiteral("Manufacturer root COS %1 could not be read: %2").arg(root).arg(reason);
-    return AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(reply);
+    const QString unread = UnansweredReply::ReadFailure(
+        QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply);
+    return unread.isEmpty() ? AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(reply) : unread;
 }
 
 bool CSelectCOSDlg::fillTree()
@@ -105,14 +105,24 @@ bool CSelectCOSDlg::fillTree()
         return false;
     }
     const CTclList splitter;
-    QHash<QString, QString> pairs;
-    splitter.SplitPairs(rootReply, pairs);
-    if (!pairs.contains(kCosProperty)) {
+    const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(rootReply);
+    if (!pairs) {
+        AfxMessageBox(
+            QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
+                           "as a list:\n%2")
+                .arg(m_root)
+                .arg(MessageText::Quoted(rootReply)));
+        return false;
+    }
+    if (!pairs->contains(kCosProperty)) {
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return false;
     }
     const QString listReply = m_channel.Execute(
-        AdminString(IDS_GET_COS_AGENTS).arg(TclWord(pairs.value(kCosProperty)), kNameProperty));
+        AdminString(IDS_GET_COS_AGENTS).arg(TclWord(pairs->value(kCosProperty)), kNameProperty));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
+                                         listReply))
+        return false;
     if (IsErrorReply(listReply)) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
         return false;

@@ -6,6 +6,8 @@
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/useragent.h"
+#include "platform/msgbox/messagetext.h"
+#include "platform/msgbox/msgbox.h"
 
 #include <QSet>
 
@@ -31,17 +33,17 @@ QString CAliasResolver::BatchScript(const QStringList &names)
            QStringLiteral("set _vlist\r\n");
 }
 
-QList<CAliasResolver::Alias> CAliasResolver::ParseBatchReply(const QString &reply)
+std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ParseBatchReply(const QString &reply)
 {
     QList<Alias> aliases;
     if (IsErrorReply(reply))
         return aliases;
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    for (const QString &element : std::as_const(elements)) {
-        QStringList items;
-        splitter.SplitList(element, items);
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements)
+        return std::nullopt;
+    for (const QString &element : *elements) {
+        const QStringList items = splitter.SplitList(element).value_or(QStringList());
         // An alias record is "GetAlias NAME TARGET ?PARAM?"; a refusal caught
         // in the script reads "GetAlias !ERROR ...".
         if (items.size() < 3 || items.at(0) != QLatin1String("GetAlias") || IsErrorReply(items.at(1)))
@@ -90,19 +92,34 @@ QStringList CAliasResolver::Resolve(const QStringList &userApps, const QList<Ali
     return ordered;
 }
 
+std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ReadAliases(CServerCommandChannel &channel)
+{
+    const QString list = channel.Execute(PageString(IDS_GETALIASLIST));
+    if (IsErrorReply(list))
+        return QList<Alias>();
+    std::optional<QList<Alias>> aliases;
+    QString unread = list;
+    if (const std::optional<QStringList> names = CTclList().SplitList(list)) {
+        if (names->isEmpty())
+            return QList<Alias>();
+        unread = channel.Execute(BatchScript(*names));
+        aliases = ParseBatchReply(unread);
+    }
+    if (!aliases)
+        AfxMessageBox(
+            QStringLiteral("The aliases could not be listed: the server's reply cannot be read as a "
+                           "list:\n%1")
+                .arg(MessageText::Quoted(unread)),
+            MB_OK | MB_ICONEXCLAMATION);
+    return aliases;
+}
+
 QStringList CAliasResolver::Applications(const QStringList &userApps, CServerCommandChannel *channel)
 {
     QStringList applications = userApps;
     if (!channel)
         return applications;
-    const QString list = channel->Execute(PageString(IDS_GETALIASLIST));
-    if (IsErrorReply(list))
-        return applications;
-    QStringList names;
-    CTclList().SplitList(list, names);
-    if (names.isEmpty())
-        return applications;
-    const QList<Alias> aliases = ParseBatchReply(channel->Execute(BatchScript(names)));
-    applications.append(Resolve(userApps, aliases));
+    if (const std::optional<QList<Alias>> aliases = ReadAliases(*channel))
+        applications.append(Resolve(userApps, *aliases));
     return applications;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CServerCommandChannel;
 
 class CAliasResolver {
@@ -23,10 +25,14 @@ public:
     // The script that reads the aliases `names` in one command.
     static QString BatchScript(const QStringList &names);
     // The aliases of the batch's reply; elements that are no alias record
-    // (a refusal caught in the script) are left out.
-    static QList<Alias> ParseBatchReply(const QString &reply);
+    // (a refusal caught in the script, or an alias that is no list) are left
+    // out, and a refused batch holds none. Nothing when the reply is no list.
+    static std::optional<QList<Alias>> ParseBatchReply(const QString &reply);
     // The names of the aliases to offer, in the order they resolve.
     static QStringList Resolve(const QStringList &userApps, const QList<Alias> &aliases);
+    // The server's aliases, asked through `channel`; a refusal holds none.
+    // Nothing when a reply cannot be read: the administrator is told why.
+    static std::optional<QList<Alias>> ReadAliases(CServerCommandChannel &channel);
     // Asks the server through `channel` (none: no aliases); the user
     // applications followed by the aliases that resolve.
     static QStringList Applications(const QStringList &userApps, CServerCommandChannel *channel);

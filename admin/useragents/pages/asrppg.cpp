@@ -253,7 +253,6 @@ void CAsrPpg::DoDataExchange(CDataExchange *dx)
     ExchangeCheck(dx, IDC_TRANSFER, m_transfer);
     ExchangeCheck(dx, IDC_LOGIN, m_login);
     ExchangeCheck(dx, IDC_SEND_MESSAGE, m_sendMessage);
-    DDX_Text(dx, IDC_ALIAS_LIST, m_aliasList.GetValueRef());
     // The grid follows the stored list whenever it is loaded anew (a box
     // loaded, the class of service's list shown, a reset).
     if (!dx->m_bSaveAndValidate && !m_busy) {
@@ -365,28 +364,31 @@ QString CAsrPpg::PromptFileName(const QString &synonym)
 
 void CAsrPpg::synonymsFromAliasList()
 {
-    QStringList elements;
-    // A list the server holds in a shape that does not split shows no synonyms.
-    CTclList().SplitList(m_aliasList.GetText(), elements);
+    m_aliasEntry = CTclEntry(m_aliasList.GetText());
+    if (!m_aliasEntry.IsList())
+        TellUnreadableList(QStringLiteral("&ASR_Alias_List"), m_aliasList.GetText(), ListHolder::Box);
+    synonymsFromEntry();
+}
+
+void CAsrPpg::synonymsFromEntry()
+{
     m_synonyms.clear();
-    for (const QString &element : std::as_const(elements)) {
-        if (!element.isEmpty())
-            m_synonyms.append(element);
+    m_synonymAt.clear();
+    for (int i = 0; i < m_aliasEntry.Count(); ++i) {
+        if (!m_aliasEntry.At(i).isEmpty()) {
+            m_synonyms.append(m_aliasEntry.At(i));
+            m_synonymAt.append(i);
+        }
     }
 }
 
-void CAsrPpg::rebuildAliasList()
+void CAsrPpg::storeAliasList()
 {
-    // Each synonym one element of a Tcl list: braced as always, quoted when
-    // braces would not bring it back as it is.
-    QString text;
-    for (const QString &synonym : std::as_const(m_synonyms)) {
-        if (!synonym.isEmpty())
-            text += TclWord(synonym) + QLatin1Char(' ');
-    }
-    // Through the hidden field, so the page base marks the page changed.
-    GetDlgItem<QLineEdit>(IDC_ALIAS_LIST)->setText(text);
-    m_aliasList.PutText(text);
+    synonymsFromEntry();
+    if (m_aliasEntry.Text() == m_aliasList.GetText())
+        return;
+    m_aliasList.PutText(m_aliasEntry.Text());
+    OnEditChange(IDC_ALIAS_LIST);
 }
 
 void CAsrPpg::fillGrid()
@@ -432,6 +434,8 @@ int CAsrPpg::selectedSynonym() const
 
 void CAsrPpg::onNew()
 {
+    if (!synonymsEditable())
+        return;
     const int row = int(m_synonyms.size()) + 1;
     {
         const QSignalBlocker blocker(m_grid);
@@ -450,17 +454,17 @@ void CAsrPpg::onNew()
 void CAsrPpg::onDeleteSynonym()
 {
     const int index = selectedSynonym();
-    if (index < 0)
+    if (index < 0 || !synonymsEditable())
         return;
-    m_synonyms.removeAt(index);
-    rebuildAliasList();
+    m_aliasEntry.RemoveAt(m_synonymAt.at(index));
+    storeAliasList();
     fillGrid();
 }
 
 void CAsrPpg::onSynonymEdited(int col, int row)
 {
     const int index = row - 1;
-    if (col != 1 || index < 0 || index > m_synonyms.size())
+    if (col != 1 || index < 0 || index > m_synonyms.size() || !synonymsEditable())
         return;
     m_grid->SetRow(row);
     m_grid->SetCol(1);
@@ -480,11 +484,12 @@ void CAsrPpg::onSynonymEdited(int col, int row)
         m_grid->EditActiveCell();
         return;
     }
+    // Braced as always, quoted when braces would not bring it back as it is.
     if (index < m_synonyms.size())
-        m_synonyms[index] = typed.trimmed();
+        m_aliasEntry.Set(m_synonymAt.at(index), typed.trimmed(), TclWord);
     else
-        m_synonyms.append(typed.trimmed());
-    rebuildAliasList();
+        m_aliasEntry.Append(typed.trimmed(), TclWord);
+    storeAliasList();
     fillGrid();
 }
 
@@ -770,12 +775,12 @@ void CAsrPpg::updateButtons()
         if (QWidget *control = GetDlgItem(id))
             control->setEnabled(on);
     };
-    enable(IDC_NEW, !working);
-    enable(IDC_DELETE_SYNONYM, !working && index >= 0);
+    enable(IDC_NEW, !working && synonymsEditable());
+    enable(IDC_DELETE_SYNONYM, !working && index >= 0 && synonymsEditable());
     enable(IDC_RECORD, m_line == Recording || (!working && index >= 0));
     enable(IDC_PLAY, m_line == Playing || (!working && index >= 0 && m_withPrompt.contains(m_synonyms.at(index))));
     enable(IDC_DISCONNECT, !working && m_line != NoLine);
-    m_grid->setEnabled(!working);
+    m_grid->setEnabled(!working && synonymsEditable());
 }
 
 void CAsrPpg::rememberPhone()

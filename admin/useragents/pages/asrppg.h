@@ -6,8 +6,13 @@
 // telephone, and the administrator speaks the synonym into it.
 //
 // The synonyms are stored in one property, "&ASR_Alias_List", as a Tcl
-// list; a hidden edit carries that text through the page base, so editing
-// the list marks the page changed like any field. Prompt files lie in the
+// list. An edit patches that list as the server spelled it: a synonym
+// added goes at its end, a changed or deleted one changes only its own
+// element, and every other element keeps its spelling and the blanks around
+// it. A text that is no Tcl list is said to be unreadable; its synonyms
+// cannot be edited and the text stays as the server holds it. The list's
+// hidden edit names the field for the page base (marks, Ctrl+R); the text
+// itself is kept in the field's tracker alone. Prompt files lie in the
 // server's prompt folder, <sys_tcl_library_path>/asr_aa_data/prompts/, one
 // per synonym, named after it with "_" for each blank and ".vox".
 //
@@ -26,9 +31,11 @@
 // only once a new recording of it has started.
 #pragma once
 
+#include "admin/tcl/tclentry.h"
 #include "admin/useragents/pageboolvalue.h"
 #include "admin/useragents/pages/mailboxpagebase.h"
 
+#include <QList>
 #include <QStringList>
 
 class CSpreadSheetEx;
@@ -84,7 +91,10 @@ protected:
 private:
     // Synonyms.
     void synonymsFromAliasList();
-    void rebuildAliasList();
+    void synonymsFromEntry();
+    // The patched list into the field's tracker, as an edit of the field.
+    void storeAliasList();
+    bool synonymsEditable() const { return m_aliasEntry.IsList(); }
     void fillGrid();
     void onNew();
     void onDeleteSynonym();
@@ -118,7 +128,12 @@ private:
     CPageBoolValue m_sendMessage;
     CPageTextValue m_aliasList;
     CSpreadSheetEx *m_grid = nullptr;
+    // The list as shown, with the edits made since it was loaded.
+    CTclEntry m_aliasEntry;
+    // The synonyms: the list's elements that are not empty, each with its
+    // place in the list.
     QStringList m_synonyms;
+    QList<int> m_synonymAt;
     // The prompt files known to exist, by synonym.
     QStringList m_withPrompt;
     LineState m_line = NoLine;

@@ -114,12 +114,16 @@ void CAttendantPpg::fillTelephoneSystems()
     if (!pending.IsValid())
         return;
     const QString reply = Sheet().Channel()->WaitReply(pending);
-    // A server without the list leaves it empty; the page works without it.
+    // A server without the list leaves it empty; the page works without it,
+    // as it does without a list that cannot be read, which is said.
     if (IsErrorReply(reply))
         return;
-    QStringList systems;
-    CTclList().SplitList(reply, systems);
-    GetDlgItem<QComboBox>(IDC_PBX)->addItems(systems);
+    const std::optional<QStringList> systems = CTclList().SplitList(reply);
+    if (!systems) {
+        TellUnreadableList(QStringLiteral("pbx_list"), reply, ListHolder::Server);
+        return;
+    }
+    GetDlgItem<QComboBox>(IDC_PBX)->addItems(*systems);
 }
 
 void CAttendantPpg::DoDataExchange(CDataExchange *dx)

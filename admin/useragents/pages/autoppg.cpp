@@ -1,7 +1,6 @@
 // The schedule page; see autoppg.h.
 #include "admin/useragents/pages/autoppg.h"
 
-#include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
@@ -196,18 +195,30 @@ bool CAutoPpg::TransferData(bool save)
     m_scheduleEdited = false;
     m_monthEndRow = -1;
     rebuildList();
-    auto *useCos = GetDlgItem<QCheckBox>(IDC_USE_COS);
-    useCos->setEnabled(m_schedule.own);
-    useCos->setChecked(!m_schedule.own || m_schedule.showsInherited);
+    GetDlgItem<QCheckBox>(IDC_USE_COS)->setChecked(!m_schedule.own || m_schedule.showsInherited);
+    enableScheduleButtons();
     return CMailboxPageBase::TransferData(false);
+}
+
+void CAutoPpg::enableScheduleButtons()
+{
+    // An own schedule that cannot be read is not replaced by the class of
+    // service's either; an unreadable one shown from the class of service
+    // may still give way to the box's own.
+    GetDlgItem(IDC_USE_COS)->setEnabled(m_schedule.own && (scheduleEditable() || m_schedule.showsInherited));
+    GetDlgItem(IDC_ADD)->setEnabled(scheduleEditable());
+    GetDlgItem(IDC_DELETE)->setEnabled(scheduleEditable());
 }
 
 QString CAutoPpg::serialise()
 {
-    QString text;
-    for (const auto &record : m_records)
-        text += TclWord(record->ToString()) + QLatin1Char(' ');
-    return text;
+    if (!scheduleEditable())
+        return m_scheduleEntry.Text();
+    QList<CTclEntry::Element> elements;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        elements.append({m_recordAt[i], m_records[i]->ToString()});
+    // A new record goes between braces, as the server's records do.
+    return CTclEntry::Patched(m_scheduleEntry, elements, TclWord);
 }
 
 void CAutoPpg::writeSchedule()
@@ -227,32 +238,36 @@ void CAutoPpg::rebuildList()
         m_list->DeleteAllItems();
     }
     m_records.clear();
+    m_recordAt.clear();
     // The sheet delivers a box to a new page more than once: a record that
     // cannot be read is reported once for the box's schedule.
     const QString schedule = m_schedule.GetText();
     const bool report = m_reportedBox != Sheet().ShownNumber() || m_reportedSchedule != schedule;
     m_reportedBox = Sheet().ShownNumber();
     m_reportedSchedule = schedule;
-    QStringList texts;
-    // Split as it came: blanks around a list separate nothing, and trimming
+    // Read as it came: blanks around a list separate nothing, and trimming
     // them would take an escaped blank off the end of the last record.
-    CTclList().SplitList(schedule, texts);
-    for (const QString &text : std::as_const(texts)) {
+    m_scheduleEntry = CTclEntry(schedule);
+    if (!scheduleEditable())
+        TellUnreadableList(QString::fromLatin1(Property), schedule, ListHolder::Box);
+    for (int i = 0; i < m_scheduleEntry.Count(); ++i) {
+        const QString text = m_scheduleEntry.At(i);
         bool propertyError = false;
         auto record = std::make_unique<CAutoSchedRecord>(Services().applicationChannel, text, &propertyError);
         if (propertyError && report)
             AfxMessageBox(
                 QStringLiteral("Sorry. Can't proceed. Expected property pairs from server but received '%1'.")
                     .arg(text.mid(CAutoSchedRecord::HeaderLength).trimmed()));
-        appendRow(std::move(record));
+        appendRow(std::move(record), i);
     }
     setRecordControlsEnabled(false);
 }
 
-void CAutoPpg::appendRow(std::unique_ptr<CAutoSchedRecord> record)
+void CAutoPpg::appendRow(std::unique_ptr<CAutoSchedRecord> record, std::optional<int> serverIndex)
 {
     const QSignalBlocker blocker(m_list);
     m_records.push_back(std::move(record));
+    m_recordAt.push_back(serverIndex);
     m_list->InsertItem(m_list->GetItemCount(), QString());
     fillRow(int(m_records.size()) - 1);
 }
@@ -464,7 +479,9 @@ void CAutoPpg::dateOrTimeChanged()
 
 void CAutoPpg::addRecord()
 {
-    appendRow(std::make_unique<CAutoSchedRecord>(Services().applicationChannel));
+    if (!scheduleEditable())
+        return;
+    appendRow(std::make_unique<CAutoSchedRecord>(Services().applicationChannel), std::nullopt);
     const int row = GetRecordCount() - 1;
     m_list->SelectItem(row);
     m_list->setFocus();
@@ -474,7 +491,7 @@ void CAutoPpg::addRecord()
 
 void CAutoPpg::deleteRecord()
 {
-    if (!selectedRecord())
+    if (!selectedRecord() || !scheduleEditable())
         return;
     const int row = m_selected;
     // The record goes with its row; its fields are not stored anywhere.
@@ -486,6 +503,7 @@ void CAutoPpg::deleteRecord()
         m_list->SelectItem(-1);
     }
     m_records.erase(m_records.begin() + row);
+    m_recordAt.erase(m_recordAt.begin() + row);
     m_monthEndRow = -1;
     showRecord(CAutoSchedRecord(Services().applicationChannel));
     setRecordControlsEnabled(false);
@@ -509,6 +527,7 @@ void CAutoPpg::useCosClicked()
     m_schedule.own = true;
     m_scheduleEdited = true;
     rebuildList();
+    enableScheduleButtons();
     SetPageModified(true);
 }
 
@@ -519,6 +538,7 @@ void CAutoPpg::ResetToParent()
     m_scheduleEdited = true;
     writeSchedule();
     rebuildList();
+    enableScheduleButtons();
     auto *useCos = GetDlgItem<QCheckBox>(IDC_USE_COS);
     useCos->setChecked(true);
     useCos->setEnabled(false);

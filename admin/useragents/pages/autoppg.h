@@ -5,20 +5,25 @@
 // takes its class of service's ("Use COS/Default schedule entries").
 //
 // The property is written back only after the administrator changed the
-// schedule, and records nobody touched go back exactly as they came. A
-// record that could not be read is listed read-only and kept as it is.
+// schedule, as the server's list patched: records nobody touched go back
+// exactly as they came, with the blanks around them. A record that could
+// not be read is listed read-only and kept as it is; a schedule that is no
+// Tcl list is said to be unreadable, and none of it can be added to,
+// deleted or replaced by the class of service's here.
 // Every change to a record makes the schedule the box's own, so no edit is
 // lost to an inherited list. When a change date falls on a month's last
 // day, the page asks once for that date whether the change belongs on the
 // last day of every month.
 #pragma once
 
+#include "admin/tcl/tclentry.h"
 #include "admin/useragents/pages/autoschedrecord.h"
 #include "admin/useragents/pages/mailboxpagebase.h"
 
 #include <QDate>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CColorListCtrl;
@@ -80,7 +85,10 @@ protected:
 private:
     CAutoSchedRecord *selectedRecord() const;
     void rebuildList();
-    void appendRow(std::unique_ptr<CAutoSchedRecord> record);
+    // `serverIndex`: the record's place in the list as read; none for a new one.
+    void appendRow(std::unique_ptr<CAutoSchedRecord> record, std::optional<int> serverIndex);
+    bool scheduleEditable() const { return m_scheduleEntry.IsList(); }
+    void enableScheduleButtons();
     void fillRow(int row);
     void selectionChanged();
     void showRecord(const CAutoSchedRecord &record);
@@ -100,7 +108,11 @@ private:
     void showInheritedSchedule();
 
     CPageTextValue m_schedule;
+    // The schedule as shown, which the records' edits patch.
+    CTclEntry m_scheduleEntry;
     std::vector<std::unique_ptr<CAutoSchedRecord>> m_records;
+    // Each record's place in m_scheduleEntry; none for a record added.
+    std::vector<std::optional<int>> m_recordAt;
     int m_selected = -1;
     // The shown row was edited since it was selected.
     bool m_rowEdited = false;

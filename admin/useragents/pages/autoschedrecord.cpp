@@ -123,13 +123,12 @@ bool CAutoSchedRecord::parseProperties(const QString &rest)
     m_otherPairs.clear();
     if (rest.isEmpty())
         return true;
-    QStringList elements;
-    CTclList().SplitList(rest, elements);
-    if (elements.isEmpty() || elements.size() % 2 != 0)
+    const std::optional<QStringList> elements = CTclList().SplitList(rest);
+    if (!elements || elements->isEmpty() || elements->size() % 2 != 0)
         return false;
-    for (int i = 0; i < elements.size(); i += 2) {
-        const QString &name = elements.at(i);
-        const QString &value = elements.at(i + 1);
+    for (int i = 0; i < elements->size(); i += 2) {
+        const QString &name = elements->at(i);
+        const QString &value = elements->at(i + 1);
         if (name == QLatin1String("Num_RNA"))
             m_rings = value;
         else if (name == QLatin1String("DND"))

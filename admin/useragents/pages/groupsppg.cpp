@@ -17,29 +17,30 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
 
 // The name of language `id` in the language table: the first entry whose
-// second element is a list whose second element is the id.
-QString languageName(const QString &table, const QString &id)
+// second element is a list whose second element is the id. An entry that
+// is no list names no language.
+QString languageName(const QStringList &entries, const QString &id)
 {
     const CTclList splitter;
-    QStringList entries;
-    splitter.SplitList(table, entries);
-    for (const QString &entry : std::as_const(entries)) {
-        QStringList fields;
-        splitter.SplitList(entry, fields);
-        if (fields.size() < 2)
+    for (const QString &entry : entries) {
+        const std::optional<QStringList> fields = splitter.SplitList(entry);
+        if (!fields || fields->size() < 2)
             continue;
-        QStringList file;
-        splitter.SplitList(fields.at(1), file);
-        if (file.size() > 1 && file.at(1) == id)
-            return fields.at(0);
+        const std::optional<QStringList> file = splitter.SplitList(fields->at(1));
+        if (file && file->size() > 1 && file->at(1) == id)
+            return fields->at(0);
     }
     return {};
 }
+
+const char kUnreadableTable[] = "Language table cannot be read";
+const char kUnreadablePrompts[] = "PROMPTS variable cannot be read";
 
 // Marks the items of the language list that name a language of the
 // table; the list's notices (no table, an unknown id) and a stored name
@@ -183,30 +184,39 @@ bool CGroupsPpg::OnInitDialog()
 void CGroupsPpg::readPromptLanguages()
 {
     const CTclList splitter;
-    QStringList files;
-    splitter.SplitList(variable(*Sheet().Channel(), "sys_prompt_files"), files);
+    // A list that cannot be read is said, and offers no language; the
+    // box's own stays as it is.
+    const QString prompts = variable(*Sheet().Channel(), "sys_prompt_files");
+    const std::optional<QStringList> files = splitter.SplitList(prompts);
+    m_promptFilesUnreadable = !files;
+    if (!files)
+        TellUnreadableList(QStringLiteral("sys_prompt_files"), prompts, ListHolder::Server);
     m_promptLanguages.clear();
-    for (const QString &file : std::as_const(files)) {
-        QStringList fields;
-        splitter.SplitList(file, fields);
-        if (fields.size() > 1 && !m_promptLanguages.contains(fields.at(1)))
-            m_promptLanguages.append(fields.at(1));
+    QSet<QString> listed;
+    for (const QString &file : files.value_or(QStringList())) {
+        const std::optional<QStringList> fields = splitter.SplitList(file);
+        if (fields && fields->size() > 1 && !listed.contains(fields->at(1))) {
+            listed.insert(fields->at(1));
+            m_promptLanguages.append(fields->at(1));
+        }
     }
     m_multiLanguage = m_promptLanguages.size() > 1;
-    m_languageTable = variable(*Sheet().Channel(), "sys_language_table");
+    const QString table = variable(*Sheet().Channel(), "sys_language_table");
+    m_languageTable = splitter.SplitList(table);
+    if (!m_languageTable)
+        TellUnreadableList(QStringLiteral("sys_language_table"), table, ListHolder::Server);
 }
 
 void CGroupsPpg::fillLanguages()
 {
     auto *languages = GetDlgItem<QComboBox>(IDC_LANGUAGE);
-    QStringList entries;
-    CTclList().SplitList(m_languageTable, entries);
-    if (entries.isEmpty()) {
-        languages->addItem(QStringLiteral("No language table"));
+    if (!m_languageTable || m_languageTable->isEmpty()) {
+        languages->addItem(m_languageTable ? QStringLiteral("No language table")
+                                           : QString::fromLatin1(kUnreadableTable));
         return;
     }
     for (const QString &id : std::as_const(m_promptLanguages)) {
-        const QString name = languageName(m_languageTable, id);
+        const QString name = languageName(*m_languageTable, id);
         if (name.isEmpty()) {
             languages->addItem(QStringLiteral("Unknown language ID %1").arg(id));
             continue;
@@ -247,12 +257,13 @@ void CGroupsPpg::showLanguage(CDataExchange *dx)
 QString CGroupsPpg::languageShownForEmpty() const
 {
     if (m_promptLanguages.isEmpty())
-        return QStringLiteral("No PROMPTS variable");
-    QStringList entries;
-    CTclList().SplitList(m_languageTable, entries);
-    if (entries.isEmpty())
+        return m_promptFilesUnreadable ? QString::fromLatin1(kUnreadablePrompts)
+                                       : QStringLiteral("No PROMPTS variable");
+    if (!m_languageTable)
+        return QString::fromLatin1(kUnreadableTable);
+    if (m_languageTable->isEmpty())
         return QStringLiteral("No language table");
-    const QString name = languageName(m_languageTable, m_promptLanguages.first());
+    const QString name = languageName(*m_languageTable, m_promptLanguages.first());
     return name.isEmpty() ? QStringLiteral("Unknow language") : name;
 }
 

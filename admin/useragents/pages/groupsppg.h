@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 class CGroupsPpg : public CMailboxPageBase {
     Q_OBJECT
 public:
@@ -96,8 +98,10 @@ private:
     QList<Chain> m_chains;
     // The language ids of the server's prompt files, each once, in order.
     QStringList m_promptLanguages;
-    // The "set sys_language_table" reply; empty when the server has none.
-    QString m_languageTable;
+    bool m_promptFilesUnreadable = false;
+    // The entries of "sys_language_table" (none when the server has none);
+    // nothing when the table is no list.
+    std::optional<QStringList> m_languageTable;
     bool m_multiLanguage = false;
     // The language list shows a name the administrator did not choose.
     bool m_languagePlaceholder = false;

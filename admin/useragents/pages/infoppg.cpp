@@ -388,16 +388,12 @@ void CInfoPpg::onStatisticsReply(const QString &reply)
         return;
     }
     const QString inside = text.mid(1, text.size() - 2);
-    QStringList elements;
-    CTclList().SplitList(inside, elements);
-    if (elements.size() % 2 != 0 || (elements.isEmpty() && !inside.trimmed().isEmpty())) {
+    const std::optional<QHash<QString, QString>> values = CTclList().SplitPairs(inside);
+    if (!values) {
         SetDlgItemText(IDC_QUERY_ERROR, QStringLiteral("Didn't get name/value pairs."));
         return;
     }
-    QHash<QString, QString> values;
-    for (int i = 0; i < elements.size(); i += 2)
-        values.insert(elements.at(i), elements.at(i + 1));
-    showStatistics(values);
+    showStatistics(*values);
 }
 
 void CInfoPpg::showStatistics(const QHash<QString, QString> &values)

@@ -2,12 +2,14 @@
 #include "admin/useragents/pages/integratedmsg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/dialogdefs.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -174,14 +176,23 @@ void CIntegratedMsg::readQueueCount()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The number of message queues could not be read"),
+                                         reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(reply);
         return;
     }
-    QStringList elements;
-    CTclList().SplitList(reply, elements);
-    if (elements.size() > 1)
-        m_queueCount = elements.at(1).toInt();
+    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements) {
+        AfxMessageBox(
+            QStringLiteral("The number of message queues could not be read: the server's reply cannot "
+                           "be read as a list:\n%1")
+                .arg(MessageText::Quoted(reply)));
+        return;
+    }
+    if (elements->size() > 1)
+        m_queueCount = elements->at(1).toInt();
 }
 
 void CIntegratedMsg::fillFolders()

@@ -2,6 +2,7 @@
 #include "admin/useragents/pages/mailboxoptionsppg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/mailboxpps.h"
@@ -11,6 +12,7 @@
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
@@ -231,13 +233,20 @@ void CMailboxOptionsPpg::fillCosList()
     list->addItem(PageString(IDS_PAGE_NO_COS), qlonglong(NoCos));
     const QString reply = Sheet().Channel()->Execute(
         QStringLiteral("GetUAList4Property COS %1 own NOASR").arg(TclWord(Services().mailboxRootText)));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"), reply))
+        return;
     if (IsErrorReply(reply)) {
         AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(reply));
         return;
     }
-    QStringList numbers;
-    CTclList().SplitList(reply, numbers);
-    for (const QString &text : std::as_const(numbers)) {
+    const std::optional<QStringList> numbers = CTclList().SplitList(reply);
+    if (!numbers) {
+        AfxMessageBox(
+            PageString(IDS_COS_LIST_FAILED)
+                .arg(QStringLiteral("the reply cannot be read as a list: ") + MessageText::Quoted(reply)));
+        return;
+    }
+    for (const QString &text : *numbers) {
         const std::optional<qint32> number = ParseUANumber(text);
         if (number && *number != NoCos)
             list->addItem(QString::number(*number), qlonglong(*number));
@@ -307,7 +316,8 @@ void CMailboxOptionsPpg::askSecurityCode()
     if (!alive)
         return;
     m_askingCode = false;
-    if (code && Sheet().Record().SetSecurityCode(*code, *Sheet().Channel()) &&
+    // Only a code the server took is the one to log in with from now on.
+    if (code && Sheet().Record().SetSecurityCode(*code, *Sheet().Channel()) == CUserAgent::CommitSent &&
         Sheet().Record().GetUANumber() == Services().loginMailbox && Services().rememberSecurityCode)
         Services().rememberSecurityCode(*code);
     if (focus)

@@ -6,9 +6,11 @@
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/notificationowner.h"
 #include "admin/useragents/pages/pagestrings.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
@@ -88,16 +90,11 @@ void CNotificationListCtrl::LoadTitles()
     CServerCommandChannel *channel = m_services.applicationChannel;
     if (!channel)
         return;
-    const QString list = channel->Execute(PageString(IDS_GETALIASLIST));
-    QStringList names;
-    if (!IsErrorReply(list))
-        CTclList().SplitList(list, names);
-    if (names.isEmpty())
+    const std::optional<QList<CAliasResolver::Alias>> aliases = CAliasResolver::ReadAliases(*channel);
+    if (!aliases)
         return;
-    const QList<CAliasResolver::Alias> aliases =
-        CAliasResolver::ParseBatchReply(channel->Execute(CAliasResolver::BatchScript(names)));
-    m_knownTitles.append(CAliasResolver::Resolve(m_services.notificationApps, aliases));
-    m_uiDisabledTitles.append(CAliasResolver::Resolve(m_services.tuiDisabledApps, aliases));
+    m_knownTitles.append(CAliasResolver::Resolve(m_services.notificationApps, *aliases));
+    m_uiDisabledTitles.append(CAliasResolver::Resolve(m_services.tuiDisabledApps, *aliases));
 }
 
 QString CNotificationListCtrl::EventName(int id) const
@@ -162,25 +159,33 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         return;
     }
     const CTclList splitter;
-    QStringList elements;
-    splitter.SplitList(reply, elements);
-    m_replyCount = int(elements.size());
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    if (!elements) {
+        m_replyCount = 0;
+        AfxMessageBox(
+            PageString(IDS_NOTIFICATIONS_FAILED)
+                .arg(QStringLiteral("the reply cannot be read as a list: ") + MessageText::Quoted(reply)));
+        return;
+    }
+    m_replyCount = int(elements->size());
+    const QSet<QString> knownTitles(m_knownTitles.cbegin(), m_knownTitles.cend());
     int position = 0;
-    for (const QString &element : std::as_const(elements)) {
+    for (const QString &element : *elements) {
         ++position;
-        QHash<QString, QString> fields;
-        if (!splitter.SplitPairs(element, fields) || (fields.isEmpty() && !element.trimmed().isEmpty())) {
+        const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(element);
+        if (!pairs) {
             AfxMessageBox(QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
                                          "notifications.")
                               .arg(reply)
                               .arg(position));
             return;
         }
+        const QHash<QString, QString> &fields = *pairs;
         QString title = fields.value(QStringLiteral("app"));
         const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             title = title.mid(dot + 1);
-        if (!m_knownTitles.contains(title))
+        if (!knownTitles.contains(title))
             continue;
         const QString mapId = fields.value(QStringLiteral("evMapId"));
         const int row = InsertItem(GetItemCount(), fields.value(QStringLiteral("scenario")).toInt() ==

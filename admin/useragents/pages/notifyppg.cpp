@@ -11,6 +11,7 @@
 #include "admin/useragents/pages/timeofdayedit.h"
 #include "admin/widgets/daymaskctrl.h"
 #include "platform/mfc/dataexchange.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -289,10 +292,24 @@ void CNotifyPpg::loadPortGroups()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
-    // A refusal keeps the groups known before.
+    // A refusal keeps the groups known before; so does a reply that cannot
+    // be read, which is said.
     if (IsErrorReply(reply))
         return;
-    CTclList().SplitList(reply, m_portGroups);
+    const CTclList splitter;
+    const std::optional<QStringList> groups = splitter.SplitList(reply);
+    const bool readable = groups && std::all_of(groups->cbegin(), groups->cend(), [&](const QString &group) {
+                              return splitter.SplitList(group).has_value();
+                          });
+    if (!readable) {
+        AfxMessageBox(
+            QStringLiteral("The notification port groups could not be read: the server's reply cannot "
+                           "be read as a list:\n%1")
+                .arg(MessageText::Quoted(reply)),
+            MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_portGroups = *groups;
 }
 
 void CNotifyPpg::fillLineGroups()
@@ -301,8 +318,7 @@ void CNotifyPpg::fillLineGroups()
     m_lineGroups->clear();
     const CTclList splitter;
     for (const QString &group : std::as_const(m_portGroups)) {
-        QStringList items;
-        splitter.SplitList(group, items);
+        const QStringList items = splitter.SplitList(group).value_or(QStringList());
         if (!items.isEmpty())
             m_lineGroups->addItem(items.first());
     }

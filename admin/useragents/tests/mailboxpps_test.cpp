@@ -556,6 +556,22 @@ TEST_F(EditorAgainstSimulator, OneAnswerMethodIsNamedAloneAndNoKeepsTheBox)
     EXPECT_TRUE(received("DeleteUA").isEmpty());
 }
 
+// The answer-method list is no Tcl list: whether it names the box cannot be
+// told, and that is said before the question, not skipped.
+TEST_F(EditorAgainstSimulator, AnswerMethodsThatCannotBeReadAreSaidSoBeforeDeleting)
+{
+    const QString methods = QStringLiteral("{Lobby {2012 4 Incoming}");
+    m_simulator->seed(QStringLiteral("var answer_method_list ") + TclBareWord(methods));
+    openSheet(2012);
+    m_boxes->answer({IDOK, IDNO});
+    press(CMailboxPps::IDC_DELETE);
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList({UnreadableListMessage(QStringLiteral("answer_method_list"), methods),
+                           QStringLiteral("Are you sure you want to delete mailbox 2012?")}));
+    EXPECT_TRUE(received("DeleteUA").isEmpty());
+    EXPECT_TRUE(received("ConfigSetString").isEmpty());
+}
+
 // --- reset -------------------------------------------------------------------
 
 TEST_F(EditorAgainstSimulator, ResetTakesEveryPageBackToTheClassOfServiceOnYes)

@@ -475,8 +475,7 @@ TEST_P(EditorListQuery, AnswersRecordsTheRecordReads)
 {
     const QString reply = m_session->Execute(QString::fromUtf8(GetParam()));
     ASSERT_FALSE(reply.startsWith('!')) << reply.toStdString();
-    QStringList elements;
-    m_session->ListSplitter().SplitList(reply, elements);
+    const QStringList elements = m_session->ListSplitter().SplitList(reply).value();
     ASSERT_FALSE(elements.isEmpty());
     for (const QString &element : elements) {
         const CUserAgent record(element, m_session->ListSplitter());
@@ -495,19 +494,21 @@ INSTANTIATE_TEST_SUITE_P(Queries, EditorListQuery,
 
 TEST_F(RecordAgainstSimulator, OwnListQueryAndStatisticsOfTheEditor)
 {
-    QStringList numbers;
-    m_session->ListSplitter().SplitList(m_session->Execute("GetUAList4Property COS {MB} notowned NOASR"),
-                                        numbers);
+    QStringList numbers = m_session->ListSplitter()
+                              .SplitList(m_session->Execute("GetUAList4Property COS {MB} notowned NOASR"))
+                              .value();
     EXPECT_GE(numbers.size(), 300);
     EXPECT_TRUE(numbers.contains("999"));
-    m_session->ListSplitter().SplitList(m_session->Execute("GetUAList4Property COS {MB} owned NOASR"),
-                                        numbers);
+    numbers = m_session->ListSplitter()
+                  .SplitList(m_session->Execute("GetUAList4Property COS {MB} owned NOASR"))
+                  .value();
     EXPECT_EQ(numbers, (QStringList{"10", "20", "30", "31", "40", "41", "50", "2147483647"}));
 
-    QStringList rows;
-    m_session->ListSplitter().SplitList(
-        m_session->Execute("Tcl_MailboxMessageStatReportNoASR {2000 2101 } {Mailbox m_t_msgcnt m_t_msglen}"),
-        rows);
+    const QStringList rows =
+        m_session->ListSplitter()
+            .SplitList(m_session->Execute(
+                "Tcl_MailboxMessageStatReportNoASR {2000 2101 } {Mailbox m_t_msgcnt m_t_msglen}"))
+            .value();
     EXPECT_EQ(rows, (QStringList{"Mailbox 2000 m_t_msgcnt 14 m_t_msglen 595",
                                  "Mailbox 2101 m_t_msgcnt 0 m_t_msglen 0"}));
 }

@@ -2,6 +2,8 @@
 // how they fail.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "conduit/codec/tests/scratchdir.h"
@@ -104,6 +106,28 @@ TEST_F(Code64Files, DecodeReturnsZeroForAMissingInputAndMinus1717ForAnUnwritable
     std::string in = m_dir.write("in", "Zm9v\r\n");
     EXPECT_EQ(Code64FileDecode(m_dir.file("missing").c_str(), m_dir.file("out").c_str(), 0), 0);
     EXPECT_EQ(Code64FileDecode(in.c_str(), m_dir.file("no/such/folder").c_str(), 0), -1717);
+}
+
+// On a disk full after 8 bytes of a file (the file writer's test hook):
+// nothing is returned as written, and a file of that name from before stays
+// byte for byte as it was, with nothing left beside it.
+TEST_F(Code64Files, OnAFullDiskTheOutputFromBeforeStaysAsItWas)
+{
+    const std::string before = "the output as it was";
+    const std::string in = m_dir.write("in", std::string(300, 'i'));
+    const std::string encoded = m_dir.write("encoded", before);
+    const std::string decoded = m_dir.write("decoded", before);
+    const std::string text = m_dir.write("text", "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4\r\n"); // 30 x
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
+    EXPECT_EQ(Code64FileEncode(in.c_str(), encoded.c_str(), "<<", ">>", nullptr), 0);
+    EXPECT_EQ(Code64FileDecode(text.c_str(), decoded.c_str(), 0), -1717);
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_EQ(ScratchDir::read(encoded), before);
+    EXPECT_EQ(ScratchDir::read(decoded), before);
+    int files = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(in).parent_path()))
+        ++files;
+    EXPECT_EQ(files, 4);
 }
 
 } // namespace

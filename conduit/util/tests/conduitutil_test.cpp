@@ -3,6 +3,7 @@
 // files. The cipher and the scrambler have files of their own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -167,6 +168,23 @@ TEST_F(UtilTest, FileFormsFailWhenAFileCannotBeOpenedOrTheTextIsMalformed)
     EXPECT_EQ(m_util->Code64DecodeFile(bad.c_str(), out.c_str()), CONDUIT_E_FAIL);
     EXPECT_EQ(ScratchDir::read(out), "foo"); // what came before the bad line
     EXPECT_EQ(m_util->Code64EncodeFile(nullptr, out.c_str()), CONDUIT_E_FAIL);
+}
+
+// On a disk full after 8 bytes of a file (the file writer's test hook) the
+// file forms fail, and a file of that name from before stays byte for byte.
+TEST_F(UtilTest, FileFormsOnAFullDiskLeaveTheOutputFromBeforeAsItWas)
+{
+    const std::string before = "the output as it was";
+    const std::string in = m_dir.write("in", std::string(300, 'i'));
+    const std::string text = m_dir.write("text", "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4\r\n"); // 30 x
+    const std::string out = m_dir.write("out", before);
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
+    EXPECT_EQ(m_util->Code64EncodeFile(in.c_str(), out.c_str()), CONDUIT_E_FAIL);
+    EXPECT_EQ(m_util->Code64DecodeFile(text.c_str(), out.c_str()), CONDUIT_E_FAIL);
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_EQ(ScratchDir::read(out), before);
+    ASSERT_EQ(m_util->Code64DecodeFile(text.c_str(), out.c_str()), S_OK);
+    EXPECT_EQ(ScratchDir::read(out), std::string(30, 'x'));
 }
 
 class HandleTest : public UtilTest {

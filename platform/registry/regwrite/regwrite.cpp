@@ -5,7 +5,9 @@
 //
 //     regwrite HKCU|HKCR|HKLM KEY NAME VALUE
 //
-// Exit status: 0 written, 1 usage, 2 the store refused the change.
+// Exit status: 0 written, 1 usage, 2 the store refused the change: the line
+// before this tool's own names the store's file and says why (a full disk,
+// a store that is no regular file), and the file stays as it was.
 #include "platform/registry/regkey.h"
 
 #include <QString>

@@ -4,6 +4,7 @@
 // file and key, and gives the default.
 #include "platform/registry/inifile.h"
 #include "platform/registry/profile.h"
+#include "platform/registry/storefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 
 #include <cstdlib>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,5 +224,64 @@ INSTANTIATE_TEST_SUITE_P(Values, SizeNotANumber,
                          testing::Values(NotANumber{"word", "wide"}, NotANumber{"trailing letters", "700px"},
                                          NotANumber{"past 32 bits", "99999999999"}, NotANumber{"empty", ""},
                                          NotANumber{"fraction", "700.5"}));
+
+// A settings file that is no regular file, or is longer than any store,
+// is never opened for QSettings nor written over: each read gives the
+// default at once, each change is refused, and the notices name the file
+// with why (a test that waited on the pipe or read /dev/zero would hang).
+struct NotAStore {
+    const char *name;
+    bool (*make)(const QString &path);
+    const char *reason;
+};
+
+void PrintTo(const NotAStore &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class NotAStoreFile : public HostileSettingsTest, public testing::WithParamInterface<NotAStore> {};
+
+TEST_P(NotAStoreFile, ReadsAsDefaultsWritesNothingAndIsNamedWithWhy)
+{
+    const NotAStore &c = GetParam();
+    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
+                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+        SCOPED_TRACE(s.name);
+        const QString path = storePath(s.file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(c.make(path));
+        g_warnings.clear();
+
+        EXPECT_EQ(s.profile.GetProfileString("Login", "Host", "<default>"), "<default>");
+        EXPECT_EQ(s.profile.GetProfileInt("66", "CX", 640), 640);
+        EXPECT_FALSE(s.profile.WriteProfileString("Login", "User", "admin"));
+        EXPECT_FALSE(s.profile.WriteProfileInt("66", "CX", 700));
+        EXPECT_EQ(s.profile.GetProfileString("Login", "User", "<default>"), "<default>");
+
+        const QString refused = "The settings file " + path + " is not read: " + c.reason +
+                                ". Its settings take their defaults.";
+        const QString notWritten = "The file " + path + " could not be written: " + c.reason + ".";
+        EXPECT_EQ(g_warnings.count(refused), 1) << g_warnings.join('\n').toStdString();
+        EXPECT_EQ(g_warnings.count(notWritten), 1) << g_warnings.join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() < StoreFolder::MaxFileSize)
+            << "the file was written over";
+        QFile::remove(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAStoreFile,
+    testing::Values(
+        NotAStore{"named pipe", [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+                  "it is a named pipe, not a regular file"},
+        NotAStore{"link to /dev/zero", [](const QString &p) { return QFile::link("/dev/zero", p); },
+                  "it is a character device, not a regular file"},
+        NotAStore{"oversized",
+                  [](const QString &p) {
+                      QFile file(p);
+                      return file.open(QIODevice::WriteOnly) && file.resize(StoreFolder::MaxFileSize + 1);
+                  },
+                  "it is 4194305 bytes long, more than the 4194304 it may hold"}));
 
 } // namespace

@@ -100,18 +100,11 @@ void liftMemoryLimit()
     setrlimit(RLIMIT_AS, &space);
 }
 
-// The pipe size an unprivileged process may ask for by default.
-constexpr int kResultPipeBytes = 1024 * 1024;
-
 // The result goes to a descriptor of its own: what the script might write
 // to the standard output cannot be taken for it.
 int takeStandardOutput()
 {
     const int result = dup(STDOUT_FILENO);
-    // admin reads its end of the pipe as its events allow; a wider pipe
-    // takes a result of megabytes in fewer turns. Left as it is where the
-    // system does not allow it.
-    fcntl(result, F_SETPIPE_SZ, kResultPipeBytes);
     const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
     dup2(nowhere, STDOUT_FILENO);
     close(nowhere);

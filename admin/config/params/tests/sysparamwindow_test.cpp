@@ -153,6 +153,20 @@ TEST_F(SysParamWindowTest, AnErrorReplyToTheHideListHidesNothing)
         EXPECT_TRUE(name.startsWith("sys_"));
 }
 
+TEST_F(SysParamWindowTest, AHideListThatIsNoListHidesNothingAndIsSaidToBeUnreadable)
+{
+    m_server->seed("var hide_list \"sys_tmo_menu \\{sys_default_language\"");
+    reconnect();
+    m_boxes->answer(IDOK);
+    open();
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"The value of hide_list is not a Tcl list, so its elements cannot be shown or changed here:\n"
+                          "sys_tmo_menu {sys_default_language\nIt is kept as the server holds it. Correct it in System "
+                          "Parameters."});
+    EXPECT_EQ(grid()->rowCount(), m_window->GetDocument()->ParamNames().size());
+    EXPECT_TRUE(names().contains("sys_tmo_menu"));
+}
+
 TEST_F(SysParamWindowTest, ARefusedValueGoesBackAndAnAcceptedOneIsSavedWithCtrlS)
 {
     m_server->seed("var sys_rings_no_answer 4\nvar meta_sys_rings_no_answer {view 1 type int}");
@@ -246,7 +260,7 @@ TEST_F(SysParamWindowTest, AListValueIsEditedInElementValues)
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(m_dialogs.pending(), 0);
     EXPECT_EQ(m_window->GetDocument()->Values().value("sys_holiday_prompts"),
-              QStringLiteral("holiday2.vox holiday1.vox "));
+              QStringLiteral("holiday2.vox holiday1.vox"));
     EXPECT_TRUE(m_window->GetDocument()->IsModified());
 }
 
@@ -284,9 +298,10 @@ TEST_F(SysParamWindowTest, AListValueOpenedAndClosedWithoutAnEditIsWrittenAsItSt
         EXPECT_EQ(m_dialogs.pending(), c.opens ? 0 : 1);
         ASSERT_EQ(m_boxes->texts().size(), shown + (c.opens ? 0 : 1));
         if (!c.opens) {
-            EXPECT_TRUE(m_boxes->texts().last().startsWith(
-                "The value of sys_holiday_prompts is not a Tcl list, so its elements cannot be shown:\na {b}c\n"))
-                << m_boxes->texts().last().toStdString();
+            EXPECT_EQ(m_boxes->texts().last(),
+                      "The value of sys_holiday_prompts is not a Tcl list, so its elements cannot be shown or changed "
+                      "here:\na {b}c\nIt is kept as the server holds it. Correct it in System Parameters: remove "
+                      "the parameter and add it again with a corrected value.");
         }
         EXPECT_EQ(m_window->GetDocument()->Values().value("sys_holiday_prompts"), before);
         EXPECT_EQ(grid()->item(rowOf("sys_holiday_prompts"), 1)->text(), before);
@@ -447,7 +462,7 @@ TEST_F(SysParamWindowTest, ElementValuesDropsAnEmptiedRowAndMovesOnlyWithinTheLi
         QTest::mouseClick(d->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_strList, QStringLiteral("a "));
+    EXPECT_EQ(dialog.m_strList, QStringLiteral("a"));
 }
 
 TEST_F(SysParamWindowTest, AHelpScriptThatTriesExecIsReportedAndStartsNothing)
@@ -775,17 +790,59 @@ TEST_F(SysParamWindowTest, FiftyThousandParametersAreListed)
     EXPECT_EQ(shown, sorted);
 }
 
-TEST(ElementValuesJoinTest, JoinsRowsAsAListThatReadsBackTheSame)
+// Element Values changes the elements edited and nothing else: the others
+// keep their spelling and the blanks around them, and an element typed is
+// written as a word that reads back as typed.
+TEST_F(SysParamWindowTest, ElementValuesChangesOnlyTheElementsEdited)
 {
     struct Case {
-        QStringList elements;
-        QString joined;
+        const char *name;
+        int row;            // the row typed into, 0 for none
+        const char *typed;  // into that row
+        int moved;          // the row moved up, 0 for none
+        const char *written;
     } const cases[] = {
-        {{"a", "b"}, "a b "},     {{"a", "b c"}, "{a} {b c} "}, {{}, ""},
-        {{"a}", "b"}, "a\\} b "}, {{"x y", "{"}, "{x y} \\{ "},
+        {"edited", 1, "uno", 0, "uno  {two three} {} \"four five\" \u00dcn\u00ef"},
+        {"edited-blank", 4, "4 5", 0, "one  {two three} {} {4 5} \u00dcn\u00ef"},
+        {"moved", 0, "", 2, "{two three} one {} \"four five\" \u00dcn\u00ef"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(CElementValuesDlg::JoinElements(c.elements), c.joined);
+    const QString seeded = QStringLiteral("one  {two three} {} \"four five\" \u00dcn\u00ef");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->seed(QStringLiteral("var sys_holiday_prompts {%1}").arg(seeded));
+        reconnect();
+        open();
+        ASSERT_EQ(m_window->GetDocument()->Values().value("sys_holiday_prompts"), seeded);
+        m_dialogs.on<CElementValuesDlg>([&c](CElementValuesDlg *dialog) {
+            CSpreadSheet *rows = dialog->Grid();
+            if (c.row > 0) {
+                rows->setCurrentCell(c.row - 1, 0);
+                rows->editItem(rows->item(c.row - 1, 0));
+                auto *edit = rows->findChild<QLineEdit *>();
+                ASSERT_NE(edit, nullptr);
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            if (c.moved > 0) {
+                rows->setCurrentCell(c.moved - 1, 0);
+                QTest::mouseClick(dialog->GetDlgItem<QPushButton>(CElementValuesDlg::IDC_MOVE_UP), Qt::LeftButton);
+            }
+            saveShot(dialog, QStringLiteral("sysparams_elements_%1.png").arg(QLatin1String(c.name)));
+            QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
+        });
+        const QRect cell = grid()->visualItemRect(grid()->item(rowOf("sys_holiday_prompts"), 1));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(m_dialogs.pending(), 0);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+        const QString written = QString::fromUtf8(c.written);
+        EXPECT_TRUE(m_server->commandTexts().join('|').contains(
+            QStringLiteral("ConfigSetString sys_holiday_prompts {%1} 1").arg(written)))
+            << m_server->commandTexts().join('|').toStdString();
+        delete m_window;
+    }
 }
 
 } // namespace

@@ -73,11 +73,19 @@ void checkHolidays(const QString &text)
     REQUIRE(fixedAgain.Items() == fixed.Items() && yearlyAgain.Items() == yearly.Items());
 }
 
-// A depot line of a voice port: the line written back reads as the same port.
+// A depot line of a voice port: the line written back reads as the same
+// port; a line that is no list goes back as it came, whatever was edited.
 void checkVoicePortLine(const QString &line)
 {
     const VoicePortRecord record = CVoicePortList::ParseLine(line);
     const QString written = CVoicePortList::FormatLine(record);
+    if (!record.readable) {
+        VoicePortRecord edited = record;
+        edited.extension = QStringLiteral("3003");
+        edited.answerMethod = QStringLiteral("Day");
+        REQUIRE(written == line && CVoicePortList::FormatLine(edited) == line);
+        return;
+    }
     const VoicePortRecord again = CVoicePortList::ParseLine(written);
     REQUIRE(again.extension == record.extension && again.answerMethod == record.answerMethod &&
             again.rest == record.rest);

@@ -10,11 +10,13 @@
 
 namespace {
 
-// The record without the server's own spelling of its values.
+// The record without the server's own spelling of its values (nor which
+// of them could not be read).
 IntegrationGroupRecord pageFields(IntegrationGroupRecord record)
 {
     record.serverValues.clear();
     record.loadedValues.clear();
+    record.unreadableValues.clear();
     return record;
 }
 
@@ -33,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     REQUIRE(written.size() == IntegrationValues::ServerValueCount);
     if (values.size() == IntegrationValues::ServerValueCount)
         REQUIRE(written == values);
+    // A value that is no list goes back as it came, whatever the page set.
+    IntegrationGroupRecord edited = record;
+    edited.integrationPatterns.fill(QStringLiteral("1r"));
+    edited.smdiPatterns.fill(QStringLiteral("2r"));
+    edited.smdiPortName = QStringLiteral("COM9");
+    const QStringList editedValues = IntegrationValues::ToServerValues(edited);
+    for (int value : record.unreadableValues)
+        REQUIRE(editedValues.at(value - 1) == values.value(value - 1));
 
     // What the page writes of its own reads back as what the page shows and
     // goes back as it is; only the empty pattern rows close up.

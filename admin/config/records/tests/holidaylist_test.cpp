@@ -90,6 +90,10 @@ TEST(HolidayTextTest, WhatWasNotChangedKeepsItsOrderAndSpelling)
         {"7/4 12/25 7/4", {HolidayRecord::Make(4, 7, 0)}, {}, "12/25"},
         // Added and removed again: as read.
         {"7/4  12/25", {newYear}, {newYear}, "7/4  12/25"},
+        // A word that ends in a backslash can stand only last: once a
+        // holiday follows it, it is spelled so that it reads the same.
+        {"x\\", {}, {newYear}, "x\\\\ 1/1"},
+        {"12/25 x\\", {HolidayRecord::Make(25, 12, 0)}, {newYear}, "x\\\\ 1/1"},
     };
     for (const KeepingCase &c : cases) {
         CHolidayList fixed;

@@ -35,9 +35,7 @@ TEST(IntegrationValuesTest, PatternsBeyondTheRowsSurviveASave)
     EXPECT_EQ(record.moreIntegrationPatterns, (QStringList{"25r", "26r", "27r", "28r", "29r", "30r"}));
     const QStringList saved = IntegrationValues::ToServerValues(record);
     EXPECT_EQ(saved[5], serverValues()[5]);
-    QStringList smdi;
-    CTclList().SplitList(saved[6], smdi);
-    EXPECT_EQ(smdi, QStringList{"MD{b"}); // quoted as a list element
+    EXPECT_EQ(CTclList().SplitList(saved[6]), QStringList{"MD{b"}); // quoted as a list element
 }
 
 TEST(IntegrationValuesTest, ReadsTheLineProtocolTransferAndDialCodes)

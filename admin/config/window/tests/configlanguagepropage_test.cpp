@@ -233,19 +233,11 @@ class ElementValuesDlgTest : public ConfigPageTestBase {};
 
 TEST_F(ElementValuesDlgTest, ElementsWithBlanksAndBracesComeBackAsTheyWere)
 {
-    const struct {
-        const char *in;
-        const char *out;
-    } cases[] = {{"a {b c}", "{a} {b c} "}, {"a b", "a b "}, {"x\\{y z\\\\", "x\\{y z\\\\ "}, {"", ""}};
-    for (const auto &c : cases) {
-        CElementValuesDlg dialog(nullptr, c.in);
+    for (const char *in : {"a {b c}", "a b", "x\\{y z\\\\", "", " a  \"b c\"  {} "}) {
+        CElementValuesDlg dialog(nullptr, in);
         m_dialogs.on<CElementValuesDlg>([](CElementValuesDlg *d) { ConfigPageTestBase::click(d, IDOK); });
         ASSERT_EQ(dialog.DoModal(), IDOK);
-        EXPECT_EQ(dialog.m_strList, c.out) << c.in;
-        QStringList before, after;
-        CTclList().SplitList(c.in, before);
-        CTclList().SplitList(dialog.m_strList, after);
-        EXPECT_EQ(after, before) << c.in;
+        EXPECT_EQ(dialog.m_strList, QString::fromUtf8(in));
     }
 }
 
@@ -265,7 +257,7 @@ TEST_F(ElementValuesDlgTest, MovesEmptiedCellsAndTheEnds)
         ConfigPageTestBase::click(d, IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_strList, "c b ");
+    EXPECT_EQ(dialog.m_strList, "c b");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "admin/config/window/configholidayspropage.h"
 #include "admin/config/window/configivrhostspropage.h"
 #include "admin/config/window/tests/configpagestestbase.h"
+#include "admin/tcl/tcllist.h"
 
 #include "admin/widgets/spreadsheetex.h"
 
@@ -138,6 +139,20 @@ TEST_F(HolidaysPageTest, RemovingAndAddingKeepEveryOtherWordInItsPlaceAndSpellin
     // 07/04 goes with the tab before it; the new day comes last.
     EXPECT_TRUE(batch().contains(setLine("holidays", "{  {12/25}  1/1/2030 {} x/1 12/24/2030}")))
         << batch().toStdString();
+}
+
+// A word may end in a backslash only at the end of the list: the holiday
+// added after it must not join it.
+TEST_F(HolidaysPageTest, AWordEndingInABackslashStaysItselfWhenAHolidayIsAddedAfterIt)
+{
+    openSheet(QStringLiteral("var holidays \"7/4 x\\\\\""));
+    ASSERT_EQ(serverValue(QStringLiteral("holidays")), QStringLiteral("7/4 x\\"));
+    auto *page = showPage<CConfigHolidaysPropPage>();
+    page->Picker()->setDate(QDate(2030, 5, 1));
+    m_boxes->answer(IDYES);
+    click(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_ADD));
+    apply();
+    EXPECT_EQ(CTclList().SplitList(serverValue(QStringLiteral("holidays"))), (QStringList{"7/4", "x\\", "5/1"}));
 }
 
 TEST_F(HolidaysPageTest, AListThatIsNoTclListIsSaidToBeUnreadableAndNotEdited)

@@ -14,9 +14,11 @@
 
 #include "admin/widgets/spreadsheetex.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -303,6 +305,47 @@ TEST_F(IntegrationPagesTest, SwitchTypesAreSavedToTheirFolderAndAppliedToAnother
     EXPECT_TRUE(batch().contains(setLine("Default_pbx_switch_type", "{My_Switch}"))) << batch().toStdString();
     EXPECT_TRUE(batch().contains(setLine("Default_pbx_integration_timeout", "{2500}")));
     EXPECT_TRUE(batch().contains(setLine("Default_pbx_dl_prefix", "{9}")));
+}
+
+// Saving over a switch type on a disk that takes no more than 16 bytes of a
+// file (the file writer's test hook): the page says which file could not
+// be written and why, and the switch type stays byte for byte as it was.
+TEST_F(IntegrationPagesTest, ASwitchTypeSavedOnAFullDiskStaysAsItWasAndTheReasonIsTold)
+{
+    const QString path = switchTypePath(QStringLiteral("My_Switch.pbx"));
+    ASSERT_TRUE(QDir().mkpath(CSwitchTypeFile::Folder()));
+    const QByteArray before = "My_Switch\r\n2500\r\nthe switch type as it was\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(before), before.size());
+    }
+    openSheet(kTwoGroups);
+    auto *page = showPage<Integration>();
+    chooseGroup(page, QStringLiteral("Alpha"));
+    m_dialogs.on<CSwitchTypeDlg>([](CSwitchTypeDlg *dialog) {
+        auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QStringLiteral("My Switch"));
+        QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    m_boxes->answer({IDYES, IDOK});
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "16", 1);
+    typeInto(page->GroupsGrid(), 2, Integration::SwitchTypeRow,
+             QStringLiteral("<Create/Save/Delete Switch Type>"));
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    EXPECT_EQ(m_boxes->texts(),
+              (QStringList{"You entered 'My_Switch' switch type which already exists on your local hard drive. Do "
+                           "you want to replace it?",
+                           "Error in opening file. Switch type settings can not be saved. (The file " + path +
+                               " could not be written: No space left on device. It is kept as it was.)"}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(CSwitchTypeFile::Folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("My_Switch.pbx")});
 }
 
 TEST_F(IntegrationPagesTest, SerialResourcesKeepAPhoneNumberWithBlanksAndConflictsAreTold)

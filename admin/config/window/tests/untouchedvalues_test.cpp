@@ -91,7 +91,7 @@ void dropTheDigitalLineOfPbx09(EveryPageWriteBackTest &test)
     EXPECT_EQ(page->Group(9).smdiPortName, QStringLiteral("COM2"));
 }
 
-const UntouchedCase kCases[] = {
+const UntouchedCase kUntouchedCases[] = {
     {"PortWithAnUnlistedMethodKeepsIt", QStringLiteral("var Line2 {2002 Ghost}"), changePortFive, kPortFiveOnly},
     {"RespelledLinesStayAsTheServerHoldsThem", QStringLiteral("var Line1 {2001  Night}\nvar Line3 {{2003} Weekend}"),
      changePortFive, kPortFiveOnly},
@@ -144,7 +144,7 @@ TEST_P(UntouchedValuesTest, OnlyTheChangedItemIsSet)
         << boxes().texts().last().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, UntouchedValuesTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Faults, UntouchedValuesTest, testing::ValuesIn(kUntouchedCases),
                          [](const testing::TestParamInfo<UntouchedCase> &info) { return info.param.name; });
 
 } // namespace

@@ -175,7 +175,8 @@ TEST_F(ConfigWizardTest, UpdateWritesWhatWasTypedAndBackThenNextWritesAgain)
 TEST_F(ConfigWizardTest, ARefusedUpdateStaysOnItsStep)
 {
     m_server->refuseVariable("Line7");
-    m_boxes->answer(IDOK);
+    // The refusal; then Cancel asks before dropping what was not stored.
+    m_boxes->answer({IDOK, IDOK});
     const int result = run([&](CConfigWizardPropSheet *wizard) {
         click(wizard, ID_WIZNEXT);
         click(wizard, ID_WIZNEXT);
@@ -190,10 +191,11 @@ TEST_F(ConfigWizardTest, ARefusedUpdateStaysOnItsStep)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(m_written);
-    ASSERT_EQ(m_boxes->texts().size(), 1);
+    ASSERT_EQ(m_boxes->texts().size(), 2);
     EXPECT_EQ(m_boxes->texts()[0], "Server reported error while updating configuration 'Line7'.\n\n"
                                    "Not stored: Line7.\nStored: none.\n\nWhat was not stored stays in the "
                                    "window: correct it or write it again.");
+    EXPECT_EQ(m_boxes->texts()[1], "Discard changes?");
 }
 
 // Every variable the batches set, with the value as sent.
@@ -494,8 +496,7 @@ TEST_F(ConfigWizardTest, OpeningTellsOfAResourceOnASerialPortThatIsAnSmdiLink)
     server.SetChannel(m_session.get());
     QString link;
     ASSERT_TRUE(server.FetchVariable("PBX01_pbx_smdi_port", link));
-    QStringList fields;
-    CTclList().SplitList(link, fields);
+    const QStringList fields = CTclList().SplitList(link).value_or(QStringList());
     ASSERT_FALSE(fields.value(0).isEmpty()) << "the demo data's first group has an SMDI link";
     m_session->Execute("ConfigSetString serialports " + TclWord("{" + fields[0] + " Pager}"));
     reconnect();
@@ -543,7 +544,8 @@ TEST_F(ConfigWizardTest, HolidayStepAddsWithoutMarkingTheStepOrMovingTheFocus)
 TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndKeepsTheRingsAsTyped)
 {
     QString group;
-    m_boxes->answer({IDOK, IDOK});
+    // The two refusals; then Cancel asks before dropping the rings typed.
+    m_boxes->answer({IDOK, IDOK, IDOK});
     run([&](CConfigWizardPropSheet *wizard) {
         toStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
         CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
@@ -570,7 +572,8 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndKeepsTheRing
               QStringList({"Invalid Telephone System Group ID 'No such'. Try to enter or select a Telephone System "
                            "Group ID from the list after closing this message box.",
                            "Invalid Telephone System Group ID 'PBX99'. Try to enter or select a Telephone System "
-                           "Group ID from the list after closing this message box."}));
+                           "Group ID from the list after closing this message box.",
+                           "Discard changes?"}));
 }
 
 } // namespace
@@ -579,7 +582,7 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndKeepsTheRing
 static QString unreadableMessage(const QString &name, const QString &value)
 {
     return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
-                          "It is kept as the server holds it. Correct it in System Parameters.")
+                          "It is kept as the server holds it. Correct it in a TCL Session (Tools menu).")
         .arg(name, value);
 }
 

@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -265,6 +266,28 @@ TEST_F(ReportsDatabaseTest, ARebuildThatFailsLeavesTheFileAsItWasAndNoCopy)
     info.CloseDatabase();
     EXPECT_EQ(ReportFileBytes(path()), before);
     EXPECT_TRUE(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).isEmpty());
+}
+
+// On a disk that takes no more than 1 KiB of a new file (the file writer's
+// test hook) no copy can be kept whole: nothing is built afresh, no copy or
+// part of one is left, and the object stays closed, so that a run that
+// would empty the newer program's table finds nothing open to write to.
+TEST_F(ReportsDatabaseTest, ACopyThatCannotBeKeptLeavesTheFileAsItWasAndNothingOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(path()));
+    const QByteArray before = ReportFileBytes(path());
+    CMailboxInfoTable info(path(), 1, 100);
+    setenv("VERBANTA_TEST_DISK_FULL_AFTER", "1024", 1);
+    EXPECT_FALSE(info.EnsureTable());
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_TRUE(info.LastError().contains("could not be written: No space left on device.\nNothing was changed."))
+        << info.LastError().toStdString();
+    EXPECT_FALSE(info.IsOpen());
+    EXPECT_FALSE(info.BeginRun());
+    EXPECT_FALSE(info.PurgeTable());
+    EXPECT_EQ(ReportFileBytes(path()), before);
+    EXPECT_EQ(ReportRows(path(), "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Reports.MDB"});
 }
 
 TEST_F(ReportsDatabaseTest, ABusyFileIsWaitedForAndItsTablesKept)

@@ -5,6 +5,7 @@
 #include "admin/reports/reportengine.h"
 #include "admin/reports/templates/addtemplatenamedlg.h"
 #include "admin/reports/templates/reporttemplatefile.h"
+#include "admin/reports/templates/reporttemplatekind.h"
 #include "admin/reports/templates/rptamistemplate.h"
 #include "admin/reports/templates/rptmbtemplate.h"
 #include "admin/reports/templates/vpimtemplate.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -335,5 +337,54 @@ TEST_F(TemplateEditorTest, TheVpimEditorWritesVpimTemplates)
     EXPECT_EQ(records[3].key, "VpimEnable");
     EXPECT_EQ(records[2].column, 2);
 }
+
+// Each editor saving over its template on a disk that takes only half of
+// it (the file writer's test hook): the editor stays open with its
+// columns, says which file could not be written and why, and the template
+// stays byte for byte as it was, so Generate Reports still reads it.
+class TemplateOnAFullDisk : public TemplateEditorTest, public testing::WithParamInterface<const char *> {
+public:
+    template <class Editor> void saveOnAFullDisk()
+    {
+        const QString name = QStringLiteral("Basic.") + GetParam();
+        std::vector<int> columns(CReportTemplateKinds::ColumnsOf(GetParam()).size(), 0);
+        columns[0] = 1;
+        QString error;
+        ASSERT_TRUE(CReportTemplateFile::Write(file(name), CReportTemplateKinds::ColumnsOf(GetParam()), columns, error));
+        const QByteArray before = contents(name);
+        m_boxes->answer({IDYES, IDOK});
+        const int result = runModal<Editor>([&](Editor &editor) {
+            setColumns({1, 2});
+            setenv("VERBANTA_TEST_DISK_FULL_AFTER", QByteArray::number(before.size() / 2).constData(), 1);
+            click(IDOK);
+            unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(field(1)->text(), "2");
+        });
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(m_boxes->texts(),
+                  (QStringList{"File '" + name + "' exists.  Do you want to overwrite it? ",
+                               "The file " + file(name) +
+                                   " could not be written: No space left on device. It is kept as it was."}));
+        EXPECT_EQ(contents(name), before);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QList<ReportTemplateRecord> records;
+        EXPECT_TRUE(CReportTemplateFile::Read(file(name), int(columns.size()), records, error)) << error.toStdString();
+    }
+};
+
+TEST_P(TemplateOnAFullDisk, KeepsTheEditorOpenSaysWhyAndLeavesTheTemplateAsItWas)
+{
+    const QByteArray extension = GetParam();
+    if (extension == "ams")
+        saveOnAFullDisk<CRptAmisTemplate>();
+    else if (extension == "vmb")
+        saveOnAFullDisk<CRptMbTemplate>();
+    else
+        saveOnAFullDisk<CVpimTemplate>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, TemplateOnAFullDisk, testing::Values("ams", "vmb", "vpm"),
+                         [](const auto &info) { return std::string(info.param); });
 
 } // namespace

@@ -61,10 +61,10 @@ protected:
     }
     QString property(int number, const QString &name) const
     {
-        QStringList info;
-        CTclList().SplitList(
-            m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)), info);
-        return info.value(1);
+        return CTclList()
+            .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)))
+            .value()
+            .value(1);
     }
     void closeList(CUserAgentListDlg *dialog)
     {

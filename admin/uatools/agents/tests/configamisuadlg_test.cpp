@@ -149,8 +149,10 @@ TEST_F(ConfigAmisUADlgTest, ModifyEditsTheAgentAndShowsItsNewComment)
         EXPECT_EQ(received("UpdateUA").size(), 1);
         EXPECT_EQ(received("GetUAPropertyInfo"), QStringList{"GetUAPropertyInfo 500 &Comment"});
         EXPECT_EQ(dialog->List()->findItems("500", Qt::MatchExactly).first()->text(1), value);
-        QStringList info;
-        CTclList().SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo 500 &Comment")), info);
+        const QStringList info =
+            CTclList()
+                .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo 500 &Comment")))
+                .value();
         EXPECT_EQ(info.value(1), value);
     }
     closeByButton(dialog);
@@ -204,9 +206,10 @@ TEST_F(ConfigAmisUADlgTest, ANodeListThatIsNoListIsNotWrittenAndTheUserIsTold)
                                      "var sys_remote_amis_node_list \"500 \\{501\""));
     m_boxes->answer({IDOK, IDYES, IDOK});
     QPointer<CConfigAmisUADlg> dialog = open("AMIS_GATEWAY");
-    const QString told = QStringLiteral("The value of sys_remote_amis_node_list is not a Tcl list, so the AMIS "
-                                        "gateways could not be entered in it:\n500 {501\n"
-                                        "It is kept as the server holds it. Correct it in System Parameters.");
+    const QString told =
+        QStringLiteral("The value of sys_remote_amis_node_list is not a Tcl list, so its elements "
+                       "cannot be shown or changed here:\n500 {501\n"
+                       "It is kept as the server holds it. Correct it in System Parameters.");
     EXPECT_EQ(m_boxes->texts(), QStringList{told});
     // Deleting a gateway leaves it alone too, and says so again.
     select(dialog, "501");

@@ -134,8 +134,7 @@ TEST_P(TemplateParameters, AddsTheTemplateWithItsParameterAsOneWord)
               IDOK);
     EXPECT_EQ(aliasChanges(), QStringList{c.sent});
     EXPECT_EQ(m_added, c.name);
-    QStringList stored;
-    CTclList().SplitList(alias(c.name), stored);
+    const QStringList stored = CTclList().SplitList(alias(c.name)).value();
     EXPECT_EQ(stored, (QStringList{c.name, "Beeper", c.parameter}));
 }
 
@@ -151,7 +150,8 @@ class RefusedNames : public AliasDialogs, public testing::WithParamInterface<con
 TEST_P(RefusedNames, RefusesANameWithABlankOrOneTakenBeforeSendingAnything)
 {
     const QString name = GetParam();
-    m_boxes->answer(IDOK);
+    // The refusal; then Cancel asks before dropping the application chosen.
+    m_boxes->answer({IDOK, IDOK});
     EXPECT_EQ(runTemplate(QString(), CTemplateDlg::ModeAdd,
                           [&](CTemplateDlg *d) {
                               type(edit(d, CAliasEditDlg::IDC_NAME), name);
@@ -164,7 +164,7 @@ TEST_P(RefusedNames, RefusesANameWithABlankOrOneTakenBeforeSendingAnything)
         name == "Night Shift"
             ? QStringLiteral("Invalid name.  Please reenter the template name")
             : QStringLiteral("The name '%1' already exists. Please enter a new name.").arg(name);
-    EXPECT_EQ(m_boxes->texts(), QStringList{expected});
+    EXPECT_EQ(m_boxes->texts(), (QStringList{expected, "Discard changes?"}));
     EXPECT_TRUE(aliasChanges().isEmpty());
     // Operator is still the IVR alias it was.
     EXPECT_EQ(alias("Operator"), "Operator Transfer 0");
@@ -212,7 +212,8 @@ TEST_F(AliasDialogs, ARefusedEditPutsTheOldTemplateBack)
                       "if {$target eq {Phone}} {error {AddAlias !ERROR Phone takes no templates}}\n"
                       "_AddAlias $name $target $param}}");
     connectSession();
-    m_boxes->answer(IDOK);
+    // The refusal; then Cancel asks before dropping the edit.
+    m_boxes->answer({IDOK, IDOK});
     EXPECT_EQ(runTemplate("Beeper", CTemplateDlg::ModeEdit,
                           [](CTemplateDlg *d) {
                               pick(applications(d), "Phone");
@@ -225,8 +226,9 @@ TEST_F(AliasDialogs, ARefusedEditPutsTheOldTemplateBack)
               IDCANCEL);
     EXPECT_EQ(aliasChanges(),
               (QStringList{"RemoveAlias Beeper", "AddAlias Beeper Phone x", "AddAlias Beeper Pager {}"}));
-    ASSERT_EQ(m_boxes->texts().size(), 1);
+    ASSERT_EQ(m_boxes->texts().size(), 2);
     EXPECT_TRUE(m_boxes->texts().first().contains("Phone takes no templates"));
+    EXPECT_EQ(m_boxes->texts().last(), "Discard changes?");
     EXPECT_EQ(alias("Beeper"), "Beeper Pager {}");
 }
 
@@ -255,8 +257,11 @@ TEST_P(HeldAliasCommands, ACancelledWaitIsToldAndNothingIsPutBack)
     m_session->Connect(CLoginCredentials{m_simulator->host(), "Cardomel", "Cardomel"});
     m_simulator->clearLog();
     m_simulator->delayNextReply(5000, QString::fromLatin1(GetParam().word));
-    m_boxes->answer(IDOK);
     const bool readHeld = GetParam().sent.isEmpty();
+    // What is told; after an edit, Cancel asks before dropping it.
+    m_boxes->answer(IDOK);
+    if (!readHeld)
+        m_boxes->answer(IDOK);
     m_dialogs.on<CIvrAliasDlg>([readHeld](CIvrAliasDlg *d) {
         EXPECT_EQ(d->GetDlgItem(IDOK)->isEnabled(), !readHeld);
         if (!readHeld) {
@@ -270,7 +275,10 @@ TEST_P(HeldAliasCommands, ACancelledWaitIsToldAndNothingIsPutBack)
     CIvrAliasDlg dialog(*m_session, *m_session, nullptr, "Operator", CIvrAliasDlg::ModeEdit);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(administrator.cancelled(), 1);
-    EXPECT_EQ(m_boxes->texts(), QStringList{QString::fromUtf8(GetParam().told)});
+    QStringList told{QString::fromUtf8(GetParam().told)};
+    if (!readHeld)
+        told.append("Discard changes?");
+    EXPECT_EQ(m_boxes->texts(), told);
     EXPECT_EQ(aliasChanges(), GetParam().sent);
 }
 

@@ -7,6 +7,8 @@
 // the middle and the rights refusal.
 #include "admin/testsupport/uatoolstestbase.h"
 
+#include "admin/res/adminstrings.h"
+#include "admin/tcl/tclword.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/uatools/ranges/deleteprogressdlg.h"
 #include "admin/uatools/ranges/deleteuseragentsdlg.h"
@@ -127,6 +129,20 @@ TEST_F(DeleteDialog, ListsOnlyDeletedGreetingUserAgentsAndReadsTheAnswerMethodsO
               QStringLiteral("Deleted 2 user agents. \nOne user agent could not be deleted.\n\n"
                              "Answer methods use the following\nUserAgents as Greeting User Agents.\n"
                              "Please reassign the Greeting User Agents:\n2000 "));
+}
+
+TEST_F(DeleteDialog, AnAnswerMethodListThatCannotBeReadIsSaidInTheSummary)
+{
+    const QString methods = QStringLiteral("{Sales {2000 4 Incoming}");
+    ASSERT_FALSE(m_session->Execute(QStringLiteral("ConfigSetString answer_method_list ") + TclWord(methods))
+                     .startsWith('!'));
+    m_simulator->clearLog();
+    m_boxes->answer(IDYES);
+    const Run run = remove(QStringLiteral("2000"));
+    EXPECT_FALSE(exists(2000));
+    EXPECT_EQ(run.summary, QStringLiteral("Deleted one user agent.\n") +
+                               UnreadableListMessage(QStringLiteral("answer_method_list"), methods));
+    EXPECT_TRUE(received(QStringLiteral("ConfigSetString")).isEmpty());
 }
 
 TEST_F(DeleteDialog, AsksForAndDeletesANumberNamedTwiceOnce)

@@ -1,11 +1,13 @@
 // Feeds an arbitrary "/AutoSchedRec" property to the automatic schedule's
-// records, split as the Auto Attendant page splits it.
+// records, read as the Auto page reads it.
 //
 // What holds for every record: an unedited record goes back exactly as it
 // was read, readable or not; setting a value to the one it holds changes
 // nothing; an edited record reads back with the new value and every other
-// value as it was; and the property the page writes from the records splits
-// into the same record texts again.
+// value as it was; and the property the page writes from the records is
+// the server's text where no record changed, and splits into the same
+// record texts, with a new one after them, when a record is added.
+#include "admin/tcl/tclentry.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/autoschedrecord.h"
@@ -71,16 +73,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString property =
         QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const CTclList splitter;
-    QStringList texts;
-    splitter.SplitList(property, texts);
-    QString written;
-    for (const QString &text : std::as_const(texts)) {
-        checkRecord(text);
-        written += TclWord(CAutoSchedRecord(nullptr, text).ToString()) + QLatin1Char(' ');
+    // A property that is no list shows no records, and the page writes nothing of it.
+    const CTclEntry schedule(property);
+    if (!schedule.IsList())
+        return 0;
+    QList<CTclEntry::Element> records;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        checkRecord(schedule.At(i));
+        records.append({i, CAutoSchedRecord(nullptr, schedule.At(i)).ToString()});
     }
-    QStringList again;
-    splitter.SplitList(written, again);
-    REQUIRE(again == texts);
+    // Records nobody touched go back as the server spelled them.
+    REQUIRE(CTclEntry::Patched(schedule, records, TclWord) == property);
+    // A record added goes after them, and every record reads back.
+    const QString added = CAutoSchedRecord(nullptr).ToString();
+    records.append({std::nullopt, added});
+    const std::optional<QStringList> again =
+        CTclList().SplitList(CTclEntry::Patched(schedule, records, TclWord));
+    REQUIRE(again && *again == schedule.Values() + QStringList{added});
     return 0;
 }

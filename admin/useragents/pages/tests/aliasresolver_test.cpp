@@ -37,22 +37,28 @@ TEST(AliasResolver, ANameIsNeverEvaluated)
     ASSERT_EQ(Tcl_Eval(interp, "info exists ::evaluated"), TCL_OK);
     EXPECT_STREQ(Tcl_GetStringResult(interp), "0");
     ASSERT_EQ(Tcl_Eval(interp, "set ::seen"), TCL_OK);
-    QStringList seen;
-    CTclList().SplitList(QString::fromUtf8(Tcl_GetStringResult(interp)), seen);
+    const QStringList seen = CTclList().SplitList(QString::fromUtf8(Tcl_GetStringResult(interp))).value();
     EXPECT_EQ(seen, names);
     Tcl_DeleteInterp(interp);
 }
 
 TEST(AliasResolver, KeepsOnlyAliasRecords)
 {
-    const QList<Alias> aliases = CAliasResolver::ParseBatchReply(
-        "{GetAlias Operator Transfer 0} {GetAlias !ERROR {no alias \"Gone\"}} {GetAlias Beeper Pager {}} "
-        "{something else} {GetAlias short}");
+    const QList<Alias> aliases =
+        CAliasResolver::ParseBatchReply(
+            "{GetAlias Operator Transfer 0} {GetAlias !ERROR {no alias \"Gone\"}} "
+            "{GetAlias Beeper Pager {}} {something else} {GetAlias short} \"GetAlias {Odd Pager\"")
+            .value();
     ASSERT_EQ(aliases.size(), 2);
     EXPECT_EQ(aliases[0].name, "Operator");
     EXPECT_EQ(aliases[0].target, "Transfer");
     EXPECT_EQ(aliases[1].name, "Beeper");
-    EXPECT_TRUE(CAliasResolver::ParseBatchReply("!ERROR {no such command}").isEmpty());
+    const std::optional<QList<Alias>> refused = CAliasResolver::ParseBatchReply("!ERROR {no such command}");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->isEmpty());
+    // A batch that is no list is no answer at all, not one without aliases.
+    for (const char *broken : {"{GetAlias Operator Transfer 0", "a\"b \"c"})
+        EXPECT_FALSE(CAliasResolver::ParseBatchReply(broken)) << broken;
 }
 
 struct OrderCase {

@@ -219,7 +219,7 @@ TEST_P(AsrSaves, ServerReceivesExactlyItsLine)
 
 const SynonymEdit kSynonymEdits[] = {
     {"NewSynonym", [](AsrPage &t) { static_cast<AsrSaves &>(t).add("Main Office"); },
-     "UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Reception} {Main Office} } "},
+     "UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Reception} {Main Office}} "},
     {"ChangedSynonym", [](AsrPage &t) { static_cast<AsrSaves &>(t).change(2, "  Lobby "); },
      "UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Lobby} } "},
     {"DeletedSynonym", [](AsrPage &t) { static_cast<AsrSaves &>(t).remove(1); },
@@ -569,11 +569,9 @@ TEST_F(AsrPage, SynonymsGoBackAsAWellFormedList)
     click(CAsrPpg::IDC_DELETE_SYNONYM);
     apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 2 &ASR_Alias_List {x\\}y } "});
-    QStringList back;
-    CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List"), back);
+    const QStringList back = CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List")).value();
     ASSERT_EQ(back.size(), 4);
-    QStringList synonyms;
-    CTclList().SplitList(back.at(3), synonyms);
+    const QStringList synonyms = CTclList().SplitList(back.at(3)).value();
     EXPECT_EQ(synonyms, QStringList{"x}y"});
 }
 

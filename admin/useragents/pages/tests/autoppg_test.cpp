@@ -1,7 +1,7 @@
 // The Auto (schedule) page against the simulator: box 106's schedule as the
 // server dates its changes ("ValidateASR", "clock format"), the exact
 // "/AutoSchedRec" line an edit sends while untouched records go back as they
-// came, nothing sent without an edit, records that cannot be read kept and
+// came, in the server's spelling, nothing sent without an edit, records that cannot be read kept and
 // shown read-only, unknown pairs kept, values quoted as list elements, the
 // month-end question (asked once a date) and the month-end table, and an
 // empty schedule that Add starts.
@@ -32,6 +32,15 @@ const QString kWeekdayEvening =
     QStringLiteral("1FFC0401000E0000F074206B DND 1 Current_Greeting 3 &Ext \"2001\"");
 const QString kMonthEnd = QStringLiteral("7FFE100101200000C024376B Call_Screening_Flag 1 Current_Menu 2");
 const QString kWeekend = QStringLiteral("607C080200130000E894266B Num_RNA 6 DND 1");
+
+// The line that writes box 106's schedule with `records` in the places of
+// its four: the server spells the list one record a line, and an edit
+// changes the edited record alone.
+QString update106(const QStringList &records)
+{
+    return QStringLiteral("UpdateUA 106 1 /AutoSchedRec {{") + records.join(QStringLiteral("}\n        {")) +
+           QStringLiteral("}} ");
+}
 
 // The header's time bytes (8 to 11, low byte first) of `seconds`.
 QString timeBytes(qint64 seconds)
@@ -126,9 +135,8 @@ TEST_F(AutoPage, AnEditSendsTheListWithUntouchedRecordsAsTheyCame)
     selectRow(0);
     EXPECT_EQ(cell(3, 5), "OFF");
     apply();
-    EXPECT_EQ(updates(),
-              QStringList{"UpdateUA 106 1 /AutoSchedRec {{" + kWeekdayMorning + "} {" + kWeekdayEvening +
-                          "} {" + kMonthEnd + "} {607C080200130000E894266B Num_RNA 6 DND 0} } "});
+    EXPECT_EQ(updates(), QStringList{update106({kWeekdayMorning, kWeekdayEvening, kMonthEnd,
+                                                "607C080200130000E894266B Num_RNA 6 DND 0"})});
 }
 
 TEST_F(AutoPage, ADayAndACountAreWrittenIntoTheHeader)
@@ -140,10 +148,9 @@ TEST_F(AutoPage, ADayAndACountAreWrittenIntoTheHeader)
     type(CAutoPpg::IDC_COUNT, "2");
     type(CAutoPpg::IDC_GREETING, "Good morning");
     apply();
-    EXPECT_EQ(updates(),
-              QStringList{"UpdateUA 106 1 /AutoSchedRec {{3FFC0402000E000050E81F6B Num_RNA 4 DND 0 "
-                          "Current_Greeting {Good morning}} {" +
-                          kWeekdayEvening + "} {" + kMonthEnd + "} {" + kWeekend + "} } "});
+    EXPECT_EQ(updates(), QStringList{update106(
+                             {"3FFC0402000E000050E81F6B Num_RNA 4 DND 0 Current_Greeting {Good morning}",
+                              kWeekdayEvening, kMonthEnd, kWeekend})});
 }
 
 struct TypedCount {
@@ -170,9 +177,9 @@ TEST_P(RepetitionCounts, TakeWhatTheHeadersByteHolds)
         type(CAutoPpg::IDC_COUNT, "3");
     }
     apply();
-    EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 /AutoSchedRec {{" + QString::fromLatin1(c.header) +
-                                     " Num_RNA 4 DND 0 Current_Greeting 1} {" + kWeekdayEvening + "} {" +
-                                     kMonthEnd + "} {" + kWeekend + "} } "});
+    EXPECT_EQ(updates(),
+              QStringList{update106({QString::fromLatin1(c.header) + " Num_RNA 4 DND 0 Current_Greeting 1",
+                                     kWeekdayEvening, kMonthEnd, kWeekend})});
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, RepetitionCounts,
@@ -208,7 +215,7 @@ TEST_F(AutoPage, UnreadableRecordsAreKeptAndShownReadOnly)
     EXPECT_EQ(updates(),
               QStringList{"UpdateUA 107 1 /AutoSchedRec {{lunch 12:00 Num_RNA 2} "
                           "{1FFC0401000E000050E81F6B Num_RNA 4 x} "
-                          "{1FFC0401000E000050E81F6B Num_RNA 4 &Ext {10\\5} Busy_Greeting {2 b}} } "});
+                          "{1FFC0401000E000050E81F6B Num_RNA 4 &Ext {10\\5} Busy_Greeting {2 b}}} "});
 }
 
 // The last record of the schedule ends in an escaped blank: it is read and
@@ -225,11 +232,9 @@ TEST_F(AutoPage, TheLastRecordKeepsTheBlankItEndsWith)
     apply();
     const QStringList sent = updates();
     ASSERT_EQ(sent.size(), 1);
-    QStringList words;
-    CTclList().SplitList(sent.first(), words);
+    const QStringList words = CTclList().SplitList(sent.first()).value();
     ASSERT_EQ(words.size(), 5);
-    QStringList records;
-    CTclList().SplitList(words.at(4), records);
+    const QStringList records = CTclList().SplitList(words.at(4)).value();
     EXPECT_EQ(records, (QStringList{"1FFC0401000E000050E81F6B Num_RNA 5", "lunch { "}));
 }
 
@@ -285,9 +290,9 @@ TEST_F(AutoPage, TheMonthEndQuestionIsAskedOnceADate)
     EXPECT_EQ(autoPage().GetDlgItemText(CAutoPpg::IDC_COUNT), "1");
     apply();
     const qint64 when = QDateTime(QDate(2027, 1, 31), QTime(7, 45)).toSecsSinceEpoch();
-    EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 /AutoSchedRec {{7FFC100101200000" + timeBytes(when) +
-                                     " Num_RNA 4 DND 0 Current_Greeting 1} {" + kWeekdayEvening + "} {" +
-                                     kMonthEnd + "} {" + kWeekend + "} } "});
+    EXPECT_EQ(updates(), QStringList{update106(
+                             {"7FFC100101200000" + timeBytes(when) + " Num_RNA 4 DND 0 Current_Greeting 1",
+                              kWeekdayEvening, kMonthEnd, kWeekend})});
 }
 
 TEST_F(AutoPage, NoKeepsTheDayAndTheRepetition)
@@ -304,9 +309,9 @@ TEST_F(AutoPage, NoKeepsTheDayAndTheRepetition)
     const QTime time = timePicker()->time();
     const qint64 when = QDateTime(QDate(2027, 1, 31), QTime(time.hour(), time.minute())).toSecsSinceEpoch();
     apply();
-    EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 /AutoSchedRec {{1FFC0401001F0000" + timeBytes(when) +
-                                     " Num_RNA 4 DND 0 Current_Greeting 1} {" + kWeekdayEvening + "} {" +
-                                     kMonthEnd + "} {" + kWeekend + "} } "});
+    EXPECT_EQ(updates(), QStringList{update106(
+                             {"1FFC0401001F0000" + timeBytes(when) + " Num_RNA 4 DND 0 Current_Greeting 1",
+                              kWeekdayEvening, kMonthEnd, kWeekend})});
 }
 
 TEST_F(AutoPage, AnEmptyScheduleWaitsForAdd)
@@ -328,7 +333,7 @@ TEST_F(AutoPage, AnEmptyScheduleWaitsForAdd)
     apply();
     ASSERT_EQ(updates().size(), 1);
     EXPECT_TRUE(QRegularExpression("^UpdateUA 105 1 /AutoSchedRec \\{\\{7FFC000000[0-9A-F]{2}0000[0-9A-F]{8} "
-                                   "Num_RNA 3\\} \\} $")
+                                   "Num_RNA 3\\}\\} $")
                     .match(updates().first())
                     .hasMatch())
         << updates().first().toStdString();
@@ -345,8 +350,7 @@ TEST_F(AutoPage, DeleteRemovesTheSelectedRecord)
     EXPECT_EQ(autoPage().GetSelectedRow(), -1);
     EXPECT_FALSE(enabled(CAutoPpg::IDC_EXTENSION));
     apply();
-    EXPECT_EQ(updates(), QStringList{"UpdateUA 106 1 /AutoSchedRec {{" + kWeekdayMorning + "} {" +
-                                     kWeekdayEvening + "} {" + kWeekend + "} } "});
+    EXPECT_EQ(updates(), QStringList{update106({kWeekdayMorning, kWeekdayEvening, kWeekend})});
 }
 
 namespace {

@@ -5,7 +5,8 @@
 // adding notifications (pending keys, the exact event-map commands of the
 // save, titles that are not offered refused, a refused creation sending
 // none of its properties), deleting stored and pending ones, a late reply
-// for another box dropped, the port groups, the days and the minutes.
+// for another box dropped, the port groups, the days and the minutes, and
+// replies that are no list said to be unreadable.
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/appshelltestbase.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -244,8 +245,7 @@ TEST_P(NotifyStoredTimes, ATimeThePickerCannotShowGoesBackAsItCameUnlessSet)
     ASSERT_EQ(updates.size(), 1);
     EXPECT_TRUE(updates.first().contains("Nf_6_RepeatCount {5}")) << updates.first().toStdString();
     EXPECT_FALSE(updates.first().contains("Nf_6_To")) << updates.first().toStdString();
-    QStringList reply;
-    CTclList().SplitList(m_session->Execute("GetUA 101 Nf_6_From"), reply);
+    const QStringList reply = CTclList().SplitList(m_session->Execute("GetUA 101 Nf_6_From")).value();
     if (*GetParam().sentFrom) {
         EXPECT_TRUE(updates.first().contains(QString::fromLatin1(GetParam().sentFrom))) << updates.first().toStdString();
     } else {
@@ -501,6 +501,49 @@ TEST_F(NotifyPage, AnErrorReplyLeavesTheListEmptyAndUsable)
     EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve notifications from Verbanta ES: !"))
         << m_boxes->texts().first().toStdString();
 }
+
+// A reply the page reads as a list that is no Tcl list is a failure with
+// its reason, never an empty answer: the page says so and goes on working.
+struct UnreadableReply {
+    const char *name;
+    const char *command;
+    const char *reply;
+    const char *told;
+};
+
+void PrintTo(const UnreadableReply &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class NotifyPageReplies : public NotifyPage, public testing::WithParamInterface<UnreadableReply> {};
+
+TEST_P(NotifyPageReplies, AReplyThatIsNoListIsSaidToBeUnreadable)
+{
+    m_simulator->answerCommand(GetParam().command, GetParam().reply);
+    // The aliases are read again with every list of notifications.
+    m_boxes->answer({IDOK, IDOK, IDOK, IDOK});
+    open();
+    ASSERT_FALSE(m_boxes->texts().isEmpty());
+    EXPECT_EQ(m_boxes->texts().first(), QString::fromUtf8(GetParam().told));
+    EXPECT_TRUE(list().isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, NotifyPageReplies,
+    testing::Values(
+        UnreadableReply{
+            "Notifications", "GetNotifications", "GetNotifications {evMapId 31 scenario 7",
+            "Could not retrieve notifications from Verbanta ES: the reply cannot be read as a list: "
+            "{evMapId 31 scenario 7"},
+        UnreadableReply{
+            "PortGroups", "get_notify_port_groups", "get_notify_port_groups {Pagers {1 2}",
+            "The notification port groups could not be read: the server's reply cannot be read as a "
+            "list:\n{Pagers {1 2}"},
+        UnreadableReply{"Aliases", "GetAliasList", "GetAliasList Operator {Beeper",
+                        "The aliases could not be listed: the server's reply cannot be read as a list:\n"
+                        "Operator {Beeper"}),
+    [](const testing::TestParamInfo<UnreadableReply> &info) { return std::string(info.param.name); });
 
 } // namespace
 

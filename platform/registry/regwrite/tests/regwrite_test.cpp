@@ -4,8 +4,12 @@
 #include "platform/registry/tests/privatestoretool.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,5 +38,72 @@ TEST_F(RegwriteTool, SaysWhatItCannotDoInItsStatus)
     EXPECT_EQ(
         run({QStringLiteral("HKCU"), QStringLiteral("Key"), QStringLiteral("Name"), QStringLiteral("v")}), 2);
 }
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What stands where the user's store is, and the reason regwrite gives.
+struct Store {
+    const char *name;
+    // Prepares the store at `path`, which holds one setting already.
+    bool (*make)(const QString &path);
+    const char *reason;
+    bool kept; // the store is a regular file, kept byte for byte
+};
+
+void PrintTo(const Store &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RegwriteRefused : public RegwriteTool, public testing::WithParamInterface<Store> {};
+
+// A value of 6 000 characters that the store cannot take: regwrite says
+// why, with the file's name, and ends non-zero; every setting stays.
+TEST_P(RegwriteRefused, SaysWhyWithTheFilesNameAndLeavesTheStoreAsItWas)
+{
+    const Store &c = GetParam();
+    ASSERT_EQ(run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Host", "127.0.0.1,"}), 0);
+    const QString path = m_store.path() + "/verbanta/user.ini";
+    ASSERT_TRUE(c.make(path));
+    // Only a regular file is read back: the test would wait on a pipe too.
+    const QByteArray before = c.kept ? contentOf(path) : QByteArray();
+
+    const int status = run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", QString(6000, 'e')});
+    unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(m_output.contains(("The file " + path + " could not be written: " + c.reason).toUtf8()))
+        << m_output.toStdString();
+    if (c.kept) {
+        EXPECT_TRUE(m_output.contains("It is kept as it was.")) << m_output.toStdString();
+        EXPECT_EQ(contentOf(path), before);
+        const CProfile profile = CProfile::inRegistry(QStringLiteral("Verbanta"), QStringLiteral("Admin"));
+        EXPECT_EQ(profile.GetProfileString(QStringLiteral("Login"), QStringLiteral("Host")), "127.0.0.1,");
+    } else {
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RegwriteRefused,
+    testing::Values(
+        // The disk takes a few bytes more than the store holds, not the value.
+        Store{"full disk",
+              [](const QString &path) {
+                  const QByteArray room = QByteArray::number(QFileInfo(path).size() + 100);
+                  return setenv("VERBANTA_TEST_DISK_FULL_AFTER", room.constData(), 1) == 0;
+              },
+              "No space left on device", true},
+        Store{"named pipe",
+              [](const QString &path) {
+                  return QFile::remove(path) && mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+              },
+              "it is a named pipe, not a regular file", false},
+        Store{"link to /dev/zero",
+              [](const QString &path) { return QFile::remove(path) && QFile::link("/dev/zero", path); },
+              "it is a character device, not a regular file", false}));
 
 } // namespace

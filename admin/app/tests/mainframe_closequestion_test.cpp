@@ -1,0 +1,877 @@
+// Every window that holds an edit asks before it closes, whichever way it is
+// closed, and acts on the answer alike: the answer that saves sends the
+// window's save (and the window goes), the one that discards sends nothing
+// (and the window goes), and Escape or the question's close box keeps the
+// window with its edit, sends nothing, and stops File > Exit and File >
+// Connect to Server. One row a window kind, a way to close it and an
+// answer; each row logs in, opens its window from the frame's menu and
+// types one edit as the administrator does, then counts what the simulator
+// received and which windows remain. Escape and the close box are pressed
+// on the real question box; Yes and No come from the scripted answerer.
+#include "admin/app/tests/frametestbase.h"
+
+#include "admin/app/commandids.h"
+#include "admin/app/menuresource.h"
+#include "admin/app/runconfigwizarddlg.h"
+#include "admin/app/startupappsdlg.h"
+#include "admin/config/params/configsystemparamchildwnd.h"
+#include "admin/config/params/configsystemparamleftview.h"
+#include "admin/config/window/configpropframe.h"
+#include "admin/config/window/configpropsheet.h"
+#include "admin/config/window/voiceportsppg.h"
+#include "admin/config/wizard/configwizardpropsheet.h"
+#include "admin/config/wizard/wizvoiceportsppg.h"
+#include "admin/reports/templates/reporttemplateeditor.h"
+#include "admin/session/userinputblocker.h"
+#include "admin/session/zeltsession.h"
+#include "admin/uatools/aliases/aliaseditdlg.h"
+#include "admin/uatools/aliases/ivraliasdlg.h"
+#include "admin/uatools/aliases/ivraliaseditordlg.h"
+#include "admin/uatools/distlist/distlistframe.h"
+#include "admin/uatools/propedit/propeditframe.h"
+#include "admin/uatools/propedit/propeditfrm.h"
+#include "admin/useragents/inhpropertypg.h"
+#include "admin/widgets/colorlistctrl.h"
+#include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/spreadsheetex.h"
+#include "platform/testsupport/eventdrain.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionTitleBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --- the table -----------------------------------------------------------------------
+
+enum class Kind {
+    MailboxEditor,
+    CosEditor,
+    ConfigurationWindow,
+    SystemParameters,
+    DistributionList,
+    PropertyEditor,
+    RegisterIvrAlias,
+    ReportTemplate,
+    IvrAliasDialog,
+    ConfigurationWizard,
+};
+
+enum class Way { CtrlF4, CloseBox, FileClose, FileExit, ConnectToServer, CancelButton, EscapeKey };
+
+// The question's first button (Yes, or OK), its second (No, or Cancel),
+// and the two ways to leave it without either.
+enum class Reply { Yes, No, Escape, CloseBox };
+
+enum class Outcome { Saved, Discarded, Kept };
+
+struct KindInfo {
+    Kind kind;
+    const char *name;
+    // The question, as the window asks it.
+    const char *question;
+    // Which button does what: the save question of the configuration
+    // window and of System Parameters (Yes saves), the mailbox editor's
+    // (Yes discards, No saves), or a question that only discards (its
+    // first button; the second keeps).
+    enum { YesSaves, YesDiscards, DiscardOnly } buttons;
+    bool okCancel;
+    // What the window's save sends, found in the simulator's log.
+    const char *writes;
+    std::vector<Way> ways;
+};
+
+const std::vector<Way> kMdiWays = {Way::CtrlF4, Way::CloseBox, Way::FileClose, Way::FileExit, Way::ConnectToServer};
+const std::vector<Way> kModelessWays = {Way::CancelButton, Way::CloseBox, Way::FileExit, Way::ConnectToServer};
+const std::vector<Way> kModalWays = {Way::CancelButton, Way::EscapeKey, Way::CloseBox};
+
+const char kMailboxQuestion[] = "Do you want to close the Mailbox Editor window and discard the changes you have "
+                                "made without updating the Mailbox data in the server?";
+const char kDiscardQuestion[] = "Discard changes?";
+
+const KindInfo kKinds[] = {
+    {Kind::MailboxEditor, "MailboxEditor", kMailboxQuestion, KindInfo::YesDiscards, false, "^UpdateUA ", kMdiWays},
+    {Kind::CosEditor, "CosEditor", kMailboxQuestion, KindInfo::YesDiscards, false, "^UpdateUA ", kMdiWays},
+    {Kind::ConfigurationWindow, "ConfigurationWindow",
+     "You are about to close the configuration window.\n Do you save your changes to VerbantaES server before "
+     "closing the window?",
+     KindInfo::YesSaves, false, "ConfigSetString Line4 \\{3004 ", kMdiWays},
+    {Kind::SystemParameters, "SystemParameters", "Save changes to Zavov Avoz Ovedez?", KindInfo::YesSaves, false,
+     "ConfigSetString sys_tmo_menu 4321 ", kMdiWays},
+    {Kind::DistributionList, "DistributionList", kDiscardQuestion, KindInfo::DiscardOnly, true, "^UpdateUA ",
+     kMdiWays},
+    {Kind::PropertyEditor, "PropertyEditor", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "^UpdateUA |^UADeleteProperty ", kMdiWays},
+    {Kind::RegisterIvrAlias, "RegisterIvrAlias", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "^ConfigSetString sys_startup_apps |^set sys_startup_apps ", kModelessWays},
+    {Kind::ReportTemplate, "ReportTemplate", kDiscardQuestion, KindInfo::DiscardOnly, false, "^$", kModalWays},
+    {Kind::IvrAliasDialog, "IvrAliasDialog", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "^AddAlias |^RemoveAlias ", kModalWays},
+    {Kind::ConfigurationWizard, "ConfigurationWizard", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "ConfigSetString Line", kModalWays},
+};
+
+struct Row {
+    const KindInfo *kind;
+    Way way;
+    Reply reply;
+};
+
+const char *nameOf(Way way)
+{
+    switch (way) {
+    case Way::CtrlF4:
+        return "CtrlF4";
+    case Way::CloseBox:
+        return "WindowCloseBox";
+    case Way::FileClose:
+        return "FileClose";
+    case Way::FileExit:
+        return "FileExit";
+    case Way::ConnectToServer:
+        return "ConnectToServer";
+    case Way::CancelButton:
+        return "CancelButton";
+    case Way::EscapeKey:
+        return "EscapeKey";
+    }
+    return "";
+}
+
+const char *nameOf(Reply reply)
+{
+    switch (reply) {
+    case Reply::Yes:
+        return "Yes";
+    case Reply::No:
+        return "No";
+    case Reply::Escape:
+        return "QuestionLeftByEscape";
+    case Reply::CloseBox:
+        return "QuestionLeftByItsCloseBox";
+    }
+    return "";
+}
+
+std::string rowName(const Row &row)
+{
+    return std::string(row.kind->name) + "_" + nameOf(row.way) + "_" + nameOf(row.reply);
+}
+
+void PrintTo(const Row &row, std::ostream *out)
+{
+    *out << rowName(row);
+}
+
+std::vector<Row> allRows()
+{
+    std::vector<Row> rows;
+    for (const KindInfo &kind : kKinds)
+        for (Way way : kind.ways)
+            for (Reply reply : {Reply::Yes, Reply::No, Reply::Escape, Reply::CloseBox})
+                rows.push_back({&kind, way, reply});
+    return rows;
+}
+
+Outcome expectedOutcome(const Row &row)
+{
+    if (row.reply == Reply::Escape || row.reply == Reply::CloseBox)
+        return Outcome::Kept;
+    const bool yes = row.reply == Reply::Yes;
+    switch (row.kind->buttons) {
+    case KindInfo::YesSaves:
+        return yes ? Outcome::Saved : Outcome::Discarded;
+    case KindInfo::YesDiscards:
+        return yes ? Outcome::Discarded : Outcome::Saved;
+    case KindInfo::DiscardOnly:
+        break;
+    }
+    return yes ? Outcome::Discarded : Outcome::Kept;
+}
+
+// The centre of the close box in the title bar of an MDI window.
+QPoint closeBoxOf(QMdiSubWindow *window)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = window->windowFlags();
+    option.titleBarState = window->windowState();
+    option.rect = QRect(0, 0, window->width(),
+                        window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window));
+    return window->style()
+        ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window)
+        .center();
+}
+
+// Clicks the close box of an MDI window. The pointer comes over the box
+// first: the title bar presses the control the pointer is over (the test's
+// own move only sets the cursor, which offscreen windows do not always see).
+void clickCloseBox(QMdiSubWindow *window)
+{
+    const QPoint closeBox = closeBoxOf(window);
+    QMouseEvent hover(QEvent::MouseMove, closeBox, window->mapToGlobal(closeBox), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(window, &hover);
+    QTest::mouseClick(window, Qt::LeftButton, {}, closeBox);
+}
+
+const QString kUser = QStringLiteral("everyright");
+const QString kPassword = QStringLiteral("every-secret");
+
+// What the loop returns when the program did not end.
+constexpr int kStillRunning = -1;
+
+// --- the fixture ---------------------------------------------------------------------
+
+// The window of a row, once it holds its edit.
+struct EditedWindow {
+    QPointer<QWidget> window;
+    // Whether the window still shows the edit.
+    std::function<bool()> holdsEdit;
+};
+
+class CloseQuestionTable : public FrameTestBase, public testing::WithParamInterface<Row> {
+protected:
+    void SetUp() override
+    {
+        FrameTestBase::SetUp();
+        m_server->loadConfiguration();
+        // System Parameters reads its help script from the working folder.
+        m_oldFolder = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+        QFile help("admincv.tcl");
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("set sys_tmo_menu {How long a menu waits for the caller's key, in milliseconds.}\n");
+        help.close();
+        // Every right, the reports' and the templates' too.
+        m_server->setAccount(kUser, kPassword, 0x80FFFFFFu, "All");
+        ASSERT_NO_FATAL_FAILURE(logInAndShowFrame(kUser, kPassword));
+        // The report commands wait for the report engine, which start-up opens.
+        ASSERT_TRUE(m_app->GetReportEngine().Open());
+        m_leaver.setInterval(5);
+        QObject::connect(&m_leaver, &QTimer::timeout, [this] { leaveQuestionIfShown(); });
+    }
+    void TearDown() override
+    {
+        m_leaver.stop();
+        // A row that failed may leave a window that asks as it goes: the
+        // script stops the program with the question rather than wait.
+        restoreScript();
+        // The windows without a parent that a row left open go with it, not
+        // into the next row of the same run.
+        QList<QPointer<QWidget>> leftOpen;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<CStartupAppsDlg *>(top) || qobject_cast<CIvrAliasEditorDlg *>(top))
+                leftOpen.append(top);
+        for (const QPointer<QWidget> &window : std::as_const(leftOpen))
+            delete window.data();
+        FrameTestBase::TearDown();
+        QDir::setCurrent(m_oldFolder);
+    }
+
+    const Row &row() const { return GetParam(); }
+    // Whether the row's window stays: its question was left, or its save
+    // did not go through.
+    virtual bool windowKept() const { return expectedOutcome(row()) == Outcome::Kept; }
+    // The row whose pictures stand for its kind's.
+    bool firstRowOfKind() const { return row().way == row().kind->ways.front() && row().reply == Reply::Yes; }
+
+    // The answer of the row, ready for the question: Yes and No queued in
+    // the script; for Escape and the close box the script goes, so that
+    // the real box shows, and is left the row's way once it does.
+    void prepareReply()
+    {
+        m_scriptedBefore = m_boxes->texts();
+        switch (row().reply) {
+        case Reply::Yes:
+            m_boxes->answer(row().kind->okCancel ? IDOK : IDYES);
+            return;
+        case Reply::No:
+            m_boxes->answer(row().kind->okCancel ? IDCANCEL : IDNO);
+            return;
+        case Reply::Escape:
+        case Reply::CloseBox:
+            m_boxes.reset();
+            m_leaver.start();
+            return;
+        }
+    }
+    void leaveQuestionIfShown()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        m_leaver.stop();
+        m_leftQuestions.append(box->text());
+        if (row().way == row().kind->ways.front())
+            SaveScreenshot(box, QStringLiteral("close-question-%1-question.png").arg(row().kind->name));
+        if (row().reply == Reply::Escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->windowHandle()->close();
+    }
+    // The questions asked since the reply was prepared, by either answerer.
+    QStringList questions() const
+    {
+        if (!m_boxes)
+            return m_leftQuestions;
+        return m_boxes->texts().mid(m_scriptedBefore.size()) + m_leftQuestions;
+    }
+    // The script back for what follows a question left on the real box.
+    void restoreScript()
+    {
+        if (!m_boxes)
+            m_boxes = std::make_unique<MessageBoxScript>();
+    }
+    int writes() const
+    {
+        return commands().filter(QRegularExpression(QString::fromUtf8(row().kind->writes))).size();
+    }
+
+    // --- opening each window with one edit --------------------------------------------
+
+    EditedWindow openWithEdit()
+    {
+        switch (row().kind->kind) {
+        case Kind::MailboxEditor:
+            return openMailboxEditor(ID_EDIT_UA_MAILBOX);
+        case Kind::CosEditor:
+            return openMailboxEditor(ID_EDIT_COS_MAILBOX);
+        case Kind::ConfigurationWindow:
+            return openConfigurationWindow();
+        case Kind::SystemParameters:
+            return openSystemParameters();
+        case Kind::DistributionList:
+            return openDistributionList();
+        case Kind::PropertyEditor:
+            return openPropertyEditor();
+        case Kind::RegisterIvrAlias:
+            return openRegisterIvrAlias();
+        default:
+            ADD_FAILURE() << "a modal window opens in its own loop";
+            return {};
+        }
+    }
+    EditedWindow openMailboxEditor(int command)
+    {
+        openFromMenu(command);
+        if (!WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }))
+            return {};
+        QMdiSubWindow *window = m_frame->MdiArea()->subWindowList().last();
+        CMailboxPps *sheet = loadedEditor(window);
+        if (!sheet)
+            return {};
+        // The page loads the box once more when its window has settled.
+        QCoreApplication::sendPostedEvents();
+        auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
+        EXPECT_NE(comment, nullptr);
+        if (!comment)
+            return {};
+        QTest::keyClick(comment, Qt::Key_End);
+        QTest::keyClicks(comment, " kept");
+        const QString edited = comment->text();
+        EXPECT_TRUE(sheet->GetActivePage()->IsModified());
+        QPointer<QLineEdit> field = comment;
+        QPointer<CMailboxPps> editor = sheet;
+        return {window, [field, editor, edited] {
+                    return field && field->text() == edited && editor->GetActivePage()->IsModified();
+                }};
+    }
+    EditedWindow openConfigurationWindow()
+    {
+        openFromMenu(ID_CONFIG_VOICE_PORTS);
+        CConfigPropFrame *window = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
+                if ((window = qobject_cast<CConfigPropFrame *>(child)) && window->Sheet())
+                    return window->Sheet()->FindPage<CVoicePortsPpg>() != nullptr &&
+                           window->Sheet()->FindPage<CVoicePortsPpg>()->HasWindow();
+            return false;
+        }));
+        if (!window)
+            return {};
+        CSpreadSheet *grid = window->Sheet()->FindPage<CVoicePortsPpg>()->Grid();
+        typeIntoCell(grid, 4, 2, QStringLiteral("3004"));
+        EXPECT_TRUE(window->Sheet()->IsApplyEnabled());
+        QPointer<CConfigPropFrame> frame = window;
+        return {window, [frame, grid] {
+                    return frame && frame->Sheet() && grid->item(3, 1)->text() == "3004" &&
+                           frame->Sheet()->IsApplyEnabled();
+                }};
+    }
+    EditedWindow openSystemParameters()
+    {
+        openFromMenu(ID_SYSTEM_PARAMETERS);
+        auto *window = qobject_cast<CConfigSystemParamChildWnd *>(m_frame->MdiArea()->activeSubWindow());
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return {};
+        CSpreadSheet *grid = window->LeftView()->Grid();
+        int row = -1;
+        for (int r = 0; r < grid->rowCount() && row < 0; ++r)
+            if (grid->item(r, 0) && grid->item(r, 0)->text() == "sys_tmo_menu")
+                row = r;
+        EXPECT_GE(row, 0);
+        if (row < 0)
+            return {};
+        typeIntoCell(grid, row + 1, 2, QStringLiteral("4321"));
+        // The value is in once the cell is left; the window's Close comes back.
+        EXPECT_TRUE(WaitFor([&] { return !grid->IsEditing() && window->IsCloseEnabled(); }));
+        QPointer<CConfigSystemParamChildWnd> shown = window;
+        return {window, [shown, grid, row] { return shown && grid->item(row, 1)->text() == "4321"; }};
+    }
+    EditedWindow openDistributionList()
+    {
+        openFromMenu(ID_EDIT_UA_DISTLIST);
+        CDistListFrame *window = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
+                if ((window = qobject_cast<CDistListFrame *>(child)))
+                    return window->GetActiveView()->RowCount() > 0;
+            return false;
+        }));
+        if (!window)
+            return {};
+        auto *name = window->GetActiveView()->GetDlgItem<QLineEdit>(CDistListFrm::IDC_NAME);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, " kept");
+        const QString edited = name->text();
+        QPointer<QLineEdit> field = name;
+        return {window, [field, edited] { return field && field->text() == edited; }};
+    }
+    EditedWindow openPropertyEditor()
+    {
+        m_boxes->answer(IDYES); // the editor's warning
+        openFromMenu(ID_PROPERTY_EDITOR);
+        CPropEditFrame *window = nullptr;
+        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
+            if (auto *frame = qobject_cast<CPropEditFrame *>(child))
+                window = frame;
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return {};
+        CPropEditFrm *form = window->GetActiveView();
+        auto *number = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_NUMBER);
+        typeOver(number, QStringLiteral("101"));
+        QTest::keyClick(number, Qt::Key_Tab);
+        auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+        EXPECT_TRUE(WaitFor([list] { return list->isEnabled() && list->GetItemCount() > 0; }));
+        // The editor's own login window may have taken the activation.
+        m_frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+        for (int item = 0; item < list->GetItemCount(); ++item)
+            if (list->GetItemText(item, 0) == "&Name1")
+                list->SelectItem(item);
+        typeOver(form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE), QStringLiteral("Brunhilde"));
+        QTest::mouseClick(form->GetDlgItem<QPushButton>(CPropEditFrm::IDC_SET), Qt::LeftButton);
+        QPointer<CColorListCtrl> variables = list;
+        const auto shown = [variables] {
+            for (int item = 0; variables && item < variables->GetItemCount(); ++item)
+                if (variables->GetItemText(item, 0) == "&Name1")
+                    return variables->GetItemText(item, 1) == "Brunhilde";
+            return false;
+        };
+        EXPECT_TRUE(shown());
+        return {window, shown};
+    }
+    EditedWindow openRegisterIvrAlias()
+    {
+        openFromMenu(ID_RUN_IVR_ALIAS);
+        CStartupAppsDlg *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<CStartupAppsDlg *>(top); dialog && dialog->isVisible())
+                window = dialog;
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return {};
+        // The first name not yet run at start, added.
+        auto *names = window->GetDlgItem<QListView>(CStartupAppsDlg::IDC_APP_NAMES);
+        auto *add = window->GetDlgItem<QPushButton>(CStartupAppsDlg::IDC_ADD);
+        for (int item = 0; item < names->model()->rowCount() && !add->isEnabled(); ++item) {
+            const QModelIndex index = names->model()->index(item, 0);
+            names->scrollTo(index);
+            QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualRect(index).center());
+        }
+        EXPECT_TRUE(add->isEnabled());
+        const QStringList before = window->StartupApps();
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(window->StartupApps().size(), before.size() + 1);
+        const QStringList edited = window->StartupApps();
+        QPointer<CStartupAppsDlg> shown = window;
+        return {window, [shown, edited] { return shown && shown->StartupApps() == edited; }};
+    }
+
+    static void typeOver(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
+    // Types into the cell at (1-based) `row`, `col` as the user does: F2,
+    // the text, Enter.
+    static void typeIntoCell(CSpreadSheet *grid, int row, int col, const QString &text)
+    {
+        grid->setFocus();
+        grid->setCurrentCell(row - 1, col - 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *candidate : grid->viewport()->findChildren<QLineEdit *>())
+            if (candidate->isVisible())
+                editor = candidate;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid takes the editor's text once the editor has closed.
+        ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
+    }
+
+    // --- the ways to close -----------------------------------------------------------
+
+    void activateFrame()
+    {
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+    // File > `key` with the keys, as the administrator chooses it.
+    void chooseFromFileMenu(Qt::Key key)
+    {
+        ASSERT_NO_FATAL_FAILURE(activateFrame());
+        QTest::keyClick(m_frame.get(), Qt::Key_F, Qt::AltModifier);
+        QWidget *file = QApplication::activePopupWidget();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file, m_frame->menuBar()->actions().at(CMenuResource::FileMenu)->menu());
+        QTest::keyClick(file, key);
+    }
+    void closeTheWindowsWay(QWidget *window)
+    {
+        switch (row().way) {
+        case Way::CtrlF4:
+            ASSERT_NO_FATAL_FAILURE(activateFrame());
+            QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+            return;
+        case Way::CloseBox:
+            if (auto *mdi = qobject_cast<QMdiSubWindow *>(window))
+                clickCloseBox(mdi);
+            else
+                window->windowHandle()->close();
+            return;
+        case Way::FileClose:
+            chooseFromFileMenu(Qt::Key_C);
+            return;
+        case Way::CancelButton:
+            QTest::mouseClick(qobject_cast<CDialog *>(window)->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+            return;
+        case Way::EscapeKey:
+            QTest::keyClick(window, Qt::Key_Escape);
+            return;
+        case Way::FileExit:
+        case Way::ConnectToServer:
+            FAIL() << "the frame's own ways";
+        }
+    }
+    // File > Exit in the program's own event loop, as main runs it; what
+    // the loop returned: 0 when the program ended, kStillRunning when it
+    // was still running once the question was answered and what the
+    // answer set going was done.
+    int exitTheProgram()
+    {
+        QTimer act;
+        QObject::connect(&act, &QTimer::timeout, [&] {
+            if (CUserInputBlocker::KeepsInputFrom(m_frame.get()))
+                return;
+            act.stop();
+            chooseFromFileMenu(Qt::Key_X);
+        });
+        act.start(0);
+        QTimer kept;
+        QObject::connect(&kept, &QTimer::timeout, [&] {
+            if (!windowKept() || questions().size() < m_questionsBeforeSettled)
+                return;
+            kept.stop();
+            DrainPostedEvents();
+            QCoreApplication::exit(kStillRunning);
+        });
+        kept.start(10);
+        QTimer hang;
+        hang.setSingleShot(true);
+        QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning - 1); });
+        hang.start(120000);
+        return QApplication::exec();
+    }
+    // File > Connect to Server; the login that follows an answer that
+    // lets the windows go is answered as the administrator does.
+    void connectToServer()
+    {
+        if (!windowKept()) {
+            AnswerLogin(m_dialogs, m_server->host(), kUser, kPassword);
+            m_dialogs.on<CRunConfigWizardDlg>(
+                [](CRunConfigWizardDlg *prompt) { QTest::mouseClick(prompt->GetDlgItem<QPushButton>(IDNO), Qt::LeftButton); });
+        }
+        chooseFromFileMenu(Qt::Key_S);
+    }
+
+    // --- the modal windows --------------------------------------------------------------
+
+    // Opens the row's modal window and runs `row` inside its loop with the
+    // window, once it takes input.
+    void runModal(const std::function<void(CDialog *)> &rowBody)
+    {
+        const auto inItsLoop = [rowBody](CDialog *dialog) {
+            QTimer::singleShot(0, dialog, [rowBody, dialog] { rowBody(dialog); });
+        };
+        switch (row().kind->kind) {
+        case Kind::ReportTemplate:
+            m_dialogs.on<CReportTemplateEditor>(inItsLoop);
+            openFromMenu(ID_EDIT_TEMPLATE_MAILBOX);
+            return;
+        case Kind::ConfigurationWizard:
+            m_dialogs.on<CConfigWizardPropSheet>(inItsLoop);
+            openFromMenu(ID_CONFIG_WIZARD);
+            return;
+        case Kind::IvrAliasDialog: {
+            openFromMenu(ID_EDIT_IVR_ALIAS);
+            CIvrAliasEditorDlg *editor = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *shown = qobject_cast<CIvrAliasEditorDlg *>(top); shown && shown->isVisible())
+                    editor = shown;
+            ASSERT_NE(editor, nullptr);
+            auto *add = editor->GetDlgItem<QPushButton>(CIvrAliasEditorDlg::IDC_ADD);
+            ASSERT_TRUE(add->isEnabled());
+            m_dialogs.on<CIvrAliasDlg>(inItsLoop);
+            QTest::mouseClick(add, Qt::LeftButton);
+            return;
+        }
+        default:
+            FAIL() << "not a modal window";
+        }
+    }
+    // One edit in the modal window, as the administrator types it; whether
+    // the window still shows it.
+    std::function<bool()> editModal(CDialog *dialog)
+    {
+        switch (row().kind->kind) {
+        case Kind::ReportTemplate: {
+            auto *field = dialog->GetDlgItem<QLineEdit>(CReportTemplateEditor::IDC_FIRST_FIELD);
+            typeOver(field, QStringLiteral("3"));
+            QPointer<QLineEdit> shown = field;
+            return [shown] { return shown && shown->text() == "3"; };
+        }
+        case Kind::IvrAliasDialog: {
+            auto *parameter = dialog->GetDlgItem<QLineEdit>(CAliasEditDlg::IDC_PARAMETER);
+            typeOver(parameter, QStringLiteral("kept"));
+            QPointer<QLineEdit> shown = parameter;
+            return [shown] { return shown && shown->text() == "kept"; };
+        }
+        case Kind::ConfigurationWizard: {
+            auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
+            while (wizard->GetActiveIndex() < CConfigWizardPropSheet::StepVoicePorts)
+                QTest::mouseClick(wizard->GetDlgItem<QPushButton>(ID_WIZNEXT), Qt::LeftButton);
+            CSpreadSheetEx *grid = wizard->VoicePorts()->Grid();
+            typeIntoCell(grid, 8, CWizVoicePortsPpg::ColExtension, QStringLiteral("3008"));
+            QPointer<CConfigWizardPropSheet> shown = wizard;
+            return [shown] { return shown && shown->VoicePorts()->Port(8).extension == "3008"; };
+        }
+        default:
+            ADD_FAILURE() << "not a modal window";
+            return [] { return false; };
+        }
+    }
+
+    QTimer m_leaver;
+    // How many boxes a row that keeps its window shows before what it set
+    // going is done: the question, and the reason of a refused save.
+    int m_questionsBeforeSettled = 1;
+    QStringList m_leftQuestions;
+    QStringList m_scriptedBefore;
+    QString m_oldFolder;
+};
+
+// --- the rows ------------------------------------------------------------------------
+
+TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
+{
+    const Outcome outcome = expectedOutcome(row());
+    const QString question = QString::fromUtf8(row().kind->question);
+    const bool modal = row().kind->ways == kModalWays;
+    if (modal) {
+        bool ran = false;
+        runModal([&](CDialog *dialog) {
+            ran = true;
+            const std::function<bool()> holdsEdit = editModal(dialog);
+            if (firstRowOfKind()) {
+                EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("close-question-%1-edited.png").arg(row().kind->name)));
+            }
+            m_server->clearLog();
+            prepareReply();
+            closeTheWindowsWay(dialog);
+            EXPECT_EQ(questions(), QStringList{question});
+            EXPECT_EQ(dialog->isVisible(), outcome == Outcome::Kept);
+            if (outcome != Outcome::Kept)
+                return;
+            EXPECT_TRUE(holdsEdit());
+            EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
+            // Then closed for good, without its edit.
+            restoreScript();
+            m_boxes->answer(row().kind->okCancel ? IDOK : IDYES);
+            QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
+        return;
+    }
+
+    const EditedWindow edited = openWithEdit();
+    ASSERT_TRUE(edited.window);
+    ASSERT_TRUE(edited.holdsEdit());
+    if (firstRowOfKind()) {
+        EXPECT_TRUE(SaveScreenshot(edited.window->window(),
+                                   QStringLiteral("close-question-%1-edited.png").arg(row().kind->name)));
+    }
+    const CZELTSession *login = m_app->GetSession();
+    m_server->clearLog();
+    prepareReply();
+
+    switch (row().way) {
+    case Way::FileExit: {
+        const int ended = exitTheProgram();
+        EXPECT_EQ(ended, outcome == Outcome::Kept ? kStillRunning : 0);
+        EXPECT_EQ(m_frame->isVisible(), outcome == Outcome::Kept);
+        break;
+    }
+    case Way::ConnectToServer:
+        connectToServer();
+        break;
+    default:
+        closeTheWindowsWay(edited.window);
+        break;
+    }
+    ASSERT_TRUE(WaitFor([&] { return !questions().isEmpty(); })) << "no question";
+    if (outcome == Outcome::Kept)
+        DrainPostedEvents();
+    else
+        EXPECT_TRUE(WaitFor([&] { return !edited.window || !edited.window->isVisible(); })) << "the window stays";
+    if (outcome == Outcome::Saved) {
+        EXPECT_TRUE(WaitFor([&] { return writes() > 0; })) << commands().join(u'|').toStdString();
+    }
+
+    EXPECT_EQ(questions(), QStringList{question});
+    if (outcome != Outcome::Saved) {
+        EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
+    }
+    if (outcome == Outcome::Kept) {
+        ASSERT_TRUE(edited.window);
+        EXPECT_TRUE(edited.window->isVisible());
+        EXPECT_TRUE(edited.holdsEdit());
+    } else {
+        EXPECT_TRUE(!edited.window || !edited.window->isVisible());
+    }
+    // A kept window keeps the login it has; once every window has let go,
+    // Connect to Server logs in anew.
+    if (row().way == Way::ConnectToServer && outcome != Outcome::Kept)
+        EXPECT_TRUE(WaitFor([&] { return m_app->GetSession() != login; })) << "no new login";
+    else
+        EXPECT_EQ(m_app->GetSession(), login);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CloseQuestionTable, testing::ValuesIn(allRows()),
+                         [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
+
+// The answer that saves, met by a server that refuses the save: the window
+// stays with its edit after the server's reason, and File > Exit and File >
+// Connect to Server stop there.
+class RefusedSaveOnClose : public CloseQuestionTable {
+protected:
+    bool windowKept() const override { return true; }
+};
+
+std::vector<Row> savingRows()
+{
+    std::vector<Row> rows;
+    for (const KindInfo &kind : kKinds) {
+        if (kind.buttons == KindInfo::DiscardOnly)
+            continue;
+        for (Way way : kind.ways)
+            rows.push_back({&kind, way, kind.buttons == KindInfo::YesSaves ? Reply::Yes : Reply::No});
+    }
+    return rows;
+}
+
+TEST_P(RefusedSaveOnClose, KeepsTheWindowWithItsEditAndStopsExitAndConnect)
+{
+    // What the refusal's message names: the server's reason, or the value
+    // not stored.
+    QString named = QStringLiteral("refused for the test");
+    switch (row().kind->kind) {
+    case Kind::MailboxEditor:
+    case Kind::CosEditor:
+        m_server->failCommand(QStringLiteral("UpdateUA"), named);
+        break;
+    case Kind::ConfigurationWindow:
+        named = QStringLiteral("Line4");
+        m_server->refuseVariable(named);
+        break;
+    default:
+        named = QStringLiteral("sys_tmo_menu");
+        m_server->refuseVariable(named);
+        break;
+    }
+    const EditedWindow edited = openWithEdit();
+    ASSERT_TRUE(edited.window);
+    const CZELTSession *login = m_app->GetSession();
+    m_server->clearLog();
+    prepareReply();
+    // The server's reason, read and closed.
+    m_boxes->answer(IDOK);
+    m_questionsBeforeSettled = 2;
+
+    switch (row().way) {
+    case Way::FileExit:
+        EXPECT_EQ(exitTheProgram(), kStillRunning);
+        EXPECT_TRUE(m_frame->isVisible());
+        break;
+    case Way::ConnectToServer:
+        connectToServer();
+        break;
+    default:
+        closeTheWindowsWay(edited.window);
+        break;
+    }
+    ASSERT_TRUE(WaitFor([&] { return questions().size() >= 2; })) << questions().join(u'|').toStdString();
+    DrainPostedEvents();
+
+    ASSERT_EQ(questions().size(), 2) << questions().join(u'|').toStdString();
+    EXPECT_EQ(questions().first(), QString::fromUtf8(row().kind->question));
+    EXPECT_TRUE(questions().last().contains(named)) << questions().last().toStdString();
+    EXPECT_GT(writes(), 0) << commands().join(u'|').toStdString();
+    ASSERT_TRUE(edited.window);
+    EXPECT_TRUE(edited.window->isVisible());
+    EXPECT_TRUE(edited.holdsEdit());
+    EXPECT_EQ(m_app->GetSession(), login);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RefusedSaveOnClose, testing::ValuesIn(savingRows()),
+                         [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
+
+} // namespace

@@ -1,0 +1,90 @@
+// The backlog of lines waiting for a window: a key's newer line takes its
+// older one's place, lines without a key wait in order up to a bound, and
+// taking empties it.
+#include "admin/session/latestlinebacklog.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <thread>
+
+namespace {
+
+// Lines "KEY:TEXT" have the key KEY; others have none.
+CLatestLineBacklog::Key KeyBeforeColon()
+{
+    return [](const QString &line) -> std::optional<int> {
+        bool number = false;
+        const int key = line.section(QLatin1Char(':'), 0, 0).toInt(&number);
+        return line.contains(QLatin1Char(':')) && number ? std::optional<int>(key) : std::nullopt;
+    };
+}
+
+QStringList Taken(CLatestLineBacklog &backlog)
+{
+    QStringList lines;
+    for (const QString &line : backlog.Take())
+        lines << line;
+    return lines;
+}
+
+TEST(LatestLineBacklog, AKeysNewerLineTakesTheOlderOnesPlace)
+{
+    CLatestLineBacklog backlog(KeyBeforeColon());
+    EXPECT_TRUE(backlog.Add(QStringLiteral("1:a")));
+    EXPECT_FALSE(backlog.Add(QStringLiteral("2:a")));
+    EXPECT_FALSE(backlog.Add(QStringLiteral("unkeyed")));
+    EXPECT_FALSE(backlog.Add(QStringLiteral("1:b")));
+    EXPECT_FALSE(backlog.Add(QStringLiteral("1:c")));
+    EXPECT_EQ(backlog.Size(), 3u);
+    EXPECT_EQ(Taken(backlog), (QStringList{"1:c", "2:a", "unkeyed"}));
+    EXPECT_EQ(backlog.Size(), 0u);
+    // Taken, the backlog starts again: the next line asks to be taken.
+    EXPECT_TRUE(backlog.Add(QStringLiteral("1:d")));
+    EXPECT_EQ(Taken(backlog), QStringList{"1:d"});
+}
+
+TEST(LatestLineBacklog, LinesWithoutAKeyKeepTheNewestUpToTheBound)
+{
+    CLatestLineBacklog backlog(KeyBeforeColon());
+    backlog.Add(QStringLiteral("7:kept"));
+    const int count = int(CLatestLineBacklog::MaxUnkeyed) + 10;
+    for (int i = 0; i < count; ++i)
+        backlog.Add(QStringLiteral("line %1").arg(i));
+    const QStringList lines = Taken(backlog);
+    ASSERT_EQ(lines.size(), qsizetype(CLatestLineBacklog::MaxUnkeyed) + 1);
+    EXPECT_EQ(lines.first(), QStringLiteral("7:kept"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("line 10"));
+    EXPECT_EQ(lines.last(), QStringLiteral("line %1").arg(count - 1));
+}
+
+// Added on one thread as fast as it can, taken on another: the backlog
+// never holds more than a line a key, and the last line of each key taken
+// is the last one added.
+TEST(LatestLineBacklog, AFloodFromAnotherThreadStaysBoundedAndEndsWithEachKeysLastLine)
+{
+    constexpr int kKeys = 96;
+    constexpr int kRounds = 2000;
+    CLatestLineBacklog backlog(KeyBeforeColon());
+    std::atomic<bool> done{false};
+    std::thread adder([&] {
+        for (int round = 0; round < kRounds; ++round)
+            for (int key = 0; key < kKeys; ++key)
+                backlog.Add(QStringLiteral("%1:%2").arg(key).arg(round));
+        done = true;
+    });
+    QList<int> lastRound(kKeys, -1);
+    size_t largest = 0;
+    for (bool finished = false; !finished;) {
+        finished = done.load();
+        largest = std::max(largest, backlog.Size());
+        for (const QString &line : backlog.Take())
+            lastRound[line.section(QLatin1Char(':'), 0, 0).toInt()] = line.section(QLatin1Char(':'), 1).toInt();
+    }
+    adder.join();
+    EXPECT_LE(largest, size_t(kKeys));
+    EXPECT_EQ(lastRound, QList<int>(kKeys, kRounds - 1));
+}
+
+} // namespace
