@@ -161,8 +161,8 @@ TEST_F(SysParamWindowTest, AHideListThatIsNoListHidesNothingAndIsSaidToBeUnreada
     open();
     EXPECT_EQ(m_boxes->texts(),
               QStringList{"The value of hide_list is not a Tcl list, so its elements cannot be shown or changed here:\n"
-                          "sys_tmo_menu {sys_default_language\nIt is kept as the server holds it. Correct it in System "
-                          "Parameters."});
+                          "sys_tmo_menu {sys_default_language\nIt is kept as the server holds it. Correct it in a TCL "
+                          "Session (Tools menu)."});
     EXPECT_EQ(grid()->rowCount(), m_window->GetDocument()->ParamNames().size());
     EXPECT_TRUE(names().contains("sys_tmo_menu"));
 }

@@ -160,7 +160,7 @@ TEST_F(HolidaysPageTest, AListThatIsNoTclListIsSaidToBeUnreadableAndNotEdited)
     openSheet(QStringLiteral("var holidays \"1/1 \\{12/25\""));
     const QString told = QStringLiteral("The value of holidays is not a Tcl list, so its elements cannot be shown or "
                                         "changed here:\n1/1 {12/25\nIt is kept as the server holds it. Correct it in "
-                                        "System Parameters.");
+                                        "a TCL Session (Tools menu).");
     m_boxes->answer({IDOK, IDOK});
     auto *page = showPage<CConfigHolidaysPropPage>();
     EXPECT_EQ(m_boxes->texts(), QStringList{told});

@@ -311,7 +311,7 @@ TEST_P(UnreadableEntry, IsShownAsTheServerHoldsItNotEditedAndKept)
     const QString sentence =
         QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or "
                        "changed here:\n%2\nIt is kept as the server holds it. Correct it in "
-                       "System Parameters.")
+                       "a TCL Session (Tools menu).")
             .arg(QLatin1String(c.told), entry);
     EXPECT_EQ(m_boxes->texts(), QStringList{sentence});
     screenshot(QStringLiteral("config-unreadable-entry-%1").arg(QLatin1String(c.name)));
