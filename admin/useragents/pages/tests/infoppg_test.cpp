@@ -33,7 +33,7 @@ QString localTime(qint64 seconds)
 
 // Passes everything to the document's channel, except that the chosen
 // asynchronous query cannot be sent and the chosen command is refused.
-class FailingChannel : public CServerCommandChannel {
+class FailingChannel final : public CServerCommandChannel {
 public:
     explicit FailingChannel(CServerCommandChannel &inner) : m_inner(inner) {}
     // The send `more` sends from now cannot go.
