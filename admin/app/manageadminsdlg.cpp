@@ -22,7 +22,6 @@
 
 namespace {
 
-const char *const kNotAllowed = "You are not allowed to perform Administration tasks";
 const char *const kNotAllowedAdd = "You are not allow to perform Administration tasks";
 const char *const kNotAllowedLower = "You are not allowed to perform administration tasks";
 const char *const kNoUser = "Unable to identify selected user";

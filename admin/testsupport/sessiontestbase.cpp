@@ -1,9 +1,8 @@
 // The session tests' common ground; see sessiontestbase.h.
 #include "admin/testsupport/sessiontestbase.h"
 
+#include "admin/testsupport/appshelltestbase.h"
 #include "admin/testsupport/conduitregistration.h"
-
-#include <QElapsedTimer>
 
 #include <cstdlib>
 
@@ -65,12 +64,5 @@ CSessionSettings SessionTestBase::quickSettings(int port)
 
 bool SessionTestBase::waitUntil(const std::function<bool()> &done, int ms)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return WaitFor(done, ms);
 }

@@ -46,7 +46,8 @@ protected:
     // Defaults for a server at `port`, with Disconnect's waits shortened
     // (the login waits stay long: a loaded machine can be slow to answer).
     static CSessionSettings quickSettings(int port);
-    // Runs the event loop until `done` holds or `ms` pass; true when it held.
+    // Runs the event loop until `done` holds or `ms` pass, as WaitFor does;
+    // true when it held.
     static bool waitUntil(const std::function<bool()> &done, int ms = 20000);
 
     QTemporaryDir m_folder;

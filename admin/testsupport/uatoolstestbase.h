@@ -6,6 +6,7 @@
 
 #include "admin/testsupport/appshelltestbase.h"
 
+#include "admin/session/userinputblocker.h"
 #include "admin/session/zeltsession.h"
 #include "testserver/harness/simulatorprocess.h"
 
@@ -65,13 +66,14 @@ protected:
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    // Clicks from the event loop once `d` is the top modal window, so that
-    // the dialogs the click opens can be acted on in turn, and a dialog the
+    // Clicks from the event loop once `d` is the top modal window and takes
+    // input (not while the program waits for the server), so that the
+    // dialogs the click opens can be acted on in turn, and a dialog the
     // test opened first is done with before.
     template <class Dialog> static void clickWhenOnTop(Dialog *d, int id)
     {
         QTimer::singleShot(0, d, [d, id] {
-            if (QApplication::activeModalWidget() == d)
+            if (QApplication::activeModalWidget() == d && !CUserInputBlocker::KeepsInputFrom(d))
                 click(d, id);
             else
                 clickWhenOnTop(d, id);

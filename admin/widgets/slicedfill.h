@@ -31,8 +31,6 @@ public:
     // interface while they are freed. A grid of a short list is deleted at
     // once. The grid's signals are blocked: no one hears from it again.
     static void DeleteInSlices(QTableWidget *grid);
-    int Made() const { return m_made; }
-    int Count() const { return m_count; }
 
 signals:
     // After each slice that left rows to make.

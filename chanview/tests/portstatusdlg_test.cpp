@@ -2,6 +2,7 @@
 // pushed lines in port order, the statistics of a port, the remembered
 // size, a server that goes away, and a screenshot with live ports.
 #include "admin/testsupport/appshelltestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 
 #include "admin/ports/portrowlist.h"
@@ -15,7 +16,6 @@
 #include "platform/registry/profile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
@@ -27,14 +27,7 @@ namespace {
 
 bool waitUntil(const std::function<bool()> &done, int ms = 30000)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return WaitFor(done, ms);
 }
 
 class ChanviewPortList : public AppShellTestBase {
@@ -74,14 +67,13 @@ protected:
         const int row = m_dialog->Rows().RowOf(port);
         return row < 0 ? QString() : m_dialog->PortList()->item(row)->text();
     }
-    // The dialog learns that its server is gone: some turns of the event
-    // loop later it is still open, its title alone says so, and no message
+    // The dialog learns that its server is gone: once the event loop has
+    // drained it is still open, its title alone says so, and no message
     // interrupts.
     void expectTheTitleAloneSaysTheServerIsLost()
     {
         ASSERT_TRUE(waitUntil([&] { return m_dialog->IsServerLost(); }));
-        for (int turn = 0; turn < 20; ++turn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        DrainPostedEvents();
         EXPECT_TRUE(m_dialog->isVisible());
         EXPECT_EQ(
             m_dialog->windowTitle(),
@@ -240,8 +232,7 @@ TEST_F(ChanviewPortList, ASizeThatCannotBeUsedIsToldOnceInAMessage)
     for (int opening = 0; opening < 2; ++opening) {
         openDialog();
         m_dialog->show();
-        for (int turn = 0; turn < 20; ++turn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        DrainPostedEvents();
         EXPECT_EQ(m_dialog->size(), QSize(660, 320));
         m_dialog.reset();
     }
@@ -290,8 +281,7 @@ TEST_F(ChanviewPortList, ALoginSessionLostBeforeTheListOpensMarksItAtOnceAndLeav
         waitUntil([&] { return m_app->GetLoginSession()->GetState() == CZELTSession::StateNotConnected; }));
     openDialog();
     EXPECT_TRUE(m_dialog->IsServerLost());
-    for (int turn = 0; turn < 20; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    DrainPostedEvents();
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(m_dialog->windowTitle().endsWith(QStringLiteral(" - The server is not available.")));
     EXPECT_EQ(m_dialog->PortList()->count(), 0);
@@ -322,8 +312,7 @@ TEST_F(ChanviewPortList, AServerLostWhileTheListLogsInMarksTheListOnceItShows)
     m_boxes->answer({IDOK, IDOK});
     openDialog();
     ASSERT_TRUE(waitUntil([&] { return allDropped; }));
-    for (int turn = 0; turn < 20; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    DrainPostedEvents();
     EXPECT_TRUE(m_dialog->IsServerLost());
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(m_dialog->windowTitle().endsWith(QStringLiteral(" - The server is not available.")));
@@ -365,8 +354,7 @@ TEST_F(ChanviewPortList, AnOversizedFrameIsGivenAsTheCauseOfTheLostServerOnce)
     m_boxes->answer(IDOK);
     ASSERT_EQ(m_server->sendRaw(header + "x"), 2);
     ASSERT_TRUE(waitUntil([&] { return m_dialog->IsServerLost() && !m_boxes->texts().isEmpty(); }));
-    for (int turn = 0; turn < 50; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    DrainPostedEvents();
     EXPECT_TRUE(m_dialog->windowTitle().endsWith(QStringLiteral(" - The server is not available.")));
     EXPECT_EQ(m_boxes->texts(), QStringList{"The server sent a message longer than 256 MiB, more than any "
                                             "reply can be, and the link was closed."});

@@ -295,8 +295,9 @@ TEST_F(ServerObjects, MessageServerAnswersLinesNowOrLater)
         if (line == "never") {
             CDeferredReply *reply = handler.m_reply;
             reply->AddRef();
-            answerers.emplace_back([reply] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            answerers.emplace_back([this, reply] {
+                // Once the wait ran out and the connection ended.
+                EXPECT_TRUE(m_log.waitFor("released"));
                 EXPECT_EQ(reply->Complete("too late\r\n", 10), 0); // dropped, and no harm done
                 reply->Release();
             });

@@ -1,6 +1,7 @@
-// The dialog base of the programs' windows: a QDialog that behaves as the
-// Parts expect a dialog to. It is made with its resource id and caption, its
-// subclass builds the controls (each with its id, see dlgitem.h), and then:
+// The dialog base of the programs' windows: a QDialog with the life the
+// windows are written against. It is made with its resource id and
+// caption, its subclass builds the controls (each with its id, see
+// dlgitem.h), and then:
 // DoModal runs it in a nested event loop and returns the id it ended with;
 // Create shows it modeless (or as a child inside another window);
 // OnInitDialog runs each time before it shows; UpdateData moves values

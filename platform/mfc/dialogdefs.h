@@ -1,6 +1,7 @@
-// The command ids and messages of dialogs and property sheets, as the Parts
-// number them (IDOK and IDCANCEL are the message box's), and the packing of
-// a WM_COMMAND's first parameter: the control's id in the low word, the
+// The command ids and messages of dialogs and property sheets (IDOK and
+// IDCANCEL are the message box's): fixed numbers, since windows tell their
+// buttons and each other's messages apart by them. And the packing of a
+// WM_COMMAND's first parameter: the control's id in the low word, the
 // notification code in the high word.
 #pragma once
 

@@ -19,8 +19,11 @@
 namespace testserver {
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
-constexpr int kAnswerTimeoutMs = 20000;
+// Limits that only catch a hang: a simulator that shares two cores with
+// dozens of tests can take a long while to start, or to seed tens of
+// thousands of values.
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kAnswerTimeoutMs = 120000;
 constexpr int kStopTimeoutMs = 5000;
 constexpr int kAddressAttempts = 32;
 // vserver.tcl's exit status when its address and port are taken.
@@ -407,9 +410,15 @@ QList<LoggedCommand> SimulatorProcess::commandLog()
         entry.connection = line.left(first).toInt();
         entry.transaction = line.mid(first + 1, second - first - 1).toUInt();
         entry.text = unescapeControlText(line.mid(second + 1));
-        log << entry;
+        if (entry.text != roundTripCommand())
+            log << entry;
     }
     return log;
+}
+
+QString SimulatorProcess::roundTripCommand()
+{
+    return QStringLiteral("list {round trip}");
 }
 
 QStringList SimulatorProcess::commandTexts()

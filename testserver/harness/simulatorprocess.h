@@ -113,6 +113,7 @@ public:
     // reason of the simulator's) until acceptVariable.
     void refuseVariable(const QString &name, const QString &reason = QString());
     void acceptVariable(const QString &name);
+    // Every frame received, in order, but the tests' round trips.
     QList<LoggedCommand> commandLog();
     // The commands received on links, without login lines, in order.
     QStringList commandTexts();
@@ -126,6 +127,11 @@ public:
         int commands = 0;
     };
     BusyTime busyTime();
+
+    // The command a test sends on a link to learn that the simulator has
+    // taken everything sent before it there: a round trip, which the logs
+    // leave out, since the program under test never sent it.
+    static QString roundTripCommand();
 
     // Path of a file in testserver/data (for example "demo.tcl").
     static QString dataPath(const QString &fileName);

@@ -9,6 +9,7 @@
 #include "admin/app/mainframe.h"
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/app/tests/loginanswer.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "platform/registry/regkey.h"
 #include "platform/registry/storefolder.h"
 
@@ -119,7 +120,7 @@ TEST_F(AdminAppStartup, ASettingThatCannotBeUsedIsToldInTheStatusBar)
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->text() == notice; }))
         << pane->text().toStdString();
     ASSERT_TRUE(WaitFor([&] { return !frame->MdiArea()->subWindowList().isEmpty(); }));
-    QTest::qWait(200);
+    DrainPostedEvents();
     EXPECT_TRUE(pane->isVisible()) << "the start window leaves it in sight";
     EXPECT_EQ(pane->toolTip(), notice);
     SaveScreenshot(frame, QStringLiteral("main_frame_settings_notice.png"));
@@ -246,7 +247,7 @@ TEST_P(AdminAppStartWindow, OpensAfterLoginAndAgainAfterConnectToServer)
     ASSERT_TRUE(m_app->InitInstance());
     CMainFrame *frame = m_app->GetMainFrame();
     ASSERT_TRUE(WaitFor([&] { return !frame->MdiArea()->subWindowList().isEmpty(); }));
-    QTest::qWait(200); // nothing else follows
+    DrainPostedEvents(); // nothing else follows
     EXPECT_EQ(windowTitles(), QStringList{GetParam().window});
 
     expectLogin(QString::fromUtf8(GetParam().user));
@@ -255,7 +256,7 @@ TEST_P(AdminAppStartWindow, OpensAfterLoginAndAgainAfterConnectToServer)
             [](CRunConfigWizardDlg *dialog) { dialog->GetDlgItem<QPushButton>(IDNO)->click(); });
     ASSERT_TRUE(frame->OnCommand(ID_CONNECT_TO_SERVER));
     ASSERT_TRUE(WaitFor([&] { return !frame->MdiArea()->subWindowList().isEmpty(); }));
-    QTest::qWait(200);
+    DrainPostedEvents();
     EXPECT_EQ(m_dialogs.pending(), 0);
     EXPECT_EQ(windowTitles().size(), 1);
     EXPECT_TRUE(windowTitles().first().startsWith(QString::fromUtf8(GetParam().window)))

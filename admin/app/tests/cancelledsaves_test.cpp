@@ -546,7 +546,8 @@ const CancelledSave kWindows[] = {
          editor->selectAll();
          QTest::keyClicks(editor, QStringLiteral("3006"));
          QTest::keyClick(editor, Qt::Key_Return);
-         QCoreApplication::processEvents();
+         // The grid takes the editor's text once the editor has closed.
+         ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
          // Apply asks whether to save to the server.
          t.m_boxes->answer(IDYES);
          t.saveCancelled([&] { CancelledSaves::click(window->Sheet(), ID_APPLY_NOW); });

@@ -10,6 +10,7 @@
 #include "admin/session/serverwait.h"
 #include "admin/session/serverwaitdlg.h"
 #include "admin/session/zeltsession.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ protected:
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != m_frame.get() && window->isVisible() && !window->inherits("QMenu"))
                 window->close();
-        QTest::qWait(100);
+        DrainPostedEvents();
     }
 };
 
@@ -122,8 +123,8 @@ TEST_P(HeldReplies, CancelEndsTheWaitAndTheWindowOpensAgainOnceTheServerAnswers)
         WaitNoticeCanceller administrator;
         administrator.OnlyTheFirstNoticeSaying(CServerWait::ReplyText(GetParam().word));
         openFromTheMenu();
-        QTest::qWait(300);
-        EXPECT_EQ(administrator.cancelled(), 1);
+        EXPECT_TRUE(WaitFor([&] { return administrator.cancelled() == 1; }));
+        DrainPostedEvents();
         EXPECT_EQ(administrator.lastText(),
                   QStringLiteral("Waiting for the server to answer \"%1\"…").arg(word));
     }
@@ -142,7 +143,9 @@ TEST_P(HeldReplies, CancelEndsTheWaitAndTheWindowOpensAgainOnceTheServerAnswers)
     const int sentBefore = received(word);
     openFromTheMenu();
     EXPECT_TRUE(WaitFor([&] { return received(word) > sentBefore; }));
-    QTest::qWait(200);
+    // The window waits for the reply on this thread: once the command is
+    // in, the reply has been taken; what it set going after is handled too.
+    DrainPostedEvents();
     EXPECT_EQ(int(m_boxes->texts().size()), boxesBefore) << m_boxes->texts().join('|').toStdString();
 }
 

@@ -34,6 +34,7 @@
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/spreadsheet.h"
 #include "admin/widgets/spreadsheetex.h"
+#include "platform/testsupport/eventdrain.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -342,15 +343,6 @@ protected:
         if (!m_boxes)
             m_boxes = std::make_unique<MessageBoxScript>();
     }
-    // Runs the events already posted, and those they post in turn: what a
-    // closing set going has then been done.
-    static void drainEvents()
-    {
-        for (int round = 0; round < 4; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
     int writes() const
     {
         return commands().filter(QRegularExpression(QString::fromUtf8(row().kind->writes))).size();
@@ -551,8 +543,8 @@ protected:
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        // The grid takes the editor's text on its next round.
-        QCoreApplication::processEvents();
+        // The grid takes the editor's text once the editor has closed.
+        ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
     }
 
     // --- the ways to close -----------------------------------------------------------
@@ -618,7 +610,7 @@ protected:
             if (!windowKept() || questions().size() < m_questionsBeforeSettled)
                 return;
             kept.stop();
-            drainEvents();
+            DrainPostedEvents();
             QCoreApplication::exit(kStillRunning);
         });
         kept.start(10);
@@ -777,7 +769,7 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
     }
     ASSERT_TRUE(WaitFor([&] { return !questions().isEmpty(); })) << "no question";
     if (outcome == Outcome::Kept)
-        drainEvents();
+        DrainPostedEvents();
     else
         EXPECT_TRUE(WaitFor([&] { return !edited.window || !edited.window->isVisible(); })) << "the window stays";
     if (outcome == Outcome::Saved) {
@@ -867,7 +859,7 @@ TEST_P(RefusedSaveOnClose, KeepsTheWindowWithItsEditAndStopsExitAndConnect)
         break;
     }
     ASSERT_TRUE(WaitFor([&] { return questions().size() >= 2; })) << questions().join(u'|').toStdString();
-    drainEvents();
+    DrainPostedEvents();
 
     ASSERT_EQ(questions().size(), 2) << questions().join(u'|').toStdString();
     EXPECT_EQ(questions().first(), QString::fromUtf8(row().kind->question));

@@ -10,9 +10,11 @@
 #include "admin/app/logindlg.h"
 #include "admin/app/mainframe.h"
 #include "admin/app/tests/loginanswer.h"
+#include "admin/config/window/configdoc.h"
 #include "admin/config/window/configpropframe.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/voiceportsppg.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/widgets/spreadsheetex.h"
 
 #include <QComboBox>
@@ -89,7 +91,7 @@ TEST_F(MainFrameConfiguration, APageCommandOpensTheWindowOnceOnItsPage)
 
     // Open: the command only shows its page again; nothing more is read.
     clickButton(ID_CONFIG_VOICE_PORTS);
-    QTest::qWait(50);
+    ASSERT_TRUE(RoundTrip(*configWindow()->GetDocument()->CommandChannel()));
     EXPECT_EQ(windows().size(), 1);
     EXPECT_EQ(commands().size(), reads);
     EXPECT_TRUE(checked(ID_CONFIG_VOICE_PORTS));
@@ -224,7 +226,7 @@ TEST_F(MainFrameConfiguration, AWindowThatStaysKeepsTheFrameOpen)
 
     m_boxes->answer({IDYES, IDOK});
     m_frame->close();
-    QTest::qWait(200);
+    DrainPostedEvents();
     EXPECT_TRUE(m_frame->isVisible());
     ASSERT_NE(configWindow(), nullptr);
     EXPECT_EQ(m_boxes->texts().size(), 2);

@@ -8,6 +8,7 @@
 #include "admin/app/commandids.h"
 #include "admin/app/menuresource.h"
 #include "admin/session/userinputblocker.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/inhpropertypg.h"
 #include "platform/mfc/propertypage.h"
 
@@ -141,7 +142,7 @@ TEST_F(FrameExit, ExitWhileTheEditorsListIsOnItsWayEndsTheProgramWithoutAWord)
 
     EXPECT_EQ(runProgram([this] { chooseExit(); }), 0);
     EXPECT_FALSE(m_frame->isVisible());
-    QTest::qWait(100);
+    DrainPostedEvents();
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
 }
 
@@ -169,8 +170,16 @@ TEST_F(FrameExit, ExitStopsWhereTheMailboxEditorsQuestionIsLeft)
 
     EXPECT_EQ(runProgram([this] {
                   chooseExit();
-                  // Long enough for a close the answer had set going.
-                  QTimer::singleShot(300, [] { QCoreApplication::exit(kStillRunning); });
+                  // Once a close the answer had set going would have been
+                  // handled, a program still running says so.
+                  QMetaObject::invokeMethod(
+                      m_frame.get(),
+                      [this] {
+                          DrainPostedEvents();
+                          if (m_frame->isVisible())
+                              QCoreApplication::exit(kStillRunning);
+                      },
+                      Qt::QueuedConnection);
               }),
               kStillRunning);
     EXPECT_EQ(m_boxes->texts(),

@@ -13,6 +13,7 @@
 #include "admin/app/tests/loginanswer.h"
 #include "admin/config/params/configsystemparamchildwnd.h"
 #include "admin/config/params/configsystemparamleftview.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/widgets/spreadsheet.h"
 
 #include <QComboBox>
@@ -140,7 +141,7 @@ TEST_F(MainFrameParams, TheMenuBarsCloseBoxOfAMaximisedWindowIsGreyedWhileACellI
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(m_frame.get(), QStringLiteral("sysparams_maximised_close_box_greyed.png")));
     QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, closeBox);
-    QTest::qWait(50);
+    DrainPostedEvents();
     ASSERT_TRUE(window);
     EXPECT_TRUE(grid->IsEditing());
 
@@ -160,10 +161,13 @@ TEST_F(MainFrameParams, CtrlF4AndFileCloseWaitForACellEditAndThenAsk)
 {
     CellEdit edit;
     ASSERT_NO_FATAL_FAILURE(typeIntoTheMenuTimeOut(edit));
-    auto &[window, grid, row, editor] = edit;
+    QPointer<CConfigSystemParamChildWnd> &window = edit.window;
+    CSpreadSheet *grid = edit.grid;
+    const int row = edit.row;
+    QPointer<QLineEdit> &editor = edit.editor;
 
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
-    QTest::qWait(100);
+    DrainPostedEvents();
     ASSERT_TRUE(window);
     EXPECT_TRUE(grid->IsEditing());
     ASSERT_TRUE(editor);
@@ -182,7 +186,7 @@ TEST_F(MainFrameParams, CtrlF4AndFileCloseWaitForACellEditAndThenAsk)
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return m_boxes->texts().size() == 1; }));
     EXPECT_EQ(m_boxes->texts().first(), QStringLiteral("Save changes to Zavov Avoz Ovedez?"));
-    QTest::qWait(50);
+    DrainPostedEvents();
     ASSERT_TRUE(window) << "Cancel keeps the window";
 
     m_boxes->answer(IDNO);
@@ -199,7 +203,9 @@ TEST_F(MainFrameParams, ExitWhileACellIsEditedAsksAboutTheTypedValue)
 {
     CellEdit edit;
     ASSERT_NO_FATAL_FAILURE(typeIntoTheMenuTimeOut(edit));
-    auto &[window, grid, row, editor] = edit;
+    QPointer<CConfigSystemParamChildWnd> &window = edit.window;
+    CSpreadSheet *grid = edit.grid;
+    const int row = edit.row;
 
     m_boxes->answer(IDCANCEL);
     m_frame->close(); // as its close box and File > Exit do

@@ -21,6 +21,7 @@
 #include "admin/reports/reportpreviewwnd.h"
 #include "admin/reports/templates/rptamistemplate.h"
 #include "admin/session/zeltsession.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/scriptedpeer.h"
 #include "admin/uatools/ranges/copyuseragentdlg.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
@@ -336,7 +337,7 @@ TEST_F(MainFrameTest, EditUserAgentsAndEditCosOpenMailboxEditors)
         [&] { return sheet->ListCtrl()->GetItemCount() > 300 && sheet->ShownNumber() != -1; }, 20000));
     sheet->ListCtrl()->SelectItem(sheet->ListCtrl()->FindItemByText("2001"));
     editor->showMaximized();
-    QTest::qWait(300);
+    ASSERT_TRUE(SettleLinks({sheet->Channel()}, *m_server));
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 
     const QString folder = qEnvironmentVariable("VERBANTA_BINARY_DIR") + "/screenshots";
@@ -546,12 +547,12 @@ TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
     menu->popup(QPoint(0, 0));
     QAction *first = menu->actions()[menu->actions().size() - 2];
     menu->close();
-    QTest::qWait(100);
+    DrainPostedEvents();
     first->trigger();
     const auto activeTitle = [&] { return m_frame->MdiArea()->activeSubWindow()->windowTitle(); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activeTitle() == "Mailbox Editor"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeTitle() == "Mailbox Editor"; }, 20000))
         << activeTitle().toStdString();
-    QTest::qWait(100);
+    DrainPostedEvents();
     EXPECT_EQ(activeTitle(), "Mailbox Editor");
 }
 
@@ -592,7 +593,7 @@ TEST_F(MainFrameTest, ReportPreviewsStayAboveTheFrameAndTheWindowMenuBringsThemB
     QDir().mkpath(folder);
     EXPECT_TRUE(menu->grab().save(folder + "/mainframe-window-menu-with-preview.png"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().last()).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }, 20000));
 }
 
 TEST_F(MainFrameTest, StatusBarSaysReadyAgainWhenAWindowOpens)
@@ -1262,7 +1263,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, FrameReconnection, testing::ValuesIn(kFailedRe
 
 void saveSettled(QWidget *window, const QString &name)
 {
-    QTest::qWait(50);
+    DrainPostedEvents();
     ASSERT_TRUE(SaveScreenshot(window, name)) << name.toStdString();
 }
 

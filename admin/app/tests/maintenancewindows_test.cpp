@@ -15,6 +15,7 @@
 #include "admin/app/tests/loginanswer.h"
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/uatools/distlist/distlistframe.h"
 #include "admin/uatools/distlist/distlistfrm.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
@@ -892,7 +893,7 @@ TEST_F(DistributionLists, ACodeIsAskedForOnceAndOnlyWhenTheBoxIsLeftForTheForm)
     elsewhere.show();
     elsewhere.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-    QTest::qWait(100);
+    DrainPostedEvents();
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(code->text(), QStringLiteral("7777"));
     EXPECT_TRUE(received(QStringLiteral("SetUASAC")).isEmpty());

@@ -10,6 +10,7 @@
 #include "admin/app/tclsessiondlg.h"
 #include "admin/app/tests/loginanswer.h"
 #include "admin/session/zeltsession.h"
+#include "admin/testsupport/eventbarrier.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -110,12 +111,16 @@ TEST_F(TclConsole, ClosedWhileACommandIsOnItsWayDropsTheReply)
     m_server->delayNextReply(1500);
     send(QStringLiteral("set version_string"));
     ASSERT_TRUE(m_console->IsWaitingForReply());
+    const int links = m_server->connectionCount();
 
     click(IDCANCEL);
 
     ASSERT_TRUE(WaitFor([&] { return m_console.isNull(); }));
     EXPECT_TRUE(m_frame->Consoles().isEmpty());
-    QTest::qWait(1800);
+    // Its link has ended: the held reply can never come, and what the end
+    // answered the command has been handled.
+    ASSERT_TRUE(WaitFor([&] { return m_server->connectionCount() == links - 1; }));
+    DrainPostedEvents();
     EXPECT_TRUE(m_boxes->texts().isEmpty());
 }
 
@@ -124,7 +129,7 @@ TEST_F(TclConsole, DoneDisconnectsOnlyTheConsolesLink)
     const int links = m_server->connectionCount();
     click(IDCANCEL);
     ASSERT_TRUE(WaitFor([&] { return m_server->connectionCount() == links - 1; }));
-    QTest::qWait(100);
+    DrainPostedEvents();
     EXPECT_TRUE(m_boxes->texts().isEmpty());
     EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set version_string")),
               QStringLiteral("Verbanta ES simulator 1.0"));

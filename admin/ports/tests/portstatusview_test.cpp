@@ -7,6 +7,7 @@
 #include "admin/ports/portstatisticsdlg.h"
 #include "admin/ports/portstatusview.h"
 #include "admin/session/zeltsession.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "testserver/harness/simulatorprocess.h"
 
 #include <QStyleOptionViewItem>
@@ -132,7 +133,7 @@ TEST_F(PortStatusAgainstSimulator, EveryRowShowsItsWholeText)
     view.show();
     view.OnInitialUpdate(m_session->CommandChannel(), m_session->SubscriptionSink());
     ASSERT_TRUE(waitUntil([&] { return view.count() == 8; }));
-    waitUntil([] { return false; }, 100);
+    DrainPostedEvents();
     QStyleOptionViewItem option;
     option.initFrom(&view);
     option.decorationSize = view.iconSize();

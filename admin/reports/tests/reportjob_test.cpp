@@ -17,6 +17,7 @@
 #include "platform/messages/messageobject.h"
 #include "platform/messages/messages.h"
 #include "platform/msgbox/messageboxscript.h"
+#include "platform/testsupport/eventdrain.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -136,7 +137,7 @@ void ShowWholeFirstPage(CReportPreviewWnd &preview)
     ASSERT_NE(zoomOut, nullptr);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    QTest::qWait(50);
+    DrainPostedEvents();
 }
 
 // Saves a picture of `window` into the build's screenshots folder.
@@ -369,7 +370,7 @@ TEST_F(ReportJobTest, ThePreviewOutlivesItsJob)
     preview->resize(900, 700);
     const QString folder = qEnvironmentVariable("VERBANTA_BINARY_DIR", ".") + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    QTest::qWait(200);
+    DrainPostedEvents();
     EXPECT_TRUE(preview->grab().save(folder + "/report-preview-port-groups.png"));
     m_engine.Close();
     EXPECT_TRUE(m_engine.Previews().isEmpty());
@@ -1023,8 +1024,8 @@ TEST_F(ReportJobTest, AMessagePostedDuringALongStepArrivesAfterIt)
     poll.stop();
     ASSERT_TRUE(posted);
     EXPECT_EQ(window.received, 0);
-    for (int turn = 0; turn < 1000 && window.received == 0; ++turn)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.received > 0; }, 20000));
+    DrainPostedEvents();
     EXPECT_EQ(window.received, 1);
     delete job;
 }

@@ -3,6 +3,7 @@
 // The simulator's log shows the exact report commands; the report database
 // and the PDFs of the preview windows show what was stored and printed.
 #include "admin/reports/tests/reportsessiontestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/reportdatabasefiles.h"
 #include "admin/testsupport/waitnotice.h"
 
@@ -99,7 +100,7 @@ TEST_F(ReportOptionDlgTest, RunIsEnabledOnlyWhileABoxIsTicked)
         type(D::IDC_INDIVIDUAL_PORT_FROM, "3/1/2001");
         const QString folder = qEnvironmentVariable("VERBANTA_BINARY_DIR", ".") + "/screenshots";
         ASSERT_TRUE(QDir().mkpath(folder));
-        QTest::qWait(50);
+        DrainPostedEvents();
         EXPECT_TRUE(m_dialog->grab().save(folder + "/report-option-dialog.png"));
     });
     EXPECT_TRUE(m_simulator->commandTexts().isEmpty());
@@ -359,7 +360,7 @@ TEST_F(ReportOptionDlgTest, SeveralPreviewsEachShowTheirOwnPagesUntilTheyAreClos
         expectShowing(i);
 
     previews[3]->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_engine->Previews().size() == 7; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_engine->Previews().size() == 7; }, 20000));
     previews.removeAt(3);
     for (int i = 0; i < 7; ++i) {
         previews[i]->resize(600, 500);

@@ -11,9 +11,11 @@
 #include "admin/session/serverwaitdlg.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexceptionlogindeclined.h"
+#include "admin/testsupport/eventbarrier.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <optional>
@@ -162,7 +165,8 @@ void PrintTo(const Order &row, std::ostream *out)
 // after a while, by Escape, so that the wait ends either way.
 class AdministratorAtTheScreen {
 public:
-    explicit AdministratorAtTheScreen(const QString &screenshot) : m_screenshot(screenshot)
+    AdministratorAtTheScreen(const QString &screenshot, bool underAWindowManager)
+        : m_screenshot(screenshot), m_underAWindowManager(underAWindowManager)
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
         m_poll.start(50);
@@ -183,26 +187,29 @@ private:
             if (qobject_cast<CLoginStatusWnd *>(window) && window->isVisible())
                 progress = window;
         }
-        if (!notice || notice->WasCancelled()) {
-            m_bothSince.invalidate();
+        if (!notice || notice->WasCancelled() || m_looking)
             return;
-        }
         if (clicked) {
             if (m_sinceClick.elapsed() > 3000)
                 QTest::keyClick(notice, Qt::Key_Escape);
             return;
         }
-        if (!progress) {
-            m_bothSince.invalidate();
+        if (!progress)
             return;
-        }
-        if (!m_bothSince.isValid())
-            m_bothSince.start();
-        // Time for the window manager to frame, place and stack them.
-        if (m_bothSince.elapsed() < 700)
+        // The X server has taken what the program asked of it, and the
+        // program what the server told it (where its windows are).
+        m_looking = true;
+        QGuiApplication::sync();
+        m_looking = false;
+        if (!notice->windowHandle()->isExposed() || !progress->windowHandle()->isExposed())
             return;
+        // A window manager has framed, placed and stacked both once both are
+        // in its stack.
         const QList<WId> order = VirtualDesktop::stackingOrder();
-        if (order.contains(notice->winId()) && order.contains(progress->winId()))
+        const bool stacked = order.contains(notice->winId()) && order.contains(progress->winId());
+        if (m_underAWindowManager && !stacked)
+            return;
+        if (stacked)
             noticeAboveProgress = order.indexOf(notice->winId()) > order.indexOf(progress->winId());
         SaveScreen();
         auto *cancel = notice->findChild<QPushButton *>();
@@ -210,10 +217,9 @@ private:
         VirtualDesktop::clickAt(cancel->mapToGlobal(cancel->rect().center()));
         clicked = true;
         m_sinceClick.start();
-        QElapsedTimer wait;
-        wait.start();
-        while (!notice->WasCancelled() && wait.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The click went through the X server before this round trip.
+        QGuiApplication::sync();
+        DrainPostedEvents();
         cancelledByTheClick = notice->WasCancelled();
     }
     void SaveScreen() const
@@ -225,8 +231,9 @@ private:
     }
 
     QString m_screenshot;
+    bool m_underAWindowManager;
+    bool m_looking = false;
     QTimer m_poll;
-    QElapsedTimer m_bothSince;
     QElapsedTimer m_sinceClick;
 };
 
@@ -250,7 +257,8 @@ TEST_P(LoginWaitOnADesktop, TheNoticeStandsAboveTheProgressWindowAndItsCancelIsC
     settings.progressDelayMs = GetParam().progressDelayMs;
     settings.waitNoticeDelayMs = GetParam().noticeDelayMs;
     CZELTSession session(settings);
-    AdministratorAtTheScreen administrator(QStringLiteral("login_wait_notice_%1.png").arg(GetParam().name));
+    AdministratorAtTheScreen administrator(QStringLiteral("login_wait_notice_%1.png").arg(GetParam().name),
+                                           GetParam().windowManager);
     EXPECT_THROW(session.Connect(login()), CZltExceptionLoginDeclined);
     ASSERT_TRUE(administrator.clicked) << "the notice and the progress window showed";
     EXPECT_TRUE(administrator.cancelledByTheClick) << "the click on Cancel reached the notice";

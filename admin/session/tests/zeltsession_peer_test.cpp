@@ -2,6 +2,7 @@
 // a server that never answers, links dropped with commands pending, text
 // frames, the progress window, and many threads with windows closing while
 // their replies are on the way.
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/scriptedpeer.h"
 #include "admin/testsupport/sessiontestbase.h"
 
@@ -175,9 +176,7 @@ TEST_F(SessionAgainstScriptedPeer, AnOversizedFrameOnAnOpenLinkIsGivenAsTheCause
     session.Connect(login(peer));
     EXPECT_TRUE(session.Execute("Echo 1").startsWith("!ERROR Server disconnected"));
     // The waiting command is answered before the loss is noted.
-    for (int turn = 0; turn < 2000 && !CServerExitNotice::IsServerLost(); ++turn)
-        QThread::msleep(5);
-    EXPECT_TRUE(CServerExitNotice::IsServerLost());
+    EXPECT_TRUE(waitUntil([] { return CServerExitNotice::IsServerLost(); }));
     EXPECT_EQ(CServerExitNotice::Cause(), session.LastError());
     EXPECT_TRUE(session.LastError().contains("longer than 256 MiB")) << session.LastError().toStdString();
 }
@@ -238,8 +237,10 @@ TEST_F(SessionAgainstScriptedPeer, DroppedLinkAnswersEveryPendingCommandOnce)
     peer.dropLinks();
     for (CPendingCommand &command : pending)
         EXPECT_EQ(session.WaitReply(command), kDisconnected);
+    // The link's end answered every command at once.
     ASSERT_TRUE(waitUntil([&] { return window.received().size() == 1; }));
-    EXPECT_FALSE(waitUntil([&] { return window.received().size() > 1; }, 200));
+    DrainPostedEvents();
+    EXPECT_EQ(window.received().size(), 1u);
     EXPECT_EQ(window.received()[0].text, kDisconnected);
     EXPECT_EQ(window.received()[0].code, 61u);
     EXPECT_EQ(session.PendingCount(), 0);

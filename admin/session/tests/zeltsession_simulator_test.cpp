@@ -1,6 +1,7 @@
 // The session against the server simulator, through the real Conduit: the
 // digest login, the upload of the procedures, reply words, transaction
 // numbers, subscriptions and the end of links.
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/sessiontestbase.h"
 #include "admin/testsupport/waitnotice.h"
 
@@ -194,7 +195,8 @@ TEST_F(SessionAgainstSimulator, CancelInTheNoticeOfAHeldReplyFailsTheCommandAndT
     CZELTSession session(quick);
     session.Connect(login());
     // Held long enough for a loaded machine to show the notice and cancel.
-    m_simulator->delayNextReply(4000, QStringLiteral("set"));
+    const int heldMs = 4000;
+    m_simulator->delayNextReply(heldMs, QStringLiteral("set"));
     {
         const WaitNoticeCanceller administrator(QStringLiteral("server_wait_notice.png"));
         EXPECT_EQ(session.Execute(QStringLiteral("set a 5")),
@@ -206,7 +208,7 @@ TEST_F(SessionAgainstSimulator, CancelInTheNoticeOfAHeldReplyFailsTheCommandAndT
     EXPECT_EQ(session.Execute(QStringLiteral("set b 6")), "6");
     // Once the held reply went out, the next command still gets its own.
     ASSERT_TRUE(waitUntil([&] { return m_simulator->commandLog().size() >= 4; }));
-    QThread::msleep(4100);
+    ASSERT_TRUE(RoundTripBehindHeldReply(session, *m_simulator, heldMs));
     EXPECT_EQ(session.Execute(QStringLiteral("set c 7")), "7");
     EXPECT_EQ(session.GetState(), CZELTSession::StateConnected);
 }
@@ -367,8 +369,7 @@ TEST_F(SessionAgainstSimulator, PushedLinesReachTheOneSubscriber)
     EXPECT_TRUE(waitUntil([&] { return session.PendingCount() == 0; })); // the sweep removed it
     m_simulator->pushLine(".PORT 3 BUSY");
     session.Execute("set flush 1"); // the pushed line came before this reply
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
+    DrainPostedEvents();
     EXPECT_EQ(window.received().size(), 2u);
 }
 
@@ -387,12 +388,21 @@ TEST_F(SessionAgainstSimulator, OwnDisconnectIsNoServerLossAndALostServerIsToldO
     second.Connect(login());
     third.Connect(login());
 
+    // Its link's end is behind Disconnect, the notice it would post too.
     own.Disconnect();
-    EXPECT_FALSE(waitUntil([&] { return exits() > 0; }, 300));
+    DrainPostedEvents();
+    EXPECT_EQ(exits(), 0);
 
     EXPECT_EQ(m_simulator->dropLinks(), 2);
     ASSERT_TRUE(waitUntil([&] { return exits() == 1; }));
-    EXPECT_FALSE(waitUntil([&] { return exits() > 1; }, 300));
+    // Both sessions have taken their link's end; a notice of either
+    // follows the state it sets.
+    ASSERT_TRUE(waitUntil([&] {
+        return second.GetState() == CZELTSession::StateNotConnected &&
+               third.GetState() == CZELTSession::StateNotConnected;
+    }));
+    DrainPostedEvents();
+    EXPECT_EQ(exits(), 1);
     EXPECT_EQ(mainWindow.received().front().code, 1u); // the lost sessions had logged in
     EXPECT_EQ(second.GetState(), CZELTSession::StateNotConnected);
     CServerExitNotice::SetMainWindow(nullptr);

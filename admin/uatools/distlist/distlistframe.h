@@ -17,7 +17,7 @@
 #include <memory>
 
 class CDistListDoc;
-class CLoginCredentials;
+struct CLoginCredentials;
 class CZELTSession;
 class QMdiArea;
 

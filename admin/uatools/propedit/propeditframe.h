@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class CLoginCredentials;
+struct CLoginCredentials;
 class CPropEditDoc;
 class CPropEditFrm;
 class CZELTSession;

@@ -75,7 +75,7 @@ CNotificationListCtrl::CNotificationListCtrl(INotificationOwner &owner, const CM
     for (const auto &c : columns)
         InsertColumn(column++, QString::fromLatin1(c.heading), c.format, c.width);
     SetShowSelectionAlways(true);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { tellSelection(); });
 }
 
 CNotificationListCtrl::~CNotificationListCtrl()
@@ -254,7 +254,7 @@ bool CNotificationListCtrl::TakeSelectedOwned(qintptr &data)
     return true;
 }
 
-void CNotificationListCtrl::selectionChanged()
+void CNotificationListCtrl::tellSelection()
 {
     const int row = GetSelectedItem();
     if (row == m_selectedRow)

@@ -66,7 +66,7 @@ private:
 
     void fetch(long number);
     void takeReply(const Request *request, const QString &reply);
-    void selectionChanged();
+    void tellSelection();
     void tellOwner(UINT message, int row);
 
     INotificationOwner &m_owner;

@@ -143,7 +143,7 @@ TEST_F(BoxListWindow, DetachedListLoadsTheClickedBoxAndComesBackWithTheButton)
     list->scrollTo(list->model()->index(row, 0));
     m_simulator->clearLog();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 2)).center());
-    ASSERT_TRUE(waitUntil([&] { return sheet->ShownNumber() == 106; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return sheet->ShownNumber() == 106; }));
     EXPECT_EQ(m_simulator->commandTexts().filter(QRegularExpression("^GetUA 106$")), QStringList{"GetUA 106"});
     EXPECT_EQ(m_simulator->commandTexts().first(), "GetUA 106");
     EXPECT_EQ(list->GetSelectedItem(), row);

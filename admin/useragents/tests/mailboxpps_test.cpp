@@ -16,6 +16,7 @@
 #include "admin/session/serverwait.h"
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tclword.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/useragents/admindoc.h"
 #include "admin/useragents/admintemplate.h"
@@ -231,14 +232,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return m_sheet->ListCtrl()->GetItemCount() > 0; }));
         m_simulator->clearLog();
     }
-    // Saves and waits for the reload a successful save asks for.
+    // Saves; returns once the sheet has had its turn (the save, and the
+    // reload a successful save asks for).
     void apply()
     {
         m_sheet->clickButton(ID_APPLY_NOW);
-        const QString reload = QStringLiteral("GetUA %1").arg(m_sheet->ShownNumber());
-        waitUntil([&] { return received(reload).contains(reload); }, 5000);
-        waitUntil([] { return false; }, 300);
+        settle();
     }
+    // The sheet has had its turn: what it sent on its links, and sent in
+    // answer to the replies, has been received and the replies handled.
+    void settle() { ASSERT_TRUE(SettleLinks({m_document->Channel(), m_session.get()}, *m_simulator)); }
     // One click on the sheet's real button, as the administrator's.
     void press(int id)
     {
@@ -420,7 +423,7 @@ TEST_F(EditorAgainstSimulator, PageThatRefusesItsValueStopsTheSaveBeforeAnyPageI
     options().edit("MaxMessages", [](TextValue &v) { v.PutText("90"); });
     m_sheet->page(1).refuseValues(true);
     m_sheet->clickButton(ID_APPLY_NOW);
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_TRUE(m_simulator->commandTexts().isEmpty()) << m_simulator->commandTexts().join('|').toStdString();
     EXPECT_EQ(m_sheet->GetActiveIndex(), 1);
     // The record is as received: the first page was not stored half-way.
@@ -456,18 +459,20 @@ TEST_F(EditorAgainstSimulator, ReplyForABoxAlreadyLeftIsDropped)
 {
     openSheet(2004);
     const int loads = options().loads();
-    m_simulator->delayNextReply(400);
+    const int heldMs = 400;
+    m_simulator->delayNextReply(heldMs);
     m_sheet->SendGetUA(2008);
     m_sheet->SendGetUA(2009);
     ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 2009; }));
-    waitUntil([] { return false; }, 800);
+    // 2008's reply comes late.
+    ASSERT_TRUE(RoundTripBehindHeldReply(*m_document->Channel(), *m_simulator, heldMs));
     EXPECT_EQ(m_sheet->ShownNumber(), 2009);
     EXPECT_EQ(options().loads(), loads + 1);
 
     // The administrator is on the row of 2010 when 2011's reply comes in.
     m_sheet->ListCtrl()->SelectItem(m_sheet->ListCtrl()->FindItemByText("2010"));
     m_document->SendAsync(m_sheet.get(), WM_SERVER_REPLY, CMailboxPps::GetUARequestCode, "GetUA 2011");
-    waitUntil([] { return false; }, 800);
+    settle();
     EXPECT_EQ(m_sheet->ShownNumber(), 2009);
 }
 
@@ -715,7 +720,7 @@ TEST_F(EditorAgainstSimulator, RefreshAfterADeleteAsksOnlyForBoxesThatExist)
     m_simulator->clearLog();
     press(CMailboxPps::IDC_REFRESH);
     ASSERT_TRUE(waitUntil([&] { return received("ParmsForUAType").size() == 1; }));
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_TRUE(received("GetUA 2007").isEmpty());
     EXPECT_EQ(received(QStringLiteral("GetUA %1").arg(shown)).count(QStringLiteral("GetUA %1").arg(shown)), 1);
     EXPECT_EQ(m_sheet->ShownNumber(), shown);
@@ -759,7 +764,7 @@ TEST_F(EditorAgainstSimulator, ClassOfServiceEditorRunsEachButtonsCommandOnce)
 
     press(CMailboxPps::IDC_REFRESH);
     ASSERT_TRUE(waitUntil([&] { return received("ParmsForUAType").size() >= 1; }));
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_EQ(received("GetUAList4Property").size(), 1);
     EXPECT_EQ(received(QStringLiteral("GetUA %1").arg(first)).size(), 1);
     EXPECT_EQ(received("ParmsForUAType").size(), 1);
@@ -897,7 +902,7 @@ TEST_F(EditorAgainstSimulator, AttachedListFillsTheBandBelowTheSheetAndTheWindow
     const QRect before = sheet->ListCtrl()->geometry();
     const QPoint buttons = refresh->pos();
     frame->resize(attached.width() + 200, attached.height() + 150);
-    waitUntil([] { return false; }, 100);
+    DrainPostedEvents();
     EXPECT_EQ(frame->size(), QSize(attached.width(), attached.height() + 150));
     EXPECT_EQ(sheet->ListCtrl()->geometry().topLeft(), before.topLeft());
     expectListInBand(placement.rise - 5 + 150);
@@ -1249,7 +1254,10 @@ TEST_P(EditorWindowCloses, ByItsCloseBoxAsTheQuestionIsAnswered)
                       Qt::NoModifier);
     QApplication::sendEvent(frame, &hover);
     QTest::mouseClick(frame, Qt::LeftButton, {}, closeBox);
-    waitUntil([&] { return !frame || !frame->isVisible(); }, 300);
+    if (GetParam().windowStays)
+        ASSERT_TRUE(RoundTrip(*editor->Channel()));
+    else
+        ASSERT_TRUE(waitUntil([&] { return !frame || !frame->isVisible(); }));
 
     ASSERT_EQ(m_boxes->texts(), QStringList{kCloseQuestion});
     EXPECT_EQ(m_boxes->transcript().front().type, UINT(MB_YESNO));
@@ -1399,7 +1407,7 @@ TEST_F(EditorAgainstSimulator, TextTypedIntoAPageAtOnceStaysAndApplySendsIt)
     auto *field = page.GetDlgItem<QLineEdit>(ChoicePage::IDC_MAX_MESSAGES);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, "77");
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_EQ(field->text(), "77");
     EXPECT_EQ(page.GetMailboxNumber(), 2004);
 

@@ -58,7 +58,7 @@ protected:
         m_area.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_area));
         m_area.resize(m_area.size() - m_area.viewport()->size() + kViewport);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_area.viewport()->size() == kViewport; }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_area.viewport()->size() == kViewport; }, 20000));
     }
     QMdiSubWindow *addWindow(const QString &title)
     {

@@ -3,6 +3,8 @@
 // the width with and without a vertical scroll bar.
 #include "admin/widgets/spreadsheetex.h"
 
+#include "platform/testsupport/eventdrain.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -185,7 +187,7 @@ TEST(SpreadSheet, ComboCellsOfferTheirListAndReportTheChoice)
     EXPECT_EQ(combo->count(), 3);
     combo->setCurrentIndex(0);
     QTest::keyClick(combo, Qt::Key_Return);
-    QTest::qWait(0);
+    DrainPostedEvents();
     EXPECT_EQ(cellText(grid, 1, 1), "Day");
     EXPECT_EQ(changes.count(), 1);
 
@@ -202,7 +204,7 @@ TEST(SpreadSheet, ComboCellsOfferTheirListAndReportTheChoice)
     EXPECT_TRUE(editable->isEditable());
     editable->setEditText(QStringLiteral("2100"));
     QTest::keyClick(editable, Qt::Key_Return);
-    QTest::qWait(0);
+    DrainPostedEvents();
     EXPECT_EQ(cellText(grid, 2, 1), "2100");
 }
 

@@ -172,7 +172,8 @@ TEST(Dialog, AltWithAButtonsMnemonicPressesItBeforeTheWindowsShortcut)
     dialog.m_first->setFocus();
 
     QTest::keyClick(dialog.m_first, Qt::Key_P, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.m_log.contains(QStringLiteral("command 1222")); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return dialog.m_log.contains(QStringLiteral("command 1222")); }, 20000));
     EXPECT_EQ(menuPressed, 0);
     EXPECT_TRUE(dialog.m_first->text().isEmpty());
 

@@ -86,8 +86,7 @@ TEST(WindowMessages, ARunningDialogAnswersASendFromAnotherThread)
                           },
                           [&] {
                               // Until the other thread's post ends the run.
-                              for (int i = 0; i < 3000 && dialog.isVisible(); ++i)
-                                  QTest::qWait(10);
+                              EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000));
                           }});
     sender.join();
     EXPECT_EQ(result, IDOK);

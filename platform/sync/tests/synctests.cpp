@@ -31,7 +31,8 @@ TEST(EventTest, AutoResetEventReleasesOneWaiterPerSet)
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
         while (released.load() < set && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(10ms);
+        // The set was taken: nothing is left in it to release another waiter.
+        EXPECT_EQ(event.Wait(0), WAIT_TIMEOUT);
         EXPECT_EQ(released.load(), set);
     }
     for (auto &waiter : waiters)

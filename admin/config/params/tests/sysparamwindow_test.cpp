@@ -2,7 +2,7 @@
 // the list hides what "hide_list" names, the help pane follows the
 // selection, Add, Remove and Ctrl+S act on the server, and the dialogs take
 // and give their texts. Screenshots go to the build folder.
-#include "admin/config/window/configwindowhost.h"
+#include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/config/params/addsysparamdlg.h"
 #include "admin/config/params/configsystemparamchildwnd.h"
 #include "admin/config/params/configsystemparamdoc.h"
@@ -11,8 +11,9 @@
 #include "admin/config/params/configsystemparamtemplate.h"
 #include "admin/config/params/deletesysparamdlg.h"
 #include "admin/config/params/tests/helpscriptrefusal.h"
-#include "admin/config/dialogs/elementvaluesdlg.h"
+#include "admin/config/window/configwindowhost.h"
 #include "admin/testsupport/configtestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/widgets/spreadsheet.h"
 #include "platform/strings/displaytext.h"
 
@@ -373,7 +374,7 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
         QTest::keyClicks(editor, typed.keys);
         QTest::keyClick(editor, Qt::Key_Return);
         // The editor closes once the event loop runs.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && !editor; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && !editor; }, 20000));
         EXPECT_EQ(grid()->item(row, 1)->text(), QLatin1String(typed.stored));
         EXPECT_EQ(m_window->GetDocument()->Values().value(typed.name), QLatin1String(typed.stored));
     }
@@ -401,7 +402,7 @@ TEST_F(SysParamWindowTest, CloseIsGreyedWhileACellIsBeingEdited)
         QPointer<QWidget> editor = grid()->viewport()->findChild<QWidget *>();
         ASSERT_TRUE(editor);
         QTest::keyClick(editor, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor; }, 20000));
         EXPECT_FALSE(grid()->IsEditing());
         EXPECT_TRUE(closeAction()->isEnabled());
     }
@@ -427,18 +428,18 @@ TEST_F(SysParamWindowTest, TheCloseBoxIsGreyedAndClosesNothingWhileACellIsBeingE
     QTest::mouseMove(m_window, closeBox.center());
     QTest::mouseClick(m_window, Qt::LeftButton, {}, closeBox.center());
     QTest::mouseDClick(m_window, Qt::LeftButton, {}, closeBox.center());
-    QTest::qWait(50);
+    DrainPostedEvents();
     ASSERT_TRUE(m_window);
     EXPECT_TRUE(grid()->IsEditing());
 
     QPointer<QWidget> editor = grid()->viewport()->findChild<QWidget *>();
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor; }, 20000));
     EXPECT_TRUE(m_window->IsCloseEnabled());
     QTest::mouseMove(m_window, closeBox.center() + QPoint(1, 0));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, closeBox.center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window; }, 20000));
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
@@ -454,8 +455,7 @@ TEST_F(SysParamWindowTest, ElementValuesDropsAnEmptiedRowAndMovesOnlyWithinTheLi
         QTest::mouseClick(d->GetDlgItem<QPushButton>(CElementValuesDlg::IDC_MOVE_DOWN), Qt::LeftButton);
         EXPECT_EQ(d->Elements(), (QStringList{"a", "b c", "d"}));
         grid->item(1, 0)->setText(QString());
-        QTest::qWait(1);
-        QCoreApplication::processEvents();
+        DrainPostedEvents();
         EXPECT_EQ(d->Elements(), (QStringList{"a", "d"}));
         grid->setCurrentCell(1, 0);
         QTest::mouseClick(d->GetDlgItem<QPushButton>(CElementValuesDlg::IDC_DELETE), Qt::LeftButton);
@@ -741,7 +741,7 @@ TEST_F(SysParamWindowTest, AHugeValueIsShownBoundedAndKeptWholeWhenAnotherIsSave
     editor->selectAll();
     QTest::keyClicks(editor, "4321");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
+    DrainPostedEvents();
     QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
     const QStringList log = m_server->commandTexts();
     ASSERT_EQ(log.size(), 1);

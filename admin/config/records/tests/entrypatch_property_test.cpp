@@ -2,10 +2,12 @@
 // changes one element of one entry. Entries are generated in odd but legal
 // spellings (extra and empty elements, braces, quotes, several blanks,
 // unknown words, long values, non-ASCII); each editable field is edited in
-// turn through the record, and every other element of every entry must
-// come back byte for byte, the edited one reading as its new value. The
-// holidays are a list of words, not of entries: there every word the edit
-// did not add or remove keeps its spelling and its place.
+// turn through the record, and the text must come back byte for byte but
+// for the edited element's word, which reads as its new value: every other
+// element as the server spelled it, the blanks between them, and the words
+// of the entries around it. The holidays are a list of words, not of
+// entries: there every word the edit did not add or remove keeps its
+// spelling and its place, and the blanks between such words stay.
 #include "admin/config/records/answermethodlist.h"
 #include "admin/config/records/holidaylist.h"
 #include "admin/config/records/integrationgrouprecord.h"
@@ -23,10 +25,23 @@
 
 #include <functional>
 #include <random>
+#include <utility>
 
 namespace {
 
 constexpr int kRounds = 40;
+
+// A list as it was spelled: its text and where each element's word stands.
+struct SpelledList {
+    struct Span {
+        qsizetype start;
+        qsizetype end;
+    };
+    QString text;
+    QList<Span> words;
+
+    QString Word(int i) const { return text.mid(words[i].start, words[i].end - words[i].start); }
+};
 
 // Odd spellings of values and of the blanks between them.
 class OddSpellings {
@@ -57,17 +72,28 @@ public:
         return bare;
     }
     // A list of the words, joined by odd blanks, sometimes with blanks
-    // around it; the words as spelled go to `words` when given.
+    // around it, with where each word stands.
+    SpelledList Spelled(const QStringList &values)
+    {
+        SpelledList list;
+        list.text = Below(4) == 0 ? Blank() : QString();
+        for (int i = 0; i < values.size(); ++i) {
+            if (i)
+                list.text += Blank();
+            const qsizetype start = list.text.size();
+            list.text += Word(values[i]);
+            list.words.append({start, list.text.size()});
+        }
+        list.text += Below(4) == 0 ? Blank() : QString();
+        return list;
+    }
+    // The same as a text; the words as spelled go to `words` when given.
     QString List(const QStringList &values, QStringList *words = nullptr)
     {
-        QString text = Below(4) == 0 ? Blank() : QString();
-        for (int i = 0; i < values.size(); ++i) {
-            const QString word = Word(values[i]);
-            if (words)
-                words->append(word);
-            text += (i ? Blank() : QString()) + word;
-        }
-        return text + (Below(4) == 0 ? Blank() : QString());
+        const SpelledList list = Spelled(values);
+        for (int i = 0; words && i < list.words.size(); ++i)
+            words->append(list.Word(i));
+        return list.text;
     }
     // Extra elements after those a page edits.
     QStringList Extras()
@@ -88,6 +114,103 @@ QStringList elements(const QString &text)
     const CTclEntry entry(text);
     EXPECT_TRUE(entry.IsList()) << text.toStdString();
     return entry.Values();
+}
+
+// The value of a list's one element, as `word` spells it.
+QString wordValue(const QString &word)
+{
+    const QStringList values = elements(word);
+    EXPECT_EQ(values.size(), 1) << word.toStdString();
+    return values.value(0);
+}
+
+// `after` holds every byte of `before` but those of the word at `span`;
+// returns the word that stands there now.
+QString respelledWord(const QString &before, const QString &after, SpelledList::Span span,
+                      const QString &what)
+{
+    const QString head = before.left(span.start);
+    const QString tail = before.mid(span.end);
+    EXPECT_TRUE(after.size() >= head.size() + tail.size() && after.startsWith(head) && after.endsWith(tail))
+        << what.toStdString() << ": only the edited word may change\n"
+        << before.toStdString() << "\n"
+        << after.toStdString();
+    return after.mid(head.size(), after.size() - head.size() - tail.size());
+}
+
+// One step down to the edited element: a list as the server spelled it and
+// the element of it that holds the edit.
+using Step = std::pair<const SpelledList *, int>;
+
+// `written` is the server's text with one word respelled at each step down
+// to the edited element, which reads as `value`: every other element keeps
+// its word and every blank stays. An element the list lacked is added after
+// the whole of its text.
+void expectOnlyWordChanged(const QString &written, const QList<Step> &path, const QString &value,
+                           const QString &what)
+{
+    QString now = written;
+    for (int level = 0; level < path.size(); ++level) {
+        const auto &[list, index] = path[level];
+        if (index >= list->words.size()) {
+            EXPECT_TRUE(now.startsWith(list->text))
+                << what.toStdString() << ": an element added after the text\n"
+                << list->text.toStdString() << "\n"
+                << now.toStdString();
+            if (level == path.size() - 1) {
+                EXPECT_EQ(elements(now).value(index), value) << what.toStdString();
+            }
+            return;
+        }
+        now = wordValue(respelledWord(list->text, now, list->words[index], what));
+    }
+    EXPECT_EQ(now, value) << what.toStdString();
+}
+
+// The words of `list` but those at `dropped` keep their spelling and their
+// order in `written`, and the blanks between two kept words that had no
+// dropped word between them stay; where words were dropped only blanks are
+// left between the kept ones.
+void expectKeptWords(const SpelledList &list, const QList<int> &dropped, const QString &written,
+                     const QString &what)
+{
+    const auto blanksOnly = [](const QString &text) { return text.trimmed().isEmpty(); };
+    qsizetype at = 0;
+    qsizetype previousEnd = 0;
+    bool droppedBefore = false;
+    bool first = true;
+    for (int i = 0; i < list.words.size(); ++i) {
+        if (dropped.contains(i)) {
+            droppedBefore = true;
+            continue;
+        }
+        const QString word = list.Word(i);
+        const QString original = list.text.mid(previousEnd, list.words[i].start - previousEnd);
+        if (!droppedBefore) {
+            EXPECT_EQ(written.mid(at, original.size()), original)
+                << what.toStdString() << ": the blanks before word " << i;
+            at += original.size();
+        } else {
+            const qsizetype found = written.indexOf(word, at);
+            EXPECT_TRUE(found >= 0 && blanksOnly(written.mid(at, found - at)) && (first || found > at))
+                << what.toStdString() << ": only blanks before word " << i << "\n"
+                << written.toStdString();
+            at = found < 0 ? at : found;
+        }
+        EXPECT_EQ(written.mid(at, word.size()), word) << what.toStdString() << ": word " << i << "\n"
+                                                      << written.toStdString();
+        at += word.size();
+        previousEnd = list.words[i].end;
+        droppedBefore = false;
+        first = false;
+    }
+    const QString rest = written.mid(at);
+    if (droppedBefore || list.words.isEmpty()) {
+        EXPECT_TRUE(blanksOnly(rest)) << what.toStdString() << ": " << written.toStdString();
+    } else {
+        EXPECT_EQ(rest, list.text.mid(previousEnd))
+            << what.toStdString() << ": the blanks after the last word";
+    }
 }
 
 // Every entry but `edited` comes back as its text; in the edited entry every
@@ -119,12 +242,16 @@ TEST(EntryPatchProperty, IvrHosts)
 {
     OddSpellings odd(1);
     for (int round = 0; round < kRounds; ++round) {
+        QList<SpelledList> spelled;
         QStringList entries;
-        for (int n = 1 + odd.Below(3); n > 0; --n)
-            entries << odd.List(QStringList{QStringLiteral("host%1").arg(n), QStringLiteral("s.ses"), odd.Value(),
-                                            odd.Value()} +
-                                odd.Extras());
-        const QString text = odd.List(entries);
+        for (int n = 1 + odd.Below(3); n > 0; --n) {
+            spelled << odd.Spelled(QStringList{QStringLiteral("host%1").arg(n), QStringLiteral("s.ses"),
+                                               odd.Value(), odd.Value()} +
+                                   odd.Extras());
+            entries << spelled.back().text;
+        }
+        const SpelledList list = odd.Spelled(entries);
+        const QString text = list.text;
         for (int row = 1; row <= entries.size(); ++row) {
             for (int field = 0; field < 4; ++field) {
                 CIvrHostList hosts;
@@ -134,6 +261,8 @@ TEST(EntryPatchProperty, IvrHosts)
                 const QString value = QStringLiteral("new\xc3\xa9 %1").arg(field);
                 *fields[field] = value;
                 expectOnlyEdited(text, hosts.Format(), row - 1, field, value, QStringLiteral("IVR host"));
+                expectOnlyWordChanged(hosts.Format(), {{&list, row - 1}, {&spelled[row - 1], field}}, value,
+                                      QStringLiteral("IVR host"));
             }
         }
     }
@@ -143,13 +272,18 @@ TEST(EntryPatchProperty, AnswerMethods)
 {
     OddSpellings odd(2);
     for (int round = 0; round < kRounds; ++round) {
+        QList<SpelledList> spelledValues;
+        QList<SpelledList> spelled;
         QStringList entries;
         for (int n = 1 + odd.Below(3); n > 0; --n) {
             QStringList values{odd.Value(), QString::number(1 + odd.Below(15)), odd.Value()};
             values = values.mid(0, 1 + odd.Below(3)) + odd.Extras();
-            entries << odd.List(QStringList{odd.Value(), odd.List(values)} + odd.Extras());
+            spelledValues << odd.Spelled(values);
+            spelled << odd.Spelled(QStringList{odd.Value(), spelledValues.back().text} + odd.Extras());
+            entries << spelled.back().text;
         }
-        const QString text = odd.List(entries);
+        const SpelledList list = odd.Spelled(entries);
+        const QString text = list.text;
         for (int row = 1; row <= entries.size(); ++row) {
             for (int field = 0; field < 4; ++field) {
                 CAnswerMethodList methods;
@@ -162,8 +296,13 @@ TEST(EntryPatchProperty, AnswerMethods)
                 const QString written = methods.Format();
                 if (field == 0) {
                     expectOnlyEdited(text, written, row - 1, 0, value, QStringLiteral("answer method name"));
+                    expectOnlyWordChanged(written, {{&list, row - 1}, {&spelled[row - 1], 0}}, value,
+                                          QStringLiteral("answer method name"));
                     continue;
                 }
+                expectOnlyWordChanged(
+                    written, {{&list, row - 1}, {&spelled[row - 1], 1}, {&spelledValues[row - 1], field - 1}},
+                    value, QStringLiteral("answer method value"));
                 // The edited value lives in the entry's values list.
                 const QStringList readValues = elements(elements(elements(text)[row - 1]).value(1));
                 const QStringList nowValues = elements(elements(elements(written)[row - 1]).value(1));
@@ -190,11 +329,15 @@ TEST(EntryPatchProperty, PortGroups)
     OddSpellings odd(3);
     for (CPortGroupList::Kind kind : {CPortGroupList::Notification, CPortGroupList::Statistical}) {
         for (int round = 0; round < kRounds; ++round) {
+            QList<SpelledList> spelled;
             QStringList entries;
-            for (int n = 1 + odd.Below(3); n > 0; --n)
-                entries << odd.List(QStringList{odd.Value(), odd.List({"1", "2", odd.Value()}), odd.Value()} +
-                                    odd.Extras());
-            const QString text = odd.List(entries);
+            for (int n = 1 + odd.Below(3); n > 0; --n) {
+                spelled << odd.Spelled(
+                    QStringList{odd.Value(), odd.List({"1", "2", odd.Value()}), odd.Value()} + odd.Extras());
+                entries << spelled.back().text;
+            }
+            const SpelledList list = odd.Spelled(entries);
+            const QString text = list.text;
             const int fields = kind == CPortGroupList::Notification ? 3 : 2;
             for (int i = 0; i < entries.size(); ++i) {
                 for (int field = 0; field < fields; ++field) {
@@ -212,6 +355,8 @@ TEST(EntryPatchProperty, PortGroups)
                         groups.SetLimit(i, 42);
                     }
                     expectOnlyEdited(text, groups.Save(), i, field, value, QStringLiteral("port group"));
+                    expectOnlyWordChanged(groups.Save(), {{&list, i}, {&spelled[i], field}}, value,
+                                          QStringLiteral("port group"));
                 }
             }
         }
@@ -225,15 +370,18 @@ TEST(EntryPatchProperty, SerialPortResources)
     const QStringList settings[] = {{"9600", "31250", "110"}, {"7", "9", "8"}, {"NOPARITY", "noparity", "ODDPARITY"},
                                     {"ONESTOPBIT", "3", "TWOSTOPBITS"}};
     for (int round = 0; round < kRounds; ++round) {
+        QList<SpelledList> spelled;
         QStringList entries;
         for (const QString &name : names) {
             QStringList values{name, odd.Value()};
             for (const QStringList &choices : settings)
                 values << choices[odd.Below(3)];
             values << odd.Value();
-            entries << odd.List(values + odd.Extras());
+            spelled << odd.Spelled(values + odd.Extras());
+            entries << spelled.back().text;
         }
-        const QString text = odd.List(entries);
+        const SpelledList list = odd.Spelled(entries);
+        const QString text = list.text;
         for (int port = 0; port < names.size(); ++port) {
             for (int field = 0; field < 6; ++field) {
                 CSerialPortList ports;
@@ -256,6 +404,8 @@ TEST(EntryPatchProperty, SerialPortResources)
                     value = CSerialPortList::SettingText(setting, index);
                 }
                 expectOnlyEdited(text, ports.SaveResources(), port, field + 1, value, QStringLiteral("serial port"));
+                expectOnlyWordChanged(ports.SaveResources(), {{&list, port}, {&spelled[port], field + 1}},
+                                      value, QStringLiteral("serial port"));
             }
         }
     }
@@ -265,7 +415,8 @@ TEST(EntryPatchProperty, VoicePortLines)
 {
     OddSpellings odd(5);
     for (int round = 0; round < kRounds; ++round) {
-        const QString line = odd.List(QStringList{odd.Value(), odd.Value()} + odd.Extras());
+        const SpelledList spelled = odd.Spelled(QStringList{odd.Value(), odd.Value()} + odd.Extras());
+        const QString line = spelled.text;
         for (int field = 0; field < 2; ++field) {
             VoicePortRecord record = CVoicePortList::ParseLine(line);
             const QString value = QStringLiteral("\xc3\xa9dit %1").arg(field);
@@ -277,6 +428,7 @@ TEST(EntryPatchProperty, VoicePortLines)
                 expected << QString();
             expected[field] = value;
             EXPECT_EQ(elements(written), expected) << line.toStdString();
+            expectOnlyWordChanged(written, {{&spelled, field}}, value, QStringLiteral("voice port"));
         }
     }
 }
@@ -289,9 +441,11 @@ TEST(EntryPatchProperty, IntegrationGroupSmdiPort)
         for (QString &value : values)
             value = odd.Value();
         values[1] = QStringLiteral("1");
-        values[7] = odd.List(QStringList{"COM1", QStringList{"9600", "31250"}[odd.Below(2)],
-                                         QStringList{"8", "9"}[odd.Below(2)], "NONE", "ONESTOPBIT"} +
-                             odd.Extras());
+        const SpelledList port =
+            odd.Spelled(QStringList{"COM1", QStringList{"9600", "31250"}[odd.Below(2)],
+                                    QStringList{"8", "9"}[odd.Below(2)], "NONE", "ONESTOPBIT"} +
+                        odd.Extras());
+        values[7] = port.text;
         for (int field = 0; field < 5; ++field) {
             IntegrationGroupRecord record = IntegrationValues::FromServerValues(QStringLiteral("PBX"), values);
             QString value;
@@ -326,6 +480,7 @@ TEST(EntryPatchProperty, IntegrationGroupSmdiPort)
             QStringList expected = before;
             expected[field] = value;
             EXPECT_EQ(elements(written[7]), expected) << values[7].toStdString();
+            expectOnlyWordChanged(written[7], {{&port, field}}, value, QStringLiteral("SMDI port"));
         }
     }
 }
@@ -352,8 +507,8 @@ TEST(EntryPatchProperty, Holidays)
         QStringList values;
         for (int n = 1 + odd.Below(7); n > 0; --n)
             values << (odd.Below(3) == 0 ? others[odd.Below(int(others.size()))] : holidays[odd.Below(int(holidays.size()))]);
-        QStringList words;
-        const QString text = odd.List(values, &words);
+        const SpelledList spelled = odd.Spelled(values);
+        const QString text = spelled.text;
 
         CHolidayList fixed;
         CHolidayList yearly;
@@ -368,16 +523,16 @@ TEST(EntryPatchProperty, Holidays)
                 (removed.IsYearly() ? editedYearly : editedFixed).Remove(removed);
                 const QString written = HolidayText::FormatKeeping(text, editedFixed, editedYearly);
                 QStringList keptValues;
-                QStringList keptWords;
+                QList<int> dropped;
                 for (int i = 0; i < values.size(); ++i) {
                     HolidayRecord holiday;
-                    if (!HolidayText::ParseWord(values[i], holiday) || holiday != removed) {
+                    if (!HolidayText::ParseWord(values[i], holiday) || holiday != removed)
                         keptValues << values[i];
-                        keptWords << words[i];
-                    }
+                    else
+                        dropped << i;
                 }
                 EXPECT_EQ(elements(written), keptValues) << text.toStdString();
-                EXPECT_TRUE(spelledInOrder(written, keptWords)) << text.toStdString() << "\n" << written.toStdString();
+                expectKeptWords(spelled, dropped, written, QStringLiteral("holidays"));
             }
         }
         // A holiday added: the server's text stays whole before it.
@@ -429,6 +584,7 @@ TEST(EntryPatchProperty, Languages)
     OddSpellings odd(9);
     const QStringList names{"English", "Fran\xc3\xa7" "ais", "Deutsch", "Espa\xc3\xb1ol"};
     for (int round = 0; round < kRounds; ++round) {
+        QList<SpelledList> spelled;
         QStringList entries;
         QList<QStringList> files;
         for (int id = 0; id < names.size(); ++id) {
@@ -440,7 +596,8 @@ TEST(EntryPatchProperty, Languages)
                 // A pair may hold more after its id.
                 entry << odd.List(QStringList{file, QString::number(id)} + odd.Extras());
             }
-            entries << odd.List(entry);
+            spelled << odd.Spelled(entry);
+            entries << spelled.back().text;
         }
         QStringList entryWords;
         const QString table = odd.List(entries, &entryWords);
@@ -500,6 +657,17 @@ TEST(EntryPatchProperty, Languages)
                     for (int i = 1; i < newEntry.size(); ++i)
                         newFiles << elements(newEntry[i]).value(0);
                     EXPECT_EQ(newFiles, record->promptFiles);
+                    // A pair dropped takes only its word and the blanks
+                    // before it; a pair added before the others has the
+                    // entry written anew, each word as the server spelled it.
+                    if (edit == 1) {
+                        expectKeptWords(spelled[k], {1}, after[k], QStringLiteral("language"));
+                    } else {
+                        QStringList words;
+                        for (int i = 0; i < spelled[k].words.size(); ++i)
+                            words << spelled[k].Word(i);
+                        EXPECT_TRUE(spelledInOrder(after[k], words)) << after[k].toStdString();
+                    }
                 }
                 // The pairs in use: another language's pairs as they were.
                 if (edited >= inUse) {

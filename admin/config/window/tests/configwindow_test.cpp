@@ -1,17 +1,18 @@
 // The configuration window on the Voice Ports page against the simulator's
 // realistic configuration, used as its user uses it: it opens once, shows
 // the ports, takes an extension and an answer method, and its OK, Apply and
-// Cancel buttons and the frame's close box ask what the Parts ask; what
-// reaches the server is counted in the simulator's log.
+// Cancel buttons and the frame's close box ask before anything is written or
+// thrown away; what reaches the server is counted in the simulator's log.
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/window/configdoc.h"
 #include "admin/config/window/configdoctemplate.h"
 #include "admin/config/window/configpropframe.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/configwindowhost.h"
-#include "admin/testsupport/configtestbase.h"
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/session/serverexitnotice.h"
+#include "admin/testsupport/configtestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/messages/messagetarget.h"
 
@@ -126,7 +127,7 @@ protected:
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         // The view takes the edit from the editor on its next round.
-        QTest::qWait(0);
+        DrainPostedEvents();
     }
     // Picks an answer method from the cell's list, as the user does.
     void choose(int row, const QString &method)
@@ -135,7 +136,7 @@ protected:
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(combo->findText(method));
         QTest::keyClick(combo, Qt::Key_Return);
-        QTest::qWait(0);
+        DrainPostedEvents();
     }
     QString cell(int col, int row) const
     {
@@ -250,7 +251,7 @@ TEST_F(ConfigWindowTest, ARefusedVariableIsNamedAndTheWindowStaysOpen)
     EXPECT_EQ(m_boxes->texts()[1], "Server reported error while updating configuration 'Line7'.\n\n"
                                    "Not stored: Line7.\nStored: Line8.\n\nWhat was not stored stays in the "
                                    "window: correct it or write it again.");
-    QTest::qWait(50);
+    DrainPostedEvents();
     EXPECT_FALSE(closed());
     EXPECT_TRUE(sheet()->isVisible());
     EXPECT_TRUE(sheet()->IsApplyEnabled());
@@ -309,8 +310,9 @@ TEST_F(ConfigWindowTest, ClosingTheWindowsSessionHidesNoOtherLostLink)
     CServerExitNotice::SetMainWindow(m_host->GetSafeHwnd());
     open();
     click(IDCANCEL);
+    // Gone with its document, whose session ended before it.
     ASSERT_TRUE(WaitFor([&] { return closed(); }));
-    QTest::qWait(100);
+    DrainPostedEvents();
     EXPECT_EQ(m_host->m_serverExits, 0);
     // The test's own session stands for the application's: its link lost
     // is still a lost server.

@@ -12,6 +12,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/testsupport/configtestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/widgets/spreadsheetex.h"
 
@@ -85,7 +86,7 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(0);
+        DrainPostedEvents();
     }
     static void screenshot(CConfigWizardPropSheet *wizard, const QString &name)
     {
@@ -266,7 +267,7 @@ static void typeCell(CSpreadSheet *grid, int row, int col, const QString &text)
         QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
+    DrainPostedEvents();
 }
 
 // The choices a choice cell of the grid offers.
@@ -745,7 +746,7 @@ TEST_F(ConfigWizardTest, ARefusedParentHoldsBackTheMoveThatLeftIt)
         const QRect from =
             grid->visualRect(grid->model()->index(CWizCreatePpg::RowRangeFrom - 1, CWizCreatePpg::ValueColumn - 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, from.center());
-        QTest::qWait(0);
+        DrainPostedEvents();
         EXPECT_EQ(grid->currentRow(), CWizCreatePpg::RowParent - 1);
         EXPECT_EQ(grid->currentColumn(), CWizCreatePpg::ValueColumn - 1);
         EXPECT_EQ(wizard->MailboxesPage()->Value(CWizCreatePpg::RowParent), "None");

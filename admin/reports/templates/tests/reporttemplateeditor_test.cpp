@@ -10,6 +10,7 @@
 #include "admin/reports/templates/rptmbtemplate.h"
 #include "admin/reports/templates/vpimtemplate.h"
 #include "platform/msgbox/messageboxscript.h"
+#include "platform/testsupport/eventdrain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,7 +126,7 @@ protected:
     {
         const QString shots = qEnvironmentVariable("VERBANTA_BINARY_DIR", ".") + "/screenshots";
         ASSERT_TRUE(QDir().mkpath(shots));
-        QTest::qWait(50);
+        DrainPostedEvents();
         EXPECT_TRUE(m_editor->grab().save(shots + "/" + name));
     }
 

@@ -11,6 +11,7 @@
 #include "admin/reports/reportpreviewwnd.h"
 #include "admin/reports/templates/reporttemplatefile.h"
 #include "admin/reports/templates/runreport.h"
+#include "admin/testsupport/eventbarrier.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,7 +64,7 @@ protected:
             const auto shownOrGone = [&] {
                 return !dialog.isVisible() || (dialog.windowHandle() && dialog.windowHandle()->isExposed());
             };
-            if (!QTest::qWaitFor(shownOrGone) || !dialog.isVisible())
+            if (!QTest::qWaitFor(shownOrGone, 20000) || !dialog.isVisible())
                 return;
             dialog.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -120,7 +121,7 @@ TEST_F(RunReportTest, AMailboxTemplateSendsItsExactCommandAndStoresRowsAndCaptio
         type(R::IDC_START_DATE, "2/3/2001");
         const QString shots = qEnvironmentVariable("VERBANTA_BINARY_DIR", ".") + "/screenshots";
         QDir().mkpath(shots);
-        QTest::qWait(50);
+        DrainPostedEvents();
         EXPECT_TRUE(dialog.grab().save(shots + "/generate-reports-dialog.png"));
         ok();
     });

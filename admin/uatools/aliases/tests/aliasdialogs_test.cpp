@@ -345,7 +345,7 @@ TEST_F(TemplateEditor, EndsItsOwnSessionHoweverItClosesAndTheApplicationsGoesOn)
         dialog.DoModal();
         EXPECT_EQ(m_dialogs.pending(), 0);
         EXPECT_EQ(dialog.Session(), nullptr);
-        EXPECT_TRUE(WaitFor([&] { return m_simulator->connectionCount() == before; }, 10000));
+        EXPECT_TRUE(WaitFor([&] { return m_simulator->connectionCount() == before; }));
     }
     EXPECT_EQ(m_session->GetState(), CZELTSession::StateConnected);
     EXPECT_FALSE(IsErrorReply(m_session->Execute("GetAliasList")));
@@ -397,8 +397,8 @@ TEST_F(TemplateEditor, IvrAliasEditorDeletesTheChosenAliasAndEndsItsSession)
     EXPECT_EQ(m_boxes->texts(), QStringList{"Do you want to delete Ghost?"});
     click(editor, CIvrAliasEditorDlg::IDC_CLOSE);
     EXPECT_TRUE(closed);
-    EXPECT_TRUE(WaitFor([&] { return !alive; }, 5000));
-    EXPECT_TRUE(WaitFor([&] { return m_simulator->connectionCount() == before; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !alive; }));
+    EXPECT_TRUE(WaitFor([&] { return m_simulator->connectionCount() == before; }));
 }
 
 TEST_F(TemplateEditor, IvrAliasEditorSelectsTheAddedAliasAndEditsTheSelectedOne)
@@ -440,8 +440,8 @@ TEST_F(TemplateEditor, IvrAliasEditorSelectsTheAddedAliasAndEditsTheSelectedOne)
     // Escape closes the window as Close does: its session ends and it goes.
     const int open = m_simulator->connectionCount();
     QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_TRUE(WaitFor([&] { return !alive; }, 5000));
-    EXPECT_TRUE(WaitFor([&] { return m_simulator->connectionCount() == open - 1; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !alive; }));
+    EXPECT_TRUE(WaitFor([&] { return m_simulator->connectionCount() == open - 1; }));
 }
 
 TEST_F(TemplateEditor, WithoutASessionOfTheirOwnTheEditorsListButNeitherAddNorEdit)

@@ -7,6 +7,7 @@
 // plain digits reaching the server as data.
 #include "admin/testsupport/uatoolstestbase.h"
 
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/uatools/ranges/createuseragentdlg.h"
 #include "admin/uatools/ranges/selectcosdlg.h"
@@ -220,7 +221,7 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
     for (long number : run.created)
         EXPECT_TRUE(exists(qint32(number))) << number;
     EXPECT_FALSE(exists(qint32(run.created.last() + 1)));
-    QTest::qWait(300);
+    ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), lines.size());
 }
 
@@ -236,7 +237,7 @@ TEST_F(CreateDialog, CancelWhileTheServerHoldsAReplyStopsAtTheNextNumber)
     const Run run =
         create(QStringLiteral("600-602"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
             ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("CreateUAFromAdmin")).isEmpty(); }));
-            QTest::qWait(500);
+            DrainPostedEvents();
             click(p, IDCANCEL);
             stopping = status(p);
             EXPECT_FALSE(p->GetDlgItem<QAbstractButton>(IDCANCEL)->isEnabled());
@@ -264,7 +265,7 @@ TEST_F(CreateDialog, ClosingTheProgressWindowCancelsAndWaitsForTheWorker)
     EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
     const qsizetype sent = received(QStringLiteral("CreateUAFromAdmin")).size();
     EXPECT_EQ(sent, run.created.size());
-    QTest::qWait(300);
+    ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), sent);
 }
 

@@ -9,6 +9,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/tcl/tclword.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/uatools/ranges/deleteprogressdlg.h"
 #include "admin/uatools/ranges/deleteuseragentsdlg.h"
 
@@ -223,7 +224,7 @@ TEST_F(DeleteDialog, CancelInTheMiddleStopsAfterTheNumberInHand)
     EXPECT_LT(deleted, 320);
     EXPECT_FALSE(exists(qint32(2000 + deleted - 1)));
     EXPECT_TRUE(exists(qint32(2000 + deleted)));
-    QTest::qWait(300);
+    ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_EQ(received(QStringLiteral("DeleteUA")).size(), deleted);
 }
 
@@ -237,7 +238,7 @@ TEST_F(DeleteDialog, CancelWhileTheServerHoldsAReplyStopsAtTheNextNumber)
     QString summary;
     remove(QStringLiteral("2000-2002"), [&](CDeleteProgressDlg *p) {
         ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("UAHasChildren")).isEmpty(); }));
-        QTest::qWait(500);
+        DrainPostedEvents();
         click(p, IDCANCEL);
         stopping = status(p);
         EXPECT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 20000));

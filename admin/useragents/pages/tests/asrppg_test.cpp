@@ -8,6 +8,7 @@
 // and synonyms that go back as a well-formed list.
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/admintemplate.h"
 #include "admin/useragents/adminview.h"
 #include "admin/useragents/boxlistdlg.h"
@@ -79,7 +80,7 @@ protected:
     {
         const QRect cellRect = grid().visualItemRect(grid().item(row - 1, 0));
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellRect.center());
-        waitUntil([] { return false; }, 50);
+        DrainPostedEvents();
     }
     // Types into the synonym cell of `row` through the grid's editor.
     void typeSynonym(int row, const QString &text, bool opened = false)
@@ -98,8 +99,9 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         // The grid hands the edit on once its editor has closed, through the
         // event loop: the page takes it, or refuses it with a message.
-        ASSERT_TRUE(waitUntil([&] { return asr().Synonyms() != before || m_boxes->texts().size() > refusals; }, 10000))
-            << text.toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return asr().Synonyms() != before || m_boxes->texts().size() > refusals;
+        })) << text.toStdString();
     }
     // The grid's open cell editor (a closed one may linger hidden a moment).
     QLineEdit *cellEditor()
@@ -176,7 +178,7 @@ TEST_F(AsrPage, ABoxClickedInTheDetachedListLoadsIntoThePages)
     ASSERT_GE(row, 0);
     list->scrollTo(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 4)).center());
-    ASSERT_TRUE(waitUntil([&] { return asr().GetMailboxNumber() == 106; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return asr().GetMailboxNumber() == 106; }));
     EXPECT_EQ(asr().GetDlgItemText(CInhPropertyPg::IDC_NAME1), "Hanna");
     EXPECT_TRUE(asr().Synonyms().isEmpty());
     saveScreenshot("mailbox-page-asr-list-detached.png");
@@ -260,7 +262,7 @@ TEST_F(AsrPage, RefusesSynonymsThatBreakTheRulesAndStoresNothing)
         // The administrator is still in the cell.
         ASSERT_NE(cellEditor(), nullptr);
         QTest::keyClick(cellEditor(), Qt::Key_Escape);
-        waitUntil([] { return false; }, 50);
+        DrainPostedEvents();
     }
     EXPECT_TRUE(received("UpdateUA").isEmpty());
 }
@@ -276,7 +278,7 @@ TEST_F(AsrPage, RecordsAPromptOverTheHeldLineAndPlaysItBack)
     EXPECT_EQ(button(CAsrPpg::IDC_RECORD)->text(), "&Stop");
     for (int id : {CAsrPpg::IDC_NEW, CAsrPpg::IDC_PLAY, CAsrPpg::IDC_DELETE_SYNONYM, CAsrPpg::IDC_DISCONNECT})
         EXPECT_FALSE(button(id)->isEnabled()) << id;
-    ASSERT_TRUE(waitUntil([&] { return received(kWaitRecord).size() >= 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return received(kWaitRecord).size() >= 3; }));
     click(CAsrPpg::IDC_RECORD);
     EXPECT_EQ(asr().GetLineState(), CAsrPpg::HeldAfterRecording);
     EXPECT_EQ(status(), "Idle...");
@@ -289,7 +291,7 @@ TEST_F(AsrPage, RecordsAPromptOverTheHeldLineAndPlaysItBack)
     m_simulator->scriptLineResult("cg_waitForPlay", "Timeout", 2);
     click(CAsrPpg::IDC_PLAY);
     EXPECT_EQ(status(), "Playing...");
-    ASSERT_TRUE(waitUntil([&] { return asr().GetLineState() == CAsrPpg::HeldAfterPlaying; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return asr().GetLineState() == CAsrPpg::HeldAfterPlaying; }));
     EXPECT_EQ(status(), "Idle...");
     EXPECT_EQ(button(CAsrPpg::IDC_PLAY)->text(), "&Play");
     ASSERT_TRUE(button(CAsrPpg::IDC_DISCONNECT)->isEnabled());
@@ -309,14 +311,14 @@ TEST_F(AsrPage, ARecordingTheCallerEndsKeepsTheLineAndAPlayCanBeStopped)
     m_simulator->scriptLineResult("cg_waitForRecord", "Done");
     selectRow(2);
     click(CAsrPpg::IDC_RECORD);
-    ASSERT_TRUE(waitUntil([&] { return asr().GetLineState() == CAsrPpg::HeldAfterRecording; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return asr().GetLineState() == CAsrPpg::HeldAfterRecording; }));
     EXPECT_EQ(button(CAsrPpg::IDC_RECORD)->text(), "&Record");
 
     m_simulator->scriptLineResult("cg_waitForPlay", "Timeout", 0);
     selectRow(1);
     click(CAsrPpg::IDC_PLAY);
     EXPECT_EQ(button(CAsrPpg::IDC_PLAY)->text(), "&Stop");
-    ASSERT_TRUE(waitUntil([&] { return received(kWaitPlay).size() >= 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return received(kWaitPlay).size() >= 2; }));
     click(CAsrPpg::IDC_PLAY);
     EXPECT_EQ(asr().GetLineState(), CAsrPpg::HeldAfterPlaying);
     EXPECT_EQ(status(), "Idle...");
@@ -345,8 +347,8 @@ TEST_P(AsrLineOutcomes, ShowTheirMessageAndLetTheLineGo)
     selectRow(outcome.play ? 1 : 2);
     m_boxes->answer(IDOK);
     click(outcome.play ? CAsrPpg::IDC_PLAY : CAsrPpg::IDC_RECORD);
-    ASSERT_TRUE(waitUntil([&] { return !m_boxes->texts().isEmpty(); }, 5000));
-    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitUntil([&] { return !m_boxes->texts().isEmpty(); }));
+    settle();
     EXPECT_EQ(m_boxes->texts(), QStringList{QString::fromUtf8(outcome.message)});
     EXPECT_EQ(m_boxes->transcript().front().type & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(asr().GetLineState(), CAsrPpg::NoLine);
@@ -457,7 +459,7 @@ TEST_F(AsrPage, APromptFolderWithABlankGoesAsOneWord)
     m_simulator->scriptLineResult("cg_waitForRecord", "Done");
     selectRow(2);
     click(CAsrPpg::IDC_RECORD);
-    ASSERT_TRUE(waitUntil([&] { return asr().GetLineState() == CAsrPpg::HeldAfterRecording; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return asr().GetLineState() == CAsrPpg::HeldAfterRecording; }));
     EXPECT_TRUE(received("cg_playFile").contains("cg_playFile {" + folder + "record_synonyms.VOX} 1"));
     EXPECT_TRUE(received("cg_recordFileEx").contains("cg_recordFileEx {" + folder + "Reception.vox} 0 0 5"));
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
@@ -486,7 +488,7 @@ TEST_F(AsrPage, TheLineIsLetGoWhenAnotherBoxLoads)
     click(CAsrPpg::IDC_RECORD);
     ASSERT_EQ(asr().GetLineState(), CAsrPpg::Recording);
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "106");
-    ASSERT_TRUE(waitUntil([&] { return asr().GetMailboxNumber() == 106; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return asr().GetMailboxNumber() == 106; }));
     EXPECT_EQ(asr().GetLineState(), CAsrPpg::NoLine);
     const QStringList log = lineLog();
     ASSERT_GE(log.size(), 2);
@@ -552,7 +554,7 @@ TEST_F(AsrPage, TheLineIsLetGoWhenThePageIsHidden)
     click(CAsrPpg::IDC_RECORD);
     auto *tabs = m_sheet->findChild<QTabWidget *>();
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
-    ASSERT_TRUE(waitUntil([&] { return received(kFree).size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return received(kFree).size() == 1; }));
     EXPECT_EQ(lineLog().mid(lineLog().size() - 2), (QStringList{"cg_stopRecord", kFree}));
 }
 

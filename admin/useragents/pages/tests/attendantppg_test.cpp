@@ -134,7 +134,7 @@ TEST_F(AttendantPage, RefusesValuesOutOfRangeWithTheRangeMessage)
         type(refused.id, refused.typed);
         m_boxes->answer(IDOK);
         QTest::mouseClick(m_sheet->GetDlgItem(ID_APPLY_NOW), Qt::LeftButton);
-        waitUntil([] { return false; }, 300);
+        settle();
         EXPECT_EQ(m_boxes->texts().mid(before), QStringList{refused.message});
         EXPECT_TRUE(received("UpdateUA").isEmpty());
     }
@@ -168,9 +168,10 @@ TEST_F(AttendantPage, LocksRevertsAndResets)
     // reach the sheet twice, changes nothing.
     m_boxes->answer({IDYES, IDNO});
     QTest::mouseClick(m_sheet->GetDlgItem(CMailboxPps::IDC_RESET), Qt::LeftButton);
-    waitUntil([] { return false; }, 300);
     // The class of service's values, and no lock of the box's own.
-    EXPECT_EQ(text(CAttendantPpg::IDC_RINGS), "3");
+    EXPECT_TRUE(waitUntil([&] { return text(CAttendantPpg::IDC_RINGS) == "3"; }))
+        << text(CAttendantPpg::IDC_RINGS).toStdString();
+    settle();
     EXPECT_EQ(attendant().GetMark(entry("Num_RNA")), CInhPropertyPg::Mark::Inherited);
     EXPECT_FALSE(attendant().IsLockShown(entry("Num_RNA")));
 }

@@ -90,7 +90,7 @@ TEST_F(GroupsPage, AZoneSharedByRowsIsAskedOnceABox)
     // Loaded again without saving: not asked again.
     m_boxes->answer(IDOK);
     QTest::mouseClick(m_sheet->GetDlgItem(CMailboxPps::IDC_REFRESH), Qt::LeftButton);
-    waitUntil([] { return false; }, 800);
+    settle();
     EXPECT_EQ(m_zoneQuestions, 1);
 }
 
@@ -103,7 +103,7 @@ TEST_F(GroupsPage, ResetAsksNoZoneQuestion)
     apply();
     m_boxes->answer({IDYES, IDNO});
     QTest::mouseClick(m_sheet->GetDlgItem(CMailboxPps::IDC_RESET), Qt::LeftButton);
-    waitUntil([] { return false; }, 500);
+    settle();
     EXPECT_EQ(m_zoneQuestions, 1);
 }
 

@@ -4,6 +4,7 @@
 // answered, late statistics of a box left behind dropped, the priority put
 // back when a query cannot be sent, and the history start date.
 #include "admin/session/zltexception.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/pages/infoppg.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 
@@ -32,7 +33,7 @@ QString localTime(qint64 seconds)
 
 // Passes everything to the document's channel, except that the chosen
 // asynchronous query cannot be sent and the chosen command is refused.
-class FailingChannel : public CServerCommandChannel {
+class FailingChannel final : public CServerCommandChannel {
 public:
     explicit FailingChannel(CServerCommandChannel &inner) : m_inner(inner) {}
     // The send `more` sends from now cannot go.
@@ -82,7 +83,7 @@ protected:
     QString text(int id) { return info().GetDlgItemText(id); }
     bool shows(int id, const QString &value)
     {
-        return waitUntil([&] { return text(id) == value; }, 5000);
+        return waitUntil([&] { return text(id) == value; });
     }
     void refresh() { click(CInfoPpg::IDC_REFRESH_STATISTICS); }
     int count(const QString &command) { return int(m_simulator->commandTexts().count(command)); }
@@ -203,13 +204,15 @@ TEST_F(InfoPage, NoTickSendsWhileRepliesAreOutstanding)
     m_simulator->clearLog();
     refresh();
     ASSERT_TRUE(waitUntil([&] { return count(kStatisticsQuery) == 1; }));
-    // Three ticks pass while the statistics are held back.
-    waitUntil([] { return false; }, 2600);
+    // Three ticks come while the statistics are held back.
+    for (int tick = 0; tick < 3; ++tick)
+        PostMessage(info().GetSafeHwnd(), WM_TIMER, CInfoPpg::RefreshTimerId, 0);
+    settle();
     EXPECT_EQ(info().OutstandingReplies(), 1);
     EXPECT_EQ(count(kStatisticsQuery), 1);
     EXPECT_EQ(count("SetThreadPriority -2"), 1);
     // Answered: the ticks ask again.
-    EXPECT_TRUE(waitUntil([&] { return count(kStatisticsQuery) >= 2; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return count(kStatisticsQuery) >= 2; }));
 }
 
 TEST_F(InfoPage, StatisticsOfABoxLeftBehindAreDropped)
@@ -217,14 +220,15 @@ TEST_F(InfoPage, StatisticsOfABoxLeftBehindAreDropped)
     openSheet(106, kInfoPage);
     ASSERT_TRUE(shows(1411, "214"));
     m_simulator->seed("stats 106 {m_c_called 999}");
-    m_simulator->delayNextReply(1500, "Tcl_MailboxStatisticsNoASR");
+    const int heldMs = 1500;
+    m_simulator->delayNextReply(heldMs, "Tcl_MailboxStatisticsNoASR");
     refresh();
     ASSERT_TRUE(waitUntil([&] { return count(kStatisticsQuery) == 1; }));
     type(CInfoPpg::IDC_MAILBOX_NUMBER, "105");
     ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 105; }));
     ASSERT_TRUE(shows(1411, "0"));
     // Box 106's late answer comes, and is not shown under box 105.
-    waitUntil([] { return false; }, 2000);
+    ASSERT_TRUE(RoundTripBehindHeldReply(*m_document->Channel(), *m_simulator, heldMs));
     EXPECT_EQ(text(1411), "0");
     EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
 }
@@ -279,7 +283,7 @@ TEST_F(InfoPage, AnErrorReplyIsShownAndStopsTheTimer)
 {
     m_simulator->failCommand("Tcl_MailboxStatistics", "no statistics database");
     openSheet(106, kInfoPage);
-    ASSERT_TRUE(waitUntil([&] { return !text(CInfoPpg::IDC_QUERY_ERROR).isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !text(CInfoPpg::IDC_QUERY_ERROR).isEmpty(); }));
     EXPECT_TRUE(text(CInfoPpg::IDC_QUERY_ERROR).startsWith("!ERROR"))
         << text(CInfoPpg::IDC_QUERY_ERROR).toStdString();
     EXPECT_TRUE(text(CInfoPpg::IDC_QUERY_ERROR).contains("no statistics database"));

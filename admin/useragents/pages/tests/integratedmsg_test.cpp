@@ -111,7 +111,7 @@ TEST_F(UnifiedMessagingPage, SwitchStoresDisableOneToTurnOffAndZeroToTurnOn)
 {
     open(kIdasBox);
     click(CIntegratedMsg::IDC_SWITCH);
-    ASSERT_TRUE(waitUntil([&] { return !um().IsUnifiedMessagingOn(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !um().IsUnifiedMessagingOn(); }));
     EXPECT_EQ(received("catch"), QStringList{switchScript(107, 1)});
     EXPECT_TRUE(received("UpdateUA").isEmpty());
     EXPECT_EQ(onServer("Nf_22_Disable"), "1");
@@ -122,7 +122,7 @@ TEST_F(UnifiedMessagingPage, SwitchStoresDisableOneToTurnOffAndZeroToTurnOn)
 
     m_simulator->clearLog();
     click(CIntegratedMsg::IDC_SWITCH);
-    ASSERT_TRUE(waitUntil([&] { return um().IsUnifiedMessagingOn(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return um().IsUnifiedMessagingOn(); }));
     EXPECT_EQ(received("catch"), QStringList{switchScript(107, 0)});
     EXPECT_EQ(onServer("Nf_22_Disable"), "0");
     EXPECT_EQ(switchCaption(), "Disable Unified Messaging");
@@ -160,8 +160,8 @@ TEST_F(UnifiedMessagingPage, SwitchWithUnsavedEditsAsksToSaveFirst)
 
     m_boxes->answer(IDYES);
     click(CIntegratedMsg::IDC_SWITCH);
-    ASSERT_TRUE(waitUntil([&] { return !received("catch").isEmpty(); }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return !um().IsUnifiedMessagingOn(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !received("catch").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !um().IsUnifiedMessagingOn(); }));
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1);
     EXPECT_TRUE(updates.first().contains("SMTPServer {mail.example.org}")) << updates.first().toStdString();
@@ -184,7 +184,7 @@ TEST_F(UnifiedMessagingPage, ASwitchWhoseSaveIsRefusedIsDroppedNotAppliedLater)
     // A later reload of the box (its edits discarded) shows it as it is;
     // nothing is switched.
     m_sheet->SendGetUA(107);
-    waitUntil([] { return false; }, 500);
+    settle();
     EXPECT_EQ(m_boxes->texts().value(2), "Discard changes?");
     EXPECT_TRUE(received("catch").isEmpty());
     EXPECT_EQ(onServer("Nf_22_Disable"), "0");
@@ -234,7 +234,7 @@ TEST_F(UnifiedMessagingPage, AClassOfServiceOffersAllButThePerUserFieldsWhatever
         ++index;
     ASSERT_LT(index, m_sheet->GetPageCount());
     m_sheet->SetActivePage(index);
-    ASSERT_TRUE(waitUntil([&] { return um().GetMailboxNumber() == 60; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return um().GetMailboxNumber() == 60; }));
     EXPECT_FALSE(um().IsUnifiedMessagingOn());
     EXPECT_FALSE(enabled(CIntegratedMsg::IDC_ACCOUNT));
     EXPECT_FALSE(enabled(CIntegratedMsg::IDC_USERNAME));
@@ -244,7 +244,7 @@ TEST_F(UnifiedMessagingPage, AClassOfServiceOffersAllButThePerUserFieldsWhatever
         EXPECT_TRUE(enabled(id)) << id;
     m_simulator->clearLog();
     QTest::mouseClick(um().GetDlgItem<QPushButton>(CIntegratedMsg::IDC_SWITCH), Qt::LeftButton);
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_TRUE(received("catch").isEmpty());
     EXPECT_EQ(m_sheet->GetMode(), CMailboxPps::ModeNormal);
 }

@@ -2,6 +2,7 @@
 // back to it: a page showing own-value and lock marks rests while nothing
 // happens, and the directory-synchronisation question comes once for each
 // change of a name, whatever the answer was.
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/pages/mailboxoptionsppg.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 
@@ -51,9 +52,10 @@ TEST_F(EditorPages, APageShowingMarksRestsWhileNothingHappens)
     ASSERT_GT(marksShown(), 0) << "own-value and lock marks";
     saveScreenshot("mailbox-editor-idle-marks.png");
     LayoutRequests requests(&shownPage());
-    // A second of rest: a page that lays itself out anew after each
-    // refresh of its marks would do so hundreds of times.
-    QTest::qWait(1000);
+    // The event loop's rounds until nothing is left to do: a page that lays
+    // itself out anew after each refresh of its marks never runs out of
+    // layouts.
+    DrainPostedEvents();
     EXPECT_LE(requests.count, 2);
 }
 
@@ -71,7 +73,7 @@ TEST_F(EditorPages, TheSynchronisationQuestionComesOnceForEachChangeOfAName)
     type(CInhPropertyPg::IDC_COMMENT, "Back on Monday");
     apply();
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "101");
-    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }));
     type(CInhPropertyPg::IDC_COMMENT, "Still on leave");
     apply();
     EXPECT_EQ(received("UpdateUA").size(), 3) << received("UpdateUA").join('\n').toStdString();
@@ -93,7 +95,7 @@ TEST_F(EditorPages, ANameLeftUnsavedOnAnotherBoxAsksNothing)
     type(CInhPropertyPg::IDC_NAME1, "Hannah");
     m_boxes->answer(IDOK);
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "101");
-    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shownPage().GetMailboxNumber() == 101; }));
     ASSERT_EQ(m_boxes->texts().size(), 1) << "the edit is discarded";
     type(CInhPropertyPg::IDC_COMMENT, "Still on leave");
     apply();

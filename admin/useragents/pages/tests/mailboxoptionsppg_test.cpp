@@ -137,7 +137,7 @@ TEST_F(OptionsPage, ACopyTimeThatIsNoHourAndMinuteShowsEmptyAndGoesBackAsItCame)
     auto *from = options().GetDlgItem<QTimeEdit>(CMailboxOptionsPpg::IDC_COPY_FROM);
     ASSERT_EQ(from->time(), QTime(7, 5));
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "105");
-    ASSERT_TRUE(waitUntil([&] { return options().GetMailboxNumber() == 105; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return options().GetMailboxNumber() == 105; }));
     EXPECT_TRUE(from->text().trimmed().isEmpty()) << "never box 106's time: " << from->text().toStdString();
     EXPECT_EQ(options().GetDlgItem<QTimeEdit>(CMailboxOptionsPpg::IDC_COPY_TO)->text(), "17:30");
     saveScreenshot("mailbox-page-options-no-copy-time.png");
@@ -160,7 +160,7 @@ TEST_F(OptionsPage, RefusesGuestsOutOfRangeAndKeepsTheOldValue)
     m_boxes->answer(IDOK);
     type(CMailboxOptionsPpg::IDC_ALT_RATE, "11");
     QTest::mouseClick(m_sheet->GetDlgItem(ID_APPLY_NOW), Qt::LeftButton);
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_EQ(m_boxes->texts().last(), "Please enter an integer between 0 and 10.");
     EXPECT_TRUE(received("UpdateUA").isEmpty());
 }
@@ -190,7 +190,7 @@ TEST_F(OptionsPage, GuestsOutOfRangeAreRefusedOnceByApplyAndNeverOnTheWayOut)
     ASSERT_TRUE(apply->isEnabled());
     m_boxes->answer({IDOK, IDOK}); // one more than needed: a second box would show
     QTest::mouseClick(apply, Qt::LeftButton);
-    waitUntil([] { return false; }, 300);
+    settle();
     EXPECT_EQ(m_boxes->texts(), QStringList{refusal});
     EXPECT_EQ(guests->text(), "5");
     EXPECT_EQ(QApplication::focusWidget(), guests);
@@ -250,7 +250,7 @@ TEST_F(OptionsPage, ARefusedClassOfServiceChangeShowsTheOldOneAgain)
     openSheet(106, kOptionsPage);
     m_boxes->answer({IDYES, IDOK});
     choose(CMailboxOptionsPpg::IDC_COS, "30");
-    waitUntil([] { return false; }, 200);
+    settle();
     EXPECT_EQ(options().GetDlgItem<QComboBox>(CMailboxOptionsPpg::IDC_COS)->currentText(), "10");
     EXPECT_EQ(m_sheet->Record().GetParentNumber(), 10);
 }
@@ -294,7 +294,7 @@ TEST_F(OptionsPage, ASecurityCodeIsAskedForOnceAndSent)
     m_codeAnswer = QStringLiteral("4321");
     openSheet(106, kOptionsPage);
     type(CMailboxOptionsPpg::IDC_SECURITY_CODE, "4321");
-    waitUntil([] { return false; }, 200);
+    settle();
     EXPECT_EQ(m_codesAsked, QStringList{"4321"});
     EXPECT_EQ(received("SetUASAC").size(), 1);
     EXPECT_TRUE(received("SetUASAC").value(0).startsWith("SetUASAC 106 "));

@@ -9,6 +9,7 @@
 // replies that are no list said to be unreadable.
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/appshelltestbase.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/pages/newnotificationdlg.h"
 #include "admin/useragents/pages/notificationlistctrl.h"
 #include "admin/useragents/pages/notifyppg.h"
@@ -64,7 +65,7 @@ protected:
     {
         m_simulator->seed(kJosBox);
         openSheet(number, pageIndex<CNotifyPpg>());
-        ASSERT_TRUE(waitUntil([&] { return list().isEnabled(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return list().isEnabled(); }));
     }
     CNotifyPpg &notify() { return page<CNotifyPpg>(); }
     List &list() { return notify().List(); }
@@ -135,7 +136,7 @@ TEST_F(NotifyPage, AsksForTheNotificationsOfTheServersEventsThroughTheApplicatio
     openSheet(108, 0);
     m_simulator->clearLog();
     m_sheet->SetActivePage(pageIndex<CNotifyPpg>());
-    ASSERT_TRUE(waitUntil([&] { return list().GetItemCount() == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return list().GetItemCount() == 3; }));
     EXPECT_TRUE(received("GetNotifications").contains("GetNotifications 108 {22 58 70}"));
     EXPECT_EQ(received("get_notify_port_groups"), QStringList{"get_notify_port_groups"});
 }
@@ -272,10 +273,10 @@ TEST_F(NotifyPage, AVariableEditAsksNoSynchronisationOfTheNames)
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(pageIndex<CNotifyPpg>()).center());
     ASSERT_NE(dynamic_cast<CNotifyPpg *>(m_sheet->GetActivePage()), nullptr);
     // The page loads the box once its window has settled.
-    ASSERT_TRUE(waitUntil([&] { return notify().GetMailboxNumber() == 106; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return notify().GetMailboxNumber() == 106; }));
     type(CInhPropertyPg::IDC_MAILBOX_NUMBER, "101");
-    ASSERT_TRUE(waitUntil([&] { return notify().GetMailboxNumber() == 101; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return list().isEnabled() && list().GetItemCount() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return notify().GetMailboxNumber() == 101; }));
+    ASSERT_TRUE(waitUntil([&] { return list().isEnabled() && list().GetItemCount() == 1; }));
     EXPECT_EQ(notify().GetDlgItemText(CInhPropertyPg::IDC_NAME1), "Bruno");
     // The administrator tabs through the names, changing nothing.
     auto *first = notify().GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_NAME1);
@@ -323,7 +324,7 @@ TEST_F(NotifyPage, AddedNotificationsGetPendingKeysAndAreCreatedOnSave)
         }
         return true;
     };
-    ASSERT_TRUE(waitUntil(reloaded, 5000));
+    ASSERT_TRUE(waitUntil(reloaded));
     EXPECT_EQ(titles(), (QStringList{"Pager", "Beeper", "Beeper", "Email", "Phone"}));
     EXPECT_EQ(list().ItemData(2), 36);
     EXPECT_EQ(list().ItemData(4), 35);
@@ -397,7 +398,7 @@ TEST_F(NotifyPage, DeletingAStoredNotificationDeletesItsRecordAndProperties)
     for (const QString &update : received("UpdateUA"))
         EXPECT_FALSE(update.contains("Nf_31_")) << update.toStdString();
     EXPECT_EQ(onServer("Nf_31_Variable"), "");
-    ASSERT_TRUE(waitUntil([&] { return list().GetItemCount() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return list().GetItemCount() == 2; }));
 }
 
 TEST_F(NotifyPage, DeletingAPendingNotificationSendsNothingForIt)
@@ -451,15 +452,16 @@ TEST_F(NotifyPage, AnInheritedNotificationIsNotOwnedAndCannotBeDeleted)
 TEST_F(NotifyPage, AReplyForAnotherBoxIsDropped)
 {
     open();
-    m_simulator->delayNextReply(1500, "GetNotifications");
+    const int heldMs = 1500;
+    m_simulator->delayNextReply(heldMs, "GetNotifications");
     m_sheet->SendGetUA(108);
-    ASSERT_TRUE(waitUntil([&] { return received("GetNotifications").size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return received("GetNotifications").size() == 1; }));
     m_sheet->SendGetUA(101);
-    ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 101 && list().isEnabled(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return m_sheet->ShownNumber() == 101 && list().isEnabled(); }));
     EXPECT_EQ(titles(), QStringList{"Pager"});
     EXPECT_EQ(list().ItemData(0), 6);
     // The late reply for Jo's box comes and goes.
-    waitUntil([] { return false; }, 2500);
+    ASSERT_TRUE(RoundTripBehindHeldReply(*m_session, *m_simulator, heldMs));
     EXPECT_EQ(titles(), QStringList{"Pager"});
     EXPECT_EQ(list().ItemData(0), 6);
 }
@@ -580,7 +582,7 @@ protected:
     {
         m_simulator->seed(kKimsBox);
         openSheet(109, pageIndex<CNotifyPpg>());
-        ASSERT_TRUE(waitUntil([&] { return list().isEnabled() && list().GetItemCount() == 5; }, 5000))
+        ASSERT_TRUE(waitUntil([&] { return list().isEnabled() && list().GetItemCount() == 5; }))
             << titles().join('|').toStdString();
     }
     int rowOf(int key)

@@ -2,6 +2,7 @@
 #include "admin/useragents/pages/tests/pagetestbase.h"
 
 #include "admin/session/zeltsession.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/cosdoc.h"
 #include "admin/useragents/mailboxlistctrl.h"
 #include "admin/useragents/pages/mailboxpages.h"
@@ -79,7 +80,7 @@ void PageTestBase::openSheet(long number, int page)
         auto *shown = dynamic_cast<CInhPropertyPg *>(m_sheet->GetActivePage());
         return shown && shown->GetMailboxNumber() == number;
     }));
-    waitUntil([] { return false; }, 200);
+    settle();
     m_openingLog = m_simulator->commandLog();
     m_simulator->clearLog();
 }
@@ -108,9 +109,12 @@ void PageTestBase::apply()
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
-    const QString reload = QStringLiteral("GetUA %1").arg(m_sheet->ShownNumber());
-    waitUntil([&] { return received(reload).contains(reload); }, 5000);
-    waitUntil([] { return false; }, 300);
+    settle();
+}
+
+void PageTestBase::settle()
+{
+    ASSERT_TRUE(SettleLinks({m_document->Channel(), m_session.get()}, *m_simulator));
 }
 
 void PageTestBase::click(int id)
@@ -127,13 +131,13 @@ void PageTestBase::type(int id, const QString &text)
     auto *edit = page ? page->GetDlgItem<QLineEdit>(id) : nullptr;
     ASSERT_NE(edit, nullptr) << id;
     edit->setFocus();
-    QTest::qWait(20);
+    DrainPostedEvents();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
     // Leaving the field: the focus goes to the mailbox-number field.
     page->GetDlgItem(1230)->setFocus();
-    QTest::qWait(20);
+    DrainPostedEvents();
 }
 
 void PageTestBase::typeIn(int id, const QString &text)
@@ -159,7 +163,7 @@ void PageTestBase::visitAnotherWindow(const std::function<void()> &whileAway)
     elsewhere.show();
     elsewhere.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-    waitUntil([] { return false; }, 100);
+    DrainPostedEvents();
     whileAway();
     elsewhere.hide();
     activate();
@@ -176,11 +180,11 @@ void PageTestBase::choose(int id, const QString &text)
     // The list drops down and the item is clicked, as the administrator would.
     combo->showPopup();
     QAbstractItemView *list = combo->view();
-    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
     list->scrollTo(list->model()->index(index, 0));
     const QRect item = list->visualRect(list->model()->index(index, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    waitUntil([&] { return !list->isVisible(); }, 2000);
+    ASSERT_TRUE(waitUntil([&] { return !list->isVisible(); }));
 }
 
 void PageTestBase::saveScreenshot(const QString &name)

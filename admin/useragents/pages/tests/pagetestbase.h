@@ -44,8 +44,13 @@ protected:
     // The commands that begin with `word` among those the server received
     // while the sheet opened, with the connection each came on.
     QList<testserver::LoggedCommand> receivedWhileOpening(const QString &word) const;
-    // Clicks the sheet's Apply and waits for the reload a save asks for.
+    // Clicks the sheet's Apply; returns once the sheet has had its turn (the
+    // save, and the reload a save asks for).
     void apply();
+    // The sheet has had its turn: what it sent on its links (its document's
+    // and the application's), and sent in answer to the replies, has been
+    // received and the replies handled.
+    void settle();
     // Clicks a control of the active page.
     void click(int id);
     // Replaces the text of an edit of the active page as typed, then leaves the field.

@@ -214,12 +214,12 @@ public:
     void typeIntoCell(const QString &text)
     {
         QLineEdit *editor = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (editor = cellEditor()) != nullptr; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return (editor = cellEditor()) != nullptr; }));
         const QStringList before = asr().Synonyms();
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return asr().Synonyms() != before; }, 10000)) << text.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return asr().Synonyms() != before; })) << text.toStdString();
     }
     void add(const QString &text)
     {
