@@ -38,6 +38,7 @@
 #include "admin/reports/templates/runreport.h"
 #include "admin/reports/templates/vpimtemplate.h"
 #include "admin/res/applicationicon.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/serverexitnotice.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
@@ -1061,7 +1062,8 @@ bool CMainFrame::executeOnAppSession(const QString &command, QString &reply, con
                           ? UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then)
                           : UnansweredReply::TellReadFailure(unanswered.text, reply);
     if (!told)
-        AfxMessageBox(reply, MB_OK | MB_ICONERROR);
+        ServerRefusal::Tell(unanswered.changes ? QStringLiteral("The server did not carry it out") : unanswered.text,
+                            reply);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The AMIS and VPIM agent dialogs' common part; see messagingagentdlg.h.
 #include "admin/uatools/agents/messagingagentdlg.h"
 
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
@@ -143,7 +144,7 @@ bool CMessagingAgentDlg::load()
     if (TellUnread(reply))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(tr("User agent %1 could not be read").arg(AgentNumber()), reply);
         return false;
     }
     const CTclList splitter;
