@@ -1591,8 +1591,10 @@ void CMainFrame::OnAsrSyncReply(const QString &reply)
         AfxMessageBox(QString::fromUtf8(kAsrDone), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("the directories were synchronised")))
+        return;
     const qsizetype colon = reply.indexOf(QLatin1Char(':'));
-    AfxMessageBox(colon < 0 ? reply : reply.mid(colon + 1).trimmed(), MB_OK | MB_ICONERROR);
+    AfxMessageBox(colon < 0 ? ServerRefusal::ReasonOf(reply) : reply.mid(colon + 1).trimmed(), MB_OK | MB_ICONERROR);
 }
 
 void CMainFrame::OnViewToolBar()

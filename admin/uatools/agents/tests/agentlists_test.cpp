@@ -179,7 +179,7 @@ TEST_F(AgentLists, RefusedEventMapsAreOneMessageForTheWholeList)
     QPointer<CUserAgentListDlg> dialog = open(new CIvrUserAgentsDlg(*m_session, login(), "IVR"));
     EXPECT_EQ(received("GetEventMaps4UA").size(), 3);
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts().first().startsWith("The event maps of User Agent 400 could not be read:"));
+    EXPECT_TRUE(m_boxes->texts().first().startsWith("The event maps of User Agent 400 could not be read.\nThe server's reason: "));
     EXPECT_TRUE(m_boxes->texts().first().endsWith("scenarios are locked"));
     EXPECT_EQ(column(dialog->List(), 0), (QStringList{"400", "401", "402"}));
     closeList(dialog);
