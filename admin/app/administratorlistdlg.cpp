@@ -3,6 +3,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/app/manageadminsdlg.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/offinterfacework.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
@@ -132,8 +133,9 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
     const QString reply = m_session->WaitReply(pending);
     if (IsErrorReply(reply)) {
         setReading(false);
-        if (!UnansweredReply::TellReadFailure(QStringLiteral("The accounts could not be listed"), reply))
-            AfxMessageBox(reply);
+        const QString failed = QStringLiteral("The accounts could not be listed");
+        if (!UnansweredReply::TellReadFailure(failed, reply))
+            ServerRefusal::Tell(failed, reply);
         return;
     }
     const uint32_t ownLevel = theApp().RightsLevel();
@@ -306,7 +308,7 @@ void CAdministratorListDlg::OnDelete()
         return;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(QStringLiteral("Account %1 was not deleted").arg(m_selectedName), reply);
         return;
     }
     const int row = m_list->GetSelectedItem();

@@ -38,6 +38,7 @@
 #include "admin/reports/templates/runreport.h"
 #include "admin/reports/templates/vpimtemplate.h"
 #include "admin/res/applicationicon.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/serverexitnotice.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
@@ -1061,7 +1062,8 @@ bool CMainFrame::executeOnAppSession(const QString &command, QString &reply, con
                           ? UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then)
                           : UnansweredReply::TellReadFailure(unanswered.text, reply);
     if (!told)
-        AfxMessageBox(reply, MB_OK | MB_ICONERROR);
+        ServerRefusal::Tell(unanswered.changes ? QStringLiteral("The server did not carry it out") : unanswered.text,
+                            reply);
     return false;
 }
 
@@ -1589,8 +1591,10 @@ void CMainFrame::OnAsrSyncReply(const QString &reply)
         AfxMessageBox(QString::fromUtf8(kAsrDone), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("the directories were synchronised")))
+        return;
     const qsizetype colon = reply.indexOf(QLatin1Char(':'));
-    AfxMessageBox(colon < 0 ? reply : reply.mid(colon + 1).trimmed(), MB_OK | MB_ICONERROR);
+    AfxMessageBox(colon < 0 ? ServerRefusal::ReasonOf(reply) : reply.mid(colon + 1).trimmed(), MB_OK | MB_ICONERROR);
 }
 
 void CMainFrame::OnViewToolBar()

@@ -2,6 +2,7 @@
 #include "admin/app/manageadminsdlg.h"
 
 #include "admin/app/adminapp.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
@@ -451,7 +452,7 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
         return true;
     if (IsErrorReply(reply)) {
         // The server names what it refused; the dialog stays for a correction.
-        AfxMessageBox(reply, MB_OK | MB_ICONERROR);
+        ServerRefusal::Tell(QStringLiteral("Account %1 was not stored").arg(m_name), reply);
         return false;
     }
     return true;

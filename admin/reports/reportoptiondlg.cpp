@@ -15,6 +15,7 @@
 #include "admin/reports/reportjob.h"
 #include "admin/reports/reportprogress.h"
 #include "admin/reports/statisticsrecords.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
@@ -282,9 +283,9 @@ bool CReportOptionDlg::request(const QString &command, QString &reply)
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
-        if (!UnansweredReply::TellReadFailure(QStringLiteral("The report's figures could not be read"),
-                                              reply))
-            AfxMessageBox(reply, MB_OK);
+        const QString failed = QStringLiteral("The report's figures could not be read");
+        if (!UnansweredReply::TellReadFailure(failed, reply))
+            ServerRefusal::Tell(failed, reply);
         return false;
     }
     return true;

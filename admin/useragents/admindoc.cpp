@@ -2,6 +2,7 @@
 #include "admin/useragents/admindoc.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -78,10 +79,11 @@ bool CAdminDoc::LoadOwnUAList()
         m_sessionChannel->Execute(m_owned ? QStringLiteral("GetUAList4Property COS {MB} owned NOASR")
                                           : QStringLiteral("GetUAList4Property COS {MB} notowned NOASR"),
                                   true, 1);
-    if (UnansweredReply::TellReadFailure(QStringLiteral("The mailboxes could not be listed"), reply))
+    const QString failed = QStringLiteral("The mailboxes could not be listed");
+    if (UnansweredReply::TellReadFailure(failed, reply))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(failed, reply);
         return false;
     }
     const std::optional<QStringList> elements = CTclList().SplitList(reply);

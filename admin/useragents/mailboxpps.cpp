@@ -2,6 +2,7 @@
 #include "admin/useragents/mailboxpps.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
@@ -192,11 +193,11 @@ void CMailboxPps::readDirectorySync()
     if (!m_applicationChannel)
         return;
     const QString reply = m_applicationChannel->Execute(QStringLiteral("GetAliasList"), true, 1);
-    if (UnansweredReply::TellReadFailure(
-            QStringLiteral("Whether directories can be synchronised could not be read"), reply))
+    const QString failed = QStringLiteral("Whether directories can be synchronised could not be read");
+    if (UnansweredReply::TellReadFailure(failed, reply))
         return;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(failed, reply);
         return;
     }
     m_directorySync = reply.contains(QLatin1String("ASRAADirectorySync"));

@@ -4,11 +4,10 @@
 // file writer; their buffers grow with the text, so a long separator,
 // prefix or suffix is never cut off.
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,36 +16,31 @@
 #include "conduit/codec/code64codec.h"
 #include "conduit/codec/md5digest.h"
 #include "conduit/exports.h"
+#include "platform/files/regularfile.h"
 #include "platform/files/wholefilewriter.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int nothingDecoded = -1234;
 constexpr int outputNotWritten = -1717;
 
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// The whole file, or nothing when it is missing, unreadable or empty.
+// The whole file, or nothing when it is missing, no regular file, longer
+// than a frame's 32-bit count, unreadable or empty.
 std::optional<std::vector<uint8_t>> readWholeFile(const char *path)
 {
     if (path == nullptr)
         return std::nullopt;
-    FilePtr file(std::fopen(path, "rb"));
-    if (!file)
+    QByteArray bytes;
+    QString reason;
+    if (CRegularFile::Read(QFile::decodeName(path), std::numeric_limits<int32_t>::max(), bytes, reason) !=
+            CRegularFile::Status::Usable ||
+        bytes.isEmpty())
         return std::nullopt;
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    if (std::ferror(file.get()) || data.empty())
-        return std::nullopt;
-    return data;
+    return std::vector<uint8_t>(bytes.cbegin(), bytes.cend());
 }
 
 // Written as every file is (CWholeFileWriter): the file takes the chunks
@@ -130,16 +124,26 @@ char *MD5File(const char *path, char *out33)
 {
     if (path == nullptr || out33 == nullptr)
         return nullptr;
-    FilePtr file(std::fopen(path, "rb"));
-    if (!file)
+    // Only a regular file has a digest: a named pipe would hold the caller,
+    // a device never end. The digest streams, so no length is too long.
+    const CRegularFile::Opened file = CRegularFile::Open(QByteArray(path), std::numeric_limits<qint64>::max());
+    if (file.status != CRegularFile::Status::Usable)
         return nullptr;
     Md5Digest md5;
     std::vector<uint8_t> chunk(65536);
-    size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
-        md5.update(chunk.data(), got);
-    // A read that fails halfway (a directory, an I/O error) has no digest.
-    if (std::ferror(file.get()))
+    bool failed = false;
+    for (;;) {
+        const ssize_t got = ::read(file.descriptor, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        failed = got < 0;
+        if (got <= 0)
+            break;
+        md5.update(chunk.data(), size_t(got));
+    }
+    ::close(file.descriptor);
+    // A read that fails halfway (an I/O error) has no digest.
+    if (failed)
         return nullptr;
     Md5Digest::toHex(md5.finish(), out33);
     return out33;

@@ -15,17 +15,16 @@
 #include "workerthreads.h"
 #include "zeltmessageheader.h"
 
+#include "platform/files/regularfile.h"
 #include "platform/winsock/winsock.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -176,23 +175,21 @@ void *GetFileData(const char *path, int *out)
         *out = 0;
     if (!path)
         return nullptr;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Only a regular file is read (a named pipe would hold the caller, a
+    // device never end). The count goes out as an int, and a frame's fields
+    // are 32 bits: a larger file is refused (EFBIG), not cut.
+    const CRegularFile::Opened file = CRegularFile::Open(QByteArray(path), INT32_MAX);
+    if (file.status != CRegularFile::Status::Usable) {
+        if (out && file.status == CRegularFile::Status::Refused)
+            *out = file.error;
         return nullptr;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_size == 0) {
+    }
+    const int fd = file.descriptor;
+    if (file.size == 0) {
         ::close(fd);
         return nullptr;
     }
-    // The count goes out as an int, and a frame's fields are 32 bits: a
-    // larger file is refused, not cut.
-    if (static_cast<uint64_t>(info.st_size) > static_cast<uint64_t>(INT32_MAX)) {
-        ::close(fd);
-        if (out)
-            *out = EFBIG;
-        return nullptr;
-    }
-    const size_t size = static_cast<size_t>(info.st_size);
+    const size_t size = static_cast<size_t>(file.size);
     auto *buffer = static_cast<uint8_t *>(std::malloc(size));
     if (!buffer) {
         ::close(fd);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <mutex>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -222,6 +223,11 @@ TEST_F(FileDataTest, ReadsWholeFilesAndRefusesWhatCannotBeSent)
     std::string big(3 * 1024 * 1024 + 5, 'z');
     fs::path huge = write("huge", "");
     fs::resize_file(huge, 0x80000001ull); // sparse; its count would not fit an int
+    // A named pipe would hold the caller in its open, a device never end.
+    const fs::path pipe = m_dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zero = m_dir / "zero";
+    fs::create_symlink("/dev/zero", zero);
     struct Case {
         const char *name;
         fs::path path;
@@ -234,6 +240,8 @@ TEST_F(FileDataTest, ReadsWholeFilesAndRefusesWhatCannotBeSent)
         {"missing", m_dir / "missing", "", 0},
         {"directory", m_dir, "", EISDIR},
         {"too large", huge, "", EFBIG},
+        {"named pipe", pipe, "", EINVAL},
+        {"link to /dev/zero", zero, "", EINVAL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,4 @@
-// See regularfile.h. The kind is asked before anything is opened (opening
-// some devices does something), then asked again of what was opened, which
-// is opened without waiting, so a file swapped in between is refused too.
+// See regularfile.h.
 #include "regularfile.h"
 
 #include <QFile>
@@ -20,15 +18,35 @@ CRegularFile::Status refused(QString &reason, const QString &why)
     return CRegularFile::Status::Refused;
 }
 
-CRegularFile::Status check(const struct stat &status, qint64 maxBytes, QString &reason)
+// The refusal of a file of `status`, or Usable.
+CRegularFile::Opened check(const struct stat &status, qint64 maxBytes)
 {
-    if (!S_ISREG(status.st_mode))
-        return refused(reason, CRegularFile::NotRegularReason(status.st_mode));
-    if (qint64(status.st_size) > maxBytes)
-        return refused(reason, QStringLiteral("it is %1 bytes long, more than the %2 it may hold")
-                                   .arg(qint64(status.st_size))
-                                   .arg(maxBytes));
-    return CRegularFile::Status::Usable;
+    CRegularFile::Opened opened;
+    opened.status = CRegularFile::Status::Refused;
+    if (!S_ISREG(status.st_mode)) {
+        opened.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        opened.reason = CRegularFile::NotRegularReason(status.st_mode);
+    } else if (qint64(status.st_size) > maxBytes) {
+        opened.error = EFBIG;
+        opened.reason = QStringLiteral("it is %1 bytes long, more than the %2 it may hold")
+                            .arg(qint64(status.st_size))
+                            .arg(maxBytes);
+    } else {
+        opened.status = CRegularFile::Status::Usable;
+        opened.size = qint64(status.st_size);
+    }
+    return opened;
+}
+
+// Missing for a name that is not there, else refused for the system's `error`.
+CRegularFile::Opened failed(int error)
+{
+    CRegularFile::Opened opened;
+    opened.status = error == ENOENT ? CRegularFile::Status::Missing : CRegularFile::Status::Refused;
+    opened.error = error;
+    if (opened.status == CRegularFile::Status::Refused)
+        opened.reason = CRegularFile::SystemReason(error);
+    return opened;
 }
 
 CRegularFile::Status readAll(int descriptor, qint64 maxBytes, qsizetype expected, QByteArray &bytes,
@@ -53,29 +71,66 @@ CRegularFile::Status readAll(int descriptor, qint64 maxBytes, qsizetype expected
 
 } // namespace
 
+CRegularFile::Opened CRegularFile::Open(const QByteArray &nativePath, qint64 maxBytes, Links links)
+{
+    // The kind is asked first, without opening (opening some devices does
+    // something); a link is looked at itself when links are refused.
+    struct stat status = {};
+    const int looked = links == Links::Follow ? ::stat(nativePath.constData(), &status)
+                                              : ::lstat(nativePath.constData(), &status);
+    if (looked != 0)
+        return failed(errno);
+    if (links == Links::Refuse && S_ISLNK(status.st_mode)) {
+        Opened opened;
+        opened.status = Status::Refused;
+        opened.error = ELOOP;
+        opened.reason = QStringLiteral("it is a link, not a file of its own");
+        return opened;
+    }
+    Opened opened = check(status, maxBytes);
+    if (opened.status != Status::Usable)
+        return opened;
+    // Asked again of what was opened, without waiting, so that a file swapped
+    // in between is refused too.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int descriptor = ::open(nativePath.constData(), flags);
+    if (descriptor < 0)
+        return failed(errno);
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return failed(error);
+    }
+    opened = check(status, maxBytes);
+    if (opened.status != Status::Usable) {
+        ::close(descriptor);
+        return opened;
+    }
+    opened.descriptor = descriptor;
+    return opened;
+}
+
 CRegularFile::Status CRegularFile::Inspect(const QString &path, qint64 maxBytes, QString &reason)
 {
     struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return errno == ENOENT ? Status::Missing : refused(reason, CRegularFile::SystemReason(errno));
-    return check(status, maxBytes, reason);
+    const Opened looked = check(status, maxBytes);
+    reason = looked.reason;
+    return looked.status;
 }
 
-CRegularFile::Status CRegularFile::Read(const QString &path, qint64 maxBytes, QByteArray &bytes, QString &reason)
+CRegularFile::Status CRegularFile::Read(const QString &path, qint64 maxBytes, QByteArray &bytes, QString &reason,
+                                        Links links)
 {
     bytes.clear();
-    const Status looked = Inspect(path, maxBytes, reason);
-    if (looked != Status::Usable)
-        return looked;
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno == ENOENT ? Status::Missing : refused(reason, CRegularFile::SystemReason(errno));
-    struct stat status = {};
-    Status result = ::fstat(descriptor, &status) == 0 ? check(status, maxBytes, reason)
-                                                      : refused(reason, CRegularFile::SystemReason(errno));
-    if (result == Status::Usable)
-        result = readAll(descriptor, maxBytes, qsizetype(status.st_size), bytes, reason);
-    ::close(descriptor);
+    const Opened opened = Open(QFile::encodeName(path), maxBytes, links);
+    if (opened.status != Status::Usable) {
+        reason = opened.reason;
+        return opened.status;
+    }
+    const Status result = readAll(opened.descriptor, maxBytes, qsizetype(opened.size), bytes, reason);
+    ::close(opened.descriptor);
     if (result != Status::Usable)
         bytes.clear();
     return result;

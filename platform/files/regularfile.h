@@ -16,10 +16,32 @@ public:
         Refused  // something else, or too long; the reason says what
     };
 
+    // Whether a link at the path is followed to the file it names, or the
+    // path refused as not being a file of its own.
+    enum class Links { Follow, Refuse };
+
+    // A file opened for reading once it was found to be a regular file within
+    // the bound. A reader that streams (a digest) or fills a buffer of its
+    // own reads through the descriptor; Read does both steps for the rest.
+    struct Opened {
+        Status status = Status::Missing;
+        // Open when Usable; the caller closes it.
+        int descriptor = -1;
+        // The file's length when it was opened.
+        qint64 size = 0;
+        // An error number for the refusal: EISDIR for a folder, EINVAL for
+        // another kind that is no regular file, EFBIG past the bound, else
+        // the system's.
+        int error = 0;
+        QString reason;
+    };
+    static Opened Open(const QByteArray &nativePath, qint64 maxBytes, Links links = Links::Follow);
+
     // Looks at `path` without reading it.
     static Status Inspect(const QString &path, qint64 maxBytes, QString &reason);
     // Reads `path` whole into `bytes`.
-    static Status Read(const QString &path, qint64 maxBytes, QByteArray &bytes, QString &reason);
+    static Status Read(const QString &path, qint64 maxBytes, QByteArray &bytes, QString &reason,
+                       Links links = Links::Follow);
     // What a file of `mode` is, said as a reason: "it is a named pipe, not a
     // regular file".
     static QString NotRegularReason(unsigned mode);

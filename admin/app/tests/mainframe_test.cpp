@@ -656,7 +656,8 @@ TEST_F(MainFrameTest, DateTimeShowsAnErrorReplyAndEnds)
     m_boxes->answer(IDOK);
     ASSERT_TRUE(m_frame->OnCommand(ID_DATE_TIME));
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts()[0].startsWith(QLatin1Char('!')));
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(QStringLiteral("The server's time could not be read.\nThe server's reason: ")))
+        << m_boxes->texts()[0].toStdString();
     EXPECT_TRUE(m_boxes->texts()[0].contains(QStringLiteral("clock unreadable")));
     EXPECT_EQ(m_dialogs.pending(), 0);
 }
@@ -849,14 +850,14 @@ TEST_F(MainFrameTest, AsrSyncFailureShowsTheReasonAfterTheFirstColon)
     EXPECT_EQ(m_boxes->texts()[1], QStringLiteral("directory locked"));
 }
 
-TEST_F(MainFrameTest, AsrSyncFailureWithoutAColonShowsTheWholeReply)
+TEST_F(MainFrameTest, AsrSyncFailureWithoutAColonShowsTheWholeReason)
 {
     loginWithRights(0x80FFFFFFu);
     m_server->failCommand(QStringLiteral("source"), QStringLiteral("directory locked"));
     m_boxes->answer({IDYES, IDOK});
     ASSERT_TRUE(m_frame->OnCommand(ID_ASR_SYNC));
     ASSERT_TRUE(WaitFor([&] { return m_boxes->texts().size() == 2; }));
-    EXPECT_EQ(m_boxes->texts()[1], QStringLiteral("!ERROR directory locked"));
+    EXPECT_EQ(m_boxes->texts()[1], QStringLiteral("directory locked"));
 }
 
 TEST_F(MainFrameTest, AsrSyncWithoutTheAliasSaysItIsNotAvailable)

@@ -795,7 +795,8 @@ TEST_F(DistributionLists, AHugeRefusalIsQuotedInPartWithItsLength)
     openFromMenu(ID_EDIT_UA_DISTLIST);
     ASSERT_TRUE(WaitFor([this] { return !m_boxes->texts().isEmpty(); }));
     const QString text = m_boxes->texts().last();
-    EXPECT_TRUE(text.startsWith(QLatin1Char('!'))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The distribution lists could not be read.\nThe server's reason: w")))
+        << text.left(200).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("w… (")) && text.endsWith(QStringLiteral(" characters)")))
         << text.right(100).toStdString();
     EXPECT_LE(text.size(), 400);

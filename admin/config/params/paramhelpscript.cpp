@@ -2,6 +2,7 @@
 #include "admin/config/params/paramhelpscript.h"
 
 #include "admin/tcl/tcllist.h"
+#include "platform/files/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,12 +14,9 @@
 #include <QThreadPool>
 
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,21 +37,6 @@ QString tooLarge(const QString &fileName)
     return QStringLiteral("The help file %1 is larger than %2 bytes and was not read.")
         .arg(fileName)
         .arg(HelpScriptLimits::kMaxScriptSize);
-}
-
-// Only a regular file is read. The open does not wait: opening a named
-// pipe for reading would wait until something writes to it.
-bool openRegularFile(QFile &file)
-{
-    const int descriptor = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat status = {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return false;
-    }
-    return file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 }
 
 } // namespace
@@ -86,21 +69,22 @@ void CParamHelpScript::Load(const QString &fileName)
 
 bool CParamHelpScript::readFile(const QString &fileName, QByteArray &script, QString &message)
 {
-    QFile file(fileName);
-    if (!openRegularFile(file)) {
+    QString reason;
+    switch (CRegularFile::Read(fileName, HelpScriptLimits::kMaxScriptSize, script, reason)) {
+    case CRegularFile::Status::Usable:
+        return true;
+    case CRegularFile::Status::Missing:
         message = failedToOpen(fileName);
         return false;
-    }
-    if (file.size() > HelpScriptLimits::kMaxScriptSize) {
-        message = tooLarge(fileName);
+    case CRegularFile::Status::Refused:
+        // A regular file refused is one too long for the bound.
+        message = CRegularFile::Inspect(fileName, std::numeric_limits<qint64>::max(), reason) ==
+                          CRegularFile::Status::Usable
+                      ? tooLarge(fileName)
+                      : failedToOpen(fileName);
         return false;
     }
-    script = file.read(HelpScriptLimits::kMaxScriptSize + 1);
-    if (script.size() > HelpScriptLimits::kMaxScriptSize) {
-        message = tooLarge(fileName);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CParamHelpScript::Evaluate(const QByteArray &script)

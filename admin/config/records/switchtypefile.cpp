@@ -5,6 +5,7 @@
 // protocol, 84 transfer support.
 #include "admin/config/records/switchtypefile.h"
 
+#include "platform/files/regularfile.h"
 #include "platform/files/wholefilewriter.h"
 
 #include <QDir>
@@ -158,29 +159,18 @@ CSwitchTypeFile::ReadResult CSwitchTypeFile::Read(const QString &name, Integrati
                                                   bool keepLineSettings, QString &error)
 {
     const QString path = Path(name);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return ReadResult::Missing;
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile()) {
-        error = QStringLiteral("%1 is not a switch-type file.").arg(info.fileName());
+    QByteArray content;
+    QString reason;
+    switch (CRegularFile::Read(path, MaxFileSize, content, reason, CRegularFile::Links::Refuse)) {
+    case CRegularFile::Status::Missing:
+        return ReadResult::Missing;
+    case CRegularFile::Status::Refused:
+        error = QStringLiteral("%1 is not read: %2.").arg(FileName(name), reason);
         return ReadResult::Refused;
-    }
-    if (info.size() > MaxFileSize) {
-        error = QStringLiteral("%1 is %2 bytes long; a switch-type file has at most %3.")
-                    .arg(info.fileName())
-                    .arg(info.size())
-                    .arg(MaxFileSize);
-        return ReadResult::Refused;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 cannot be read: %2").arg(info.fileName(), file.errorString());
-        return ReadResult::Refused;
-    }
-    const QByteArray content = file.read(MaxFileSize + 1);
-    if (content.size() > MaxFileSize) {
-        error = QStringLiteral("%1 grew while it was read.").arg(info.fileName());
-        return ReadResult::Refused;
+    case CRegularFile::Status::Usable:
+        break;
     }
     QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
     if (lines.last().isEmpty())

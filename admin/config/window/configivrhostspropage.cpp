@@ -226,7 +226,9 @@ void CConfigIvrHostsPropPage::addHost()
         else
             break;
     }
-    m_hosts.Append(IvrHostRecord{name, QString(), QString(), QString()});
+    IvrHostRecord host;
+    host.host = name;
+    m_hosts.Append(host);
     m_list->SetCurrentRow(m_hosts.Count());
     refreshGrid();
     // The session file must be filled before the host is written.

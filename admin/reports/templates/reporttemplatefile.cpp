@@ -1,6 +1,7 @@
 // See reporttemplatefile.h. Texts are kept as the bytes the file holds.
 #include "admin/reports/templates/reporttemplatefile.h"
 
+#include "platform/files/regularfile.h"
 #include "platform/files/wholefilewriter.h"
 
 #include <QDir>
@@ -42,30 +43,24 @@ QString CReportTemplateFile::FileName(const QString &name, const QString &extens
 bool CReportTemplateFile::Read(const QString &path, int expectedCount, QList<ReportTemplateRecord> &records,
                                QString &error)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile()) {
-        error = QStringLiteral("%1 is not a template file.").arg(info.fileName());
-        return false;
-    }
+    const QString fileName = QFileInfo(path).fileName();
     const qint64 expectedSize = HeaderSize + qint64(expectedCount) * RecordSize;
-    if (info.size() != expectedSize) {
-        error = QStringLiteral("%1 is %2 bytes long, not %3.").arg(info.fileName()).arg(info.size()).arg(expectedSize);
+    QByteArray bytes;
+    QString reason;
+    if (CRegularFile::Read(path, expectedSize, bytes, reason, CRegularFile::Links::Refuse) !=
+        CRegularFile::Status::Usable) {
+        error = reason.isEmpty() ? QStringLiteral("%1 is not there.").arg(fileName)
+                                 : QStringLiteral("%1 is not read: %2.").arg(fileName, reason);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 cannot be read: %2").arg(info.fileName(), file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.read(expectedSize + 1);
     if (bytes.size() != expectedSize) {
-        error = QStringLiteral("%1 changed while it was read.").arg(info.fileName());
+        error = QStringLiteral("%1 is %2 bytes long, not %3.").arg(fileName).arg(bytes.size()).arg(expectedSize);
         return false;
     }
     const quint32 payload = qFromLittleEndian<quint32>(bytes.constData());
     const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + 4);
     if (count != quint32(expectedCount) || payload != quint32(expectedCount) * RecordSize) {
-        error = QStringLiteral("The header of %1 does not fit a template of its kind.").arg(info.fileName());
+        error = QStringLiteral("The header of %1 does not fit a template of its kind.").arg(fileName);
         return false;
     }
     QList<ReportTemplateRecord> read;
@@ -79,7 +74,7 @@ bool CReportTemplateFile::Read(const QString &path, int expectedCount, QList<Rep
         entry.key = field(record + CaptionSize, KeySize, keyEnds);
         entry.column = qFromLittleEndian<qint32>(record + CaptionSize + KeySize);
         if (!captionEnds || !keyEnds) {
-            error = QStringLiteral("Record %1 of %2 has a text without its end.").arg(i + 1).arg(info.fileName());
+            error = QStringLiteral("Record %1 of %2 has a text without its end.").arg(i + 1).arg(fileName);
             return false;
         }
         read.append(entry);

@@ -8,6 +8,7 @@
 #include "admin/reports/reportdate.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
@@ -318,9 +319,9 @@ bool CRunReport::request(const QString &command, QString &reply)
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
-        if (!UnansweredReply::TellReadFailure(QStringLiteral("The report's figures could not be read"),
-                                              reply))
-            AfxMessageBox(reply, MB_OK);
+        const QString failed = QStringLiteral("The report's figures could not be read");
+        if (!UnansweredReply::TellReadFailure(failed, reply))
+            ServerRefusal::Tell(failed, reply);
         return false;
     }
     return true;

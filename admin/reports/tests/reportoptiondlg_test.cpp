@@ -197,7 +197,8 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
         run();
     });
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts()[0].startsWith("!")) << m_boxes->texts()[0].toStdString();
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith("The report's figures could not be read.\nThe server's reason: "))
+        << m_boxes->texts()[0].toStdString();
     EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
     ASSERT_EQ(m_engine->Previews().size(), 1);
     EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");

@@ -1,6 +1,7 @@
 // The agent dialogs' common part; see agentdlg.h.
 #include "admin/uatools/agents/agentdlg.h"
 
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
@@ -65,7 +66,7 @@ bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
     if (TellUnread(reply))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(tr("User agent %1 could not be read").arg(m_number), reply);
         return false;
     }
     return agent.Parse(reply, CTclList());
@@ -94,7 +95,7 @@ std::optional<QString> CAgentDlg::SendChange(const QString &command, const QStri
         return std::nullopt;
     }
     if (IsErrorReply(reply)) {
-        ShowRefusal(refusal.arg(reply.mid(1)), field);
+        ShowRefusal(refusal.arg(ServerRefusal::ReasonOf(reply)), field);
         return std::nullopt;
     }
     return reply;

@@ -1,6 +1,7 @@
 // The IVR agent list; see ivruseragentsdlg.h.
 #include "admin/uatools/agents/ivruseragentsdlg.h"
 
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
@@ -45,7 +46,7 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
     if (IsErrorReply(reply)) {
         const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
         if (!quiet && !UnansweredReply::TellReadFailure(failed, reply))
-            AfxMessageBox(tr("%1: %2").arg(failed, reply.mid(1)));
+            ServerRefusal::Tell(failed, reply);
         return false;
     }
     const std::optional<QStringList> records = splitter.SplitList(reply);

@@ -1,6 +1,7 @@
 // The AMIS and VPIM agent dialogs' common part; see messagingagentdlg.h.
 #include "admin/uatools/agents/messagingagentdlg.h"
 
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
@@ -143,7 +144,7 @@ bool CMessagingAgentDlg::load()
     if (TellUnread(reply))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(tr("User agent %1 could not be read").arg(AgentNumber()), reply);
         return false;
     }
     const CTclList splitter;
@@ -231,23 +232,6 @@ void CMessagingAgentDlg::showMinutes(QSpinBox *box, const Minutes &held)
     box->setValue(held.value);
 }
 
-QString CMessagingAgentDlg::minutesWord(const Minutes &shown, const Minutes &held) const
-{
-    if (shown.value != held.value || !held.stored)
-        return QString::number(shown.value);
-    return held.stored->isEmpty() && m_family.amis ? kEmptyAmisText : TclBareWord(*held.stored);
-}
-
-bool CMessagingAgentDlg::changed() const
-{
-    const Values v = current();
-    const Values &h = m_held;
-    return v.comment != h.comment || v.systemNumber != h.systemNumber || v.destination != h.destination ||
-           v.mailbox != h.mailbox || v.portGroup != h.portGroup ||
-           v.notifyAfter.value != h.notifyAfter.value || v.continueEvery.value != h.continueEvery.value ||
-           v.maxTime.value != h.maxTime.value || (h.enabled && !v.enabled);
-}
-
 bool CMessagingAgentDlg::validate()
 {
     for (const auto &[box, held] : minutesFields()) {
@@ -278,34 +262,35 @@ QString CMessagingAgentDlg::amisText(const QString &text) const
     return m_family.amis && text.isEmpty() ? kEmptyAmisText : text;
 }
 
-QString CMessagingAgentDlg::updateCommand() const
+QStringList CMessagingAgentDlg::editedElements() const
 {
     const Values v = current();
-    QString command = QStringLiteral("UpdateUA %1 WithForce &Comment %2")
-                          .arg(AgentNumber())
-                          .arg(TclWord(amisText(v.comment)));
+    const Values &h = m_held;
+    QStringList words;
+    const auto text = [this, &words](const char *name, const QString &shown, const QString &held) {
+        if (shown != held)
+            words << QLatin1String(name) << TclWord(amisText(shown));
+    };
+    const auto count = [&words](const char *name, const Minutes &shown, const Minutes &held) {
+        if (shown.value != held.value)
+            words << QLatin1String(name) << QString::number(shown.value);
+    };
+    text("&Comment", v.comment, h.comment);
     if (m_family.amis)
-        command += QStringLiteral(" %1 %2").arg(QLatin1String(m_family.systemNumber),
-                                                TclWord(amisText(v.systemNumber)));
-    command +=
-        QStringLiteral(" %1 %2").arg(QLatin1String(m_family.destination), TclWord(amisText(v.destination)));
-    command +=
-        QStringLiteral(" %1 %2 %3 %4 %5 %6")
-            .arg(QLatin1String(m_family.continueEvery), minutesWord(v.continueEvery, m_held.continueEvery),
-                 QLatin1String(m_family.notifyAfter), minutesWord(v.notifyAfter, m_held.notifyAfter),
-                 QLatin1String(m_family.maxTime), minutesWord(v.maxTime, m_held.maxTime));
-    if (m_family.amis) {
-        // This one goes bare: two double quotes read as the empty text.
-        command +=
-            QStringLiteral(" %1 %2").arg(QLatin1String(m_family.portGroup),
-                                         v.portGroup.isEmpty() ? kEmptyAmisText : TclBareWord(v.portGroup));
-    }
+        text(m_family.systemNumber, v.systemNumber, h.systemNumber);
+    text(m_family.destination, v.destination, h.destination);
+    count(m_family.continueEvery, v.continueEvery, h.continueEvery);
+    count(m_family.notifyAfter, v.notifyAfter, h.notifyAfter);
+    count(m_family.maxTime, v.maxTime, h.maxTime);
+    // The port group goes bare: two double quotes read as the empty text.
+    if (m_family.amis && v.portGroup != h.portGroup)
+        words << QLatin1String(m_family.portGroup)
+              << (v.portGroup.isEmpty() ? kEmptyAmisText : TclBareWord(v.portGroup));
     if (m_mode == ModeProxy)
-        command +=
-            QStringLiteral(" %1 %2").arg(QLatin1String(m_family.mailbox), TclWord(amisText(v.mailbox)));
-    if (!v.enabled)
-        command += QStringLiteral(" %1 0").arg(QLatin1String(m_family.enable));
-    return command;
+        text(m_family.mailbox, v.mailbox, h.mailbox);
+    if (h.enabled && !v.enabled)
+        words << QLatin1String(m_family.enable) << QStringLiteral("0");
+    return words;
 }
 
 void CMessagingAgentDlg::OnOK()
@@ -322,7 +307,11 @@ void CMessagingAgentDlg::OnOK()
             return;
         m_held.enabled = true;
     }
-    if (changed() && !SendChange(updateCommand(), tr("The server refused the changes: %1")))
+    const QStringList edited = editedElements();
+    if (!edited.isEmpty() && !SendChange(QStringLiteral("UpdateUA %1 WithForce %2")
+                                             .arg(AgentNumber())
+                                             .arg(edited.join(QLatin1Char(' '))),
+                                         tr("The server refused the changes: %1")))
         return;
     EndDialog(IDOK);
 }

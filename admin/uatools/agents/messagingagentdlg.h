@@ -3,13 +3,13 @@
 // differ only in their property names, a few fields and the update's form
 // (`Family`). A load that failed leaves OK disabled, so no initial value is
 // ever saved over the agent; a refused update keeps the dialog open.
-// OK without an edit sends nothing. A stored count outside what can be
-// entered (0 to 999) shows as it is and goes back as it came: only a count
-// the administrator changes is checked. An empty count shows empty and goes
-// back empty; a count that is no number shows as unreadable and cannot be
-// changed here. The AMIS mailbox's rules (at most eight digits) hold for
-// what is typed: a mailbox the server holds that breaks them shows whole
-// and goes back as it came while it is not edited.
+// OK without an edit sends nothing; an edit sends the edited elements only,
+// so what the administrator did not change stays as the server holds it. A
+// stored count outside what can be entered (0 to 999) shows as it is: only a
+// count the administrator changes is checked. An empty count shows empty; a
+// count that is no number shows as unreadable and cannot be changed here.
+// The AMIS mailbox's rules (at most eight digits) hold for what is typed: a
+// mailbox the server holds that breaks them shows whole.
 #pragma once
 
 #include "admin/uatools/agents/agentdlg.h"
@@ -79,8 +79,9 @@ private:
     bool load();
     void enableFields();
     bool validate();
-    bool changed() const;
-    QString updateCommand() const;
+    // The update's names and words for what the administrator changed, in
+    // the family's order, the enable property last; empty when nothing was.
+    QStringList editedElements() const;
     // An AMIS empty text goes as two double quotes, as the server keeps it.
     QString amisText(const QString &text) const;
 
@@ -90,9 +91,8 @@ private:
     bool m_loaded = false;
 
     // A count of minutes (or of tries): its value, and the text the server
-    // sent for it (none when the agent has no such property), which goes
-    // back as it came while the value stays. An empty or unreadable text
-    // holds kNoCount, which the box shows as the text.
+    // sent for it (none when the agent has no such property). An empty or
+    // unreadable text holds kNoCount, which the box shows as the text.
     static constexpr int kNoCount = std::numeric_limits<int>::min();
     struct Minutes {
         int value;
@@ -111,10 +111,6 @@ private:
     // The three counts' boxes, each with what the agent held for it.
     QList<std::pair<QSpinBox *, const Minutes *>> minutesFields() const;
     static void showMinutes(QSpinBox *box, const Minutes &held);
-    // The update's word for a count: the stored text while the value is the
-    // one loaded (an empty one as the family writes empty texts), else the
-    // new value.
-    QString minutesWord(const Minutes &shown, const Minutes &held) const;
 
     QCheckBox *m_enabled;
     QLineEdit *m_comment;

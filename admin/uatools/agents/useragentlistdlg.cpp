@@ -1,6 +1,7 @@
 // The agent list windows' common part; see useragentlistdlg.h.
 #include "admin/uatools/agents/useragentlistdlg.h"
 
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -118,8 +119,9 @@ void CUserAgentListDlg::fill()
     // A refused query is one message, not one per word of its text.
     if (IsErrorReply(reply)) {
         m_fillFailed = true;
-        if (!UnansweredReply::TellReadFailure(tr("The user agents could not be listed"), reply))
-            AfxMessageBox(reply);
+        const QString failed = tr("The user agents could not be listed");
+        if (!UnansweredReply::TellReadFailure(failed, reply))
+            ServerRefusal::Tell(failed, reply);
         emit filled();
         return;
     }
@@ -208,11 +210,11 @@ void CUserAgentListDlg::modifySelected()
     const QString reply = Run(QStringLiteral("GetUAPropertyInfo %1 %2")
                                   .arg(number)
                                   .arg(CUserAgent::NameWord(QStringLiteral("&Comment"))));
-    if (UnansweredReply::TellReadFailure(tr("The comment of User Agent %1 could not be read").arg(number),
-                                         reply))
+    const QString failed = tr("The comment of User Agent %1 could not be read").arg(number);
+    if (UnansweredReply::TellReadFailure(failed, reply))
         return;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(failed, reply);
         return;
     }
     const std::optional<QStringList> info = CTclList().SplitList(reply);
@@ -248,7 +250,7 @@ void CUserAgentListDlg::deleteSelected()
         return;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(tr("User Agent %1 was not deleted").arg(number), reply);
         return;
     }
     const qint32 deleted = row->data(0, Qt::UserRole).toInt();

@@ -1,6 +1,7 @@
 // The IVR alias editor; see ivraliaseditordlg.h.
 #include "admin/uatools/aliases/ivraliaseditordlg.h"
 
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -84,7 +85,7 @@ void CIvrAliasEditorDlg::deleteAlias()
     // now tells.
     if (!UnansweredReply::TellUnknownOutcome(reply, tr("alias %1 was deleted").arg(name)) &&
         IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(tr("Alias %1 was not deleted").arg(name), reply);
         return;
     }
     FillNames();

@@ -2,6 +2,7 @@
 #include "admin/uatools/distlist/distlistfrm.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tclword.h"
@@ -166,10 +167,11 @@ bool CDistListFrm::fillGrid()
         QStringLiteral("ParmsForUAType %1 %2 %3\n")
             .arg(TclWord(m_services.rootText), TclWord(QString::fromUtf8(kListProperties)), TclWord(numbers));
     const QString reply = m_channel->Execute(command, true, 1);
-    if (UnansweredReply::TellReadFailure(QStringLiteral("The distribution lists could not be read"), reply))
+    const QString failed = QStringLiteral("The distribution lists could not be read");
+    if (UnansweredReply::TellReadFailure(failed, reply))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply, MB_OK | MB_ICONERROR);
+        ServerRefusal::Tell(failed, reply);
         return false;
     }
     const QByteArray bytes = reply.toUtf8();

@@ -2,6 +2,7 @@
 #include "admin/uatools/propedit/propeditfrm.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
@@ -264,11 +265,11 @@ void CPropEditFrm::OnServerReply(const QString &reply)
 void CPropEditFrm::fillParents(const QString &reply)
 {
     m_parent->clear();
-    if (UnansweredReply::TellReadFailure(
-            QStringLiteral("The user agents to choose a parent from could not be listed"), reply))
+    const QString failed = QStringLiteral("The user agents to choose a parent from could not be listed");
+    if (UnansweredReply::TellReadFailure(failed, reply))
         return;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(failed, reply);
         return;
     }
     // No choice offered keeps the parent as it is.
@@ -456,7 +457,8 @@ void CPropEditFrm::OnApply()
         return;
     }
     if (result == CUserAgent::CommitRefused) {
-        AfxMessageBox(reply, MB_OK | MB_ICONERROR);
+        ServerRefusal::Tell(QStringLiteral("The changes to user agent %1 were not stored").arg(m_record->GetUANumber()),
+                            reply);
         return;
     }
     setModified(false);

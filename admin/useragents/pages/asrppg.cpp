@@ -2,6 +2,8 @@
 #include "admin/useragents/pages/asrppg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -104,21 +106,36 @@ QString failureMessage(const QString &result)
 }
 
 // A failed step: its message, or, for a result none of the words names (a
-// refusal of the server), the general one followed by the result.
+// refusal of the server), the general one followed by the result; a refusal
+// gives the server's reason.
 QString stepFailureText(const QString &result)
 {
+    const QString general = failureMessage(QStringLiteral("Error"));
+    if (IsErrorReply(result))
+        return ServerRefusal::Sentence(general, result);
     const QString message = failureMessage(result);
     if (!message.isEmpty())
         return message;
-    return QStringLiteral("%1. %2").arg(failureMessage(QStringLiteral("Error")), result);
+    return QStringLiteral("%1. %2").arg(general, result);
 }
 
 // A recording or play that ended badly: the message and the last result.
 QString endFailureText(const QString &result)
 {
+    const QString general = failureMessage(QStringLiteral("Error"));
+    if (IsErrorReply(result))
+        return ServerRefusal::Sentence(general, result);
     const QString message = failureMessage(result);
-    return QStringLiteral("%1. %2").arg(message.isEmpty() ? failureMessage(QStringLiteral("Error")) : message,
-                                        result);
+    return QStringLiteral("%1. %2").arg(message.isEmpty() ? general : message, result);
+}
+
+// Tells of a step on the line that failed: one that got no answer as every
+// window tells one (the server may have carried it out), else `text`.
+void tellStepFailure(const QString &result, const QString &text)
+{
+    if (!UnansweredReply::TellUnknownOutcome(result, QStringLiteral("the server carried out the telephone step"),
+                                             QStringLiteral("The line is let go.")))
+        AfxMessageBox(text, MB_ICONERROR);
 }
 
 // The call is gone: the line is let go.
@@ -710,7 +727,7 @@ void CAsrPpg::pollRecording()
     }
     fillGrid();
     if (failed)
-        AfxMessageBox(endFailureText(result), MB_ICONERROR);
+        tellStepFailure(result, endFailureText(result));
 }
 
 void CAsrPpg::pollPlaying()
@@ -728,7 +745,7 @@ void CAsrPpg::pollPlaying()
     }
     // Anything else ends the play, and the call with it.
     releaseLine();
-    AfxMessageBox(endFailureText(result), MB_ICONERROR);
+    tellStepFailure(result, endFailureText(result));
 }
 
 void CAsrPpg::failStep(const QString &result, const QString &deleteFirst)
@@ -738,7 +755,7 @@ void CAsrPpg::failStep(const QString &result, const QString &deleteFirst)
     releaseLine();
     if (!deleteFirst.isEmpty())
         fillGrid();
-    AfxMessageBox(stepFailureText(result), MB_ICONERROR);
+    tellStepFailure(result, stepFailureText(result));
 }
 
 void CAsrPpg::releaseLine()

@@ -1,6 +1,7 @@
 // The unified messaging page; see integratedmsg.h.
 #include "admin/useragents/pages/integratedmsg.h"
 
+#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
@@ -176,11 +177,11 @@ void CIntegratedMsg::readQueueCount()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
-    if (UnansweredReply::TellReadFailure(QStringLiteral("The number of message queues could not be read"),
-                                         reply))
+    const QString failed = QStringLiteral("The number of message queues could not be read");
+    if (UnansweredReply::TellReadFailure(failed, reply))
         return;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(reply);
+        ServerRefusal::Tell(failed, reply);
         return;
     }
     const std::optional<QStringList> elements = CTclList().SplitList(reply);

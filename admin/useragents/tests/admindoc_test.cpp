@@ -102,7 +102,7 @@ TEST(AdminDoc, RefusedListIsShownAndKeepsTheOldList)
     channel.queue("!ERROR no list");
     boxes.answer(IDOK);
     EXPECT_FALSE(document.LoadOwnUAList());
-    EXPECT_EQ(boxes.texts(), QStringList{"!ERROR no list"});
+    EXPECT_EQ(boxes.texts(), QStringList{"The mailboxes could not be listed.\nThe server's reason: no list"});
     EXPECT_EQ(document.UANumbers(), QList<long>{101});
 }
 

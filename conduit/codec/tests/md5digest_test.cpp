@@ -4,6 +4,8 @@
 #include <openssl/evp.h>
 
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 #include "conduit/codec/md5digest.h"
@@ -128,6 +130,11 @@ TEST(Md5File, GivesNullForFilesThatCannotBeRead)
     char out[33] = "untouched";
     EXPECT_EQ(MD5File(dir.file("missing").c_str(), out), nullptr);
     EXPECT_EQ(MD5File(dir.file("").c_str(), out), nullptr); // the folder itself
+    // Neither waited on nor read without end.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(MD5File(dir.file("pipe").c_str(), out), nullptr);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero").c_str()), 0);
+    EXPECT_EQ(MD5File(dir.file("zero").c_str(), out), nullptr);
     EXPECT_EQ(MD5File(nullptr, out), nullptr);
     EXPECT_STREQ(out, "untouched");
 }

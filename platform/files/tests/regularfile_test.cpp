@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,5 +76,67 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"link to a regular file",
              [](const QString &p) { return writeBytes(p + ".real", kBound) && QFile::link(p + ".real", p); },
              CRegularFile::Status::Usable, ""}));
+
+// A reader that takes no link (a file of its own is wanted) refuses one
+// whatever it names; the error number tells each refusal to a caller that
+// passes numbers on.
+struct OpenCase {
+    const char *name;
+    bool (*make)(const QString &path);
+    CRegularFile::Links links;
+    CRegularFile::Status status;
+    int error;
+};
+
+void PrintTo(const OpenCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RegularFileOpen : public testing::TestWithParam<OpenCase> {
+protected:
+    QTemporaryDir m_folder;
+};
+
+TEST_P(RegularFileOpen, OpensOnlyWhatTheReaderTakesAndSaysWhyNot)
+{
+    const OpenCase &c = GetParam();
+    ASSERT_TRUE(m_folder.isValid());
+    const QString path = m_folder.filePath("template.vmb");
+    ASSERT_TRUE(c.make(path));
+    const CRegularFile::Opened opened = CRegularFile::Open(QFile::encodeName(path), kBound, c.links);
+    EXPECT_EQ(opened.status, c.status);
+    EXPECT_EQ(opened.error, c.error);
+    if (opened.status == CRegularFile::Status::Usable) {
+        EXPECT_GE(opened.descriptor, 0);
+        EXPECT_EQ(opened.size, kBound);
+        ::close(opened.descriptor);
+    } else {
+        EXPECT_EQ(opened.descriptor, -1);
+        EXPECT_EQ(opened.reason.isEmpty(), c.status == CRegularFile::Status::Missing);
+    }
+}
+
+bool linkToRegularFile(const QString &p)
+{
+    return writeBytes(p + ".real", kBound) && QFile::link(p + ".real", p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RegularFileOpen,
+    testing::Values(
+        OpenCase{"regular", [](const QString &p) { return writeBytes(p, kBound); }, CRegularFile::Links::Refuse,
+                 CRegularFile::Status::Usable, 0},
+        OpenCase{"link followed", linkToRegularFile, CRegularFile::Links::Follow, CRegularFile::Status::Usable, 0},
+        OpenCase{"link refused", linkToRegularFile, CRegularFile::Links::Refuse, CRegularFile::Status::Refused,
+                 ELOOP},
+        OpenCase{"missing", [](const QString &) { return true; }, CRegularFile::Links::Refuse,
+                 CRegularFile::Status::Missing, ENOENT},
+        OpenCase{"folder", [](const QString &p) { return QDir().mkdir(p); }, CRegularFile::Links::Follow,
+                 CRegularFile::Status::Refused, EISDIR},
+        OpenCase{"named pipe", [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+                 CRegularFile::Links::Follow, CRegularFile::Status::Refused, EINVAL},
+        OpenCase{"oversized", [](const QString &p) { return writeBytes(p, kBound + 1); }, CRegularFile::Links::Follow,
+                 CRegularFile::Status::Refused, EFBIG}));
 
 } // namespace

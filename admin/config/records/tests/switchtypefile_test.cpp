@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class SwitchTypeFileTest : public ::testing::Test {
@@ -267,8 +269,10 @@ TEST_F(SwitchTypeFileTest, FilesThatAreNotPlainSmallFilesAreRefusedWhole)
     ASSERT_TRUE(QFile::link(outside.fileName(), folder() + QStringLiteral("/Linked.pbx")));
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Folder.pbx")));
     writeRaw(QStringLiteral("Huge.pbx"), "Huge\r\n" + QByteArray(CSwitchTypeFile::MaxFileSize, 'x'));
+    // A named pipe would hold the page in its open.
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder() + QStringLiteral("/Pipe.pbx")).constData(), 0600), 0);
 
-    for (const char *name : {"Linked", "Folder", "Huge"}) {
+    for (const char *name : {"Linked", "Folder", "Huge", "Pipe"}) {
         IntegrationGroupRecord record = fullRecord();
         QString error;
         EXPECT_EQ(CSwitchTypeFile::Read(QLatin1String(name), record, false, error),

@@ -179,7 +179,7 @@ TEST_F(AgentLists, RefusedEventMapsAreOneMessageForTheWholeList)
     QPointer<CUserAgentListDlg> dialog = open(new CIvrUserAgentsDlg(*m_session, login(), "IVR"));
     EXPECT_EQ(received("GetEventMaps4UA").size(), 3);
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts().first().startsWith("The event maps of User Agent 400 could not be read:"));
+    EXPECT_TRUE(m_boxes->texts().first().startsWith("The event maps of User Agent 400 could not be read.\nThe server's reason: "));
     EXPECT_TRUE(m_boxes->texts().first().endsWith("scenarios are locked"));
     EXPECT_EQ(column(dialog->List(), 0), (QStringList{"400", "401", "402"}));
     closeList(dialog);
@@ -353,9 +353,7 @@ TEST_F(AgentLists, AmisProxyUpdateLine)
     EXPECT_EQ(received("UADeleteProperty"), QStringList{"UADeleteProperty 510 WithForce AmisGatewayEnable"});
     EXPECT_EQ(
         received("UpdateUA"),
-        QStringList{"UpdateUA 510 WithForce &Comment {Branch proxy} AmisDestinationSystemNumber {\"\"} "
-                    "AmisDestinationDial {\"\"} AmisNotifyContinueEveryMin 0 AmisNotifyAfterMin 0 "
-                    "AmisNotifyMaxTime 0 AmisNotificationPortGroup \"\" AmisProxyDestinationMailBox {7002}"});
+        QStringList{"UpdateUA 510 WithForce AmisProxyDestinationMailBox {7002}"});
 }
 
 TEST_F(AgentLists, AnEmptyCountGoesBackEmptyAndOneThatIsNoNumberIsShownUnreadable)
@@ -377,12 +375,9 @@ TEST_F(AgentLists, AnEmptyCountGoesBackEmptyAndOneThatIsNoNumberIsShownUnreadabl
         click(d, IDOK);
     });
     EXPECT_EQ(edit.DoModal(), IDOK);
-    const QStringList updates = received("UpdateUA");
-    ASSERT_EQ(updates.size(), 1);
-    EXPECT_TRUE(updates.first().contains(
-        "AmisNotifyContinueEveryMin {every 5} AmisNotifyAfterMin \"\" AmisNotifyMaxTime \"\""))
-        << updates.first().toStdString();
+    EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 503 WithForce &Comment {New gateway}"});
     EXPECT_EQ(property(503, "AmisNotifyMaxTime"), QString());
+    EXPECT_EQ(property(503, "AmisNotifyContinueEveryMin"), "every 5");
 }
 
 TEST_F(AgentLists, VpimGatewayDisablingSendsOneUpdateEndingWithTheEnableProperty)
@@ -408,8 +403,7 @@ TEST_F(AgentLists, VpimGatewayDisablingSendsOneUpdateEndingWithTheEnableProperty
     EXPECT_TRUE(received("UADeleteProperty").isEmpty());
     EXPECT_EQ(
         received("UpdateUA"),
-        QStringList{"UpdateUA 520 WithForce &Comment {} VpimDestinationDomain {partner.example} "
-                    "VpimNotifyContinueEveryMin 30 VpimNotifyAfterMin 5 VpimNotifyMaxTime 240 VpimEnable 0"});
+        QStringList{"UpdateUA 520 WithForce &Comment {} VpimEnable 0"});
     EXPECT_EQ(dialog->List()->findItems("520", Qt::MatchExactly).first()->text(1), "");
     closeList(dialog);
 }
@@ -482,8 +476,7 @@ TEST_F(AgentLists, AmisProxyMailboxMustBeDigits)
 }
 
 // An agent whose stored values break the rules of what may be typed: an
-// edit of another field sends that field only, or the others as the
-// server holds them.
+// edit of another field sends that field only.
 struct StoredValueCase {
     const char *name;
     const char *seed;
@@ -502,9 +495,7 @@ const StoredValueCase kStoredValues[] = {
      [](CZELTSession &s) {
          return new CAmisUserAgentDlg(s, nullptr, 512, "AMIS_PROXY", CMessagingAgentDlg::ModeProxy);
      },
-     "UpdateUA 512 WithForce &Comment {New} AmisDestinationSystemNumber {\"\"} AmisDestinationDial {\"\"} "
-     "AmisNotifyContinueEveryMin 0 AmisNotifyAfterMin 0 AmisNotifyMaxTime 0 AmisNotificationPortGroup \"\" "
-     "AmisProxyDestinationMailBox {70#1234567890}"},
+     "UpdateUA 512 WithForce &Comment {New}"},
 };
 
 class StoredValues : public AgentLists, public testing::WithParamInterface<StoredValueCase> {};
@@ -730,17 +721,15 @@ protected:
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, text);
     }
-    // The update's words for the three counts, as the server received them.
-    QString counts(const QString &line) const
+    // The three counts' names and texts, as the server holds them.
+    QString storedCountsOnServer() const
     {
         const QString prefix = QString::fromLatin1(GetParam().prefix);
+        const int number = QString::fromLatin1(GetParam().seed).section(' ', 1, 1).toInt();
         QStringList words;
-        const QStringList all = line.split(' ');
         for (const QString &name :
-             {prefix + "NotifyContinueEveryMin", prefix + "NotifyAfterMin", prefix + "NotifyMaxTime"}) {
-            const qsizetype at = all.indexOf(name);
-            words.append(name + ' ' + all.value(at + 1));
-        }
+             {prefix + "NotifyContinueEveryMin", prefix + "NotifyAfterMin", prefix + "NotifyMaxTime"})
+            words << name << property(number, name);
         return words.join(' ');
     }
     QString storedCounts() const
@@ -765,7 +754,7 @@ TEST_P(MessagingAgentOddMinutes, OkWithoutAnEditWritesNothing)
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
-TEST_P(MessagingAgentOddMinutes, AnotherFieldsEditSendsTheStoredCountsAsTheyCame)
+TEST_P(MessagingAgentOddMinutes, AnotherFieldsEditLeavesTheStoredCountsAsTheyAre)
 {
     EXPECT_EQ(run([](CMessagingAgentDlg *d) {
                   type(d->GetDlgItem<QLineEdit>(CMessagingAgentDlg::IDC_COMMENT), "New gateway");
@@ -774,8 +763,8 @@ TEST_P(MessagingAgentOddMinutes, AnotherFieldsEditSendsTheStoredCountsAsTheyCame
               IDOK);
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1);
-    EXPECT_TRUE(updates.first().contains("&Comment {New gateway}")) << updates.first().toStdString();
-    EXPECT_EQ(counts(updates.first()), storedCounts());
+    EXPECT_TRUE(updates.first().endsWith("WithForce &Comment {New gateway}")) << updates.first().toStdString();
+    EXPECT_EQ(storedCountsOnServer(), storedCounts());
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
@@ -795,10 +784,124 @@ TEST_P(MessagingAgentOddMinutes, ACountTheAdministratorChangesIsCheckedAndSent)
     EXPECT_EQ(m_boxes->texts(), QStringList{"Please enter an integer between 0 and 999."});
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1);
-    EXPECT_EQ(counts(updates.first()), QString(storedCounts()).replace("99999", "12"));
+    EXPECT_TRUE(updates.first().endsWith(QStringLiteral("WithForce %1NotifyAfterMin 12").arg(GetParam().prefix)))
+        << updates.first().toStdString();
+    EXPECT_EQ(storedCountsOnServer(), QString(storedCounts()).replace("99999", "12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, MessagingAgentOddMinutes, testing::ValuesIn(kOddMinutes),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A messaging agent dialog on one of the demo company's agents, what the
+// administrator does in it before OK, and all that may reach the server.
+struct EditedElementsCase {
+    const char *name;
+    std::function<CMessagingAgentDlg *(CZELTSession &)> make;
+    std::function<void(CMessagingAgentDlg *)> edit;
+    QStringList deletes;
+    QStringList updates;
+};
+
+CMessagingAgentDlg *amisProxy510(CZELTSession &s)
+{
+    return new CAmisUserAgentDlg(s, nullptr, 510, "AMIS_PROXY", CMessagingAgentDlg::ModeProxy);
+}
+
+CMessagingAgentDlg *vpimProxy521(CZELTSession &s)
+{
+    return new CVpimUserAgentDlg(s, nullptr, 521, "VPIM_PROXY", CMessagingAgentDlg::ModeProxy);
+}
+
+void noEdit(CMessagingAgentDlg *) {}
+
+void toggleEnabled(CMessagingAgentDlg *d)
+{
+    QTest::mouseClick(d->GetDlgItem<QAbstractButton>(CMessagingAgentDlg::IDC_ENABLED), Qt::LeftButton);
+}
+
+// Replaces what the field `id` holds by `text` (nothing: the field emptied).
+void retype(CMessagingAgentDlg *d, int id, const QString &text)
+{
+    auto *edit = d->GetDlgItem<QLineEdit>(id);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void typeCount(CMessagingAgentDlg *d, int id, const QString &text)
+{
+    auto *box = d->GetDlgItem<QSpinBox>(id);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+const EditedElementsCase kEditedElements[] = {
+    {"DisabledAmisProxyUnedited", amisProxy510, noEdit, {}, {}},
+    {"DisabledVpimProxyUnedited", vpimProxy521, noEdit, {}, {}},
+    {"DisabledAmisProxyEnabledOnly", amisProxy510, toggleEnabled, {"UADeleteProperty 510 WithForce AmisGatewayEnable"}, {}},
+    {"DisabledAmisProxyEnabledAndMailbox", amisProxy510,
+     [](CMessagingAgentDlg *d) {
+         toggleEnabled(d);
+         retype(d, CMessagingAgentDlg::IDC_MAILBOX, "7002");
+     },
+     {"UADeleteProperty 510 WithForce AmisGatewayEnable"},
+     {"UpdateUA 510 WithForce AmisProxyDestinationMailBox {7002}"}},
+    {"DisabledVpimProxyEnabledAndCount", vpimProxy521,
+     [](CMessagingAgentDlg *d) {
+         toggleEnabled(d);
+         typeCount(d, CMessagingAgentDlg::IDC_NOTIFY_AFTER, "12");
+     },
+     {"UADeleteProperty 521 WithForce VpimEnable"},
+     {"UpdateUA 521 WithForce VpimNotifyAfterMin 12"}},
+    {"EnabledVpimGatewayDisabledOnly",
+     [](CZELTSession &s) {
+         return new CVpimUserAgentDlg(s, nullptr, 520, "VPIM_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     },
+     toggleEnabled, {},
+     {"UpdateUA 520 WithForce VpimEnable 0"}},
+    {"EnabledAmisGatewayPortGroupAndDial",
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 500, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     },
+     [](CMessagingAgentDlg *d) {
+         retype(d, CMessagingAgentDlg::IDC_PORT_GROUP, "Q2");
+         retype(d, CMessagingAgentDlg::IDC_DESTINATION, "");
+     },
+     {},
+     {"UpdateUA 500 WithForce AmisDestinationDial {\"\"} AmisNotificationPortGroup Q2"}},
+};
+
+class MessagingAgentEdits : public AgentLists, public testing::WithParamInterface<EditedElementsCase> {};
+
+TEST_P(MessagingAgentEdits, OkSendsTheEditedElementsOnly)
+{
+    const EditedElementsCase &c = GetParam();
+    m_simulator->clearLog();
+    std::unique_ptr<CMessagingAgentDlg> dialog(c.make(*m_session));
+    m_dialogs.on<CMessagingAgentDlg>([&c](CMessagingAgentDlg *d) {
+        ASSERT_TRUE(d->IsLoaded());
+        c.edit(d);
+        click(d, IDOK);
+    });
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(received("UADeleteProperty"), c.deletes);
+    EXPECT_EQ(received("UpdateUA"), c.updates) << received("UpdateUA").join('\n').toStdString();
+}
+
+void PrintTo(const EditedElementsCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, MessagingAgentEdits, testing::ValuesIn(kEditedElements),
+                         [](const testing::TestParamInfo<EditedElementsCase> &info) { return info.param.name; });
 
 } // namespace

@@ -6,6 +6,7 @@
 // word, an old prompt kept until a new recording starts, polling that ends
 // on any answer, the line let go when another box loads or the sheet closes,
 // and synonyms that go back as a well-formed list.
+#include "admin/session/serverwait.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -18,6 +19,7 @@
 #include "admin/useragents/pages/mailboxpages.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 #include "admin/useragents/tests/qtprinters.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/registry/profile.h"
 
@@ -396,6 +398,65 @@ const LineOutcome kLineOutcomes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Results, AsrLineOutcomes, testing::ValuesIn(kLineOutcomes),
                          [](const testing::TestParamInfo<LineOutcome> &info) { return info.param.name; });
+
+// A step on the line that the server refuses, or whose answer the
+// administrator stops waiting for: the box gives the server's reason, or says
+// that it is not known whether the step was carried out; never the raw reply.
+struct LineStepFailure {
+    const char *name;
+    const char *command;
+    bool cancelled; // the answer held back and the wait cancelled, else refused
+    bool play;      // play Front Desk's prompt, else record Reception's
+    const char *message;
+};
+
+void PrintTo(const LineStepFailure &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const char kNotKnown[] = "The wait for the answer was cancelled.\nIt is not known whether the server carried out the "
+                         "telephone step. The line is let go.";
+const char kRefusedWithReason[] =
+    "The requested operation could not be completed. Please try again.\nThe server's reason: no trunk is free";
+
+const LineStepFailure kLineStepFailures[] = {
+    {"DialRefused", "cg_dial", false, false, kRefusedWithReason},
+    {"DialCancelled", "cg_dial", true, false, kNotKnown},
+    {"InstructionsCancelled", "cg_playFile", true, false, kNotKnown},
+    {"PlayCancelled", "cg_playFileEx", true, true, kNotKnown},
+    {"PlayWaitRefused", "cg_waitForPlay", false, true, kRefusedWithReason},
+};
+
+class AsrLineStepFailures : public AsrPage, public testing::WithParamInterface<LineStepFailure> {};
+
+TEST_P(AsrLineStepFailures, SayTheReasonOrThatTheOutcomeIsNotKnown)
+{
+    const LineStepFailure &c = GetParam();
+    openAsr();
+    dialFrom();
+    selectRow(c.play ? 1 : 2);
+    m_boxes->answer(IDOK);
+    const QString command = QString::fromLatin1(c.command);
+    WaitNoticeCanceller administrator;
+    if (c.cancelled) {
+        administrator.OnlyTheFirstNoticeSaying(CServerWait::ReplyText(command.toLatin1()));
+        m_simulator->delayNextReply(6000, command);
+    } else {
+        m_simulator->failCommand(command, QStringLiteral("no trunk is free"));
+    }
+    click(c.play ? CAsrPpg::IDC_PLAY : CAsrPpg::IDC_RECORD);
+    ASSERT_TRUE(waitUntil([&] { return !m_boxes->texts().isEmpty(); }, 30000));
+    m_simulator->clearFailure(command);
+    EXPECT_EQ(administrator.cancelled(), c.cancelled ? 1 : 0);
+    EXPECT_EQ(m_boxes->texts(), QStringList{QString::fromUtf8(c.message)});
+    ASSERT_TRUE(waitUntil([&] { return asr().GetLineState() == CAsrPpg::NoLine; }));
+    EXPECT_EQ(received("SCIMFreeLine").size(), 1);
+    EXPECT_TRUE(promptOnServer("Front_Desk.vox"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AsrLineStepFailures, testing::ValuesIn(kLineStepFailures),
+                         [](const testing::TestParamInfo<LineStepFailure> &info) { return info.param.name; });
 
 TEST_F(AsrPage, ABusyNumberKeepsTheOldPromptOfTheSynonym)
 {
