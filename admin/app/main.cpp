@@ -2,6 +2,7 @@
 // application object does the work; main only gives it a Qt application to
 // run in and hands the event loop over once start-up succeeded.
 #include "admin/app/adminapp.h"
+#include "admin/app/mainframe.h"
 
 #include <QApplication>
 
@@ -18,7 +19,12 @@ int main(int argc, char **argv)
         app.ExitInstance();
         return 1;
     }
-    const int loopResult = QApplication::exec();
+    // A frame closed while start-up still waited for the server asked to
+    // quit before the loop ran, and the loop forgets such a request: the
+    // program would go on with no window.
+    const CMainFrame *frame = app.GetMainFrame();
+    const bool closedDuringStartUp = !frame || !frame->isVisible();
+    const int loopResult = closedDuringStartUp ? 0 : QApplication::exec();
     const int exitCode = app.ExitInstance();
     return loopResult != 0 ? loopResult : exitCode;
 }

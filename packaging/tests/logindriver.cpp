@@ -65,12 +65,12 @@ void LoginDriver::step()
         }
         return;
     }
-    if (m_logins == 0)
+    if (m_logins == 0 || m_closing)
         return;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow *>(window) && window->isVisible()) {
             say(QStringLiteral("main window"));
-            m_timer.stop();
+            m_closing = true;
             window->close();
             return;
         }

@@ -4,7 +4,9 @@
 // types the computer, user and password it is given ($VERBANTA_DRIVER_COMPUTER,
 // $VERBANTA_DRIVER_USER, $VERBANTA_DRIVER_PASSWORD) into the login dialog and
 // clicks OK, answers every other dialog and message box with Escape, cancels
-// a login dialog that comes back, and closes the main window once it shows.
+// a login dialog that comes back, and closes the main window once it shows;
+// it goes on answering what the program shows while it ends, so that a
+// question on the way out is told rather than left waiting.
 // It tells what it met on standard output, a line each: "login",
 // "login again", "message: TEXT", "dialog: TITLE", "main window".
 #pragma once
@@ -25,4 +27,5 @@ private:
 
     QTimer m_timer;
     int m_logins = 0;
+    bool m_closing = false;
 };

@@ -12,7 +12,6 @@
 #include "admin/uatools/ranges/selectcosdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/admintemplate.h"
-#include "platform/msgbox/messagetext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -105,20 +104,9 @@ void CCreateUserAgentDlg::fillCosCombo()
 {
     m_cosCombo->clear();
     const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
-    if (IsErrorReply(rootReply)) {
-        AfxMessageBox(CSelectCOSDlg::RootUnreadable(m_root, rootReply));
+    const std::optional<QHash<QString, QString>> pairs = CSelectCOSDlg::ReadRoot(m_root, rootReply);
+    if (!pairs)
         return;
-    }
-    const CTclList splitter;
-    const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(rootReply);
-    if (!pairs) {
-        AfxMessageBox(
-            QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
-                           "as a list:\n%2")
-                .arg(m_root)
-                .arg(MessageText::Quoted(rootReply)));
-        return;
-    }
     if (!pairs->contains(kCosProperty)) {
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return;
@@ -132,7 +120,7 @@ void CCreateUserAgentDlg::fillCosCombo()
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
         return;
     }
-    const std::optional<QStringList> numbers = splitter.SplitList(listReply);
+    const std::optional<QStringList> numbers = CTclList().SplitList(listReply);
     if (!numbers) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
         return;

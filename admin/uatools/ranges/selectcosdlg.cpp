@@ -97,23 +97,27 @@ QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
     return unread.isEmpty() ? AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(reply) : unread;
 }
 
+std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const QString &reply)
+{
+    if (IsErrorReply(reply)) {
+        AfxMessageBox(RootUnreadable(root, reply));
+        return std::nullopt;
+    }
+    std::optional<QHash<QString, QString>> pairs = CTclList().SplitPairs(reply);
+    if (!pairs)
+        AfxMessageBox(QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
+                                     "as a list:\n%2")
+                          .arg(root)
+                          .arg(MessageText::Quoted(reply)));
+    return pairs;
+}
+
 bool CSelectCOSDlg::fillTree()
 {
     const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
-    if (IsErrorReply(rootReply)) {
-        AfxMessageBox(RootUnreadable(m_root, rootReply));
+    const std::optional<QHash<QString, QString>> pairs = ReadRoot(m_root, rootReply);
+    if (!pairs)
         return false;
-    }
-    const CTclList splitter;
-    const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(rootReply);
-    if (!pairs) {
-        AfxMessageBox(
-            QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
-                           "as a list:\n%2")
-                .arg(m_root)
-                .arg(MessageText::Quoted(rootReply)));
-        return false;
-    }
     if (!pairs->contains(kCosProperty)) {
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return false;
@@ -129,6 +133,7 @@ bool CSelectCOSDlg::fillTree()
     }
 
     QList<Entry> entries{Entry{m_root, -1, QString(), {}}};
+    const CTclList splitter;
     const std::optional<CTclElements> records = splitter.Split(listReply.toUtf8());
     if (!records) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));

@@ -11,7 +11,11 @@
 
 #include "platform/mfc/dialog.h"
 
+#include <QHash>
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 class CServerCommandChannel;
 class QCheckBox;
@@ -32,6 +36,9 @@ public:
     // the manufacturer root `root`, is an error: a root the server says it
     // lacks, or an answer that never came, which is no sign of a missing root.
     static QString RootUnreadable(qint32 root, const QString &reply);
+    // The properties of manufacturer root `root` from its GetUA `reply`;
+    // nothing, said already, when the reply is an error or no list.
+    static std::optional<QHash<QString, QString>> ReadRoot(qint32 root, const QString &reply);
 
     void SetSelectedNumber(qint32 number) { m_selected = number; }
     qint32 GetSelectedNumber() const { return m_selected; }
