@@ -707,7 +707,9 @@ TEST_F(Accounts, ManyAccountsAreListedWithANoticeWhileTheyAreRead)
     poll.start();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(WaitFor([dialog] { return !dialog->IsReading(); }));
+    // Twenty thousand rows in slices take long under the sanitizers on a
+    // loaded machine: the limit only catches a hang.
+    EXPECT_TRUE(WaitFor([dialog] { return !dialog->IsReading(); }, 180000));
     poll.stop();
     EXPECT_TRUE(noticeShown);
     EXPECT_TRUE(addHeld);
