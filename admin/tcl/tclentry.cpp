@@ -149,7 +149,10 @@ void CTclEntry::Append(const QString &value, Speller spell)
     Q_ASSERT(m_isList);
     if (const int last = Count() - 1; last >= 0 && !standsBeforeAnother(word(last), m_values[last]))
         replaceSpan(last, TclBareWord(m_values[last]));
-    if (!m_text.isEmpty() && !isListSpace(m_text.back()))
+    // The text may end in a blank that belongs to the last word (an escaped
+    // one, as in `a\ `): only a blank after the last word separates.
+    const bool endsInWord = !m_spans.isEmpty() && m_spans.last().start + m_spans.last().length == m_text.size();
+    if (!m_text.isEmpty() && (endsInWord || !isListSpace(m_text.back())))
         m_text += u' ';
     const QString word = spell(value);
     m_spans.append(Span{m_text.size(), word.size()});

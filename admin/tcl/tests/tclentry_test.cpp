@@ -92,7 +92,8 @@ TEST(TclEntry, RemovingAnElementKeepsTheOthersAsSpelled)
 TEST(TclEntry, AWordThatCanOnlyEndTheListIsRespelledWhenAnElementFollowsIt)
 {
     using E = CTclEntry::Element;
-    for (const char *text : {"x\\", "a x\\", "a x\\\\\\", "a x\\\n  "}) {
+    // The last word may also end in an escaped blank, which no blank after it separates.
+    for (const char *text : {"x\\", "a x\\", "a x\\\\\\", "a x\\\n  ", "x\\ ", "a x\\ "}) {
         const QString server = QString::fromUtf8(text);
         CTclEntry entry(server);
         ASSERT_TRUE(entry.IsList()) << text;
