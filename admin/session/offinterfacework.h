@@ -4,6 +4,9 @@
 // on painting, the user's input waits, and a wait that lasts shows its
 // notice with Cancel. The work touches no widget; it takes copies of what
 // it reads (Qt's containers share them at no cost) and gives its result back.
+//
+// Tests hold a work (HoldForTests) to cancel its notice while it surely
+// runs; nothing else makes a hold.
 #pragma once
 
 #include "admin/session/serverwait.h"
@@ -18,6 +21,8 @@
 #include <optional>
 
 class COffInterfaceWork {
+    class TestGate;
+
 public:
     // How long the work may take before its notice shows.
     static constexpr int kNoticeDelayMs = 1000;
@@ -31,7 +36,11 @@ public:
         if (!CServerWait::OnUserInterfaceThread())
             return work();
         auto state = std::make_shared<State<Result>>();
-        QThreadPool::globalInstance()->start([state, work = std::move(work)] { state->Finish(work()); });
+        std::shared_ptr<TestGate> gate = testGateFor(waitingFor);
+        QThreadPool::globalInstance()->start([state, gate, work = std::move(work)] {
+            passTestGate(gate);
+            state->Finish(work());
+        });
         CServerWait wait(waitingFor, kNoticeDelayMs);
         const auto finishedWithin = [&state](uint32_t ms) { return state->FinishedWithin(ms); };
         if (wait.Run(finishedWithin, UINT32_MAX) != CServerWait::Outcome::Arrived)
@@ -48,7 +57,36 @@ public:
         QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
     }
 
+    // For tests only: while a hold lives, the first work from then on whose
+    // notice says `waitingFor` waits on its pool thread before it starts,
+    // until the hold goes; its notice shows meanwhile, so that a test
+    // cancels the wait while the work is surely under way. Every other work
+    // runs at once. One hold at a time.
+    class HoldForTests {
+    public:
+        explicit HoldForTests(const QString &waitingFor);
+        // Lets the held work go on (it ends on its own, its result dropped
+        // when its wait was cancelled).
+        ~HoldForTests();
+        HoldForTests(const HoldForTests &) = delete;
+        HoldForTests &operator=(const HoldForTests &) = delete;
+        // Whether the held work has started and waits.
+        bool Reached() const;
+
+    private:
+        std::shared_ptr<TestGate> m_gate;
+    };
+
 private:
+    // The gate of the held work when the work of `waitingFor` is the one a
+    // HoldForTests holds; none otherwise.
+    static std::shared_ptr<TestGate> testGateFor(const QString &waitingFor);
+    // Waits at `gate`, when there is one, until its hold goes.
+    static void passTestGate(const std::shared_ptr<TestGate> &gate);
+    // The living hold, under its lock.
+    static std::mutex s_holdMutex;
+    static std::shared_ptr<TestGate> s_hold;
+
     template <class Result> class State {
     public:
         void Finish(Result result)

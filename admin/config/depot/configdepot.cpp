@@ -807,19 +807,23 @@ CConfigDepot::SaveResult CConfigDepot::Save()
 {
     // A site of many thousand groups has hundreds of thousands of variables
     // to compare with what was read: that is done off the interface thread,
-    // on a copy (the containers share their data).
-    std::optional<ChangedVariables> changed = COffInterfaceWork::Run<ChangedVariables>(
+    // on a copy (the containers share their data). Everything the
+    // write-back works out is made in this one step, before any command
+    // goes: a cancelled wait for it leaves the server as it was, never
+    // half written.
+    std::optional<SavePlan> plan = COffInterfaceWork::Run<SavePlan>(
         QStringLiteral("Preparing the configuration for the server\u2026"),
-        [depot = *this] { return depot.changedVariables(); });
-    if (!changed)
+        [depot = *this] { return depot.savePlan(); });
+    if (!plan)
         throw CZltException(
             QStringLiteral("The configuration was not written: the wait was cancelled. Your changes are kept."));
+    const ChangedVariables &changed = plan->changed;
     SaveResult result;
-    result.unread = changed->unread;
+    result.unread = changed.unread;
     try {
-        if (!changed->sent.isEmpty())
-            sendBatch(changed->batch, changed->sent, changed->values, result);
-        removeDeletedGroups(result);
+        if (!changed.sent.isEmpty())
+            sendBatch(changed.batch, changed.sent, changed.values, result);
+        removeDeletedGroups(*plan, result);
         saveJobs(result);
         saveLanguages(result);
     } catch (const NoAnswer &failure) {
@@ -853,24 +857,28 @@ void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
     result.refused = refused;
 }
 
-namespace {
+CConfigDepot::SavePlan CConfigDepot::savePlan() const
+{
+    SavePlan plan;
+    plan.changed = changedVariables();
+    if (m_deletedGroups.isEmpty())
+        return plan;
+    QSet<QString> held;
+    held.reserve(m_groups.size());
+    for (const ConfigGroupRecord &record : m_groups)
+        held.insert(record[0]);
+    plan.ifListStored = sortedDeletedGroups(held, m_groupList);
+    plan.ifListKept = sortedDeletedGroups(held, m_read.value(QLatin1String(kPbxList)));
+    return plan;
+}
 
-// Of the groups deleted, those to remove now and those that wait.
-struct DeletedGroups {
-    QStringList removing;
-    QStringList waiting;
-};
-
-DeletedGroups sortDeletedGroups(const QStringList &deleted, const QString &groupList,
-                                const QList<ConfigGroupRecord> &groups)
+CConfigDepot::DeletedGroups CConfigDepot::sortedDeletedGroups(const QSet<QString> &held,
+                                                              const QString &groupList) const
 {
     // While the server's list cannot be read, every deleted group waits.
     const std::optional<QSet<QString>> listed = CTclList().SplitListToKeys(groupList);
-    QSet<QString> held;
-    for (const ConfigGroupRecord &record : groups)
-        held.insert(record[0]);
     DeletedGroups sorted;
-    for (const QString &group : deleted) {
+    for (const QString &group : m_deletedGroups) {
         // A group added again under the same name keeps its variables.
         if (held.contains(group))
             continue;
@@ -879,31 +887,20 @@ DeletedGroups sortDeletedGroups(const QStringList &deleted, const QString &group
     return sorted;
 }
 
-} // namespace
-
-QStringList CConfigDepot::groupsToRemove()
+QStringList CConfigDepot::groupsToRemove(const SavePlan &plan)
 {
-    if (m_deletedGroups.isEmpty())
-        return {};
     // A group goes once the list the server holds no longer names it, so
-    // that list never names a group whose variables are gone. The lists
-    // may name many thousand groups.
-    std::optional<DeletedGroups> sorted = COffInterfaceWork::Run<DeletedGroups>(
-        QStringLiteral("Preparing the configuration for the server\u2026"),
-        [deleted = m_deletedGroups, groupList = m_read.value(QLatin1String(kPbxList)), groups = m_groups] {
-            return sortDeletedGroups(deleted, groupList, groups);
-        });
-    // Cancelled: every deleted group waits for the next Save, as those the
-    // server's list still names do.
-    if (!sorted)
-        return {};
-    m_deletedGroups = sorted->waiting;
-    return sorted->removing;
+    // that list never names a group whose variables are gone: the list
+    // written when the batch stored it, else the one read.
+    const bool listStored = m_read.value(QLatin1String(kPbxList)) == m_groupList;
+    const DeletedGroups &sorted = listStored ? plan.ifListStored : plan.ifListKept;
+    m_deletedGroups = sorted.waiting;
+    return sorted.removing;
 }
 
-void CConfigDepot::removeDeletedGroups(SaveResult &result)
+void CConfigDepot::removeDeletedGroups(const SavePlan &plan, SaveResult &result)
 {
-    const QStringList groups = groupsToRemove();
+    const QStringList groups = groupsToRemove(plan);
     QStringList names;
     QStringList commands;
     for (const QString &group : groups) {
@@ -962,8 +959,11 @@ void CConfigDepot::saveJobs(SaveResult &result)
     const QStringList removals = executeAllAnswered(commands, carried);
     QSet<int> failed;
     for (int i = 0; i < removing.size(); ++i) {
-        if (removals[i].isEmpty())
+        if (removals[i].isEmpty()) {
+            // Gone from the server: never removed again.
+            m_jobs[removing[i]].id.clear();
             continue;
+        }
         AfxMessageBox(configurationError(removals[i]), MB_OK);
         result.refused.append(m_jobs[removing[i]].id);
         failed.insert(removing[i]);
@@ -992,6 +992,9 @@ void CConfigDepot::saveJobs(SaveResult &result)
         // The id of an answer that is no list stays unknown until the page
         // reads the jobs again after the write-back.
         job.id = CTclList().SplitList(schedules[i]).value_or(QStringList()).value(0);
+        // Scheduled: a later write-back leaves it alone, though the jobs
+        // were not read again (a cancelled wait).
+        job.state = CConfigJob::Unchanged;
     }
 }
 

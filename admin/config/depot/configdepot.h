@@ -136,8 +136,9 @@ public:
     // returned. A deleted group whose removal was refused, or whose removal
     // waits for a list without it, stays in m_deletedGroups for the next
     // Save.
-    // The comparison with what was read runs off the interface thread; a
-    // cancelled wait for it throws a CZltException before anything is sent.
+    // What is written is made off the interface thread before anything is
+    // sent (the comparison with what was read, the deleted groups sorted);
+    // a cancelled wait for it throws a CZltException and nothing is written.
     SaveResult Save();
     // "ConfigSetString NAME VALUE 1"; true unless the server refused.
     bool SetVariable(const QString &name, const QString &value);
@@ -251,10 +252,30 @@ private:
     // The batch of the changed variables `sent`, with their `values`.
     void sendBatch(const QString &batch, const QStringList &sent, const QHash<QString, QString> &values,
                    SaveResult &result);
-    void removeDeletedGroups(SaveResult &result);
+    // Of the groups deleted, those to remove now (the server's group list
+    // no longer names them) and those that wait for a later Save.
+    struct DeletedGroups {
+        QStringList removing;
+        QStringList waiting;
+    };
+    // What Save writes, all made before anything is sent, so that a wait
+    // for it that is cancelled leaves the server as it was: the changed
+    // variables, and the deleted groups sorted against the group list the
+    // server holds once the batch is answered, the one it stores or the one
+    // it keeps.
+    struct SavePlan {
+        ChangedVariables changed;
+        DeletedGroups ifListStored;
+        DeletedGroups ifListKept;
+    };
+    SavePlan savePlan() const;
+    // The deleted groups sorted against `groupList`; `held` names the
+    // groups the depot holds (a group added again keeps its variables).
+    DeletedGroups sortedDeletedGroups(const QSet<QString> &held, const QString &groupList) const;
+    void removeDeletedGroups(const SavePlan &plan, SaveResult &result);
     // The deleted groups that the group list the server holds no longer
     // names; the others stay for a later Save.
-    QStringList groupsToRemove();
+    QStringList groupsToRemove(const SavePlan &plan);
     void saveJobs(SaveResult &result);
     void saveLanguages(SaveResult &result);
 

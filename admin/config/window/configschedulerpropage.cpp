@@ -16,6 +16,7 @@
 #include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "admin/session/offinterfacework.h"
+#include "admin/session/zltexception.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDateEdit>
@@ -241,8 +242,24 @@ void CConfigSchedulerPropPage::AfterWriteBack()
 {
     if (!m_initialised)
         return;
-    Depot()->ReloadJobs();
+    try {
+        Depot()->ReloadJobs();
+    } catch (const CZltException &) {
+        // Not read again (a cancelled wait): the page goes on from the jobs
+        // as the write-back left them, so that what went is not sent again
+        // and what failed is tried again.
+        takeWrittenJobs();
+        throw;
+    }
     LoadFromDepot();
+}
+
+void CConfigSchedulerPropPage::takeWrittenJobs()
+{
+    COffInterfaceWork::Release(std::exchange(m_jobs, Depot()->m_jobs));
+    m_shown = m_jobs.isEmpty() ? -1 : 0;
+    refreshActionList();
+    showJob(m_shown);
 }
 
 bool CConfigSchedulerPropPage::OnInitDialog()

@@ -67,6 +67,9 @@ protected:
 
 private:
     void buildControls();
+    // The jobs as the last write-back left them (what it scheduled and
+    // removed marked so), when they could not be read again.
+    void takeWrittenJobs();
     void refreshActionList();
     void fitColumns();
     int listedCount() const;

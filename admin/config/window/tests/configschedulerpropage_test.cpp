@@ -7,11 +7,15 @@
 #include "admin/config/controls/dayselector.h"
 #include "admin/config/records/jobschedule.h"
 #include "admin/config/window/tests/configpagetestbase.h"
+#include "admin/session/offinterfacework.h"
+#include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/waitnotice.h"
 
 #include "admin/widgets/spreadsheetex.h"
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -57,6 +61,24 @@ protected:
             if (sent.contains("ScheduledTcl") || sent.startsWith("ScheduleTcl"))
                 found.append(sent);
         return found;
+    }
+
+    // Apply, with the reading of the jobs after the write-back held and
+    // cancelled in its notice; the job commands it sent, every one of them
+    // answered.
+    QStringList applyWithReadBackCancelled()
+    {
+        const QString reading = QStringLiteral("Reading the scheduled actions\u2026");
+        COffInterfaceWork::HoldForTests hold(reading);
+        WaitNoticeCanceller administrator(QStringLiteral("scheduler_read_back_cancelled_notice.png"));
+        administrator.OnlyTheFirstNoticeSaying(reading);
+        apply({IDOK});
+        EXPECT_EQ(administrator.cancelled(), 1);
+        EXPECT_TRUE(m_boxes->texts().last().endsWith(
+            QStringLiteral("The scheduled actions were not read: the wait was cancelled.")))
+            << m_boxes->texts().last().toStdString();
+        EXPECT_TRUE(RoundTrip(*m_session));
+        return jobCommands();
     }
 
     QString m_seed;
@@ -224,6 +246,35 @@ TEST_F(SchedulerPageTest, AJobWhoseRemovalFailedIsNotScheduledTwice)
     ASSERT_FALSE(m_boxes->texts().isEmpty());
     EXPECT_TRUE(m_boxes->texts().last().startsWith("Server reported error while updating configuration '"));
     EXPECT_EQ(serverValue("Scheduled_Action_list").count("job2 "), 1);
+}
+
+// The write-back went through; only reading the jobs again was cancelled.
+// The page goes on from what it wrote: the next Apply sends none of it
+// again (a new job scheduled twice would run twice), and reads the jobs.
+TEST_F(SchedulerPageTest, ACancelledReadingAfterTheWriteBackSendsNoJobAgain)
+{
+    const int added = addJob("RunReport weekly", QDate(2027, 3, 14));
+    typeIntoCell(m_actions, 1, 2, "RunReport monthly");
+    clickCell(m_actions, 1, 3);
+    m_boxes->answer(IDYES);
+    click(m_page, CConfigSchedulerPropPage::IDC_REMOVE);
+    const QStringList first = applyWithReadBackCancelled();
+    EXPECT_EQ(first.filter("RemoveScheduledTcl ").size(), 2) << first.join('|').toStdString();
+    EXPECT_EQ(first.filter("ScheduleTcl ").size(), 2) << first.join('|').toStdString();
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_actions->rowCount(), added - 1);
+    screenshot(m_window.get(), "config-scheduler-read-back-cancelled.png");
+
+    const QStringList second = apply();
+    EXPECT_TRUE(RoundTrip(*m_session));
+    EXPECT_TRUE(second.filter(QRegularExpression("^(set _rlist|ConfigSetString|RemoveScheduledTcl|ScheduleTcl)\\b"))
+                    .isEmpty())
+        << second.join('|').toStdString();
+    ASSERT_EQ(m_page->Jobs().size(), 50) << "read again";
+    const QString onServer = serverValue("Scheduled_Action_list");
+    EXPECT_EQ(onServer.count("RunReport weekly"), 1);
+    EXPECT_EQ(onServer.count("RunReport monthly"), 1);
+    EXPECT_FALSE(m_sheet->IsApplyEnabled());
 }
 
 TEST_F(SchedulerPageTest, AnActionCannotBeEmptied)
