@@ -14,12 +14,6 @@
 
 namespace {
 
-// The blanks of Tcl's list syntax.
-bool isListSpace(QChar c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 // The end of the element that starts at `pos`, or -1 where the list rules
 // are broken.
 qsizetype elementEnd(const QString &text, qsizetype pos)
@@ -46,7 +40,7 @@ qsizetype elementEnd(const QString &text, qsizetype pos)
             return -1;
         ++pos;
     } else {
-        while (pos < n && !isListSpace(text[pos])) {
+        while (pos < n && !IsTclListSpace(text[pos])) {
             if (text[pos] == u'\\' && pos + 1 < n && text[pos + 1] == u'\n') {
                 // A backslash-newline takes the blanks after it into the element.
                 pos += 2;
@@ -58,7 +52,7 @@ qsizetype elementEnd(const QString &text, qsizetype pos)
         }
         pos = qMin(pos, n);
     }
-    return pos < n && !isListSpace(text[pos]) ? -1 : pos;
+    return pos < n && !IsTclListSpace(text[pos]) ? -1 : pos;
 }
 
 // Whether `word`, the spelling of `value`, still reads as `value` with
@@ -92,7 +86,7 @@ bool CTclEntry::findSpans()
     qsizetype pos = 0;
     const qsizetype n = m_text.size();
     for (;;) {
-        while (pos < n && isListSpace(m_text[pos]))
+        while (pos < n && IsTclListSpace(m_text[pos]))
             ++pos;
         if (pos >= n)
             break;
@@ -152,7 +146,7 @@ void CTclEntry::Append(const QString &value, Speller spell)
     // The text may end in a blank that belongs to the last word (an escaped
     // one, as in `a\ `): only a blank after the last word separates.
     const bool endsInWord = !m_spans.isEmpty() && m_spans.last().start + m_spans.last().length == m_text.size();
-    if (!m_text.isEmpty() && (endsInWord || !isListSpace(m_text.back())))
+    if (!m_text.isEmpty() && (endsInWord || !IsTclListSpace(m_text.back())))
         m_text += u' ';
     const QString word = spell(value);
     m_spans.append(Span{m_text.size(), word.size()});

@@ -29,37 +29,67 @@ std::optional<CTclElements> CTclList::Split(const QByteArray &list) const
     return CTclElements(vector, count);
 }
 
+bool IsTclListSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
 namespace {
 
-// Whether `list` is one element as it stands: no character a list reader
-// treats apart (white space, braces, quotes, backslashes, the NUL that ends
-// the reader's text) and no half of a surrogate pair, which the conversion
-// would replace. Such a text, a server's word of megabytes included, needs
-// no conversion to be split.
-bool isOneBareWord(const QString &list)
+// A character a list reader treats apart inside a word (braces, quotes,
+// backslashes, the NUL that ends the reader's text), or half of a surrogate
+// pair, which the conversion for the reader would replace.
+bool isUnlikeBareText(QChar c)
 {
-    if (list.isEmpty())
+    if (c.isSurrogate())
+        return true;
+    switch (c.unicode()) {
+    case u'{': case u'}': case u'"': case u'\\': case u'\0':
+        return true;
+    default:
         return false;
-    for (const QChar c : list) {
-        if (c.isSurrogate())
-            return false;
-        switch (c.unicode()) {
-        case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-        case u'{': case u'}': case u'"': case u'\\': case u'\0':
-            return false;
-        default:
-            break;
-        }
     }
-    return true;
+}
+
+// The words of `list` when it is bare words between white space alone:
+// such a text (a list of names, a server's word of megabytes) splits at
+// its white space as the reader splits it, with no conversion and no
+// reader. Nothing for any other text.
+std::optional<QStringList> bareWords(const QString &list)
+{
+    qsizetype count = 0;
+    bool inWord = false;
+    for (const QChar c : list) {
+        if (isUnlikeBareText(c))
+            return std::nullopt;
+        const bool space = IsTclListSpace(c);
+        count += !space && !inWord;
+        inWord = !space;
+    }
+    QStringList words;
+    words.reserve(count);
+    const QStringView text(list);
+    for (qsizetype i = 0; i < text.size();) {
+        if (IsTclListSpace(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && !IsTclListSpace(text[end]))
+            ++end;
+        // A text of one word is the word itself, shared.
+        words.append(i == 0 && end == text.size() ? list : text.sliced(i, end - i).toString());
+        i = end;
+    }
+    return words;
 }
 
 } // namespace
 
 std::optional<QStringList> CTclList::SplitList(const QString &list) const
 {
-    if (isOneBareWord(list))
-        return QStringList{list};
+    if (std::optional<QStringList> words = bareWords(list))
+        return words;
     const std::optional<CTclElements> elements = Split(list.toUtf8());
     if (!elements)
         return std::nullopt;

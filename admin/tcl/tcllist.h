@@ -17,6 +17,8 @@
 // True when the reply is the server's error text (it begins with "!").
 bool IsErrorReply(const char *text);
 bool IsErrorReply(const QString &text);
+// The blanks between the elements of a Tcl list.
+bool IsTclListSpace(QChar c);
 
 class CTclList {
 public:

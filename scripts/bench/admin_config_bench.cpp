@@ -11,7 +11,8 @@
 // loads of the same site with one list 100 000 entries long (integration
 // groups, scheduled jobs, or every read answered with 100 000 elements):
 // their round trips, which must be no more than the ordinary site's, and
-// their times beside the plain client's for the same texts. The program
+// their times beside the plain client's for the same texts (the long list
+// of groups: within 3 times, the median of the rounds' ratios). The program
 // exits with 2 when a figure misses its bound.
 //   admin_config_bench [rounds]   (default and least 5)
 #include "admin/config/depot/configdepot.h"
@@ -99,6 +100,7 @@ void ChangeEverything(CConfigDepot &depot)
 
 constexpr int kLeastRounds = 5;
 constexpr double kBound = 1.5;
+constexpr double kLongGroupsBound = 3;
 
 double Median(std::vector<double> values)
 {
@@ -145,6 +147,9 @@ struct LongCase {
     QString seed;
     // The reply to every "set", or empty.
     QString answerToSet;
+    // The most the median of the rounds' ratios to the plain client may
+    // be, or 0 for none.
+    double ratioBound = 0;
 };
 
 QString LongList(int count, const char *element)
@@ -162,7 +167,7 @@ std::vector<LongCase> LongCases(int count)
     return {
         {"integration groups",
          QStringLiteral("set l {}; %1; var pbx_list $l").arg(LongList(count, "[format G%06d $i]")),
-         QString()},
+         QString(), kLongGroupsBound},
         {"scheduled jobs",
          QStringLiteral("set l {}; %1; var Scheduled_Action_list $l")
              .arg(LongList(count, "[list job$i Beep 0101010101010101692f3d80]")),
@@ -172,7 +177,8 @@ std::vector<LongCase> LongCases(int count)
 }
 
 // Loads the long site through the depot and through the plain client,
-// `rounds` times; false when it takes more round trips than `bound`.
+// `rounds` times; false when it takes more round trips than `bound`, or
+// misses the site's ratio bound.
 bool MeasureLongCase(testserver::SimulatorProcess &simulator, const CSessionSettings &settings,
                      const CLoginCredentials &login, const LongCase &site, int rounds, qsizetype bound)
 {
@@ -194,6 +200,11 @@ bool MeasureLongCase(testserver::SimulatorProcess &simulator, const CSessionSett
 
         if (!site.answerToSet.isEmpty())
             simulator.clearAnswer(QStringLiteral("set"));
+        // The same site, fresh, as the depot found it: a list the server
+        // already sent once is sent faster.
+        simulator.loadConfiguration();
+        if (!site.seed.isEmpty())
+            simulator.seed(site.seed);
         PlainClient client(simulator.host(), simulator.port());
         client.login("Cardomel", "Cardomel");
         for (const QString &line : link.login)
@@ -208,11 +219,15 @@ bool MeasureLongCase(testserver::SimulatorProcess &simulator, const CSessionSett
         if (!site.answerToSet.isEmpty())
             simulator.clearAnswer(QStringLiteral("set"));
     }
-    std::printf("100 000 %-18s load %9.1f ms   plain client %9.1f ms   ratio %.3f   %lld round trips (bound "
-                "%lld)%s\n",
-                site.what, depotLoad.median(), plainLoad.median(), depotLoad.medianRatio(plainLoad),
-                qlonglong(lines.size()), qlonglong(bound), lines.size() > bound ? "   MISSED" : "");
-    return lines.size() <= bound;
+    const double ratio = depotLoad.medianRatio(plainLoad);
+    const bool ratioMet = site.ratioBound <= 0 || ratio <= site.ratioBound;
+    std::printf("100 000 %-18s load %9.1f ms   plain client %9.1f ms   ratio %.3f", site.what, depotLoad.median(),
+                plainLoad.median(), ratio);
+    if (site.ratioBound > 0)
+        std::printf(" (bound %.1f)%s", site.ratioBound, ratioMet ? "" : "   MISSED");
+    std::printf("   %lld round trips (bound %lld)%s\n", qlonglong(lines.size()), qlonglong(bound),
+                lines.size() > bound ? "   MISSED" : "");
+    return ratioMet && lines.size() <= bound;
 }
 
 } // namespace

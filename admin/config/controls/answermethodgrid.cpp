@@ -5,6 +5,7 @@
 #include "admin/config/records/answermethodlist.h"
 #include "admin/config/controls/configgridcell.h"
 #include "admin/res/adminstrings.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/widgets/spreadsheetex.h"
 
 #include <QApplication>
@@ -46,6 +47,12 @@ void CAnswerMethodGrid::FitColumns(int methodCount)
         FitGridColumns(m_grid, GroupColumn, methodCount);
 }
 
+CAnswerMethodGrid::~CAnswerMethodGrid()
+{
+    COffInterfaceWork::Release(std::move(m_greetings));
+    COffInterfaceWork::Release(std::move(m_groups));
+}
+
 bool CAnswerMethodGrid::RebuildGreetingList(const CAnswerMethodList &methods)
 {
     QStringList numbers = methods.GreetingNumbers();
@@ -58,7 +65,7 @@ bool CAnswerMethodGrid::TakeGreetingNumbers(CNameChoices numbers)
 {
     if (numbers.names == m_greetings.names)
         return false;
-    m_greetings = std::move(numbers);
+    COffInterfaceWork::Release(std::exchange(m_greetings, std::move(numbers)));
     return true;
 }
 
@@ -68,8 +75,13 @@ bool CAnswerMethodGrid::SetGroupNames(const QStringList &names)
     // took from the depot already.
     if (names == m_groups.names)
         return false;
-    m_groups = CNameChoices::Of(names);
+    COffInterfaceWork::Release(std::exchange(m_groups, CNameChoices::Of(names)));
     return true;
+}
+
+void CAnswerMethodGrid::TakeGroupNames(CNameChoices names)
+{
+    COffInterfaceWork::Release(std::exchange(m_groups, std::move(names)));
 }
 
 bool CAnswerMethodGrid::EditorHasFocus() const

@@ -24,6 +24,11 @@ public:
 
     // The grid is the page's; nothing is written into it before Initialise.
     explicit CAnswerMethodGrid(CSpreadSheetEx *grid) : m_grid(grid) {}
+    // The choices of a site of many thousand greetings or groups are freed
+    // off the interface thread.
+    ~CAnswerMethodGrid();
+    CAnswerMethodGrid(const CAnswerMethodGrid &) = delete;
+    CAnswerMethodGrid &operator=(const CAnswerMethodGrid &) = delete;
 
     // Writes the four column headers and the widths of the first three
     // columns (the group column takes the width they leave); from now on
@@ -48,7 +53,7 @@ public:
 
     // The groups a method may name; true when they changed.
     bool SetGroupNames(const QStringList &names);
-    void TakeGroupNames(CNameChoices names) { m_groups = std::move(names); }
+    void TakeGroupNames(CNameChoices names);
     // A typed group is taken when it has no blank and names a known group.
     bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groups.Contains(text); }
 

@@ -5,10 +5,13 @@
 #include "admin/config/controls/configgridcell.h"
 #include "admin/config/records/voiceportlist.h"
 #include "admin/res/adminstrings.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/widgets/spreadsheetex.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QSet>
+
+#include <utility>
 
 void CVoicePortGrid::Initialise(const QStringList &headers, std::initializer_list<double> widths)
 {
@@ -49,6 +52,17 @@ void CVoicePortGrid::FillRows(const CVoicePortList &ports)
     }
 }
 
+CVoicePortGrid::~CVoicePortGrid()
+{
+    COffInterfaceWork::Release(std::move(m_methods));
+    COffInterfaceWork::Release(std::move(m_withdrawnNames));
+}
+
+void CVoicePortGrid::TakeAnswerMethodNames(CNameChoices names)
+{
+    COffInterfaceWork::Release(std::exchange(m_methods, std::move(names)));
+}
+
 void CVoicePortGrid::SetAnswerMethodList(CNameChoices offered, int portCount)
 {
     // Withdrawn before and still not offered, then newly withdrawn, each once.
@@ -60,8 +74,8 @@ void CVoicePortGrid::SetAnswerMethodList(CNameChoices offered, int portCount)
                 listed.insert(name);
                 withdrawn.append(name);
             }
-    m_withdrawnNames = std::move(withdrawn);
-    m_methods = std::move(offered);
+    COffInterfaceWork::Release(std::exchange(m_withdrawnNames, std::move(withdrawn)));
+    COffInterfaceWork::Release(std::exchange(m_methods, std::move(offered)));
     if (!m_ready)
         return;
     for (int n = 1; n <= portCount; ++n) {
@@ -76,7 +90,7 @@ void CVoicePortGrid::AddAnswerMethodName(const QString &name)
     if (!m_methods.Contains(name)) {
         QStringList names = m_methods.names;
         names.append(name);
-        m_methods = CNameChoices::Of(std::move(names));
+        COffInterfaceWork::Release(std::exchange(m_methods, CNameChoices::Of(std::move(names))));
     }
     m_withdrawnNames.removeAll(name);
 }

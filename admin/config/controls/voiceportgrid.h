@@ -23,6 +23,11 @@ public:
 
     // The grid is the page's; nothing is written into it before Initialise.
     explicit CVoicePortGrid(CSpreadSheetEx *grid) : m_grid(grid) {}
+    // The choices of a site of many thousand methods are freed off the
+    // interface thread.
+    ~CVoicePortGrid();
+    CVoicePortGrid(const CVoicePortGrid &) = delete;
+    CVoicePortGrid &operator=(const CVoicePortGrid &) = delete;
 
     // Writes the column headers (the grid gets that many columns) and the
     // widths of the first columns; the last one is fitted to the width the
@@ -38,7 +43,7 @@ public:
     // The methods a port may take: those the server holds (their names as
     // read, `answer_method_list` order) until the answer-method page tells
     // its names, which every row's column 3 then offers.
-    void TakeAnswerMethodNames(CNameChoices names) { m_methods = std::move(names); }
+    void TakeAnswerMethodNames(CNameChoices names);
     void SetAnswerMethodList(CNameChoices names, int portCount);
     const QStringList &AnswerMethodNames() const { return m_methods.names; }
     // Methods the grid offered that the list no longer has.

@@ -198,7 +198,6 @@ CConfigDepot::~CConfigDepot()
 {
     COffInterfaceWork::Release(std::move(m_groups));
     COffInterfaceWork::Release(std::move(m_read));
-    COffInterfaceWork::Release(std::move(m_groupsLoaded));
     COffInterfaceWork::Release(std::move(m_jobs));
 }
 
@@ -269,7 +268,8 @@ void CConfigDepot::Load(const LoadProgress &progress)
 {
     m_read.clear();
     m_unread.clear();
-    m_groupsLoaded.clear();
+    m_loadedGroupList.clear();
+    m_groupsRemoved.clear();
     m_groupsReadable = true;
     const auto step = [&progress](const char *what) {
         if (progress)
@@ -405,14 +405,10 @@ void CConfigDepot::takeGroupList(const QString &reply)
 
 namespace {
 
-// The groups' records, the place of each group's first record, whether
-// their variables could be read, and the variables read beside those read
-// before.
+// The groups' records, whether their variables could be read, and the
+// variables read beside those read before.
 struct GroupsTaken {
     QList<ConfigGroupRecord> groups;
-    QHash<QString, qsizetype> places;
-    // The places of a name the list repeats, after its first.
-    QMultiHash<QString, qsizetype> repeated;
     bool readable = false;
     QHash<QString, QString> read;
 };
@@ -429,55 +425,65 @@ const QHash<QString, int> &variableIndexes()
     return indexes;
 }
 
-// One variable the groups batch listed, given to the records of its group.
-void takeGroupVariable(GroupsTaken &taken, const QString &name, const QString &value)
+// What the groups batch listed of one group: its values, and where its
+// names stand in the reply (the variables read, once the group list names
+// the group).
+struct ListedGroup {
+    ConfigGroupRecord values;
+    QList<qsizetype> names;
+};
+
+// The batch lists only the variables that exist: far fewer groups than a
+// long list names, so they are gathered first and each name of the list is
+// then looked up once, instead of every name of the list being held for
+// the variables to find their groups.
+QHash<QString, ListedGroup> listedGroups(const CTclElements &pairs)
 {
-    // NAME is GROUP_VARIABLE, and every variable's name begins "pbx_" and
-    // holds no "_pbx_": the last "_pbx_" parts the group from the variable.
-    const qsizetype cut = name.lastIndexOf(QLatin1String("_pbx_"));
-    if (cut < 0)
-        return;
-    const auto variable = variableIndexes().constFind(QStringView(name).sliced(cut + 1).toString());
-    if (variable == variableIndexes().cend())
-        return;
-    const QString group = name.first(cut);
-    const auto first = taken.places.constFind(group);
-    if (first == taken.places.cend())
-        return;
-    const size_t k = size_t(*variable);
-    taken.groups[*first][k] = value;
-    for (auto place = taken.repeated.constFind(group); place != taken.repeated.cend() && place.key() == group;
-         ++place)
-        taken.groups[*place][k] = value;
-    if (!value.isEmpty())
-        taken.read.insert(name, value);
+    QHash<QString, ListedGroup> listed;
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+        // NAME is GROUP_VARIABLE, and every variable's name begins "pbx_"
+        // and holds no "_pbx_": the last "_pbx_" parts the group from the
+        // variable.
+        const QString name = pairs.text(i);
+        const qsizetype cut = name.lastIndexOf(QLatin1String("_pbx_"));
+        if (cut < 0)
+            continue;
+        const auto variable = variableIndexes().constFind(QStringView(name).sliced(cut + 1).toString());
+        if (variable == variableIndexes().cend())
+            continue;
+        ListedGroup &group = listed[name.first(cut)];
+        // A name listed twice keeps its last value.
+        group.values[size_t(*variable)] = pairs.text(i + 1);
+        group.names.append(i);
+    }
+    return listed;
 }
 
 GroupsTaken takeGroups(const QString &groupList, const QString &reply, QHash<QString, QString> read)
 {
     GroupsTaken taken;
     taken.read = std::move(read);
-    const QStringList groups = CTclList().SplitList(groupList).value_or(QStringList());
+    const QStringList names = CTclList().SplitList(groupList).value_or(QStringList());
     // A reply that cannot be read (no list of names and values) leaves
     // every group unread; its elements are names and values by turns.
     std::optional<CTclElements> pairs;
     if (!IsErrorReply(reply))
         pairs = CTclList().Split(reply.toUtf8());
     taken.readable = pairs && pairs->size() % 2 == 0;
-    taken.groups.resize(groups.size());
-    taken.places.reserve(groups.size());
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        taken.groups[i][0] = groups[i];
-        if (taken.places.contains(groups[i]))
-            taken.repeated.insert(groups[i], i);
-        else
-            taken.places.insert(groups[i], i);
+    QHash<QString, ListedGroup> listed;
+    if (taken.readable)
+        listed = listedGroups(*pairs);
+    taken.groups.reserve(names.size());
+    for (const QString &group : names) {
+        const auto found = listed.constFind(group);
+        // A name the list repeats shares its values until one is edited.
+        taken.groups.append(found == listed.cend() ? ConfigGroupRecord() : found->values);
+        taken.groups.last()[0] = group;
+        if (found != listed.cend())
+            for (const qsizetype at : found->names)
+                if (const QString value = pairs->text(at + 1); !value.isEmpty())
+                    taken.read.insert(pairs->text(at), value);
     }
-    if (!taken.readable)
-        return taken;
-    // A name listed twice keeps its last value.
-    for (qsizetype i = 0; i + 1 < pairs->size(); i += 2)
-        takeGroupVariable(taken, pairs->text(i), pairs->text(i + 1));
     return taken;
 }
 
@@ -496,7 +502,7 @@ void CConfigDepot::loadGroups()
         throw NoAnswer(QStringLiteral("The groups were not read: the wait was cancelled."), {});
     m_groups = std::move(taken->groups);
     m_groupCount = int(m_groups.size());
-    m_groupsLoaded = std::move(taken->places);
+    m_loadedGroupList = m_groupList;
     m_groupsReadable = taken->readable;
     m_read = std::move(taken->read);
 }
@@ -757,23 +763,34 @@ bool CConfigDepot::RemoveVariable(const QString &name)
     return !IsErrorReply(execute(removeText(name)));
 }
 
-std::optional<QString> CConfigDepot::readValue(const QString &name, const QString *group) const
+QSet<QString> CConfigDepot::loadedGroups() const
+{
+    const QStringList names = CTclList().SplitList(m_loadedGroupList).value_or(QStringList());
+    QSet<QString> loaded;
+    loaded.reserve(names.size());
+    for (const QString &group : names)
+        if (!m_groupsRemoved.contains(group))
+            loaded.insert(group);
+    return loaded;
+}
+
+std::optional<QString> CConfigDepot::readValue(const QString &name, bool ofLoadedGroup) const
 {
     if (const auto read = m_read.constFind(name); read != m_read.cend())
         return *read;
-    if (group && m_groupsLoaded.contains(*group))
+    if (ofLoadedGroup)
         return QString();
     return std::nullopt;
 }
 
-bool CConfigDepot::isUnread(const QString &name, const QString *group) const
+bool CConfigDepot::isUnread(const QString &name, bool ofLoadedGroup) const
 {
-    return m_unread.contains(name) || (group && !m_groupsReadable && m_groupsLoaded.contains(*group));
+    return m_unread.contains(name) || (ofLoadedGroup && !m_groupsReadable);
 }
 
-bool CConfigDepot::differs(const QString &name, const QString &value, const QString *group) const
+bool CConfigDepot::differs(const QString &name, const QString &value, bool ofLoadedGroup) const
 {
-    const std::optional<QString> read = readValue(name, group);
+    const std::optional<QString> read = readValue(name, ofLoadedGroup);
     return !read || *read != value;
 }
 
@@ -781,10 +798,10 @@ CConfigDepot::ChangedVariables CConfigDepot::changedVariables() const
 {
     ChangedVariables changed;
     changed.batch = QStringLiteral("set _rlist \"\"\r\n");
-    const auto add = [&](const QString &name, const QString &value, const QString *group = nullptr) {
-        if (!differs(name, value, group))
+    const auto add = [&](const QString &name, const QString &value, bool ofLoadedGroup = false) {
+        if (!differs(name, value, ofLoadedGroup))
             return;
-        if (isUnread(name, group)) {
+        if (isUnread(name, ofLoadedGroup)) {
             changed.unread.append(name);
             return;
         }
@@ -794,9 +811,12 @@ CConfigDepot::ChangedVariables CConfigDepot::changedVariables() const
     };
     for (int n = 1; n <= m_voicePortCount && n <= m_voicePortLines.size(); ++n)
         add(LineName(n), m_voicePortLines[n - 1]);
-    for (const ConfigGroupRecord &record : std::as_const(m_groups))
+    const QSet<QString> loaded = loadedGroups();
+    for (const ConfigGroupRecord &record : std::as_const(m_groups)) {
+        const bool ofLoadedGroup = loaded.contains(record[0]);
         for (int k = 1; k <= kGroupVariableCount; ++k)
-            add(GroupVariableName(record[0], k), record[size_t(k)], &record[0]);
+            add(GroupVariableName(record[0], k), record[size_t(k)], ofLoadedGroup);
+    }
     add(QLatin1String(kPbxList), m_groupList);
     for (int i = 0; i + 1 < int(kPageListNames.size()); ++i)
         add(QLatin1String(kPageListNames[size_t(i)]), pageListText(i));
@@ -925,7 +945,7 @@ void CConfigDepot::removeDeletedGroups(const SavePlan &plan, SaveResult &result)
             // Gone from the server: a group added again writes all of it.
             if (!IsErrorReply(replies[i])) {
                 m_read.remove(names[i]);
-                m_groupsLoaded.remove(groups[g]);
+                m_groupsRemoved.insert(groups[g]);
             } else {
                 refused.append(names[i]);
                 removed = false;

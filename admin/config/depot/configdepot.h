@@ -244,11 +244,13 @@ private:
         QStringList unread;
     };
     ChangedVariables changedVariables() const;
-    // `group` names the integration group the variable belongs to.
+    // The integration groups Load read, less those removed since.
+    QSet<QString> loadedGroups() const;
+    // `ofLoadedGroup`: the variable belongs to one of the loadedGroups().
     // What Load read, or nothing when the variable was never read.
-    std::optional<QString> readValue(const QString &name, const QString *group = nullptr) const;
-    bool isUnread(const QString &name, const QString *group = nullptr) const;
-    bool differs(const QString &name, const QString &value, const QString *group = nullptr) const;
+    std::optional<QString> readValue(const QString &name, bool ofLoadedGroup = false) const;
+    bool isUnread(const QString &name, bool ofLoadedGroup = false) const;
+    bool differs(const QString &name, const QString &value, bool ofLoadedGroup = false) const;
     // The batch of the changed variables `sent`, with their `values`.
     void sendBatch(const QString &batch, const QStringList &sent, const QHash<QString, QString> &values,
                    SaveResult &result);
@@ -283,15 +285,17 @@ private:
     QStringList m_t1ProtocolNames;
     QString m_cosTypeValue;
     // What Load read, by variable name (a missing variable as empty; a
-    // group's missing variables are not held, see m_groupsLoaded). A
+    // group's missing variables are not held, see m_loadedGroupList). A
     // variable whose read failed is held as empty and is in m_unread too:
     // it is never written.
     QHash<QString, QString> m_read;
     QSet<QString> m_unread;
-    // The integration groups Load read (each with the place of its first
-    // record as read, which only the load uses), and whether their
+    // The integration groups Load read are those its group list names, less
+    // those removed since: a site of many thousand groups is taken apart
+    // again only when a write-back asks which they are. Whether their
     // variables could be read: a variable of theirs that m_read lacks did
     // not exist (read as empty), or, when not, could not be read.
-    QHash<QString, qsizetype> m_groupsLoaded;
+    QString m_loadedGroupList;
+    QSet<QString> m_groupsRemoved;
     bool m_groupsReadable = true;
 };

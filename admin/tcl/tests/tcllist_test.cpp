@@ -113,6 +113,35 @@ TEST(CTclListTest, AOneWordTextSplitsAsTheReaderSplitsIt)
     }
 }
 
+// A text of bare words between white space is split without the reader;
+// the elements are the reader's own, and a text that holds anything the
+// reader treats apart goes to the reader.
+TEST(CTclListTest, ATextOfBareWordsSplitsAsTheReaderSplitsIt)
+{
+    const QString texts[] = {QString(),
+                             QStringLiteral(" \t\n\v\f\r"),
+                             QStringLiteral("G000001 G000002 G000003"),
+                             QStringLiteral("  a\tb\n\nc \r\n"),
+                             QStringLiteral("\va\fb\v"),
+                             QStringLiteral("Zoë Müller 日本"),
+                             QStringLiteral("a b}c"),
+                             QStringLiteral("a {b c} d"),
+                             QStringLiteral("a \"b c\" d"),
+                             QStringLiteral("a b\\ c"),
+                             QStringLiteral("a $b [c]"),
+                             QStringLiteral("a\u00a0b c"),
+                             QStringLiteral("a ") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral(" b"),
+                             QStringLiteral("a ") + QChar(0xDC00) + QStringLiteral(" b")};
+    for (const QString &text : texts) {
+        const std::optional<QStringList> list = CTclList().SplitList(text);
+        const std::optional<CTclElements> elements = CTclList().Split(text.toUtf8());
+        ASSERT_EQ(list.has_value(), elements.has_value()) << text.toStdString();
+        if (list) {
+            EXPECT_TRUE(*list == elements->toStringList()) << text.toStdString();
+        }
+    }
+}
+
 TEST(CTclListTest, ElementsOutliveTheSplitterAndShareTheirBlock)
 {
     CTclElements copy;
