@@ -31,7 +31,15 @@ public:
         if (!CServerWait::OnUserInterfaceThread())
             return work();
         auto state = std::make_shared<State<Result>>();
-        QThreadPool::globalInstance()->start([state, work = std::move(work)] { state->Finish(work()); });
+        // The copies the work took are let go before its result is given:
+        // the interface thread that goes on with the originals then never
+        // finds them still shared, and never copies many thousand records
+        // on the first change.
+        QThreadPool::globalInstance()->start([state, work = std::move(work)]() mutable {
+            Result result = work();
+            work = nullptr;
+            state->Finish(std::move(result));
+        });
         CServerWait wait(waitingFor, kNoticeDelayMs);
         const auto finishedWithin = [&state](uint32_t ms) { return state->FinishedWithin(ms); };
         if (wait.Run(finishedWithin, UINT32_MAX) != CServerWait::Outcome::Arrived)
