@@ -37,9 +37,15 @@ public:
             return work();
         auto state = std::make_shared<State<Result>>();
         std::shared_ptr<TestGate> gate = testGateFor(waitingFor);
-        QThreadPool::globalInstance()->start([state, gate, work = std::move(work)] {
+        // The copies the work took are let go before its result is given:
+        // the interface thread that goes on with the originals then never
+        // finds them still shared, and never copies many thousand records
+        // on the first change.
+        QThreadPool::globalInstance()->start([state, gate, work = std::move(work)]() mutable {
             passTestGate(gate);
-            state->Finish(work());
+            Result result = work();
+            work = nullptr;
+            state->Finish(std::move(result));
         });
         CServerWait wait(waitingFor, kNoticeDelayMs);
         const auto finishedWithin = [&state](uint32_t ms) { return state->FinishedWithin(ms); };

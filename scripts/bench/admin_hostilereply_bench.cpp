@@ -11,7 +11,8 @@
 // integration groups, the configuration wizard opened and stepped through
 // to its holidays on 10 000 and 100 000 answer methods of distinct greeting
 // numbers, the window opened on 100 000 scheduled jobs and on 50 000
-// holidays, closed on pages of 100 000 rows, and letters typed into a voice
+// holidays (and shown page by page), Apply after one job or one holiday is
+// edited there, closed on pages of 100 000 rows, and letters typed into a voice
 // port's list of 100 000 methods. For these the time of the step itself is
 // printed too, and the time per group (or method) at the largest size
 // beside the smallest (the bound: 1.3 times).
@@ -22,9 +23,11 @@
 #include "admin/config/params/configsystemparamtemplate.h"
 #include "admin/config/window/configdoctemplate.h"
 #include "admin/config/window/configpropframe.h"
+#include "admin/config/window/configholidayspropage.h"
 #include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/configproppage.h"
 #include "admin/config/window/configpropsheet.h"
+#include "admin/config/window/configschedulerpropage.h"
 #include "admin/config/window/configwindowhost.h"
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/config/wizard/configwizardpropsheet.h"
@@ -41,6 +44,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QEventLoop>
@@ -234,6 +238,54 @@ bool ApplyConfiguration(Context &context, Host &host)
 bool OkConfiguration(Context &context, Host &host)
 {
     return SaveConfiguration(context, host, IDOK);
+}
+
+// Opens the configuration window on its page `Page`, makes `edit` once the
+// page has filled its grid, and clicks Apply, the question answered Yes:
+// the depot writes back and the page takes in what the server holds then.
+// The step lasts until the page has filled its grid again.
+template <class Page> bool ApplyOneEdit(Context &context, Host &host, const std::function<void(Page &)> &edit)
+{
+    if (!OpenConfiguration(context, host) || !host.m_configFrame || !host.m_configFrame->Sheet())
+        return false;
+    QPointer<CConfigPropSheet> sheet = host.m_configFrame->Sheet();
+    auto *page = sheet->FindPage<Page>();
+    sheet->SetActivePage(page);
+    WaitUntil([&] { return !sheet || !page->IsFilling(); });
+    if (!sheet)
+        return false;
+    edit(*page);
+    if (!page->IsModified())
+        return false;
+    auto *apply = qobject_cast<QPushButton *>(sheet->GetDlgItem(ID_APPLY_NOW));
+    InterfaceGapMeter gaps;
+    QElapsedTimer step;
+    gaps.Start();
+    step.start();
+    apply->click();
+    WaitUntil([&] { return !sheet || !page->IsFilling(); });
+    g_stepMs = step.elapsed();
+    g_stepGapMs = gaps.Stop();
+    return sheet && !page->IsModified();
+}
+
+// The action of the job in the middle of the list typed anew.
+bool ApplyOneJob(Context &context, Host &host)
+{
+    return ApplyOneEdit<CConfigSchedulerPropPage>(context, host, [](CConfigSchedulerPropPage &page) {
+        auto *actions = page.GetDlgItem<CSpreadSheetEx>(CConfigSchedulerPropPage::IDC_ACTION_GRID);
+        actions->item(actions->rowCount() / 2, 0)->setText(QStringLiteral("Beep edited"));
+    });
+}
+
+// A day no holiday falls on added for every year.
+bool ApplyOneHoliday(Context &context, Host &host)
+{
+    return ApplyOneEdit<CConfigHolidaysPropPage>(context, host, [](CConfigHolidaysPropPage &page) {
+        page.Picker()->setDate(QDate(2030, 12, 31));
+        WaitUntil([&] { return !page.IsFilling(); });
+        qobject_cast<QPushButton *>(page.GetDlgItem(CConfigHolidaysPropPage::IDC_HOLIDAY_ADD))->click();
+    });
 }
 
 // Shows every page, then closes the window as its Cancel does.
@@ -490,8 +542,10 @@ int main(int argc, char **argv)
         {{"configuration window", OpenConfiguration},
          {wordToEverySet, manyGroups, elementsToEverySet, neverAnswered("set")}},
         {{"config, page by page", OpenConfigurationPageByPage},
-         {wordToEverySet, manyGroups, elementsToEverySet, manyRows}},
+         {wordToEverySet, manyGroups, elementsToEverySet, manyRows, manyJobs, manyHolidays}},
         {{"configuration window", OpenConfiguration}, {manyJobs, manyHolidays}},
+        {{"config, Apply one job", ApplyOneJob, IDYES}, {manyJobs}},
+        {{"config, Apply one holiday", ApplyOneHoliday, IDYES}, {manyHolidays}},
         {{"config, Apply", ApplyConfiguration, IDYES}, {groups10k, groups30k, groups100k}},
         {{"config, OK", OkConfiguration, IDYES}, {groups10k, groups30k, groups100k}},
         {{"config, closed", CloseConfiguration}, {manyRows}},
@@ -523,7 +577,7 @@ int main(int argc, char **argv)
                 QString step = outcome.stepMs < 0 ? QString() : QStringLiteral("  step %1 ms").arg(outcome.stepMs);
                 if (outcome.stepGapMs >= 0)
                     step += QStringLiteral(", its longest gap %1 ms").arg(outcome.stepGapMs);
-                std::printf("%-21s %-28s %-8s boxes %d  open %6lld ms  longest UI gap %5lld ms (bound 100 ms)%s%s\n",
+                std::printf("%-25s %-28s %-8s boxes %d  open %6lld ms  longest UI gap %5lld ms (bound 100 ms)%s%s\n",
                             row.window.name, answer.name, outcome.opened ? "opened" : "refused", outcome.boxes,
                             static_cast<long long>(outcome.wallMs), static_cast<long long>(outcome.longestGapMs),
                             outcome.longestGapMs > 100 ? "  OVER" : "", qPrintable(step));
@@ -557,7 +611,7 @@ int main(int argc, char **argv)
         const double perSmall = median(small->second) / 1.0;
         const double perLarge = median(large->second) / pair.ratioOfSizes;
         const double ratio = perSmall > 0 ? perLarge / perSmall : 0;
-        std::printf("%-21s time per element at %s beside %s: %.2f (bound 1.3)%s\n", pair.window, pair.large,
+        std::printf("%-25s time per element at %s beside %s: %.2f (bound 1.3)%s\n", pair.window, pair.large,
                     pair.small, ratio, ratio > 1.3 ? "  OVER" : "");
         if (ratio > 1.3)
             status = 2;

@@ -554,6 +554,9 @@ struct JobsTaken {
     QList<int> scheduled;
     // The ids of the scheduled jobs, in order.
     QStringList ids;
+    // The batch that asks their next runs: as long as the list, so made
+    // with it off the interface thread.
+    QString nextRunsBatch;
     int count = 0;
 };
 
@@ -629,15 +632,19 @@ void CConfigDepot::loadJobs()
     // A site may keep many thousand jobs: their texts are taken apart off
     // the interface thread.
     std::optional<JobsTaken> taken = COffInterfaceWork::Run<JobsTaken>(
-        QStringLiteral("Reading the scheduled actions\u2026"),
-        [text = m_scheduledActions] { return takeJobs(text); });
+        QStringLiteral("Reading the scheduled actions\u2026"), [text = m_scheduledActions] {
+            JobsTaken jobs = takeJobs(text);
+            if (!jobs.scheduled.isEmpty())
+                jobs.nextRunsBatch = nextRunsBatch(jobs.ids);
+            return jobs;
+        });
     if (!taken)
         throw NoAnswer(QStringLiteral("The scheduled actions were not read: the wait was cancelled."), {});
     m_jobCount = taken->count;
     COffInterfaceWork::Release(std::exchange(m_jobs, taken->jobs));
     if (taken->scheduled.isEmpty())
         return;
-    const QString reply = executeAnswered(nextRunsBatch(taken->ids));
+    const QString reply = executeAnswered(taken->nextRunsBatch);
     std::optional<QList<CConfigJob>> runs = COffInterfaceWork::Run<QList<CConfigJob>>(
         QStringLiteral("Reading the scheduled actions\u2026"),
         [jobs = std::move(taken->jobs), scheduled = taken->scheduled, reply] {

@@ -100,6 +100,7 @@ void CConfigHolidaysPropPage::LoadFromDepot()
     });
     m_fixed = std::move(read.fixed);
     m_yearly = std::move(read.yearly);
+    noteDepotHolidays();
     SetUnreadableList(read.readable ? QString() : QStringLiteral("holidays"), m_serverText);
     markModified(false);
     if (m_initialised) {
@@ -116,13 +117,20 @@ void CConfigHolidaysPropPage::SaveToDepot()
         tr("holidays"), [text = m_serverText, fixed = m_fixed, yearly = m_yearly] {
             return HolidayText::FormatKeeping(text, fixed, yearly);
         });
+    noteDepotHolidays();
     markModified(false);
     focusOn(m_grid);
 }
 
 bool CConfigHolidaysPropPage::DiffersFromDepot() const
 {
-    return m_initialised && HolidayText::FormatKeeping(m_serverText, m_fixed, m_yearly) != Depot()->m_holidays;
+    return m_initialised && (m_fixed.Items() != m_depotFixed || m_yearly.Items() != m_depotYearly);
+}
+
+void CConfigHolidaysPropPage::noteDepotHolidays()
+{
+    m_depotFixed = m_fixed.Items();
+    m_depotYearly = m_yearly.Items();
 }
 
 void CConfigHolidaysPropPage::markModified(bool modified)

@@ -66,6 +66,7 @@ private:
     void checkToday(bool &changed);
     QString rowText(HolidayRecord holiday) const;
     void markModified(bool modified);
+    void noteDepotHolidays();
     void focusOn(QWidget *widget);
 
     CSpreadSheetEx *m_grid = nullptr;
@@ -83,6 +84,11 @@ private:
     // The text the holidays were read from: what was not changed goes back
     // as it is there.
     QString m_serverText;
+    // The holidays as the page last took them from the depot or gave them:
+    // telling an unmarked edit needs no text written again from many
+    // thousand holidays on the interface thread.
+    QList<HolidayRecord> m_depotFixed;
+    QList<HolidayRecord> m_depotYearly;
     int m_shownYear = 0;
     HolidayRecord m_selected;
 };

@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <numeric>
 
 namespace {
 
@@ -75,6 +74,15 @@ QString dayChoices()
     }
     days.append(QStringLiteral("last"));
     return days.join(u'\t');
+}
+
+// The jobs as one holder alone keeps them, made off the interface thread:
+// the page's edits and the write-back's new ids then never copy many
+// thousand records shared between the page and the depot on it.
+QList<CConfigJob> unsharedCopy(QList<CConfigJob> jobs)
+{
+    jobs.detach();
+    return jobs;
 }
 
 // How a message names the job of row `row`.
@@ -208,19 +216,17 @@ void CConfigSchedulerPropPage::LoadFromDepot()
     SetUnreadableList(Depot()->m_jobs.isEmpty() ? QStringLiteral("Scheduled_Action_list") : QString(),
                       Depot()->m_scheduledActions);
     m_add->setEnabled(!IsListUnreadable());
-    COffInterfaceWork::Release(std::exchange(m_jobs, Depot()->m_jobs));
+    COffInterfaceWork::Release(std::exchange(
+        m_jobs, MadeOffInterface<QList<CConfigJob>>(tr("scheduled actions"),
+                                                    [jobs = Depot()->m_jobs] { return unsharedCopy(jobs); })));
     SetUnreadablePart(QString(), QString());
     const auto unreadable = std::find_if(m_jobs.cbegin(), m_jobs.cend(),
                                          [](const CConfigJob &job) { return job.unreadableEntry.has_value(); });
     if (unreadable != m_jobs.cend())
         SetUnreadablePart(jobEntryName(int(unreadable - m_jobs.cbegin()) + 1), *unreadable->unreadableEntry);
-    // Shared with the depot until a job is marked: a site may keep many
-    // thousand.
-    const auto changed = [](const CConfigJob &job) { return job.state == CConfigJob::Changed; };
-    if (std::any_of(m_jobs.cbegin(), m_jobs.cend(), changed))
-        for (CConfigJob &job : m_jobs)
-            if (changed(job))
-                job.state = CConfigJob::Unchanged;
+    for (CConfigJob &job : m_jobs)
+        if (job.state == CConfigJob::Changed)
+            job.state = CConfigJob::Unchanged;
     m_shown = m_jobs.isEmpty() ? -1 : 0;
     SetModified(false);
     if (m_initialised) {
@@ -233,7 +239,9 @@ void CConfigSchedulerPropPage::SaveToDepot()
 {
     if (!m_initialised)
         return;
-    Depot()->m_jobs = m_jobs;
+    COffInterfaceWork::Release(std::exchange(
+        Depot()->m_jobs, PreparedOffInterface<QList<CConfigJob>>(tr("scheduled actions"),
+                                                                 [jobs = m_jobs] { return unsharedCopy(jobs); })));
     Depot()->m_jobCount = int(m_jobs.size());
     SetModified(false);
 }
@@ -326,21 +334,17 @@ void CConfigSchedulerPropPage::refreshActionList()
 {
     if (!m_initialised)
         return;
-    // Removed jobs go after all others, each group in its order; jobs
-    // already so stay shared with the depot.
+    // Removed jobs go after all others, each group in its order, moved
+    // in place: a site may keep many thousand.
     const auto kept = [](const CConfigJob &job) { return job.state != CConfigJob::Deleted; };
     if (!std::is_partitioned(m_jobs.cbegin(), m_jobs.cend(), kept)) {
-        QList<int> order(m_jobs.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_partition(order.begin(), order.end(), [this, &kept](int i) { return kept(m_jobs.at(i)); });
-        QList<CConfigJob> sorted;
-        sorted.reserve(m_jobs.size());
-        for (int i : order) {
-            if (i == m_shown)
-                m_shown = int(sorted.size());
-            sorted.append(m_jobs.at(i));
+        if (m_shown >= 0 && m_shown < m_jobs.size()) {
+            const auto shown = m_jobs.cbegin() + m_shown;
+            const auto keptBefore = std::count_if(m_jobs.cbegin(), shown, kept);
+            m_shown = int(kept(*shown) ? keptBefore
+                                       : std::count_if(m_jobs.cbegin(), m_jobs.cend(), kept) + (m_shown - keptBefore));
         }
-        m_jobs = sorted;
+        std::stable_partition(m_jobs.begin(), m_jobs.end(), kept);
     }
 
     const int listed = listedCount();

@@ -287,6 +287,59 @@ TEST_F(SchedulerPageTest, AnActionCannotBeEmptied)
     EXPECT_EQ(state(1), CConfigJob::Unchanged);
 }
 
+// A site of many thousand jobs: a job edited once the grid is filled is the
+// only one removed and scheduled again; the others stay on the server as
+// they were, and the page shows the jobs read again.
+class ManyJobsTest : public SchedulerPageTest {
+protected:
+    static constexpr int kJobs = 3000;
+    static constexpr char kSchedule[] = "0101010101010101692f3d80";
+    void SetUp() override
+    {
+        m_seed = QStringLiteral("set l {}\nfor {set i 1} {$i <= %1} {incr i} {\n"
+                                "lappend l [list job$i \"Beep $i\" %2]\n}\nvar Scheduled_Action_list $l")
+                     .arg(kJobs)
+                     .arg(kSchedule);
+        SchedulerPageTest::SetUp();
+        // A bound for a hang only.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->IsFilling(), 120000);
+    }
+    // The commands that change jobs or write their list.
+    QStringList scheduleCommands()
+    {
+        QStringList found;
+        for (const QString &sent : commands())
+            if (sent.startsWith("RemoveScheduledTcl") || sent.startsWith("ScheduleTcl") ||
+                sent.contains("ConfigSetString Scheduled_Action_list"))
+                found.append(sent);
+        return found;
+    }
+};
+
+TEST_F(ManyJobsTest, AJobEditedOnAFilledPageIsTheOnlyOneScheduledAgain)
+{
+    ASSERT_EQ(m_actions->rowCount(), kJobs);
+    EXPECT_TRUE(m_page->isEnabled());
+    const int row = kJobs / 2;
+    typeIntoCell(m_actions, 1, row, "Beep edited");
+    ASSERT_TRUE(m_page->IsModified());
+    const QString before = serverValue("Scheduled_Action_list");
+
+    apply();
+    EXPECT_EQ(scheduleCommands(), (QStringList{QStringLiteral("RemoveScheduledTcl job%1").arg(row),
+                                               QStringLiteral("ScheduleTcl %1 {Beep edited}").arg(kSchedule)}));
+    QString expected = before;
+    expected.remove(QStringLiteral("{job%1 {Beep %1} %2} ").arg(row).arg(kSchedule));
+    expected += QStringLiteral(" {job%1 {Beep edited} %2}").arg(kJobs + 1).arg(kSchedule);
+    EXPECT_EQ(serverValue("Scheduled_Action_list"), expected);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->IsFilling(), 120000);
+    ASSERT_EQ(m_actions->rowCount(), kJobs);
+    EXPECT_EQ(cell(m_actions, 1, row), QStringLiteral("Beep %1").arg(row + 1));
+    EXPECT_EQ(cell(m_actions, 1, kJobs), "Beep edited");
+    EXPECT_FALSE(m_page->IsModified());
+    screenshot(m_window.get(), "config-scheduler-many-jobs.png");
+}
+
 class UnreadableScheduleTest : public SchedulerPageTest {
 protected:
     void SetUp() override
