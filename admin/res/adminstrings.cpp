@@ -1,6 +1,7 @@
 // The texts of admin's string table; see adminstrings.h.
 #include "admin/res/adminstrings.h"
 
+#include "platform/msgbox/messagetext.h"
 #include "platform/strings/displaytext.h"
 #include "platform/strings/stringtable.h"
 
@@ -18,6 +19,7 @@ constexpr StringResource kStrings[] = {
                           "It is kept as the server holds it. Correct it in %4."},
     {IDS_NOT_A_TCL_LIST, "is not a Tcl list"},
     {IDS_CELL_UNREADABLE, "%1 (unreadable)"},
+    {IDS_REPLY_UNREADABLE, "%1: the server's reply cannot be read as a list:\n%2"},
     // appshell
     {IDS_CHANGE_REFUSED, "Verbanta ES refused the change: %1"},
     // end appshell
@@ -112,6 +114,11 @@ QString UnusableListMessage(const QString &name, const QString &value, const QSt
                           : name.startsWith(QLatin1String("sys_")) ? QStringLiteral("System Parameters")
                                                                    : QStringLiteral("a TCL Session (Tools menu)");
     return AdminString(IDS_LIST_UNREADABLE).arg(name, fault, DisplayText::Bounded(value), where);
+}
+
+QString UnreadableReplyMessage(const QString &failed, const QString &reply)
+{
+    return AdminString(IDS_REPLY_UNREADABLE).arg(failed, MessageText::Quoted(reply));
 }
 
 QString UnreadableCellText(const QString &value)

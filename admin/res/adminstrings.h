@@ -15,6 +15,7 @@ enum AdminStringId : unsigned {
     IDS_LIST_UNREADABLE = 61660,
     IDS_NOT_A_TCL_LIST = 61661,
     IDS_CELL_UNREADABLE = 61662,
+    IDS_REPLY_UNREADABLE = 61663,
     // appshell
     IDS_CHANGE_REFUSED = 61529,
     // end appshell
@@ -94,6 +95,10 @@ QString UnreadableListMessage(const QString &name, const QString &value, const Q
 // `fault` saying which ("has more elements than the 96 voice ports").
 QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
                             const QString &whereToCorrect = {});
+// What every window says of a reply to a read that is no Tcl list, so that
+// nothing of it is taken: "`failed`: the server's reply cannot be read as a
+// list:", then the reply quoted within the message bounds.
+QString UnreadableReplyMessage(const QString &failed, const QString &reply);
 // What a grid cell shows of a value or an entry it cannot read: its text,
 // cut to the display bound, marked unreadable.
 QString UnreadableCellText(const QString &value);

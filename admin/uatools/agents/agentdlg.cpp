@@ -95,7 +95,7 @@ std::optional<QString> CAgentDlg::SendChange(const QString &command, const QStri
         return std::nullopt;
     }
     if (IsErrorReply(reply)) {
-        ShowRefusal(refusal.arg(ServerRefusal::ReasonOf(reply)), field);
+        ShowRefusal(refusal.arg(ServerRefusal::QuotedReason(reply)), field);
         return std::nullopt;
     }
     return reply;

@@ -117,7 +117,7 @@ std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
         return std::nullopt;
     if (IsErrorReply(reply)) {
         AfxMessageBox(
-            tr("The AMIS node list could not be read, so it was left as it is: %1").arg(ServerRefusal::ReasonOf(reply)));
+            tr("The AMIS node list could not be read, so it was left as it is: %1").arg(ServerRefusal::QuotedReason(reply)));
         return std::nullopt;
     }
     const CTclEntry list(reply);
@@ -138,7 +138,7 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
         return std::nullopt;
     if (IsErrorReply(reply)) {
         AfxMessageBox(tr("The AMIS node list was not rewritten: the gateways could not be listed: %1")
-                          .arg(ServerRefusal::ReasonOf(reply)));
+                          .arg(ServerRefusal::QuotedReason(reply)));
         return std::nullopt;
     }
     const CTclList splitter;
@@ -173,7 +173,7 @@ void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList 
         return;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(tr("The AMIS node list could not be written: %1").arg(ServerRefusal::ReasonOf(reply)));
+        AfxMessageBox(tr("The AMIS node list could not be written: %1").arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     // Only a list the server took needs its restart.
