@@ -3,6 +3,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -216,8 +217,7 @@ bool CStartupAppsDlg::save()
     // Without an answer the server may have stored the list or not; the
     // edit stays, and saving it again writes the same list.
     if (!UnansweredReply::TellUnknownOutcome(reply, tr("the applications to run at startup were saved")))
-        AfxMessageBox(tr("The applications to run at startup were not saved:\n%1").arg(reply),
-                      MB_OK | MB_ICONERROR);
+        ServerRefusal::Tell(tr("The applications to run at startup were not saved"), reply);
     return false;
 }
 

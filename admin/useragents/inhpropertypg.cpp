@@ -6,6 +6,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/inhsheet.h"
 #include "admin/useragents/mailboxlistctrl.h"
@@ -296,7 +297,7 @@ void CInhPropertyPg::ToggleInherited(int index)
                 continue;
             const QString reply = m_record.Fetch(name, m_channel);
             if (IsErrorReply(reply)) {
-                AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(reply));
+                AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
                 return;
             }
             value.UseInherited(reply);

@@ -6,6 +6,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/colorlistctrl.h"
@@ -218,7 +219,7 @@ void CMailboxListCtrl::onServerReply(WPARAM code, const QString &reply)
     if (code != ListRequestCode)
         return;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_UA_LIST_FAILED).arg(reply));
+        AfxMessageBox(AdminString(IDS_UA_LIST_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     const CUserAgentArray::FillResult result = m_array.FillFromReply(reply.toUtf8());

@@ -400,7 +400,7 @@ bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
             QStringLiteral("Enter it again to be sure.")))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)), MB_OK | MB_ICONERROR);
         return false;
     }
     bool ok = false;
@@ -510,7 +510,7 @@ void CDistListFrm::OnDeleteList()
         reply, QStringLiteral("distribution list %1 was deleted").arg(number),
         QStringLiteral("The lists are read again from the server."));
     if (!unanswered && IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(reply)), MB_OK | MB_ICONERROR);
         return;
     }
     m_grid->SetMaxRows(RowCount() - 1);

@@ -2,6 +2,7 @@
 #include "admin/useragents/pages/notificationlistctrl.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/notificationowner.h"
@@ -155,7 +156,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
     }
     setEnabled(true);
     if (IsErrorReply(reply)) {
-        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(reply));
+        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     const CTclList splitter;
@@ -176,7 +177,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         if (!pairs) {
             AfxMessageBox(QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
                                          "notifications.")
-                              .arg(reply)
+                              .arg(MessageText::Quoted(element))
                               .arg(position));
             return;
         }
