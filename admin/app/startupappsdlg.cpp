@@ -8,7 +8,6 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/closequestion.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/strings/displaytext.h"
 
@@ -107,19 +106,13 @@ void CStartupAppsDlg::refuseEditing()
 void CStartupAppsDlg::addNames(const QString &command)
 {
     const QString reply = m_channel.Execute(command);
-    if (UnansweredReply::TellReadFailure(tr("The applications (%1) could not be listed").arg(command), reply))
+    const QString failed = tr("The applications (%1) could not be listed").arg(command);
+    // The words of a refusal are no application names.
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    if (IsErrorReply(reply)) {
-        // Its words are no application names.
-        AfxMessageBox(tr("The server could not list its applications (%1):\n%2").arg(command, reply),
-                      MB_OK | MB_ICONERROR);
-        return;
-    }
     const std::optional<QStringList> names = CTclList().SplitList(reply);
     if (!names) {
-        AfxMessageBox(tr("The server's list of applications (%1) cannot be read as a list:\n%2")
-                          .arg(command, MessageText::Quoted(reply)),
-                      MB_OK | MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONERROR);
         return;
     }
     texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(*names));

@@ -6,6 +6,8 @@
 #include "platform/msgbox/messageboxscript.h"
 #include "platform/msgbox/messagetext.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
