@@ -19,7 +19,7 @@ constexpr StringResource kStrings[] = {
                           "It is kept as the server holds it. Correct it in %4."},
     {IDS_NOT_A_TCL_LIST, "is not a Tcl list"},
     {IDS_CELL_UNREADABLE, "%1 (unreadable)"},
-    {IDS_REPLY_UNREADABLE, "%1: the server's reply cannot be read as a list:\n%2"},
+    {IDS_REPLY_UNREADABLE, "the server's reply cannot be read as a list:\n%1"},
     // appshell
     {IDS_CHANGE_REFUSED, "Verbanta ES refused the change: %1"},
     // end appshell
@@ -118,7 +118,12 @@ QString UnusableListMessage(const QString &name, const QString &value, const QSt
 
 QString UnreadableReplyMessage(const QString &failed, const QString &reply)
 {
-    return AdminString(IDS_REPLY_UNREADABLE).arg(failed, MessageText::Quoted(reply));
+    return failed + QStringLiteral(": ") + UnreadableReplyReason(reply);
+}
+
+QString UnreadableReplyReason(const QString &reply)
+{
+    return AdminString(IDS_REPLY_UNREADABLE).arg(MessageText::Quoted(reply));
 }
 
 QString UnreadableCellText(const QString &value)

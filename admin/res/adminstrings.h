@@ -99,6 +99,9 @@ QString UnusableListMessage(const QString &name, const QString &value, const QSt
 // nothing of it is taken: "`failed`: the server's reply cannot be read as a
 // list:", then the reply quoted within the message bounds.
 QString UnreadableReplyMessage(const QString &failed, const QString &reply);
+// The same words after the colon, for a sentence of the window's own that
+// ends in the reason ("Could not get COS list from server: %1").
+QString UnreadableReplyReason(const QString &reply);
 // What a grid cell shows of a value or an entry it cannot read: its text,
 // cut to the display bound, marked unreadable.
 QString UnreadableCellText(const QString &value);

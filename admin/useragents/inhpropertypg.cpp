@@ -14,7 +14,6 @@
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/propertysheet.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/registry.h"
 #include "platform/strings/stringtable.h"
@@ -342,9 +341,7 @@ void CInhPropertyPg::ResetToCOS()
                 m_inheritedCache.insert(elements->at(i), elements->at(i + 1));
             SetPageModified(true);
         } else if (!IsErrorReply(reply)) {
-            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED)
-                              .arg(QStringLiteral("the server's reply cannot be read as a list: ") +
-                                   MessageText::Quoted(reply)));
+            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(reply)));
             return;
         }
     }

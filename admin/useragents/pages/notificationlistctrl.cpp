@@ -1,6 +1,7 @@
 // The notification list; see notificationlistctrl.h.
 #include "admin/useragents/pages/notificationlistctrl.h"
 
+#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
@@ -163,9 +164,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
     const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements) {
         m_replyCount = 0;
-        AfxMessageBox(
-            PageString(IDS_NOTIFICATIONS_FAILED)
-                .arg(QStringLiteral("the reply cannot be read as a list: ") + MessageText::Quoted(reply)));
+        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(reply)));
         return;
     }
     m_replyCount = int(elements->size());
