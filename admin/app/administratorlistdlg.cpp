@@ -3,6 +3,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/app/manageadminsdlg.h"
+#include "admin/res/adminstrings.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/offinterfacework.h"
 #include "admin/session/unansweredreply.h"
@@ -134,8 +135,7 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
     if (IsErrorReply(reply)) {
         setReading(false);
         const QString failed = QStringLiteral("The accounts could not be listed");
-        if (!UnansweredReply::TellReadFailure(failed, reply))
-            ServerRefusal::Tell(failed, reply);
+        ServerRefusal::TellFailedRead(failed, reply);
         return;
     }
     const uint32_t ownLevel = theApp().RightsLevel();

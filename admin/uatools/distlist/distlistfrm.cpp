@@ -168,12 +168,8 @@ bool CDistListFrm::fillGrid()
             .arg(TclWord(m_services.rootText), TclWord(QString::fromUtf8(kListProperties)), TclWord(numbers));
     const QString reply = m_channel->Execute(command, true, 1);
     const QString failed = QStringLiteral("The distribution lists could not be read");
-    if (UnansweredReply::TellReadFailure(failed, reply))
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(failed, reply);
-        return false;
-    }
     const QByteArray bytes = reply.toUtf8();
     const std::optional<CTclElements> records = m_splitter.Split(bytes);
     if (!records) {
