@@ -1030,7 +1030,7 @@ bool CMailboxPps::CheckParentCycle(long edited, long parent)
         if (UnansweredReply::TellReadFailure(QStringLiteral("COS %1 could not be read").arg(current), reply))
             return true;
         if (IsErrorReply(reply)) {
-            AfxMessageBox(QStringLiteral("Error retrieving COS %1.").arg(current));
+            ServerRefusal::Tell(QStringLiteral("Error retrieving COS %1.").arg(current), reply);
             return true;
         }
         CUserAgent box;

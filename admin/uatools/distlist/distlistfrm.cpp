@@ -318,7 +318,7 @@ CDistListFrm::Saved CDistListFrm::saveProperty(int row, const QString &property,
         return Saved::NotKnown;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(QString::fromUtf8(failure).arg(number, reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(QString::fromUtf8(failure).arg(number, ServerRefusal::QuotedReason(reply)), MB_OK | MB_ICONERROR);
         return Saved::Refused;
     }
     return Saved::Yes;
