@@ -173,8 +173,7 @@ bool CDistListFrm::fillGrid()
     const QByteArray bytes = reply.toUtf8();
     const std::optional<CTclElements> records = m_splitter.Split(bytes);
     if (!records) {
-        AfxMessageBox(QStringLiteral("The server's list of distribution lists cannot be read."),
-                      MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_ICONERROR);
         return false;
     }
     QList<Row> rows;
