@@ -83,7 +83,7 @@ protected:
         DrainPostedEvents();
         return m_boxes->texts();
     }
-    void expectNothingWritten() const
+    void expectNothingWritten()
     {
         for (const QString &text : m_server->commandTexts())
             EXPECT_FALSE(kWriters.contains(text.section(QLatin1Char(' '), 0, 0).trimmed())) << text.toStdString();
