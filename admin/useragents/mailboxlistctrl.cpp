@@ -258,18 +258,16 @@ bool CMailboxListCtrl::loadStatistics()
     const QString reply = m_channel->Execute(
         QStringLiteral("Tcl_MailboxMessageStatReportNoASR %1 {Mailbox %2 %3}")
             .arg(TclWord(numbers), QStringLiteral("m_t_msgcnt"), QStringLiteral("m_t_msglen")));
-    if (IsErrorReply(reply)) {
-        AfxMessageBox(QStringLiteral("Cannot retrieve message statistics for mailboxes."));
+    const QString failed = QStringLiteral("Cannot retrieve message statistics for mailboxes");
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
-    }
     if (isCosList())
         return true;
 
     const CTclList splitter;
     const std::optional<CTclElements> records = splitter.Split(reply.toUtf8());
     if (!records) {
-        AfxMessageBox(QStringLiteral("Cannot retrieve message statistics for mailboxes: the server's reply "
-                                     "cannot be read as a list."));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return false;
     }
     // Each box takes the first record with its number that no other row took;
