@@ -10,6 +10,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/colorlistctrl.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QContextMenuEvent>
@@ -224,7 +225,7 @@ void CMailboxListCtrl::onServerReply(WPARAM code, const QString &reply)
     }
     const CUserAgentArray::FillResult result = m_array.FillFromReply(reply.toUtf8());
     if (result.malformed > 0)
-        AfxMessageBox(QStringLiteral("Can't parse %1").arg(result.firstMalformed));
+        AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(result.firstMalformed)));
     loadRows();
 }
 
