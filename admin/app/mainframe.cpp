@@ -37,10 +37,10 @@
 #include "admin/reports/templates/rptmbtemplate.h"
 #include "admin/reports/templates/runreport.h"
 #include "admin/reports/templates/vpimtemplate.h"
-#include "admin/res/applicationicon.h"
 #include "admin/res/adminstrings.h"
-#include "admin/session/serverrefusal.h"
+#include "admin/res/applicationicon.h"
 #include "admin/session/serverexitnotice.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -1490,11 +1490,10 @@ void CMainFrame::OnDateTime()
     clock.m_time = *serverTime;
     if (clock.DoModal() != IDOK)
         return;
-    executeOnAppSession(
-        formatSetTime(clock.m_time.toLocalTime()), reply,
-        OnAppSession::Change(QStringLiteral("the server's time was set"),
-                             QStringLiteral("Open Date/Time again to see the time it keeps."),
-                             QStringLiteral("The server's time was not set")));
+    executeOnAppSession(formatSetTime(clock.m_time.toLocalTime()), reply,
+                        OnAppSession::Change(QStringLiteral("the server's time was set"),
+                                             QStringLiteral("Open Date/Time again to see the time it keeps."),
+                                             QStringLiteral("The server's time was not set")));
 }
 
 void CMainFrame::OnReportOption1()

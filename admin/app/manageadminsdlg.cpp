@@ -3,8 +3,8 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/res/adminstrings.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"

@@ -296,7 +296,8 @@ void CInhPropertyPg::ToggleInherited(int index)
                 continue;
             const QString reply = m_record.Fetch(name, m_channel);
             if (IsErrorReply(reply)) {
-                AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
+                AfxMessageBox(
+                    AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
                 return;
             }
             value.UseInherited(reply);

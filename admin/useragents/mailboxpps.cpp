@@ -2,8 +2,8 @@
 #include "admin/useragents/mailboxpps.h"
 
 #include "admin/res/adminstrings.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/admindoc.h"
@@ -639,7 +639,8 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
         // box loads next.
         if (isUnifiedMessagingPending())
             m_mode = ModeNormal;
-        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
+        AfxMessageBox(
+            AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
         showShownBoxAgain();
         return;
     }
@@ -1159,7 +1160,9 @@ void CMailboxPps::OnApplyUserAgent()
                                       QLatin1String("1"));
         return;
     }
-    AfxMessageBox(QStringLiteral("UA %1: Received \"%2\". Sent \"%3\"").arg(number).arg(MessageText::Quoted(reply), script));
+    AfxMessageBox(QStringLiteral("UA %1: Received \"%2\". Sent \"%3\"")
+                      .arg(number)
+                      .arg(MessageText::Quoted(reply), script));
 }
 
 void CMailboxPps::tellUnifiedMessagingState(bool enabled)

@@ -108,7 +108,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
     const std::optional<QStringList> elements =
         IsErrorReply(reply) ? std::nullopt : splitter.SplitList(reply);
     if (!elements || elements->isEmpty()) {
-        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
+        AfxMessageBox(
+            AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
         return false;
     }
     if (!CUserAgent::Parse(reply, splitter))
@@ -132,7 +133,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
         const std::optional<qint32> next =
             IsErrorReply(parentReply) ? std::nullopt : parentOf(parentReply, splitter);
         if (!next) {
-            AfxMessageBox(AdminString(IDS_PARENT_NOT_RETRIEVED).arg(QString::number(parent), ServerRefusal::QuotedReason(parentReply)));
+            AfxMessageBox(AdminString(IDS_PARENT_NOT_RETRIEVED)
+                              .arg(QString::number(parent), ServerRefusal::QuotedReason(parentReply)));
             return false;
         }
         parent = *next;
@@ -150,7 +152,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
     if (own.IsValid()) {
         const QString maps = channel.WaitReply(own);
         if (IsErrorReply(maps)) {
-            AfxMessageBox(AdminString(IDS_LOCAL_EVENT_MAPS_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(maps)));
+            AfxMessageBox(
+                AdminString(IDS_LOCAL_EVENT_MAPS_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(maps)));
             return false;
         }
         if (!ParseEventMaps(maps, splitter))
@@ -273,7 +276,8 @@ void CScenarioUserAgent::commitScenarioChanges(CServerCommandChannel &channel)
     if (scenarioChanged) {
         const QString committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
         if (IsErrorReply(committed)) {
-            AfxMessageBox(AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(ServerRefusal::QuotedReason(committed)));
+            AfxMessageBox(
+                AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(ServerRefusal::QuotedReason(committed)));
             scenarioCommitted = false;
         }
     }
@@ -392,7 +396,8 @@ void CScenarioUserAgent::commitPendingCreations(CServerCommandChannel &channel)
             created = QStringLiteral("!ERROR not a notification entry: ") + entry;
         }
         if (IsErrorReply(created) || !ParseUANumber(created)) {
-            AfxMessageBox(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(created)));
+            AfxMessageBox(
+                AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(created)));
             RenameNotification(entry, QString());
         } else {
             RenameNotification(entry, created.trimmed());
@@ -409,7 +414,8 @@ void CScenarioUserAgent::commitPendingDeletions(CServerCommandChannel &channel)
     for (const qint32 record : records) {
         const QString answer = sendChange(channel, QStringLiteral("DeleteEMRecord %1").arg(record));
         if (IsErrorReply(answer))
-            AfxMessageBox(AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
+            AfxMessageBox(
+                AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
     }
     commitScenario(channel);
 }
@@ -424,7 +430,8 @@ void CScenarioUserAgent::commitPropertyDeletions(CServerCommandChannel &channel)
         command += NameWord(name) + QLatin1Char(' ');
     const QString answer = sendChange(channel, command);
     if (IsErrorReply(answer))
-        AfxMessageBox(QStringLiteral("Unable to delete properties %1").arg(ServerRefusal::QuotedReason(answer)));
+        AfxMessageBox(
+            QStringLiteral("Unable to delete properties %1").arg(ServerRefusal::QuotedReason(answer)));
     else
         TakeChangeStamp(answer);
 }

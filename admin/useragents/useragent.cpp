@@ -79,7 +79,8 @@ bool CUserAgent::Parse(const QString &reply, const CTclList &splitter)
 bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
 {
     if (IsErrorReply(reply.constData())) {
-        AfxMessageBox(AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(QString::fromUtf8(reply))));
+        AfxMessageBox(
+            AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(QString::fromUtf8(reply))));
         return false;
     }
     const std::optional<CTclElements> split = splitter.Split(reply);
@@ -327,7 +328,9 @@ CUserAgent::CommitResult CUserAgent::SetParent(qint32 parent, CServerCommandChan
             QStringLiteral("The user agent is read again from the server.")))
         return CommitUnanswered;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_COS_CHANGE_REFUSED).arg(QString::number(parent), ServerRefusal::QuotedReason(reply)), MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_COS_CHANGE_REFUSED)
+                          .arg(QString::number(parent), ServerRefusal::QuotedReason(reply)),
+                      MB_ICONERROR);
         return CommitRefused;
     }
     TakeChangeStamp(reply);

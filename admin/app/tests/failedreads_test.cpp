@@ -35,11 +35,11 @@ void PrintTo(const FailedRead &row, std::ostream *out)
 
 // Commands that change what the server holds, by their first word.
 const QStringList kWriters = {
-    QStringLiteral("UpdateUA"),      QStringLiteral("ConfigSetString"), QStringLiteral("ConfigRemoveVar"),
-    QStringLiteral("SetTime"),       QStringLiteral("AddAlias"),        QStringLiteral("RemoveAlias"),
+    QStringLiteral("UpdateUA"),      QStringLiteral("ConfigSetString"),  QStringLiteral("ConfigRemoveVar"),
+    QStringLiteral("SetTime"),       QStringLiteral("AddAlias"),         QStringLiteral("RemoveAlias"),
     QStringLiteral("AddRemoteUser"), QStringLiteral("ChangeRemoteUser"), QStringLiteral("DeleteRemoteUser"),
-    QStringLiteral("DeleteUA"),      QStringLiteral("CreateUA"),        QStringLiteral("SetUAParent"),
-    QStringLiteral("SetUASAC"),      QStringLiteral("source"),          QStringLiteral("OSShutdown"),
+    QStringLiteral("DeleteUA"),      QStringLiteral("CreateUA"),         QStringLiteral("SetUAParent"),
+    QStringLiteral("SetUASAC"),      QStringLiteral("source"),           QStringLiteral("OSShutdown"),
 };
 
 // A reply of two megabytes.
@@ -86,7 +86,8 @@ protected:
     void expectNothingWritten()
     {
         for (const QString &text : m_server->commandTexts())
-            EXPECT_FALSE(kWriters.contains(text.section(QLatin1Char(' '), 0, 0).trimmed())) << text.toStdString();
+            EXPECT_FALSE(kWriters.contains(text.section(QLatin1Char(' '), 0, 0).trimmed()))
+                << text.toStdString();
     }
     QString failed() const { return QString::fromUtf8(GetParam().failed); }
 };
@@ -100,8 +101,9 @@ TEST_P(FailedReads, ARefusalIsTheWindowsSentenceAndTheServersReason)
 
 TEST_P(FailedReads, AReplyThatIsNoListIsSaidSoAndQuoted)
 {
-    EXPECT_EQ(boxesWhenOpenedWith(QStringLiteral("{broken")),
-              QStringList{failed() + QStringLiteral(": the server's reply cannot be read as a list:\n{broken")});
+    EXPECT_EQ(
+        boxesWhenOpenedWith(QStringLiteral("{broken")),
+        QStringList{failed() + QStringLiteral(": the server's reply cannot be read as a list:\n{broken")});
     expectNothingWritten();
 }
 
@@ -120,7 +122,8 @@ TEST_P(FailedReads, AHugeReplyThatIsNoListIsQuotedBoundedAfterTheWholeSentence)
 {
     const QStringList boxes = boxesWhenOpenedWith(QLatin1Char('{') + hugeText());
     ASSERT_EQ(boxes.size(), 1) << boxes.join('|').left(2000).toStdString();
-    EXPECT_TRUE(boxes.first().startsWith(failed() + QStringLiteral(": the server's reply cannot be read as a list:\n{xxx")))
+    EXPECT_TRUE(boxes.first().startsWith(
+        failed() + QStringLiteral(": the server's reply cannot be read as a list:\n{xxx")))
         << boxes.first().toStdString();
     EXPECT_LT(boxes.first().size(), failed().size() + 80 + MessageText::kLongestQuote);
     expectNothingWritten();
@@ -128,13 +131,15 @@ TEST_P(FailedReads, AHugeReplyThatIsNoListIsQuotedBoundedAfterTheWholeSentence)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, FailedReads,
-    testing::Values(
-        FailedRead{"ManageAdministrators", ID_MANAGE_ADMINS, "GetRemoteUsersList", "The accounts could not be listed"},
-        FailedRead{"DistributionLists", ID_EDIT_UA_DISTLIST, "ParmsForUAType",
-                   "The distribution lists could not be read"},
-        FailedRead{"AmisGateways", ID_EDIT_UA_AMIS_GATEWAY, "ParmsForUAType", "The user agents could not be listed"},
-        FailedRead{"IvrAgents", ID_EDIT_UA_IVR, "ParmsForUAType", "The user agents could not be listed"},
-        FailedRead{"AsrSync", ID_ASR_SYNC, "GetAliasList", "The aliases could not be listed"}),
+    testing::Values(FailedRead{"ManageAdministrators", ID_MANAGE_ADMINS, "GetRemoteUsersList",
+                               "The accounts could not be listed"},
+                    FailedRead{"DistributionLists", ID_EDIT_UA_DISTLIST, "ParmsForUAType",
+                               "The distribution lists could not be read"},
+                    FailedRead{"AmisGateways", ID_EDIT_UA_AMIS_GATEWAY, "ParmsForUAType",
+                               "The user agents could not be listed"},
+                    FailedRead{"IvrAgents", ID_EDIT_UA_IVR, "ParmsForUAType",
+                               "The user agents could not be listed"},
+                    FailedRead{"AsrSync", ID_ASR_SYNC, "GetAliasList", "The aliases could not be listed"}),
     [](const testing::TestParamInfo<FailedRead> &row) { return std::string(row.param.window); });
 
 } // namespace

@@ -140,7 +140,8 @@ bool CConfigSystemParamDoc::fetch()
     // saving that would remove every parameter.
     if (IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0 ||
         !namesBeginWith(elements, QLatin1String("sys_"))) {
-        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1").arg(ServerRefusal::QuotedReason(parameters)),
+        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1")
+                          .arg(ServerRefusal::QuotedReason(parameters)),
                       MB_OK | MB_ICONERROR);
         return false;
     }

@@ -67,9 +67,11 @@ TEST(ServerRefusal, AFailedReadIsToldOnceWhetherRefusedOrUnanswered)
         MessageBoxScript script;
         if (c.box)
             script.answer(IDOK);
-        EXPECT_EQ(ServerRefusal::TellFailedRead(failed, c.reply, then), c.box != nullptr) << c.reply.toStdString();
+        EXPECT_EQ(ServerRefusal::TellFailedRead(failed, c.reply, then), c.box != nullptr)
+            << c.reply.toStdString();
         const QStringList shown = script.texts();
-        EXPECT_EQ(shown, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList()) << c.reply.toStdString();
+        EXPECT_EQ(shown, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList())
+            << c.reply.toStdString();
     }
 }
 

@@ -70,8 +70,9 @@ bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
 
 bool CAgentDlg::TellUnread(const QString &reply, const QString &failed)
 {
-    return ServerRefusal::TellFailedRead(failed.isEmpty() ? tr("User agent %1 could not be read").arg(m_number) : failed,
-                                         reply, tr("Nothing can be saved."));
+    return ServerRefusal::TellFailedRead(
+        failed.isEmpty() ? tr("User agent %1 could not be read").arg(m_number) : failed, reply,
+        tr("Nothing can be saved."));
 }
 
 void CAgentDlg::ShowRefusal(const QString &text, QWidget *field)

@@ -160,7 +160,8 @@ void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList 
         return;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(tr("The AMIS node list could not be written: %1").arg(ServerRefusal::QuotedReason(reply)));
+        AfxMessageBox(
+            tr("The AMIS node list could not be written: %1").arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     // Only a list the server took needs its restart.

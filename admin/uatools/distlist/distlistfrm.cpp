@@ -317,7 +317,8 @@ CDistListFrm::Saved CDistListFrm::saveProperty(int row, const QString &property,
         return Saved::NotKnown;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(QString::fromUtf8(failure).arg(number, ServerRefusal::QuotedReason(reply)), MB_OK | MB_ICONERROR);
+        AfxMessageBox(QString::fromUtf8(failure).arg(number, ServerRefusal::QuotedReason(reply)),
+                      MB_OK | MB_ICONERROR);
         return Saved::Refused;
     }
     return Saved::Yes;
@@ -395,7 +396,8 @@ bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
             QStringLiteral("Enter it again to be sure.")))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)), MB_OK | MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)),
+                      MB_OK | MB_ICONERROR);
         return false;
     }
     bool ok = false;
@@ -505,7 +507,8 @@ void CDistListFrm::OnDeleteList()
         reply, QStringLiteral("distribution list %1 was deleted").arg(number),
         QStringLiteral("The lists are read again from the server."));
     if (!unanswered && IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(reply)), MB_OK | MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(reply)),
+                      MB_OK | MB_ICONERROR);
         return;
     }
     m_grid->SetMaxRows(RowCount() - 1);

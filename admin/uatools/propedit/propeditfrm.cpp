@@ -2,8 +2,8 @@
 #include "admin/uatools/propedit/propeditfrm.h"
 
 #include "admin/res/adminstrings.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
 #include "admin/uatools/propedit/propeditdoc.h"

@@ -97,7 +97,8 @@ void CCopyUserAgentDlg::OnOK()
                                          tr("Nothing was copied.")))
         return;
     if (IsErrorReply(reply)) {
-        refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!").arg(ServerRefusal::QuotedReason(reply), fromText));
+        refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!")
+                           .arg(ServerRefusal::QuotedReason(reply), fromText));
         return;
     }
     const CTclList splitter;

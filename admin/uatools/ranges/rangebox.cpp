@@ -56,7 +56,8 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
         }
     }
     const QString reply = channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' ')));
-    if (ServerRefusal::TellFailedRead(QObject::tr("Which of these user agents exist could not be read"), reply))
+    if (ServerRefusal::TellFailedRead(QObject::tr("Which of these user agents exist could not be read"),
+                                      reply))
         return std::nullopt;
     const CTclList splitter;
     // One element, the list of numbers that exist; anything else tells nothing.
@@ -64,7 +65,8 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
     const std::optional<QStringList> hits =
         answer && answer->size() == 1 ? splitter.SplitList(answer->first()) : std::nullopt;
     if (!hits || (!hits->isEmpty() && hits->first() == QLatin1String("-1"))) {
-        AfxMessageBox(QObject::tr("Could not find out which of these user agents exist: %1").arg(MessageText::Quoted(reply)));
+        AfxMessageBox(QObject::tr("Could not find out which of these user agents exist: %1")
+                          .arg(MessageText::Quoted(reply)));
         return std::nullopt;
     }
     CRangeList existing;

@@ -94,7 +94,9 @@ QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
 {
     const QString unread = UnansweredReply::ReadFailure(
         QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply);
-    return unread.isEmpty() ? AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(ServerRefusal::QuotedReason(reply)) : unread;
+    return unread.isEmpty()
+               ? AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(ServerRefusal::QuotedReason(reply))
+               : unread;
 }
 
 std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const QString &reply)
@@ -105,8 +107,8 @@ std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, cons
     }
     std::optional<QHash<QString, QString>> pairs = CTclList().SplitPairs(reply);
     if (!pairs)
-        AfxMessageBox(
-            UnreadableReplyMessage(QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply));
+        AfxMessageBox(UnreadableReplyMessage(
+            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply));
     return pairs;
 }
 

@@ -2,8 +2,8 @@
 #include "admin/useragents/pages/integratedmsg.h"
 
 #include "admin/res/adminstrings.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"

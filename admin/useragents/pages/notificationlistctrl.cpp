@@ -174,10 +174,11 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         ++position;
         const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(element);
         if (!pairs) {
-            AfxMessageBox(QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
-                                         "notifications.")
-                              .arg(MessageText::Quoted(element))
-                              .arg(position));
+            AfxMessageBox(
+                QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
+                               "notifications.")
+                    .arg(MessageText::Quoted(element))
+                    .arg(position));
             return;
         }
         const QHash<QString, QString> &fields = *pairs;

@@ -302,8 +302,9 @@ void CNotifyPpg::loadPortGroups()
                               return splitter.SplitList(group).has_value();
                           });
     if (!readable) {
-        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The notification port groups could not be read"), reply),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            UnreadableReplyMessage(QStringLiteral("The notification port groups could not be read"), reply),
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_portGroups = *groups;
