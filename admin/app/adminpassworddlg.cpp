@@ -125,7 +125,7 @@ bool CAdminPasswordDlg::Apply()
         refusal = e.text();
     }
     if (!refusal.isEmpty()) {
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(refusal), MB_ICONSTOP);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(refusal)), MB_ICONSTOP);
         GotoDlgCtrl(newValueEdit());
         return false;
     }
