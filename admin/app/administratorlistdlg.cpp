@@ -3,7 +3,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/app/manageadminsdlg.h"
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/offinterfacework.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"

@@ -2,7 +2,7 @@
 #include "admin/app/manageadminsdlg.h"
 
 #include "admin/app/adminapp.h"
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"

@@ -8,7 +8,7 @@
 #include "admin/reports/reportdate.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"

@@ -1,7 +1,7 @@
 // The IVR agent dialog; see ivruseragentdlg.h.
 #include "admin/uatools/agents/ivruseragentdlg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"

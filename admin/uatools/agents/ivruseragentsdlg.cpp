@@ -1,7 +1,7 @@
 // The IVR agent list; see ivruseragentsdlg.h.
 #include "admin/uatools/agents/ivruseragentsdlg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"

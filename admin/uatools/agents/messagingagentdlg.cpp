@@ -1,7 +1,7 @@
 // The AMIS and VPIM agent dialogs' common part; see messagingagentdlg.h.
 #include "admin/uatools/agents/messagingagentdlg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"

@@ -1,7 +1,7 @@
 // The agent list windows' common part; see useragentlistdlg.h.
 #include "admin/uatools/agents/useragentlistdlg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"

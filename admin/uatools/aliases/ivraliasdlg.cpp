@@ -1,7 +1,7 @@
 // The IVR alias add/edit dialog; see ivraliasdlg.h.
 #include "admin/uatools/aliases/ivraliasdlg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"

@@ -1,7 +1,7 @@
 // The applications with their aliases; see aliasresolver.h.
 #include "admin/useragents/pages/aliasresolver.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"

@@ -1,7 +1,7 @@
 // The unified messaging page; see integratedmsg.h.
 #include "admin/useragents/pages/integratedmsg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"

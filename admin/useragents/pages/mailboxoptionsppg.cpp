@@ -1,7 +1,7 @@
 // The user mode options page; see mailboxoptionsppg.h.
 #include "admin/useragents/pages/mailboxoptionsppg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"

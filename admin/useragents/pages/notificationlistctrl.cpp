@@ -1,7 +1,7 @@
 // The notification list; see notificationlistctrl.h.
 #include "admin/useragents/pages/notificationlistctrl.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"

@@ -1,7 +1,7 @@
 // The notifications page; see notifyppg.h.
 #include "admin/useragents/pages/notifyppg.h"
 
-#include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
