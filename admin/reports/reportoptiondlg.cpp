@@ -15,7 +15,6 @@
 #include "admin/reports/reportjob.h"
 #include "admin/reports/reportprogress.h"
 #include "admin/reports/statisticsrecords.h"
-#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
