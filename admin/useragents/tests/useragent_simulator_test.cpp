@@ -392,8 +392,8 @@ TEST_P(RecordEventMapQueryFails, IsShownAndTheRecordIsRefused)
 }
 
 const EventMapQueryFailure kEventMapQueryFailures[] = {
-    {"ClassOfService", "GetEventMaps4UA", "Could not process event map: !ERROR disk full"},
-    {"OwnScenario", "GetEventMaps4Scenario", "Could not process local event maps: !ERROR disk full"},
+    {"ClassOfService", "GetEventMaps4UA", "Could not process event map: disk full"},
+    {"OwnScenario", "GetEventMaps4Scenario", "Could not process local event maps: disk full"},
 };
 INSTANTIATE_TEST_SUITE_P(Queries, RecordEventMapQueryFails, testing::ValuesIn(kEventMapQueryFailures),
                          [](const auto &info) { return std::string(info.param.name); });
