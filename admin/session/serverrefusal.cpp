@@ -3,7 +3,6 @@
 
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
-
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
