@@ -498,8 +498,11 @@ TEST_F(NotifyPage, AnErrorReplyLeavesTheListEmptyAndUsable)
     EXPECT_EQ(list().GetItemCount(), 0);
     EXPECT_TRUE(list().isEnabled());
     ASSERT_FALSE(m_boxes->texts().isEmpty());
-    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve notifications from Verbanta ES: event maps are locked"))
+    // The server's reason, without the mark of an error reply.
+    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve notifications from Verbanta ES: "))
         << m_boxes->texts().first().toStdString();
+    EXPECT_FALSE(m_boxes->texts().first().startsWith("Could not retrieve notifications from Verbanta ES: !"));
+    EXPECT_TRUE(m_boxes->texts().first().contains("event maps are locked"));
 }
 
 // A reply the page reads as a list that is no Tcl list is a failure with
