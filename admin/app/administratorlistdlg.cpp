@@ -3,8 +3,9 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/app/manageadminsdlg.h"
-#include "admin/session/serverrefusal.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/offinterfacework.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -37,8 +38,6 @@ const char *const kAdministratorComment = "Can administrator all Department Admi
 // always 100.
 const char *const kColumnWidths = "\"100,100,300\"";
 const char *const kReading = "Reading the administrator accounts\u2026";
-const char *const kUnreadable =
-    "The administrator accounts cannot be shown: the server's list of them cannot be read as a list.";
 constexpr uint32_t kMinimumRights = 0x04000000;
 constexpr uint32_t kAdministratorRights = 0x20000000;
 
@@ -131,11 +130,10 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
     setReading(true);
     CPendingCommand pending = m_session->BeginCommand(QStringLiteral("GetRemoteUsersList "), true, 1);
     const QString reply = m_session->WaitReply(pending);
+    const QString failed = QStringLiteral("The accounts could not be listed");
     if (IsErrorReply(reply)) {
         setReading(false);
-        const QString failed = QStringLiteral("The accounts could not be listed");
-        if (!UnansweredReply::TellReadFailure(failed, reply))
-            ServerRefusal::Tell(failed, reply);
+        ServerRefusal::TellFailedRead(failed, reply);
         return;
     }
     const uint32_t ownLevel = theApp().RightsLevel();
@@ -144,7 +142,7 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
     if (!read || !*read) {
         setReading(false);
         if (read)
-            AfxMessageBox(QString::fromUtf8(kUnreadable));
+            AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return;
     }
     m_accounts = std::move(**read);

@@ -5,6 +5,7 @@
 
 #include "admin/app/adminapp.h"
 #include "admin/res/adminstrings.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -77,10 +78,8 @@ bool CAdminPasswordDlg::readAccount()
     bool fourthIsNumber = true;
     const int fourth = fields.size() >= 4 && !fields[3].isEmpty() ? fields[3].toInt(&fourthIsNumber, 10) : 0;
     if (!rights || !fourthIsNumber) {
-        AfxMessageBox(IsErrorReply(reply)
-                          ? reply
-                          : tr("The account of %1 can not be read from the server.").arg(m_strUser),
-                      MB_ICONSTOP);
+        const QString unread = tr("The account of %1 can not be read from the server.").arg(m_strUser);
+        AfxMessageBox(IsErrorReply(reply) ? ServerRefusal::Sentence(unread, reply) : unread, MB_ICONSTOP);
         return false;
     }
     m_dwRights = *rights;
@@ -126,7 +125,7 @@ bool CAdminPasswordDlg::Apply()
         refusal = e.text();
     }
     if (!refusal.isEmpty()) {
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(refusal), MB_ICONSTOP);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(refusal)), MB_ICONSTOP);
         GotoDlgCtrl(newValueEdit());
         return false;
     }

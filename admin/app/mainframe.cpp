@@ -38,8 +38,9 @@
 #include "admin/reports/templates/runreport.h"
 #include "admin/reports/templates/vpimtemplate.h"
 #include "admin/res/applicationicon.h"
-#include "admin/session/serverrefusal.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/serverexitnotice.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -1056,14 +1057,12 @@ bool CMainFrame::executeOnAppSession(const QString &command, QString &reply, con
         CWaitCursor wait;
         reply = session->Execute(command);
     }
+    if (!unanswered.changes)
+        return !ServerRefusal::TellFailedRead(unanswered.text, reply);
     if (!IsErrorReply(reply))
         return true;
-    const bool told = unanswered.changes
-                          ? UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then)
-                          : UnansweredReply::TellReadFailure(unanswered.text, reply);
-    if (!told)
-        ServerRefusal::Tell(unanswered.changes ? QStringLiteral("The server did not carry it out") : unanswered.text,
-                            reply);
+    if (!UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then))
+        ServerRefusal::Tell(unanswered.refused, reply);
     return false;
 }
 
@@ -1491,10 +1490,10 @@ void CMainFrame::OnDateTime()
     clock.m_time = *serverTime;
     if (clock.DoModal() != IDOK)
         return;
-    executeOnAppSession(
-        formatSetTime(clock.m_time.toLocalTime()), reply,
-        OnAppSession::Change(QStringLiteral("the server's time was set"),
-                             QStringLiteral("Open Date/Time again to see the time it keeps.")));
+    executeOnAppSession(formatSetTime(clock.m_time.toLocalTime()), reply,
+                        OnAppSession::Change(QStringLiteral("the server's time was set"),
+                                             QStringLiteral("Open Date/Time again to see the time it keeps."),
+                                             QStringLiteral("The server's time was not set")));
 }
 
 void CMainFrame::OnReportOption1()
@@ -1551,7 +1550,8 @@ void CMainFrame::OnShutdown()
     if (!executeOnAppSession(
             QStringLiteral("OSShutdown"), reply,
             OnAppSession::Change(QStringLiteral("the server is shutting down"),
-                                 QStringLiteral("If it is, admin closes when the server goes."))))
+                                 QStringLiteral("If it is, admin closes when the server goes."),
+                                 QStringLiteral("The server was not shut down"))))
         return;
     OnServerExit(true);
 }
@@ -1565,9 +1565,7 @@ void CMainFrame::OnAsrSync()
         return;
     const std::optional<QStringList> aliases = session->ListSplitter().SplitList(reply);
     if (!aliases) {
-        AfxMessageBox(QStringLiteral(
-                          "The aliases could not be listed: the server's reply cannot be read as a list:\n%1")
-                          .arg(MessageText::Quoted(reply)),
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The aliases could not be listed"), reply),
                       MB_OK | MB_ICONERROR);
         return;
     }
@@ -1593,8 +1591,7 @@ void CMainFrame::OnAsrSyncReply(const QString &reply)
     }
     if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("the directories were synchronised")))
         return;
-    const qsizetype colon = reply.indexOf(QLatin1Char(':'));
-    AfxMessageBox(colon < 0 ? ServerRefusal::ReasonOf(reply) : reply.mid(colon + 1).trimmed(), MB_OK | MB_ICONERROR);
+    ServerRefusal::Tell(QStringLiteral("The directories for ASR AA were not synchronized"), reply);
 }
 
 void CMainFrame::OnViewToolBar()

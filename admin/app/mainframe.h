@@ -246,8 +246,13 @@ private:
         bool changes;
         QString text;
         QString then;
-        static OnAppSession Read(const QString &failed) { return {false, failed, QString()}; }
-        static OnAppSession Change(const QString &done, const QString &then) { return {true, done, then}; }
+        // What a refusal of the change says was not done.
+        QString refused;
+        static OnAppSession Read(const QString &failed) { return {false, failed, QString(), QString()}; }
+        static OnAppSession Change(const QString &done, const QString &then, const QString &refused)
+        {
+            return {true, done, then, refused};
+        }
     };
     // Runs `command` on the application's session; false, after telling
     // the administrator, for an error reply or none.

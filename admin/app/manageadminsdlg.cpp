@@ -2,8 +2,9 @@
 #include "admin/app/manageadminsdlg.h"
 
 #include "admin/app/adminapp.h"
-#include "admin/session/serverrefusal.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -27,7 +28,6 @@ const char *const kNotAllowedAdd = "You are not allow to perform Administration 
 const char *const kNotAllowedLower = "You are not allowed to perform administration tasks";
 const char *const kNoUser = "Unable to identify selected user";
 const char *const kCannotGet = "Unable to get %1";
-const char *const kUnreadable = "The server's account record cannot be read as a list.";
 const char *const kInvalidOperation = "Invalid Operation!!";
 const char *const kEnterName = "Please enter User Agent Name";
 const char *const kEnterPassword = "Please enter password";
@@ -194,7 +194,7 @@ bool CManageAdminsDlg::initModify()
         return false;
     const std::optional<QStringList> read = IsErrorReply(reply) ? QStringList() : CTclList().SplitList(reply);
     if (!read) {
-        AfxMessageBox(QString::fromUtf8(kCannotGet).arg(m_name) + QLatin1Char('\n') + QString::fromUtf8(kUnreadable));
+        AfxMessageBox(UnreadableReplyMessage(QString::fromUtf8(kCannotGet).arg(m_name), reply));
         return false;
     }
     const QStringList &fields = *read;

@@ -3,11 +3,11 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/closequestion.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/strings/displaytext.h"
 
@@ -106,19 +106,13 @@ void CStartupAppsDlg::refuseEditing()
 void CStartupAppsDlg::addNames(const QString &command)
 {
     const QString reply = m_channel.Execute(command);
-    if (UnansweredReply::TellReadFailure(tr("The applications (%1) could not be listed").arg(command), reply))
+    const QString failed = tr("The applications (%1) could not be listed").arg(command);
+    // The words of a refusal are no application names.
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    if (IsErrorReply(reply)) {
-        // Its words are no application names.
-        AfxMessageBox(tr("The server could not list its applications (%1):\n%2").arg(command, reply),
-                      MB_OK | MB_ICONERROR);
-        return;
-    }
     const std::optional<QStringList> names = CTclList().SplitList(reply);
     if (!names) {
-        AfxMessageBox(tr("The server's list of applications (%1) cannot be read as a list:\n%2")
-                          .arg(command, MessageText::Quoted(reply)),
-                      MB_OK | MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONERROR);
         return;
     }
     texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(*names));
@@ -216,8 +210,7 @@ bool CStartupAppsDlg::save()
     // Without an answer the server may have stored the list or not; the
     // edit stays, and saving it again writes the same list.
     if (!UnansweredReply::TellUnknownOutcome(reply, tr("the applications to run at startup were saved")))
-        AfxMessageBox(tr("The applications to run at startup were not saved:\n%1").arg(reply),
-                      MB_OK | MB_ICONERROR);
+        ServerRefusal::Tell(tr("The applications to run at startup were not saved"), reply);
     return false;
 }
 

@@ -15,9 +15,8 @@
 #include "admin/reports/reportjob.h"
 #include "admin/reports/reportprogress.h"
 #include "admin/reports/statisticsrecords.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/unansweredreply.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -284,8 +283,7 @@ bool CReportOptionDlg::request(const QString &command, QString &reply)
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
         const QString failed = QStringLiteral("The report's figures could not be read");
-        if (!UnansweredReply::TellReadFailure(failed, reply))
-            ServerRefusal::Tell(failed, reply);
+        ServerRefusal::TellFailedRead(failed, reply);
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 // The texts of admin's string table; see adminstrings.h.
 #include "admin/res/adminstrings.h"
 
-#include "platform/strings/displaytext.h"
 #include "platform/strings/stringtable.h"
 
 #include <mutex>
@@ -18,6 +17,7 @@ constexpr StringResource kStrings[] = {
                           "It is kept as the server holds it. Correct it in %4."},
     {IDS_NOT_A_TCL_LIST, "is not a Tcl list"},
     {IDS_CELL_UNREADABLE, "%1 (unreadable)"},
+    {IDS_REPLY_UNREADABLE, "the server's reply cannot be read as a list:\n%1"},
     // appshell
     {IDS_CHANGE_REFUSED, "Verbanta ES refused the change: %1"},
     // end appshell
@@ -98,23 +98,4 @@ QString AdminString(unsigned id)
 {
     RegisterAdminStrings();
     return LoadStringResource(id);
-}
-
-QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect)
-{
-    return UnusableListMessage(name, value, AdminString(IDS_NOT_A_TCL_LIST), whereToCorrect);
-}
-
-QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
-                            const QString &whereToCorrect)
-{
-    const QString where = !whereToCorrect.isEmpty()           ? whereToCorrect
-                          : name.startsWith(QLatin1String("sys_")) ? QStringLiteral("System Parameters")
-                                                                   : QStringLiteral("a TCL Session (Tools menu)");
-    return AdminString(IDS_LIST_UNREADABLE).arg(name, fault, DisplayText::Bounded(value), where);
-}
-
-QString UnreadableCellText(const QString &value)
-{
-    return AdminString(IDS_CELL_UNREADABLE).arg(DisplayText::Bounded(value));
 }

@@ -3,6 +3,8 @@
 // a message box and its log line name the same id.
 #pragma once
 
+#include "admin/res/unreadabletext.h"
+
 #include <QString>
 
 enum AdminStringId : unsigned {
@@ -15,6 +17,7 @@ enum AdminStringId : unsigned {
     IDS_LIST_UNREADABLE = 61660,
     IDS_NOT_A_TCL_LIST = 61661,
     IDS_CELL_UNREADABLE = 61662,
+    IDS_REPLY_UNREADABLE = 61663,
     // appshell
     IDS_CHANGE_REFUSED = 61529,
     // end appshell
@@ -83,17 +86,3 @@ enum AdminStringId : unsigned {
 void RegisterAdminStrings();
 // The text of one of admin's ids (registering the table first).
 QString AdminString(unsigned id);
-
-// What every window says of a value the server holds that is no Tcl list:
-// its name, its text cut to the display bound, that it is kept as the server
-// holds it, and where it can be corrected. Without `whereToCorrect` that is
-// where a server variable of that name is corrected: System Parameters shows
-// only the "sys_" variables, the others a TCL Session can set.
-QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect = {});
-// The same sentence for a list the window cannot take for another reason,
-// `fault` saying which ("has more elements than the 96 voice ports").
-QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
-                            const QString &whereToCorrect = {});
-// What a grid cell shows of a value or an entry it cannot read: its text,
-// cut to the display bound, marked unreadable.
-QString UnreadableCellText(const QString &value);

@@ -3,11 +3,9 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/serverrefusal.h"
-#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -80,18 +78,11 @@ bool CAdminDoc::LoadOwnUAList()
                                           : QStringLiteral("GetUAList4Property COS {MB} notowned NOASR"),
                                   true, 1);
     const QString failed = QStringLiteral("The mailboxes could not be listed");
-    if (UnansweredReply::TellReadFailure(failed, reply))
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(failed, reply);
-        return false;
-    }
     const std::optional<QStringList> elements = CTclList().SplitList(reply);
     if (!elements) {
-        AfxMessageBox(
-            QStringLiteral("The list of mailboxes could not be read: the server's reply cannot be read "
-                           "as a list:\n%1")
-                .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return false;
     }
     m_uaNumbers.clear();

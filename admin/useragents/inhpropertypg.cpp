@@ -6,6 +6,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/inhsheet.h"
 #include "admin/useragents/mailboxlistctrl.h"
@@ -13,7 +14,6 @@
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/propertysheet.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/registry.h"
 #include "platform/strings/stringtable.h"
@@ -296,7 +296,8 @@ void CInhPropertyPg::ToggleInherited(int index)
                 continue;
             const QString reply = m_record.Fetch(name, m_channel);
             if (IsErrorReply(reply)) {
-                AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(reply));
+                AfxMessageBox(
+                    AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
                 return;
             }
             value.UseInherited(reply);
@@ -341,9 +342,7 @@ void CInhPropertyPg::ResetToCOS()
                 m_inheritedCache.insert(elements->at(i), elements->at(i + 1));
             SetPageModified(true);
         } else if (!IsErrorReply(reply)) {
-            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED)
-                              .arg(QStringLiteral("the server's reply cannot be read as a list: ") +
-                                   MessageText::Quoted(reply)));
+            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(reply)));
             return;
         }
     }

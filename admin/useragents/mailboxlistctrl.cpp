@@ -6,9 +6,11 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/colorlistctrl.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QContextMenuEvent>
@@ -218,12 +220,12 @@ void CMailboxListCtrl::onServerReply(WPARAM code, const QString &reply)
     if (code != ListRequestCode)
         return;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_UA_LIST_FAILED).arg(reply));
+        AfxMessageBox(AdminString(IDS_UA_LIST_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     const CUserAgentArray::FillResult result = m_array.FillFromReply(reply.toUtf8());
     if (result.malformed > 0)
-        AfxMessageBox(QStringLiteral("Can't parse %1").arg(result.firstMalformed));
+        AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(result.firstMalformed)));
     loadRows();
 }
 
@@ -257,18 +259,16 @@ bool CMailboxListCtrl::loadStatistics()
     const QString reply = m_channel->Execute(
         QStringLiteral("Tcl_MailboxMessageStatReportNoASR %1 {Mailbox %2 %3}")
             .arg(TclWord(numbers), QStringLiteral("m_t_msgcnt"), QStringLiteral("m_t_msglen")));
-    if (IsErrorReply(reply)) {
-        AfxMessageBox(QStringLiteral("Cannot retrieve message statistics for mailboxes."));
+    const QString failed = QStringLiteral("Cannot retrieve message statistics for mailboxes");
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
-    }
     if (isCosList())
         return true;
 
     const CTclList splitter;
     const std::optional<CTclElements> records = splitter.Split(reply.toUtf8());
     if (!records) {
-        AfxMessageBox(QStringLiteral("Cannot retrieve message statistics for mailboxes: the server's reply "
-                                     "cannot be read as a list."));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return false;
     }
     // Each box takes the first record with its number that no other row took;

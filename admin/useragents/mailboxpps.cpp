@@ -2,8 +2,8 @@
 #include "admin/useragents/mailboxpps.h"
 
 #include "admin/res/adminstrings.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/admindoc.h"
@@ -21,6 +21,7 @@
 #include "platform/mfc/dlgitem.h"
 #include "platform/mfc/propertypage.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
@@ -194,12 +195,8 @@ void CMailboxPps::readDirectorySync()
         return;
     const QString reply = m_applicationChannel->Execute(QStringLiteral("GetAliasList"), true, 1);
     const QString failed = QStringLiteral("Whether directories can be synchronised could not be read");
-    if (UnansweredReply::TellReadFailure(failed, reply))
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(failed, reply);
-        return;
-    }
     m_directorySync = reply.contains(QLatin1String("ASRAADirectorySync"));
 }
 
@@ -642,14 +639,15 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
         // box loads next.
         if (isUnifiedMessagingPending())
             m_mode = ModeNormal;
-        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(reply));
+        AfxMessageBox(
+            AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
         showShownBoxAgain();
         return;
     }
     // The record is replaced only by a reply that parses whole.
     CScenarioUserAgent loaded;
     if (!loaded.Parse(reply, CTclList(), *m_channel)) {
-        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(reply));
+        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(MessageText::Quoted(reply)));
         showShownBoxAgain();
         return;
     }
@@ -709,7 +707,7 @@ CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
             reply, QStringLiteral("Nothing was saved; the changes stay to be applied again.")))
         return ServerState::Unread;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_UPDATE_FAILED).arg(reply));
+        AfxMessageBox(AdminString(IDS_UPDATE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return ServerState::Unchanged;
     }
     const CTclList splitter;
@@ -717,7 +715,7 @@ CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
     const std::optional<QStringList> header =
         elements && !elements->isEmpty() ? splitter.SplitList(elements->first()) : std::nullopt;
     if (!header || elements->size() < 2 || (elements->size() - 2) % 2 != 0) {
-        AfxMessageBox(QStringLiteral("Can't parse %1").arg(reply));
+        AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(reply)));
         return ServerState::Unchanged;
     }
     if (header->size() < 5)
@@ -786,7 +784,7 @@ bool CMailboxPps::commit(bool withForce, bool reloadAfter)
     default:
         // Refused: the administrator sees why, and the edits stay in the
         // pages to be corrected and saved again.
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)), MB_ICONERROR);
         return false;
     }
     return true;
@@ -925,7 +923,7 @@ void CMailboxPps::OnDeleteMailbox()
             QStringLiteral("Nothing was deleted.")))
         return;
     if (IsErrorReply(children)) {
-        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(children));
+        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(children)));
         return;
     }
     if (children == QLatin1String("yes")) {
@@ -949,7 +947,7 @@ void CMailboxPps::OnDeleteMailbox()
         forgetDeletedBox();
         RefillList();
     } else if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(reply));
+        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
     } else {
         if (m_document)
             m_document->RemoveUANumber(number);
@@ -1033,7 +1031,7 @@ bool CMailboxPps::CheckParentCycle(long edited, long parent)
         if (UnansweredReply::TellReadFailure(QStringLiteral("COS %1 could not be read").arg(current), reply))
             return true;
         if (IsErrorReply(reply)) {
-            AfxMessageBox(QStringLiteral("Error retrieving COS %1.").arg(current));
+            ServerRefusal::Tell(QStringLiteral("Error retrieving COS %1.").arg(current), reply);
             return true;
         }
         CUserAgent box;
@@ -1162,7 +1160,9 @@ void CMailboxPps::OnApplyUserAgent()
                                       QLatin1String("1"));
         return;
     }
-    AfxMessageBox(QStringLiteral("UA %1: Received \"%2\". Sent \"%3\"").arg(number).arg(reply, script));
+    AfxMessageBox(QStringLiteral("UA %1: Received \"%2\". Sent \"%3\"")
+                      .arg(number)
+                      .arg(MessageText::Quoted(reply), script));
 }
 
 void CMailboxPps::tellUnifiedMessagingState(bool enabled)

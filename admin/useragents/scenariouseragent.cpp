@@ -14,9 +14,11 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QSet>
@@ -106,7 +108,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
     const std::optional<QStringList> elements =
         IsErrorReply(reply) ? std::nullopt : splitter.SplitList(reply);
     if (!elements || elements->isEmpty()) {
-        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(reply));
+        AfxMessageBox(
+            AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
         return false;
     }
     if (!CUserAgent::Parse(reply, splitter))
@@ -130,7 +133,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
         const std::optional<qint32> next =
             IsErrorReply(parentReply) ? std::nullopt : parentOf(parentReply, splitter);
         if (!next) {
-            AfxMessageBox(AdminString(IDS_PARENT_NOT_RETRIEVED).arg(QString::number(parent), parentReply));
+            AfxMessageBox(AdminString(IDS_PARENT_NOT_RETRIEVED)
+                              .arg(QString::number(parent), ServerRefusal::QuotedReason(parentReply)));
             return false;
         }
         parent = *next;
@@ -139,7 +143,7 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
         const QString maps = channel.WaitReply(*it);
         if (IsErrorReply(maps)) {
-            AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(maps));
+            AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(maps)));
             return false;
         }
         if (!ParseEventMaps(maps, splitter))
@@ -148,7 +152,8 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
     if (own.IsValid()) {
         const QString maps = channel.WaitReply(own);
         if (IsErrorReply(maps)) {
-            AfxMessageBox(AdminString(IDS_LOCAL_EVENT_MAPS_NOT_PROCESSED).arg(maps));
+            AfxMessageBox(
+                AdminString(IDS_LOCAL_EVENT_MAPS_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(maps)));
             return false;
         }
         if (!ParseEventMaps(maps, splitter))
@@ -184,7 +189,7 @@ bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &sp
 {
     const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements) {
-        AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(reply));
+        AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(reply)));
         return false;
     }
     // Element 0 is the scenario the records belong to, not a record.
@@ -192,7 +197,7 @@ bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &sp
         const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(elements->at(i));
         if (!read) {
             AfxMessageBox(QStringLiteral("Could not process event map list '%1'. Expected pairs.")
-                              .arg(elements->at(i)));
+                              .arg(MessageText::Quoted(elements->at(i))));
             return true;
         }
         const QHash<QString, QString> &pairs = *read;
@@ -236,13 +241,13 @@ bool CScenarioUserAgent::CreateScenario(CServerCommandChannel &channel)
     const QString created = sendChange(channel, QStringLiteral("CreateScenario -1 0 %1").arg(TclWord(name)));
     const std::optional<qint32> scenario = IsErrorReply(created) ? std::nullopt : ParseUANumber(created);
     if (!scenario) {
-        AfxMessageBox(AdminString(IDS_SCENARIO_CREATION_REFUSED).arg(created));
+        AfxMessageBox(AdminString(IDS_SCENARIO_CREATION_REFUSED).arg(ServerRefusal::QuotedReason(created)));
         return false;
     }
     const QString assigned =
         sendChange(channel, QStringLiteral("SetUAScenario %1 WITHFORCE %2").arg(m_number).arg(*scenario));
     if (IsErrorReply(assigned)) {
-        AfxMessageBox(AdminString(IDS_SCENARIO_UPDATE_REFUSED).arg(assigned));
+        AfxMessageBox(AdminString(IDS_SCENARIO_UPDATE_REFUSED).arg(ServerRefusal::QuotedReason(assigned)));
         return false;
     }
     TakeChangeStamp(assigned);
@@ -271,7 +276,8 @@ void CScenarioUserAgent::commitScenarioChanges(CServerCommandChannel &channel)
     if (scenarioChanged) {
         const QString committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
         if (IsErrorReply(committed)) {
-            AfxMessageBox(AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(committed));
+            AfxMessageBox(
+                AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(ServerRefusal::QuotedReason(committed)));
             scenarioCommitted = false;
         }
     }
@@ -328,7 +334,7 @@ int CScenarioUserAgent::commitEvent(CEventMapRecord &record, CServerCommandChann
         const QString answer = sendChange(channel, command);
         result = IsErrorReply(answer) ? 0 : 1;
         if (result == 0)
-            AfxMessageBox(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(answer));
+            AfxMessageBox(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
         else
             rememberAccepted(record, edited, app, param, answer);
     }
@@ -390,7 +396,8 @@ void CScenarioUserAgent::commitPendingCreations(CServerCommandChannel &channel)
             created = QStringLiteral("!ERROR not a notification entry: ") + entry;
         }
         if (IsErrorReply(created) || !ParseUANumber(created)) {
-            AfxMessageBox(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(created));
+            AfxMessageBox(
+                AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(created)));
             RenameNotification(entry, QString());
         } else {
             RenameNotification(entry, created.trimmed());
@@ -407,7 +414,8 @@ void CScenarioUserAgent::commitPendingDeletions(CServerCommandChannel &channel)
     for (const qint32 record : records) {
         const QString answer = sendChange(channel, QStringLiteral("DeleteEMRecord %1").arg(record));
         if (IsErrorReply(answer))
-            AfxMessageBox(AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(answer));
+            AfxMessageBox(
+                AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
     }
     commitScenario(channel);
 }
@@ -422,7 +430,8 @@ void CScenarioUserAgent::commitPropertyDeletions(CServerCommandChannel &channel)
         command += NameWord(name) + QLatin1Char(' ');
     const QString answer = sendChange(channel, command);
     if (IsErrorReply(answer))
-        AfxMessageBox(QStringLiteral("Unable to delete properties %1").arg(answer));
+        AfxMessageBox(
+            QStringLiteral("Unable to delete properties %1").arg(ServerRefusal::QuotedReason(answer)));
     else
         TakeChangeStamp(answer);
 }
@@ -431,7 +440,7 @@ void CScenarioUserAgent::commitScenario(CServerCommandChannel &channel)
 {
     const QString committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
     if (IsErrorReply(committed))
-        AfxMessageBox(AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(committed));
+        AfxMessageBox(AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(ServerRefusal::QuotedReason(committed)));
 }
 
 void CScenarioUserAgent::AddToFirstList(const QString &entry)

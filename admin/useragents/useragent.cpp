@@ -12,10 +12,12 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pagevalue.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 namespace {
@@ -77,7 +79,8 @@ bool CUserAgent::Parse(const QString &reply, const CTclList &splitter)
 bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
 {
     if (IsErrorReply(reply.constData())) {
-        AfxMessageBox(AdminString(IDS_UA_NOT_RETRIEVED).arg(QString::fromUtf8(reply)));
+        AfxMessageBox(
+            AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(QString::fromUtf8(reply))));
         return false;
     }
     const std::optional<CTclElements> split = splitter.Split(reply);
@@ -304,7 +307,7 @@ CUserAgent::CommitResult CUserAgent::SetSecurityCode(const QString &code, CServe
             QStringLiteral("Enter it again to be sure.")))
         return CommitUnanswered;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)), MB_ICONERROR);
         return CommitRefused;
     }
     TakeChangeStamp(reply);
@@ -325,7 +328,9 @@ CUserAgent::CommitResult CUserAgent::SetParent(qint32 parent, CServerCommandChan
             QStringLiteral("The user agent is read again from the server.")))
         return CommitUnanswered;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_COS_CHANGE_REFUSED).arg(QString::number(parent), reply), MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_COS_CHANGE_REFUSED)
+                          .arg(QString::number(parent), ServerRefusal::QuotedReason(reply)),
+                      MB_ICONERROR);
         return CommitRefused;
     }
     TakeChangeStamp(reply);
@@ -352,5 +357,5 @@ void CUserAgent::TakeChangeStamp(const QString &reply)
 
 void CUserAgent::ShowCantParse(const QString &reply) const
 {
-    AfxMessageBox(QStringLiteral("Can't parse %1").arg(reply));
+    AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(reply)));
 }

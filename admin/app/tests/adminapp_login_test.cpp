@@ -315,9 +315,10 @@ TEST_F(AdminAppLogin, ARefusedPasswordChangeKeepsTheDialogOpenWithTheServersReas
     });
     ASSERT_TRUE(m_app->Login());
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts().first().startsWith(QStringLiteral("Verbanta ES refused the change: !ERROR")))
+    EXPECT_TRUE(m_boxes->texts().first().startsWith(QStringLiteral("Verbanta ES refused the change: ")))
         << m_boxes->texts().first().toStdString();
     EXPECT_TRUE(m_boxes->texts().first().contains(QStringLiteral("password history")));
+    EXPECT_FALSE(m_boxes->texts().first().contains(QStringLiteral("!ERROR")));
     EXPECT_EQ(m_app->Password(), QStringLiteral("admin"));
 }
 

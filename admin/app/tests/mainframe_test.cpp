@@ -839,7 +839,7 @@ TEST_F(MainFrameTest, AsrSyncRunsTheDirectoryScriptAndSaysItIsDone)
                            QStringLiteral("source ${sys_tcl_library_path}/asr_aa_data/makedir.tcl")}));
 }
 
-TEST_F(MainFrameTest, AsrSyncFailureShowsTheReasonAfterTheFirstColon)
+TEST_F(MainFrameTest, AsrSyncFailureSaysWhatWasNotDoneThenTheServersWholeReason)
 {
     loginWithRights(0x80FFFFFFu);
     // The link's own interpreter answers the script with an error of its own.
@@ -847,17 +847,19 @@ TEST_F(MainFrameTest, AsrSyncFailureShowsTheReasonAfterTheFirstColon)
     m_boxes->answer({IDYES, IDOK});
     ASSERT_TRUE(m_frame->OnCommand(ID_ASR_SYNC));
     ASSERT_TRUE(WaitFor([&] { return m_boxes->texts().size() == 2; }));
-    EXPECT_EQ(m_boxes->texts()[1], QStringLiteral("directory locked"));
+    EXPECT_EQ(m_boxes->texts()[1], QStringLiteral("The directories for ASR AA were not synchronized.\n"
+                                                  "The server's reason: makedir.tcl: directory locked"));
 }
 
-TEST_F(MainFrameTest, AsrSyncFailureWithoutAColonShowsTheWholeReason)
+TEST_F(MainFrameTest, AsrSyncFailureWithoutAColonSaysTheWholeReason)
 {
     loginWithRights(0x80FFFFFFu);
     m_server->failCommand(QStringLiteral("source"), QStringLiteral("directory locked"));
     m_boxes->answer({IDYES, IDOK});
     ASSERT_TRUE(m_frame->OnCommand(ID_ASR_SYNC));
     ASSERT_TRUE(WaitFor([&] { return m_boxes->texts().size() == 2; }));
-    EXPECT_EQ(m_boxes->texts()[1], QStringLiteral("directory locked"));
+    EXPECT_EQ(m_boxes->texts()[1], QStringLiteral("The directories for ASR AA were not synchronized.\n"
+                                                  "The server's reason: directory locked"));
 }
 
 TEST_F(MainFrameTest, AsrSyncWithoutTheAliasSaysItIsNotAvailable)

@@ -657,8 +657,9 @@ TEST_F(Accounts, AnAccountRecordThatIsNoListIsSaidToBeUnreadable)
     m_server->answerCommand(QStringLiteral("GetRemoteUser"), QStringLiteral("GetRemoteUser dept 268435504 {100"));
     m_boxes->answer(IDOK);
     click(dialog, CAdministratorListDlg::IDC_MODIFY); // the account dialog ends by itself
-    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Unable to get dept\nThe server's account record "
-                                                           "cannot be read as a list.")});
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{QStringLiteral("Unable to get dept: the server's reply cannot be read as "
+                                         "a list:\ndept 268435504 {100")});
     EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
@@ -671,8 +672,10 @@ TEST_F(Accounts, AListOfAccountsThatCannotBeReadIsSaidSo)
     m_boxes->answer(IDOK);
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("The administrator accounts cannot be shown: the "
-                                                           "server's list of them cannot be read as a list.")});
+    EXPECT_EQ(
+        m_boxes->texts(),
+        QStringList{QStringLiteral("The accounts could not be listed: the server's reply cannot be read as a "
+                                   "list:\n{dept 268435504 {}} {clerk 268435504")});
     EXPECT_EQ(dialog->List()->GetItemCount(), 0);
     EXPECT_FALSE(dialog->IsReading());
     EXPECT_FALSE(dialog->Notice()->isVisible());

@@ -2,6 +2,7 @@
 #include "admin/config/params/configsystemparamdoc.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -121,7 +122,7 @@ bool CConfigSystemParamDoc::fetch()
     if (IsErrorReply(m_descriptionReply) || !readList(m_descriptionReply, descriptions) ||
         !namesBeginWith(descriptions, QLatin1String("meta_"))) {
         AfxMessageBox(QStringLiteral("The descriptions of the system parameters could not be read:\n%1")
-                          .arg(m_descriptionReply),
+                          .arg(ServerRefusal::QuotedReason(m_descriptionReply)),
                       MB_OK | MB_ICONERROR);
         return false;
     }
@@ -139,7 +140,8 @@ bool CConfigSystemParamDoc::fetch()
     // saving that would remove every parameter.
     if (IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0 ||
         !namesBeginWith(elements, QLatin1String("sys_"))) {
-        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1").arg(parameters),
+        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1")
+                          .arg(ServerRefusal::QuotedReason(parameters)),
                       MB_OK | MB_ICONERROR);
         return false;
     }

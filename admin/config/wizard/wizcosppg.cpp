@@ -3,6 +3,7 @@
 
 #include "admin/config/depot/configdepot.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -81,7 +82,7 @@ void CWizCOSPpg::AfterCreation(const QList<long> &created)
                 QStringLiteral("It was not assigned to the classes of service after it.")))
             break;
         if (IsErrorReply(reply))
-            failed.append(QStringLiteral("%1: %2").arg(number).arg(reply));
+            failed.append(QStringLiteral("%1: %2").arg(number).arg(ServerRefusal::QuotedReason(reply)));
     }
     if (!failed.isEmpty())
         AfxMessageBox(QStringLiteral("Telephone System '%1' could not be assigned to:\n%2")

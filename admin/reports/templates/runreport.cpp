@@ -8,14 +8,13 @@
 #include "admin/reports/reportdate.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
-#include "admin/session/serverrefusal.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/unansweredreply.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/messagetext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -320,8 +319,7 @@ bool CRunReport::request(const QString &command, QString &reply)
     reply = m_channel.WaitReply(pending);
     if (IsErrorReply(reply)) {
         const QString failed = QStringLiteral("The report's figures could not be read");
-        if (!UnansweredReply::TellReadFailure(failed, reply))
-            ServerRefusal::Tell(failed, reply);
+        ServerRefusal::TellFailedRead(failed, reply);
         return false;
     }
     return true;
@@ -350,11 +348,7 @@ std::optional<QList<QHash<QString, QString>>> CRunReport::readRows(const QString
 
 void CRunReport::tellUnreadable(const QString &reply)
 {
-    AfxMessageBox(
-        QStringLiteral("The report was not made: the server's reply cannot be read as a list of names "
-                       "and values:\n%1")
-            .arg(MessageText::Quoted(reply)),
-        MB_OK);
+    AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The report was not made"), reply), MB_OK);
 }
 
 bool CRunReport::RunMailboxReport(Columns &columns, int count)

@@ -2,7 +2,11 @@
 // server's reason without its error mark, bounded however long the reply.
 #include "admin/session/serverrefusal.h"
 
+#include "admin/session/unansweredreply.h"
+#include "platform/msgbox/messageboxscript.h"
 #include "platform/msgbox/messagetext.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,47 @@ TEST(ServerRefusal, ALongReasonIsBoundedAndTheSentenceKept)
     EXPECT_TRUE(sentence.startsWith(QStringLiteral("The lists could not be read.\nThe server's reason: xxx")));
     EXPECT_LT(sentence.size(), 100 + MessageText::kLongestQuote);
     EXPECT_TRUE(sentence.contains(QStringLiteral("1000000"))) << sentence.toStdString();
+}
+
+struct FailedReadCase {
+    QString reply;
+    // The one box shown, or nothing for an answer the caller reads on.
+    const char *box;
+};
+
+TEST(ServerRefusal, AFailedReadIsToldOnceWhetherRefusedOrUnanswered)
+{
+    const QString failed = QStringLiteral("The lists could not be read");
+    const QString then = QStringLiteral("Nothing was changed.");
+    const FailedReadCase cases[] = {
+        {QStringLiteral("!ERROR groups locked"),
+         "The lists could not be read.\nThe server's reason: groups locked\nNothing was changed."},
+        {UnansweredReply::For(UnansweredReply::Cause::Cancelled, "GetUA"),
+         "The lists could not be read: The wait for the answer was cancelled.\nNothing was changed."},
+        {QStringLiteral("{a b} c"), nullptr},
+        {QStringLiteral("{broken"), nullptr},
+        {QString(), nullptr},
+    };
+    for (const FailedReadCase &c : cases) {
+        MessageBoxScript script;
+        if (c.box)
+            script.answer(IDOK);
+        EXPECT_EQ(ServerRefusal::TellFailedRead(failed, c.reply, then), c.box != nullptr)
+            << c.reply.toStdString();
+        const QStringList shown = script.texts();
+        EXPECT_EQ(shown, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList())
+            << c.reply.toStdString();
+    }
+}
+
+TEST(ServerRefusal, AFailedReadOfAHugeRefusalShowsABoundedBox)
+{
+    MessageBoxScript script;
+    script.answer(IDOK);
+    const QString reply = QStringLiteral("!ERROR ") + QString(2 * 1024 * 1024, QLatin1Char('x'));
+    EXPECT_TRUE(ServerRefusal::TellFailedRead(QStringLiteral("The lists could not be read"), reply));
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_LT(script.texts().first().size(), 100 + MessageText::kLongestQuote);
 }
 
 } // namespace

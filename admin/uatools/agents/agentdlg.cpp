@@ -65,17 +65,14 @@ bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
     const QString reply = Run(QStringLiteral("GetUA %1 %2").arg(m_number).arg(words.join(QLatin1Char(' '))));
     if (TellUnread(reply))
         return false;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(tr("User agent %1 could not be read").arg(m_number), reply);
-        return false;
-    }
     return agent.Parse(reply, CTclList());
 }
 
-bool CAgentDlg::TellUnread(const QString &reply)
+bool CAgentDlg::TellUnread(const QString &reply, const QString &failed)
 {
-    return UnansweredReply::TellReadFailure(tr("User agent %1 could not be read").arg(m_number), reply,
-                                            tr("Nothing can be saved."));
+    return ServerRefusal::TellFailedRead(
+        failed.isEmpty() ? tr("User agent %1 could not be read").arg(m_number) : failed, reply,
+        tr("Nothing can be saved."));
 }
 
 void CAgentDlg::ShowRefusal(const QString &text, QWidget *field)
@@ -95,7 +92,7 @@ std::optional<QString> CAgentDlg::SendChange(const QString &command, const QStri
         return std::nullopt;
     }
     if (IsErrorReply(reply)) {
-        ShowRefusal(refusal.arg(ServerRefusal::ReasonOf(reply)), field);
+        ShowRefusal(refusal.arg(ServerRefusal::QuotedReason(reply)), field);
         return std::nullopt;
     }
     return reply;

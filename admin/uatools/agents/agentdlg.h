@@ -40,8 +40,9 @@ protected:
     // Reads the properties `names` of the agent ("GetUA") into `agent`. A
     // refusal is shown; false for it and for a reply that is no agent record.
     bool GetAgent(const QStringList &names, CUserAgent &agent);
-    // For a read of the agent that got no answer: says so; true then.
-    bool TellUnread(const QString &reply);
+    // For a read of the agent (or of `failed`, what else of it was read)
+    // that got an error reply or none: says why; true then.
+    bool TellUnread(const QString &reply, const QString &failed = QString());
     // Shows `text` in an error box captioned as the dialog, then puts the focus on
     // `field` when one is given.
     void ShowRefusal(const QString &text, QWidget *field = nullptr);

@@ -12,7 +12,6 @@
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QSet>
@@ -112,14 +111,9 @@ std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
     } catch (const CZltException &e) {
         reply = QStringLiteral("!") + e.text();
     }
-    if (UnansweredReply::TellReadFailure(tr("The AMIS node list could not be read"), reply,
-                                         tr("It was left as it is.")))
+    if (ServerRefusal::TellFailedRead(tr("The AMIS node list could not be read"), reply,
+                                      tr("It was left as it is.")))
         return std::nullopt;
-    if (IsErrorReply(reply)) {
-        AfxMessageBox(
-            tr("The AMIS node list could not be read, so it was left as it is: %1").arg(ServerRefusal::ReasonOf(reply)));
-        return std::nullopt;
-    }
     const CTclEntry list(reply);
     if (!list.IsList()) {
         AfxMessageBox(UnreadableListMessage(kNodeList, reply));
@@ -133,21 +127,14 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
     const QString reply = Run(
         QStringLiteral("ParmsForUAType %1 %2 %3")
             .arg(TclWord(TypeText()), TclWord(QStringLiteral("&Comment")), TclWord(QStringLiteral("All"))));
-    if (UnansweredReply::TellReadFailure(tr("The AMIS gateways could not be listed"), reply,
-                                         tr("The AMIS node list was not rewritten.")))
+    const QString failed = tr("The AMIS gateways could not be listed");
+    const QString kept = tr("The AMIS node list was not rewritten.");
+    if (ServerRefusal::TellFailedRead(failed, reply, kept))
         return std::nullopt;
-    if (IsErrorReply(reply)) {
-        AfxMessageBox(tr("The AMIS node list was not rewritten: the gateways could not be listed: %1")
-                          .arg(ServerRefusal::ReasonOf(reply)));
-        return std::nullopt;
-    }
     const CTclList splitter;
     const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements) {
-        AfxMessageBox(
-            tr("The AMIS node list was not rewritten: the gateways could not be listed: the server's "
-               "reply cannot be read as a list:\n%1")
-                .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply) + u'\n' + kept);
         return std::nullopt;
     }
     QStringList numbers;
@@ -173,7 +160,8 @@ void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList 
         return;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(tr("The AMIS node list could not be written: %1").arg(ServerRefusal::ReasonOf(reply)));
+        AfxMessageBox(
+            tr("The AMIS node list could not be written: %1").arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     // Only a list the server took needs its restart.

@@ -1,6 +1,7 @@
 // The IVR agent dialog; see ivruseragentdlg.h.
 #include "admin/uatools/agents/ivruseragentdlg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
@@ -90,12 +91,8 @@ bool CIvrUserAgentDlg::load()
     m_comment->setText(m_heldComment);
     m_answers->setChecked(m_heldAnswers);
     const QString maps = Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber()));
-    if (TellUnread(maps))
+    if (TellUnread(maps, tr("The event maps of User Agent %1 could not be read").arg(AgentNumber())))
         return false;
-    if (IsErrorReply(maps)) {
-        AfxMessageBox(maps);
-        return false;
-    }
     fillApplications();
     return readEventMaps(maps);
 }
@@ -107,8 +104,7 @@ void CIvrUserAgentDlg::fillApplications()
         return;
     const std::optional<QStringList> names = CTclList().SplitList(reply);
     if (!names) {
-        AfxMessageBox(tr("The server's list of applications cannot be read as a list:\n%1")
-                          .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(tr("The applications could not be listed"), reply));
         return;
     }
     for (const QString &name : *names)
@@ -123,9 +119,8 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
     // Nothing read is nothing to save over the agent.
     const std::optional<QStringList> records = splitter.SplitList(reply);
     if (!records) {
-        AfxMessageBox(tr("The event maps of User Agent %1 cannot be read as a list:\n%2")
-                          .arg(AgentNumber())
-                          .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(
+            tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()), reply));
         return false;
     }
     for (qsizetype i = 1; i < records->size(); ++i) {

@@ -1,8 +1,8 @@
 // The IVR agent list; see ivruseragentsdlg.h.
 #include "admin/uatools/agents/ivruseragentsdlg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/serverrefusal.h"
-#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
@@ -43,18 +43,16 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
     application.clear();
     parameter.clear();
     const QString reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
+    const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
     if (IsErrorReply(reply)) {
-        const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
-        if (!quiet && !UnansweredReply::TellReadFailure(failed, reply))
-            ServerRefusal::Tell(failed, reply);
+        if (!quiet)
+            ServerRefusal::TellFailedRead(failed, reply);
         return false;
     }
     const std::optional<QStringList> records = splitter.SplitList(reply);
     if (!records) {
         if (!quiet)
-            AfxMessageBox(tr("The event maps of User Agent %1 cannot be read as a list:\n%2")
-                              .arg(number)
-                              .arg(MessageText::Quoted(reply)));
+            AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return false;
     }
     for (qsizetype i = 1; i < records->size(); ++i) {

@@ -1,7 +1,7 @@
 // The AMIS and VPIM agent dialogs' common part; see messagingagentdlg.h.
 #include "admin/uatools/agents/messagingagentdlg.h"
 
-#include "admin/session/serverrefusal.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
@@ -143,10 +143,6 @@ bool CMessagingAgentDlg::load()
                                        TclWord(QString::number(AgentNumber()))));
     if (TellUnread(reply))
         return false;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(tr("User agent %1 could not be read").arg(AgentNumber()), reply);
-        return false;
-    }
     const CTclList splitter;
     const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements || elements->isEmpty()) {
@@ -227,7 +223,7 @@ void CMessagingAgentDlg::showMinutes(QSpinBox *box, const Minutes &held)
     box->setRange(std::min(kMinMinutes, held.value), std::max(kMaxMinutes, held.value));
     if (held.value == kNoCount)
         box->setSpecialValueText(held.readable ? QStringLiteral(" ")
-                                               : tr("%1 (unreadable)").arg(held.stored.value_or(QString())));
+                                               : UnreadableCellText(held.stored.value_or(QString())));
     box->setReadOnly(!held.readable);
     box->setValue(held.value);
 }

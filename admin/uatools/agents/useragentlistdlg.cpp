@@ -1,6 +1,7 @@
 // The agent list windows' common part; see useragentlistdlg.h.
 #include "admin/uatools/agents/useragentlistdlg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
@@ -9,7 +10,6 @@
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QElapsedTimer>
@@ -117,19 +117,16 @@ void CUserAgentListDlg::fill()
         reply = QStringLiteral("!") + e.text();
     }
     // A refused query is one message, not one per word of its text.
-    if (IsErrorReply(reply)) {
+    const QString failed = tr("The user agents could not be listed");
+    if (ServerRefusal::TellFailedRead(failed, reply)) {
         m_fillFailed = true;
-        const QString failed = tr("The user agents could not be listed");
-        if (!UnansweredReply::TellReadFailure(failed, reply))
-            ServerRefusal::Tell(failed, reply);
         emit filled();
         return;
     }
     std::optional<QStringList> elements = CTclList().SplitList(reply);
     if (!elements) {
         m_fillFailed = true;
-        AfxMessageBox(
-            tr("The list of user agents cannot be read as a list:\n%1").arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply));
         emit filled();
         return;
     }
@@ -211,17 +208,11 @@ void CUserAgentListDlg::modifySelected()
                                   .arg(number)
                                   .arg(CUserAgent::NameWord(QStringLiteral("&Comment"))));
     const QString failed = tr("The comment of User Agent %1 could not be read").arg(number);
-    if (UnansweredReply::TellReadFailure(failed, reply))
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(failed, reply);
-        return;
-    }
     const std::optional<QStringList> info = CTclList().SplitList(reply);
     if (!info) {
-        AfxMessageBox(tr("The comment of User Agent %1 cannot be read as a list:\n%2")
-                          .arg(number)
-                          .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return;
     }
     row->setText(1, info->value(1));

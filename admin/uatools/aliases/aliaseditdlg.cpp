@@ -3,6 +3,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -11,7 +12,6 @@
 #include "admin/widgets/closequestion.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
@@ -115,9 +115,8 @@ void CAliasEditDlg::readAlias()
         return;
     const std::optional<QStringList> items = CTclList().SplitList(reply);
     if (!items) {
-        AfxMessageBox(tr("Alias %1 could not be read: the server's reply cannot be read as a list:\n%2\n"
-                         "It is kept as the server holds it.")
-                          .arg(m_name, MessageText::Quoted(reply)),
+        AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), reply) + u'\n' +
+                          tr("It is kept as the server holds it."),
                       MB_OK | MB_ICONEXCLAMATION);
         GetDlgItem(IDOK)->setEnabled(false);
         return;
@@ -143,8 +142,7 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
             return listing;
     // A reply that cannot be read lists none of them, and says so.
     if (!names || !aliases)
-        AfxMessageBox(tr("The aliases could not be listed: the server's reply cannot be read as a list:\n%1")
-                          .arg(MessageText::Quoted(names ? batch : list)),
+        AfxMessageBox(UnreadableReplyMessage(tr("The aliases could not be listed"), names ? batch : list),
                       MB_OK | MB_ICONEXCLAMATION);
     return listing;
 }
@@ -276,7 +274,7 @@ bool CAliasEditDlg::save()
                 removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name)))
             return false;
         if (IsErrorReply(removed)) {
-            AfxMessageBox(removed);
+            ServerRefusal::Tell(tr("Alias %1 was not changed").arg(m_name), removed);
             return false;
         }
     }
@@ -290,12 +288,12 @@ bool CAliasEditDlg::save()
                        ? tr("alias %1 was stored anew (the server removed it first)").arg(m_name)
                        : tr("alias %1 was stored").arg(m_name)))
         return false;
-    AfxMessageBox(added);
+    ServerRefusal::Tell(tr("Alias %1 was not stored").arg(m_name), added);
     if (m_mode == ModeEdit) {
         // The old alias was removed already: it comes back as it was.
         const QString restored = ask(m_applicationChannel, addCommand(m_oldApplication, m_oldParameter));
         if (IsErrorReply(restored))
-            AfxMessageBox(restored);
+            ServerRefusal::Tell(tr("Alias %1 could not be put back as it was").arg(m_name), restored);
     }
     return false;
 }

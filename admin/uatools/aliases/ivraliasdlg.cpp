@@ -1,10 +1,10 @@
 // The IVR alias add/edit dialog; see ivraliasdlg.h.
 #include "admin/uatools/aliases/ivraliasdlg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/unansweredreply.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel &applicationChannel,
@@ -17,14 +17,11 @@ CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel
 QStringList CIvrAliasDlg::ApplicationNames()
 {
     const QString reply = Channel().Execute(QStringLiteral("GetAppList"), true, 1);
-    UnansweredReply::TellReadFailure(tr("The applications could not be listed"), reply);
-    if (IsErrorReply(reply))
+    const QString failed = tr("The applications could not be listed");
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return {};
     const std::optional<QStringList> names = CTclList().SplitList(reply);
     if (!names)
-        AfxMessageBox(
-            tr("The applications could not be listed: the server's reply cannot be read as a list:\n%1")
-                .arg(MessageText::Quoted(reply)),
-            MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONEXCLAMATION);
     return names.value_or(QStringList());
 }

@@ -168,17 +168,12 @@ bool CDistListFrm::fillGrid()
             .arg(TclWord(m_services.rootText), TclWord(QString::fromUtf8(kListProperties)), TclWord(numbers));
     const QString reply = m_channel->Execute(command, true, 1);
     const QString failed = QStringLiteral("The distribution lists could not be read");
-    if (UnansweredReply::TellReadFailure(failed, reply))
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(failed, reply);
-        return false;
-    }
     const QByteArray bytes = reply.toUtf8();
     const std::optional<CTclElements> records = m_splitter.Split(bytes);
     if (!records) {
-        AfxMessageBox(QStringLiteral("The server's list of distribution lists cannot be read."),
-                      MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_ICONERROR);
         return false;
     }
     QList<Row> rows;
@@ -322,7 +317,8 @@ CDistListFrm::Saved CDistListFrm::saveProperty(int row, const QString &property,
         return Saved::NotKnown;
     }
     if (IsErrorReply(reply)) {
-        AfxMessageBox(QString::fromUtf8(failure).arg(number, reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(QString::fromUtf8(failure).arg(number, ServerRefusal::QuotedReason(reply)),
+                      MB_OK | MB_ICONERROR);
         return Saved::Refused;
     }
     return Saved::Yes;
@@ -400,7 +396,8 @@ bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
             QStringLiteral("Enter it again to be sure.")))
         return false;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)),
+                      MB_OK | MB_ICONERROR);
         return false;
     }
     bool ok = false;
@@ -510,7 +507,8 @@ void CDistListFrm::OnDeleteList()
         reply, QStringLiteral("distribution list %1 was deleted").arg(number),
         QStringLiteral("The lists are read again from the server."));
     if (!unanswered && IsErrorReply(reply)) {
-        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(reply)),
+                      MB_OK | MB_ICONERROR);
         return;
     }
     m_grid->SetMaxRows(RowCount() - 1);

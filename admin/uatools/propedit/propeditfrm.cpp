@@ -2,8 +2,8 @@
 #include "admin/uatools/propedit/propeditfrm.h"
 
 #include "admin/res/adminstrings.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
 #include "admin/uatools/propedit/propeditdoc.h"
@@ -12,7 +12,6 @@
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
@@ -266,18 +265,12 @@ void CPropEditFrm::fillParents(const QString &reply)
 {
     m_parent->clear();
     const QString failed = QStringLiteral("The user agents to choose a parent from could not be listed");
-    if (UnansweredReply::TellReadFailure(failed, reply))
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(failed, reply);
-        return;
-    }
     // No choice offered keeps the parent as it is.
     const std::optional<QStringList> numbers = m_splitter.SplitList(reply);
     if (!numbers) {
-        AfxMessageBox(QStringLiteral("The classes of service to choose the parent from cannot be read: the "
-                                     "server's reply cannot be read as a list:\n%1")
-                          .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return;
     }
     QStringList choices;

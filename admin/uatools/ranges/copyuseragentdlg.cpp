@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/copyuseragentdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
@@ -96,7 +97,8 @@ void CCopyUserAgentDlg::OnOK()
                                          tr("Nothing was copied.")))
         return;
     if (IsErrorReply(reply)) {
-        refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!").arg(reply, fromText));
+        refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!")
+                           .arg(ServerRefusal::QuotedReason(reply), fromText));
         return;
     }
     const CTclList splitter;

@@ -5,6 +5,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -117,12 +118,12 @@ void CCreateUserAgentDlg::fillCosCombo()
                                          listReply))
         return;
     if (IsErrorReply(listReply)) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(listReply)));
         return;
     }
     const std::optional<QStringList> numbers = CTclList().SplitList(listReply);
     if (!numbers) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(listReply)));
         return;
     }
     m_cosCombo->addItem(AdminString(IDS_NO_COS), m_root);

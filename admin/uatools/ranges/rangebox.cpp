@@ -2,9 +2,10 @@
 #include "admin/uatools/ranges/rangebox.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/unansweredreply.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QLineEdit>
@@ -55,17 +56,17 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
         }
     }
     const QString reply = channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' ')));
-    if (UnansweredReply::TellReadFailure(QObject::tr("Which of these user agents exist could not be read"),
-                                         reply))
+    if (ServerRefusal::TellFailedRead(QObject::tr("Which of these user agents exist could not be read"),
+                                      reply))
         return std::nullopt;
     const CTclList splitter;
-    // One element, the list of numbers that exist; anything else (an error,
-    // a reply that cannot be read) tells nothing.
-    const std::optional<QStringList> answer = IsErrorReply(reply) ? std::nullopt : splitter.SplitList(reply);
+    // One element, the list of numbers that exist; anything else tells nothing.
+    const std::optional<QStringList> answer = splitter.SplitList(reply);
     const std::optional<QStringList> hits =
         answer && answer->size() == 1 ? splitter.SplitList(answer->first()) : std::nullopt;
     if (!hits || (!hits->isEmpty() && hits->first() == QLatin1String("-1"))) {
-        AfxMessageBox(QObject::tr("Could not find out which of these user agents exist: %1").arg(reply));
+        AfxMessageBox(QObject::tr("Could not find out which of these user agents exist: %1")
+                          .arg(MessageText::Quoted(reply)));
         return std::nullopt;
     }
     CRangeList existing;

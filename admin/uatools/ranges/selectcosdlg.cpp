@@ -8,12 +8,12 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/messagetext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -94,7 +94,9 @@ QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
 {
     const QString unread = UnansweredReply::ReadFailure(
         QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply);
-    return unread.isEmpty() ? AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(reply) : unread;
+    return unread.isEmpty()
+               ? AdminString(IDS_ROOT_COS_MISSING).arg(root).arg(ServerRefusal::QuotedReason(reply))
+               : unread;
 }
 
 std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const QString &reply)
@@ -105,10 +107,8 @@ std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, cons
     }
     std::optional<QHash<QString, QString>> pairs = CTclList().SplitPairs(reply);
     if (!pairs)
-        AfxMessageBox(QStringLiteral("Manufacturer root COS %1 could not be read: the server's reply cannot be read "
-                                     "as a list:\n%2")
-                          .arg(root)
-                          .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(
+            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply));
     return pairs;
 }
 
@@ -128,7 +128,7 @@ bool CSelectCOSDlg::fillTree()
                                          listReply))
         return false;
     if (IsErrorReply(listReply)) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(listReply)));
         return false;
     }
 
@@ -136,7 +136,7 @@ bool CSelectCOSDlg::fillTree()
     const CTclList splitter;
     const std::optional<CTclElements> records = splitter.Split(listReply.toUtf8());
     if (!records) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(listReply));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(listReply)));
         return false;
     }
     for (qsizetype i = 0; i < records->size(); ++i) {

@@ -1,12 +1,12 @@
 // The applications with their aliases; see aliasresolver.h.
 #include "admin/useragents/pages/aliasresolver.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/useragent.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QSet>
@@ -106,11 +106,8 @@ std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ReadAliases(CServerC
         aliases = ParseBatchReply(unread);
     }
     if (!aliases)
-        AfxMessageBox(
-            QStringLiteral("The aliases could not be listed: the server's reply cannot be read as a "
-                           "list:\n%1")
-                .arg(MessageText::Quoted(unread)),
-            MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The aliases could not be listed"), unread),
+                      MB_OK | MB_ICONEXCLAMATION);
     return aliases;
 }
 

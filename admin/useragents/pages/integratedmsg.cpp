@@ -1,16 +1,15 @@
 // The unified messaging page; see integratedmsg.h.
 #include "admin/useragents/pages/integratedmsg.h"
 
-#include "admin/session/serverrefusal.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/unansweredreply.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/dialogdefs.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -178,18 +177,11 @@ void CIntegratedMsg::readQueueCount()
         reply = QStringLiteral("!") + e.text();
     }
     const QString failed = QStringLiteral("The number of message queues could not be read");
-    if (UnansweredReply::TellReadFailure(failed, reply))
+    if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    if (IsErrorReply(reply)) {
-        ServerRefusal::Tell(failed, reply);
-        return;
-    }
     const std::optional<QStringList> elements = CTclList().SplitList(reply);
     if (!elements) {
-        AfxMessageBox(
-            QStringLiteral("The number of message queues could not be read: the server's reply cannot "
-                           "be read as a list:\n%1")
-                .arg(MessageText::Quoted(reply)));
+        AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return;
     }
     if (elements->size() > 1)

@@ -1,7 +1,9 @@
 // The user mode options page; see mailboxoptionsppg.h.
 #include "admin/useragents/pages/mailboxoptionsppg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -12,7 +14,6 @@
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
@@ -236,14 +237,12 @@ void CMailboxOptionsPpg::fillCosList()
     if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"), reply))
         return;
     if (IsErrorReply(reply)) {
-        AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(reply));
+        AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     const std::optional<QStringList> numbers = CTclList().SplitList(reply);
     if (!numbers) {
-        AfxMessageBox(
-            PageString(IDS_COS_LIST_FAILED)
-                .arg(QStringLiteral("the reply cannot be read as a list: ") + MessageText::Quoted(reply)));
+        AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(reply)));
         return;
     }
     for (const QString &text : *numbers) {

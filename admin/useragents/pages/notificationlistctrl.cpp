@@ -1,7 +1,9 @@
 // The notification list; see notificationlistctrl.h.
 #include "admin/useragents/pages/notificationlistctrl.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/notificationowner.h"
@@ -155,16 +157,14 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
     }
     setEnabled(true);
     if (IsErrorReply(reply)) {
-        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(reply));
+        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     const CTclList splitter;
     const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements) {
         m_replyCount = 0;
-        AfxMessageBox(
-            PageString(IDS_NOTIFICATIONS_FAILED)
-                .arg(QStringLiteral("the reply cannot be read as a list: ") + MessageText::Quoted(reply)));
+        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(reply)));
         return;
     }
     m_replyCount = int(elements->size());
@@ -174,10 +174,11 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         ++position;
         const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(element);
         if (!pairs) {
-            AfxMessageBox(QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
-                                         "notifications.")
-                              .arg(reply)
-                              .arg(position));
+            AfxMessageBox(
+                QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
+                               "notifications.")
+                    .arg(MessageText::Quoted(element))
+                    .arg(position));
             return;
         }
         const QHash<QString, QString> &fields = *pairs;

@@ -1,6 +1,7 @@
 // The notifications page; see notifyppg.h.
 #include "admin/useragents/pages/notifyppg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -11,7 +12,6 @@
 #include "admin/useragents/pages/timeofdayedit.h"
 #include "admin/widgets/daymaskctrl.h"
 #include "platform/mfc/dataexchange.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -303,9 +303,7 @@ void CNotifyPpg::loadPortGroups()
                           });
     if (!readable) {
         AfxMessageBox(
-            QStringLiteral("The notification port groups could not be read: the server's reply cannot "
-                           "be read as a list:\n%1")
-                .arg(MessageText::Quoted(reply)),
+            UnreadableReplyMessage(QStringLiteral("The notification port groups could not be read"), reply),
             MB_OK | MB_ICONEXCLAMATION);
         return;
     }

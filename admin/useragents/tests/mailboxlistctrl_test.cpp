@@ -238,7 +238,8 @@ TEST_F(MailboxList, StatisticsErrorShowsOneMessageAndNotAvailableEverywhere)
     m_channel.m_answer = [](const QString &) { return QStringLiteral("!ERROR no statistics"); };
     m_boxes.answer(IDOK);
     deliverList(standardList());
-    EXPECT_EQ(m_boxes.texts(), QStringList({"Cannot retrieve message statistics for mailboxes."}));
+    EXPECT_EQ(m_boxes.texts(), QStringList({"Cannot retrieve message statistics for mailboxes.\n"
+                                            "The server's reason: no statistics"}));
     EXPECT_EQ(column(5), QStringList({"N/A", "N/A", "N/A"}));
     EXPECT_EQ(column(6), QStringList({"N/A", "N/A", "N/A"}));
 }
@@ -272,7 +273,7 @@ TEST_F(MailboxList, ErrorReplyIsShownAndUnreadableElementsAreLeftOut)
     m_boxes.answer({IDOK, IDOK});
     deliverList(QStringLiteral("!ERROR busy"));
     EXPECT_EQ(m_boxes.texts(),
-              QStringList({"Could not get the list of user agents from Verbanta ES: !ERROR busy"}));
+              QStringList({"Could not get the list of user agents from Verbanta ES: busy"}));
     EXPECT_EQ(m_list->GetItemCount(), 0);
 
     deliverList(record(101, 20, "ok", "", "", "") + " {{99999999999 20 1 -1 0} {}} {{7 20 1} {}} {odd}");

@@ -406,6 +406,7 @@ TEST_F(EditorAgainstSimulator, RefusedSaveShowsTheServersReasonAndKeepsTheEdits)
     EXPECT_TRUE(m_boxes->texts().first().startsWith("Verbanta ES refused the change: "))
         << m_boxes->texts().first().toStdString();
     EXPECT_TRUE(m_boxes->texts().first().contains("disk full"));
+    EXPECT_FALSE(m_boxes->texts().first().contains("!ERROR"));
     EXPECT_TRUE(options().IsModified());
     EXPECT_EQ(options().field("&Comment").GetText(), "kept");
     EXPECT_NE(m_sheet->MessageLine(), "Changes saved.");
@@ -1429,6 +1430,7 @@ TEST_F(EditorAgainstSimulator, BoxThatCannotBeLoadedSaysSoAndTheBoxShownStaysUsa
     ASSERT_EQ(m_boxes->texts().size(), 1);
     EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve the selected mailbox: "));
     EXPECT_TRUE(m_boxes->texts().first().contains("box locked"));
+    EXPECT_FALSE(m_boxes->texts().first().contains("!ERROR"));
     EXPECT_EQ(m_sheet->ShownNumber(), 2004);
     EXPECT_EQ(list->GetSelectedItem(), list->FindItemByText("2004")) << "the list shows the box shown";
     expectEditingButtons(*m_sheet, true);

@@ -215,7 +215,7 @@ TEST_F(RecordAgainstSimulator, RefusedEventChangeIsShownAndThePropertiesStillGo)
     QString reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitSent);
     EXPECT_EQ(m_boxes->texts(),
-              QStringList{"Event map record change refused by Verbanta ES: !ERROR scenario locked"});
+              QStringList{"Event map record change refused by Verbanta ES: scenario locked"});
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 2001 3 &Comment {still saved} "});
 }
 
@@ -325,7 +325,7 @@ TEST_F(RecordAgainstSimulator, RefusedNotificationRecordDropsItsPropertiesInstea
     m_boxes->answer(IDOK);
     QString reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitNothingToSend);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Event map record change refused by Verbanta ES: !ERROR full"});
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Event map record change refused by Verbanta ES: full"});
     EXPECT_TRUE(received("UpdateUA").isEmpty());
 }
 
@@ -367,7 +367,7 @@ TEST_F(RecordAgainstSimulator, ParentThatCannotBeReadIsShownAndTheRecordKept)
     m_boxes->answer(IDOK);
     EXPECT_FALSE(record.Parse(reply, m_session->ListSplitter(), *m_session));
     EXPECT_EQ(m_boxes->texts(), QStringList{"While building event map could not retrieve parent mailbox 31: "
-                                            "!ERROR disk full."});
+                                            "disk full."});
     EXPECT_EQ(record.GetUANumber(), 2001);
 }
 
@@ -392,8 +392,8 @@ TEST_P(RecordEventMapQueryFails, IsShownAndTheRecordIsRefused)
 }
 
 const EventMapQueryFailure kEventMapQueryFailures[] = {
-    {"ClassOfService", "GetEventMaps4UA", "Could not process event map: !ERROR disk full"},
-    {"OwnScenario", "GetEventMaps4Scenario", "Could not process local event maps: !ERROR disk full"},
+    {"ClassOfService", "GetEventMaps4UA", "Could not process event map: disk full"},
+    {"OwnScenario", "GetEventMaps4Scenario", "Could not process local event maps: disk full"},
 };
 INSTANTIATE_TEST_SUITE_P(Queries, RecordEventMapQueryFails, testing::ValuesIn(kEventMapQueryFailures),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -429,7 +429,7 @@ TEST_F(RecordAgainstSimulator, RefusedScenarioCommitSkipsThePendingListsButNotTh
     m_boxes->answer(IDOK);
     QString reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitSent);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Scenario \"commit\" rejected by Verbanta ES: !ERROR scenario busy"});
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Scenario \"commit\" rejected by Verbanta ES: scenario busy"});
     EXPECT_EQ(received("UpdateEMRecord").size(), 1);
     EXPECT_TRUE(received("DeleteEMRecord").isEmpty());
     EXPECT_TRUE(received("UADeleteProperty").isEmpty());
@@ -447,8 +447,8 @@ TEST_F(RecordAgainstSimulator, RefusedRecordDeletionIsShownAndTheOthersStillGo)
     QString reply;
     record.CommitEventMaps(*m_session, reply, false);
     EXPECT_EQ(m_boxes->texts(),
-              (QStringList{"Deletion of Event Map Record refused by Verbanta ES: !ERROR record in use",
-                           "Deletion of Event Map Record refused by Verbanta ES: !ERROR record in use"}));
+              (QStringList{"Deletion of Event Map Record refused by Verbanta ES: record in use",
+                           "Deletion of Event Map Record refused by Verbanta ES: record in use"}));
     EXPECT_EQ(received("DeleteEMRecord"), (QStringList{"DeleteEMRecord 6", "DeleteEMRecord 3"}));
     EXPECT_EQ(received("CommitScenarioChange").size(), 1);
 }
@@ -459,7 +459,8 @@ TEST_F(RecordAgainstSimulator, ErrorReplyIsShownAsTheSelectedMailboxMessage)
     m_boxes->answer(IDOK);
     EXPECT_FALSE(record.Parse(m_session->Execute("GetUA 4711"), m_session->ListSplitter(), *m_session));
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve the selected mailbox: !ERROR"));
+    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve the selected mailbox: "));
+    EXPECT_FALSE(m_boxes->texts().first().contains("!ERROR"));
     EXPECT_EQ(record.GetUANumber(), -1);
 }
 

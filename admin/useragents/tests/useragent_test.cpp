@@ -107,7 +107,7 @@ TEST_P(UserAgentBadReply, IsRefusedAndLeavesTheRecordAsItWas)
 
 const BadReply kBadReplies[] = {
     {"ErrorReply", "!ERROR no such box",
-     "Could not retrieve the user agent from Verbanta ES: !ERROR no such box"},
+     "Could not retrieve the user agent from Verbanta ES: no such box"},
     {"ThreeElements", "{1 2 3 4 5} {} a", "Can't parse {1 2 3 4 5} {} a"},
     {"FiveElements", "{1 2 3 4 5} {} a b c", "Can't parse {1 2 3 4 5} {} a b c"},
     {"OneElement", "{1 2 3 4 5}", "Can't parse {1 2 3 4 5}"},
@@ -404,8 +404,8 @@ TEST_F(UserAgentRecord, RefusedSecurityCodeAndParentAreShown)
     EXPECT_FALSE(record.SetParent(102, m_channel));
     EXPECT_EQ(m_channel.sent().first(), "SetUASAC 101 7 {12 [x]}");
     EXPECT_EQ(m_boxes.texts(),
-              (QStringList{"Verbanta ES refused the change: !ERROR digits only",
-                           "Verbanta ES  refused the change of the COS to 102: !ERROR cycle"}));
+              (QStringList{"Verbanta ES refused the change: digits only",
+                           "Verbanta ES  refused the change of the COS to 102: cycle"}));
     EXPECT_EQ(m_boxes.transcript()[0].type, MB_ICONERROR);
     EXPECT_EQ(record.GetChangeStamp(), 7);
     EXPECT_EQ(record.GetParentNumber(), 10);

@@ -142,11 +142,14 @@ TEST_F(SysParamDocTest, AHugeReplyThatCannotBeReadIsQuotedInPartWithItsLength)
         m_server->clearAnswer("set");
         m_document.reset();
         const QString text = m_boxes->texts().last();
+        // A refusal is quoted by its reason, without the reply's error mark.
+        const QString quoted = reply.startsWith(QStringLiteral("set !ERROR ")) ? word : reply.mid(4);
         EXPECT_TRUE(
             text.startsWith(QStringLiteral("The descriptions of the system parameters could not be read:\n") +
-                            reply.mid(4, 100)))
+                            quoted.left(100)))
             << text.left(200).toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("… (%1 characters)").arg(reply.size() - 4)));
+        EXPECT_TRUE(text.contains(QStringLiteral("… (%1 characters)").arg(quoted.size())));
+        EXPECT_FALSE(text.contains(QStringLiteral("!ERROR")));
         EXPECT_LE(text.size(), 400);
     }
 }

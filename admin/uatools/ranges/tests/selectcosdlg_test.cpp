@@ -211,10 +211,10 @@ TEST_P(SelectCosRefusal, ShowsItsMessageLeavesTheTreeEmptyAndTheChoiceUnchanged)
 INSTANTIATE_TEST_SUITE_P(
     Steps, SelectCosRefusal,
     testing::Values(
-        Refusal{"RootMissing", "GetUA", nullptr, "Manufacturer root COS 2147483647 is missing: !ERROR"},
+        Refusal{"RootMissing", "GetUA", nullptr, "Manufacturer root COS 2147483647 is missing: refused"},
         Refusal{"RootWithoutCos", nullptr, "ua 2147483647 -stamp 1 {&Name1 {MB root}}",
                 "Manufacturer root COS 2147483647 has no 'COS' entry."},
-        Refusal{"ListRefused", "GetCosAgents", nullptr, "Could not get COS list from server: !ERROR"}),
+        Refusal{"ListRefused", "GetCosAgents", nullptr, "Could not get COS list from server: refused"}),
     [](const testing::TestParamInfo<Refusal> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -498,8 +498,11 @@ TEST_F(NotifyPage, AnErrorReplyLeavesTheListEmptyAndUsable)
     EXPECT_EQ(list().GetItemCount(), 0);
     EXPECT_TRUE(list().isEnabled());
     ASSERT_FALSE(m_boxes->texts().isEmpty());
-    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve notifications from Verbanta ES: !"))
+    // The server's reason, without the mark of an error reply.
+    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve notifications from Verbanta ES: "))
         << m_boxes->texts().first().toStdString();
+    EXPECT_FALSE(m_boxes->texts().first().startsWith("Could not retrieve notifications from Verbanta ES: !"));
+    EXPECT_TRUE(m_boxes->texts().first().contains("event maps are locked"));
 }
 
 // A reply the page reads as a list that is no Tcl list is a failure with
@@ -534,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UnreadableReply{
             "Notifications", "GetNotifications", "GetNotifications {evMapId 31 scenario 7",
-            "Could not retrieve notifications from Verbanta ES: the reply cannot be read as a list: "
+            "Could not retrieve notifications from Verbanta ES: the server's reply cannot be read as a list:\n"
             "{evMapId 31 scenario 7"},
         UnreadableReply{
             "PortGroups", "get_notify_port_groups", "get_notify_port_groups {Pagers {1 2}",

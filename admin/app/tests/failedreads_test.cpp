@@ -1,0 +1,145 @@
+// A read the server refuses, or answers with a text that is no list, met
+// from each window that reads a list when it opens: the window is opened from
+// the frame's menu, the reply scripted at the simulator, and the one box it
+// shows says the window's own sentence, then the server's reason without its
+// error mark, or that the reply cannot be read as a list, quoting it. A reply
+// of megabytes is quoted bounded, the sentence kept whole; nothing is written
+// to the server on the way.
+#include "admin/app/tests/frametestbase.h"
+
+#include "admin/app/commandids.h"
+#include "admin/testsupport/eventbarrier.h"
+#include "platform/msgbox/messagetext.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QTest>
+
+#include <ostream>
+
+namespace {
+
+struct FailedRead {
+    const char *window;
+    int command;
+    // The first word of the read whose reply is scripted.
+    const char *word;
+    // What the window says before the reason or the quoted reply.
+    const char *failed;
+};
+
+void PrintTo(const FailedRead &row, std::ostream *out)
+{
+    *out << row.window;
+}
+
+// Commands that change what the server holds, by their first word.
+const QStringList kWriters = {
+    QStringLiteral("UpdateUA"),      QStringLiteral("ConfigSetString"),  QStringLiteral("ConfigRemoveVar"),
+    QStringLiteral("SetTime"),       QStringLiteral("AddAlias"),         QStringLiteral("RemoveAlias"),
+    QStringLiteral("AddRemoteUser"), QStringLiteral("ChangeRemoteUser"), QStringLiteral("DeleteRemoteUser"),
+    QStringLiteral("DeleteUA"),      QStringLiteral("CreateUA"),         QStringLiteral("SetUAParent"),
+    QStringLiteral("SetUASAC"),      QStringLiteral("source"),           QStringLiteral("OSShutdown"),
+};
+
+// A reply of two megabytes.
+QString hugeText()
+{
+    return QString(2 * 1024 * 1024, QLatin1Char('x'));
+}
+
+class FailedReads : public FrameTestBase, public testing::WithParamInterface<FailedRead> {
+protected:
+    void SetUp() override
+    {
+        FrameTestBase::SetUp();
+        m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
+                             QStringLiteral("All"));
+        ASSERT_NO_FATAL_FAILURE(logInAndShowFrame(QStringLiteral("boss"), QStringLiteral("boss-pw")));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    }
+    void TearDown() override
+    {
+        m_server->clearAnswer(QString::fromLatin1(GetParam().word));
+        m_boxes->answer({IDNO, IDNO, IDNO});
+        m_frame->MdiArea()->closeAllSubWindows();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != m_frame.get() && window->isVisible() && !window->inherits("QMenu"))
+                window->close();
+        DrainPostedEvents();
+        FrameTestBase::TearDown();
+    }
+    // Opens the window with `result` standing for the server's answer to
+    // the row's read; the texts of the boxes it shows, once it showed one
+    // and the events it set going are handled.
+    QStringList boxesWhenOpenedWith(const QString &result)
+    {
+        const QString word = QString::fromLatin1(GetParam().word);
+        m_server->answerCommand(word, word + u' ' + result);
+        m_server->clearLog();
+        m_boxes->answer({IDOK, IDOK, IDOK});
+        openFromMenu(GetParam().command);
+        EXPECT_TRUE(WaitFor([&] { return !m_boxes->texts().isEmpty(); }));
+        DrainPostedEvents();
+        return m_boxes->texts();
+    }
+    void expectNothingWritten()
+    {
+        for (const QString &text : m_server->commandTexts())
+            EXPECT_FALSE(kWriters.contains(text.section(QLatin1Char(' '), 0, 0).trimmed()))
+                << text.toStdString();
+    }
+    QString failed() const { return QString::fromUtf8(GetParam().failed); }
+};
+
+TEST_P(FailedReads, ARefusalIsTheWindowsSentenceAndTheServersReason)
+{
+    EXPECT_EQ(boxesWhenOpenedWith(QStringLiteral("!ERROR the list is locked")),
+              QStringList{failed() + QStringLiteral(".\nThe server's reason: the list is locked")});
+    expectNothingWritten();
+}
+
+TEST_P(FailedReads, AReplyThatIsNoListIsSaidSoAndQuoted)
+{
+    EXPECT_EQ(
+        boxesWhenOpenedWith(QStringLiteral("{broken")),
+        QStringList{failed() + QStringLiteral(": the server's reply cannot be read as a list:\n{broken")});
+    expectNothingWritten();
+}
+
+TEST_P(FailedReads, AHugeRefusalIsQuotedBoundedAfterTheWholeSentence)
+{
+    const QStringList boxes = boxesWhenOpenedWith(QStringLiteral("!ERROR ") + hugeText());
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').left(2000).toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(failed() + QStringLiteral(".\nThe server's reason: xxx")))
+        << boxes.first().toStdString();
+    EXPECT_LT(boxes.first().size(), failed().size() + 60 + MessageText::kLongestQuote);
+    EXPECT_FALSE(boxes.first().contains(QStringLiteral("!ERROR")));
+    expectNothingWritten();
+}
+
+TEST_P(FailedReads, AHugeReplyThatIsNoListIsQuotedBoundedAfterTheWholeSentence)
+{
+    const QStringList boxes = boxesWhenOpenedWith(QLatin1Char('{') + hugeText());
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').left(2000).toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(
+        failed() + QStringLiteral(": the server's reply cannot be read as a list:\n{xxx")))
+        << boxes.first().toStdString();
+    EXPECT_LT(boxes.first().size(), failed().size() + 80 + MessageText::kLongestQuote);
+    expectNothingWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FailedReads,
+    testing::Values(FailedRead{"ManageAdministrators", ID_MANAGE_ADMINS, "GetRemoteUsersList",
+                               "The accounts could not be listed"},
+                    FailedRead{"DistributionLists", ID_EDIT_UA_DISTLIST, "ParmsForUAType",
+                               "The distribution lists could not be read"},
+                    FailedRead{"AmisGateways", ID_EDIT_UA_AMIS_GATEWAY, "ParmsForUAType",
+                               "The user agents could not be listed"},
+                    FailedRead{"IvrAgents", ID_EDIT_UA_IVR, "ParmsForUAType",
+                               "The user agents could not be listed"},
+                    FailedRead{"AsrSync", ID_ASR_SYNC, "GetAliasList", "The aliases could not be listed"}),
+    [](const testing::TestParamInfo<FailedRead> &row) { return std::string(row.param.window); });
+
+} // namespace

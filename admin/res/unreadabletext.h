@@ -1,0 +1,28 @@
+// What every window says of a text from the server it cannot read as a Tcl
+// list, in the words of admin's string table. Apart from the table's ids, so
+// that windows with a string table of their own (the mailbox pages) say it
+// in the same words.
+#pragma once
+
+#include <QString>
+
+// What every window says of a value the server holds that is no Tcl list:
+// its name, its text cut to the display bound, that it is kept as the server
+// holds it, and where it can be corrected. Without `whereToCorrect` that is
+// where a server variable of that name is corrected: System Parameters shows
+// only the "sys_" variables, the others a TCL Session can set.
+QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect = {});
+// The same sentence for a list the window cannot take for another reason,
+// `fault` saying which ("has more elements than the 96 voice ports").
+QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
+                            const QString &whereToCorrect = {});
+// What every window says of a reply to a read that is no Tcl list, so that
+// nothing of it is taken: "`failed`: the server's reply cannot be read as a
+// list:", then the reply quoted within the message bounds.
+QString UnreadableReplyMessage(const QString &failed, const QString &reply);
+// The same words after the colon, for a sentence of the window's own that
+// ends in the reason ("Could not get COS list from server: %1").
+QString UnreadableReplyReason(const QString &reply);
+// What a grid cell shows of a value or an entry it cannot read: its text,
+// cut to the display bound, marked unreadable.
+QString UnreadableCellText(const QString &value);
