@@ -228,10 +228,7 @@ void CStartupAppsDlg::OnCancel()
 
 bool CStartupAppsDlg::QueryClose()
 {
-    return m_destroyed || m_startupApps == m_readApps ||
-           CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION, IDOK,
-                                      IDS_DISCARD_CHANGES)
-               .Ask();
+    return m_destroyed || m_startupApps == m_readApps || CloseQuestion::DiscardChanges().Ask();
 }
 
 bool CStartupAppsDlg::DestroyWindow()

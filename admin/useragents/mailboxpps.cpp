@@ -630,7 +630,7 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
     if (!number || *number == m_requestedNumber)
         awaitLoad(-1);
     if (m_record.GetUANumber() != -1 && anyPageChanged() && m_mode == ModeNormal &&
-        AfxMessageBox(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL) != IDOK) {
+        !CloseQuestion::DiscardChanges().Ask()) {
         showShownBoxAgain();
         return;
     }
@@ -820,12 +820,15 @@ bool CMailboxPps::saveOnClose()
     if (server == ServerState::Unread)
         return false;
     if (server == ServerState::Changed) {
-        // Cancel is the administrator's choice to drop the edits.
+        // Only OK goes on. Cancel stops with the edits in place: Escape and
+        // the box's close box answer as Cancel does, and a question left
+        // that way drops nothing; the close question's discarding answer
+        // is there to drop them.
         if (AfxMessageBox(
                 QStringLiteral("Another operation has modified this User Agent.\nPress Cancel to discard "
                                "your changes or press OK to commit your changes."),
                 MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-            return true;
+            return false;
         withForce = true;
     }
     return commit(withForce, false);

@@ -213,7 +213,8 @@ private:
     // server's own answer.
     bool readAgainAfterUnanswered(const QString &reply, const QString &done);
     // OnOK's save; false when the edits were not stored (a page refused its
-    // value, or the server the change).
+    // value, the server the change, or the administrator a box changed
+    // meanwhile).
     bool saveOnClose();
     bool anyPageChanged() const;
     bool isAwaited(long number) const;

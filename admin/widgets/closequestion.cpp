@@ -1,6 +1,8 @@
 // The question before closing a window with edits; see closequestion.h.
 #include "admin/widgets/closequestion.h"
 
+#include "admin/res/adminstrings.h"
+
 CloseQuestion::CloseQuestion(const QString &text, UINT style, int saveAnswer, int discardAnswer, UINT helpId)
     : m_text(text), m_style(style), m_saveAnswer(saveAnswer), m_discardAnswer(discardAnswer), m_helpId(helpId)
 {
@@ -18,6 +20,11 @@ CloseQuestion CloseQuestion::SaveOrDiscard(const QString &text, UINT style, int 
 CloseQuestion CloseQuestion::DiscardOnly(const QString &text, UINT style, int discardAnswer, UINT helpId)
 {
     return CloseQuestion(text, style, 0, discardAnswer, helpId);
+}
+
+CloseQuestion CloseQuestion::DiscardChanges()
+{
+    return DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION, IDOK, IDS_DISCARD_CHANGES);
 }
 
 bool CloseQuestion::Ask(const std::function<bool()> &save) const

@@ -23,6 +23,10 @@ public:
                                        UINT helpId = 0);
     // A question that only offers to close without saving, by `discardAnswer`.
     static CloseQuestion DiscardOnly(const QString &text, UINT style, int discardAnswer, UINT helpId = 0);
+    // "Discard changes?": OK discards, Cancel keeps. Every window that asks
+    // it (before closing, or before showing another record over its edits)
+    // asks through this one, so that its buttons are the same everywhere.
+    static CloseQuestion DiscardChanges();
 
     // Asks and acts on the answer: true when the window may go (discarded,
     // or saved by `save`, which says whether the save went through); false

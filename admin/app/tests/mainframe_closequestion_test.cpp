@@ -20,6 +20,8 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/config/wizard/configwizardpropsheet.h"
+#include "admin/config/wizard/wizanswermethodsppg.h"
+#include "admin/config/wizard/wizholidaysppg.h"
 #include "admin/config/wizard/wizvoiceportsppg.h"
 #include "admin/reports/templates/reporttemplateeditor.h"
 #include "admin/session/userinputblocker.h"
@@ -38,6 +40,8 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -74,6 +78,8 @@ enum class Kind {
     ReportTemplate,
     IvrAliasDialog,
     ConfigurationWizard,
+    ConfigurationWizardAnswerMethods,
+    ConfigurationWizardHolidays,
 };
 
 enum class Way { CtrlF4, CloseBox, FileClose, FileExit, ConnectToServer, CancelButton, EscapeKey };
@@ -123,11 +129,15 @@ const KindInfo kKinds[] = {
      "^UpdateUA |^UADeleteProperty ", kMdiWays},
     {Kind::RegisterIvrAlias, "RegisterIvrAlias", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^ConfigSetString sys_startup_apps |^set sys_startup_apps ", kModelessWays},
-    {Kind::ReportTemplate, "ReportTemplate", kDiscardQuestion, KindInfo::DiscardOnly, false, "^$", kModalWays},
+    {Kind::ReportTemplate, "ReportTemplate", kDiscardQuestion, KindInfo::DiscardOnly, true, "^$", kModalWays},
     {Kind::IvrAliasDialog, "IvrAliasDialog", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^AddAlias |^RemoveAlias ", kModalWays},
     {Kind::ConfigurationWizard, "ConfigurationWizard", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "ConfigSetString Line", kModalWays},
+    {Kind::ConfigurationWizardAnswerMethods, "ConfigurationWizardAnswerMethods", kDiscardQuestion,
+     KindInfo::DiscardOnly, true, "ConfigSetString answer_method", kModalWays},
+    {Kind::ConfigurationWizardHolidays, "ConfigurationWizardHolidays", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "ConfigSetString holidays", kModalWays},
 };
 
 struct Row {
@@ -321,10 +331,14 @@ protected:
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        m_leaver.stop();
         m_leftQuestions.append(box->text());
+        if (m_leftQuestions.size() <= m_questionsAnsweredNo) {
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            return;
+        }
+        m_leaver.stop();
         if (row().way == row().kind->ways.front())
-            SaveScreenshot(box, QStringLiteral("close-question-%1-question.png").arg(row().kind->name));
+            SaveScreenshot(box, QStringLiteral("%1-%2-question.png").arg(m_pictureName, row().kind->name));
         if (row().reply == Reply::Escape)
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -522,6 +536,12 @@ protected:
         return {window, [shown, edited] { return shown && shown->StartupApps() == edited; }};
     }
 
+    // Next, as the administrator clicks it, up to `step`.
+    static void toWizardStep(CConfigWizardPropSheet *wizard, int step)
+    {
+        while (wizard->GetActiveIndex() < step)
+            QTest::mouseClick(wizard->GetDlgItem<QPushButton>(ID_WIZNEXT), Qt::LeftButton);
+    }
     static void typeOver(QLineEdit *edit, const QString &text)
     {
         edit->setFocus();
@@ -647,6 +667,8 @@ protected:
             openFromMenu(ID_EDIT_TEMPLATE_MAILBOX);
             return;
         case Kind::ConfigurationWizard:
+        case Kind::ConfigurationWizardAnswerMethods:
+        case Kind::ConfigurationWizardHolidays:
             m_dialogs.on<CConfigWizardPropSheet>(inItsLoop);
             openFromMenu(ID_CONFIG_WIZARD);
             return;
@@ -686,12 +708,34 @@ protected:
         }
         case Kind::ConfigurationWizard: {
             auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
-            while (wizard->GetActiveIndex() < CConfigWizardPropSheet::StepVoicePorts)
-                QTest::mouseClick(wizard->GetDlgItem<QPushButton>(ID_WIZNEXT), Qt::LeftButton);
+            toWizardStep(wizard, CConfigWizardPropSheet::StepVoicePorts);
             CSpreadSheetEx *grid = wizard->VoicePorts()->Grid();
             typeIntoCell(grid, 8, CWizVoicePortsPpg::ColExtension, QStringLiteral("3008"));
             QPointer<CConfigWizardPropSheet> shown = wizard;
             return [shown] { return shown && shown->VoicePorts()->Port(8).extension == "3008"; };
+        }
+        case Kind::ConfigurationWizardAnswerMethods: {
+            auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
+            toWizardStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
+            CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
+            const QString rings = page->Methods().Record(1).rings == "13" ? QStringLiteral("14") : QStringLiteral("13");
+            typeIntoCell(page->Grid(), 1, CWizAnswerMethodsPpg::RingsColumn, rings);
+            EXPECT_TRUE(page->IsModified());
+            QPointer<CConfigWizardPropSheet> shown = wizard;
+            return [shown, rings] { return shown && shown->AnswerMethods()->Methods().Record(1).rings == rings; };
+        }
+        case Kind::ConfigurationWizardHolidays: {
+            auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
+            toWizardStep(wizard, CConfigWizardPropSheet::StepHolidays);
+            CWizHolidaysPpg *page = wizard->HolidaysPage();
+            page->Picker()->setDate(QDate(2030, 2, 14));
+            const int before = page->FixedDates().Count();
+            // Not every year: the one date.
+            m_boxes->answer(IDNO);
+            QTest::mouseClick(page->GetDlgItem<QPushButton>(CWizHolidaysPpg::IDC_HOLIDAY_ADD), Qt::LeftButton);
+            EXPECT_EQ(page->FixedDates().Count(), before + 1);
+            QPointer<CConfigWizardPropSheet> shown = wizard;
+            return [shown, before] { return shown && shown->HolidaysPage()->FixedDates().Count() == before + 1; };
         }
         default:
             ADD_FAILURE() << "not a modal window";
@@ -703,6 +747,10 @@ protected:
     // How many boxes a row that keeps its window shows before what it set
     // going is done: the question, and the reason of a refused save.
     int m_questionsBeforeSettled = 1;
+    // How many questions shown on the real box are answered No before the
+    // one the row leaves its way.
+    int m_questionsAnsweredNo = 0;
+    QString m_pictureName = QStringLiteral("close-question");
     QStringList m_leftQuestions;
     QStringList m_scriptedBefore;
     QString m_oldFolder;
@@ -872,6 +920,103 @@ TEST_P(RefusedSaveOnClose, KeepsTheWindowWithItsEditAndStopsExitAndConnect)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RefusedSaveOnClose, testing::ValuesIn(savingRows()),
+                         [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
+
+// The mailbox editor's save on close, met by a box that another operation
+// changed meanwhile: "Another operation has modified this User Agent."
+// Only its OK commits (with force) and lets the window go; its Cancel,
+// Escape and its close box send nothing and keep the window with its edit,
+// and File > Exit and File > Connect to Server stop there. The rows' Yes
+// stands for OK, their No for Cancel.
+class ChangedMeanwhileOnClose : public CloseQuestionTable {
+protected:
+    bool windowKept() const override { return row().reply != Reply::Yes; }
+};
+
+std::vector<Row> changedMeanwhileRows()
+{
+    std::vector<Row> rows;
+    for (const KindInfo &kind : kKinds) {
+        if (kind.kind != Kind::MailboxEditor && kind.kind != Kind::CosEditor)
+            continue;
+        for (Way way : kind.ways)
+            for (Reply reply : {Reply::Yes, Reply::No, Reply::Escape, Reply::CloseBox})
+                rows.push_back({&kind, way, reply});
+    }
+    return rows;
+}
+
+TEST_P(ChangedMeanwhileOnClose, OnlyOkCommitsAndAnyOtherAnswerKeepsTheWindowWithItsEdit)
+{
+    const QString changed = QStringLiteral("Another operation has modified this User Agent.\nPress Cancel to "
+                                           "discard your changes or press OK to commit your changes.");
+    const EditedWindow edited = openWithEdit();
+    ASSERT_TRUE(edited.window);
+    ASSERT_TRUE(edited.holdsEdit());
+    const long number = loadedEditor(qobject_cast<QMdiSubWindow *>(edited.window.data()))->ShownNumber();
+    ASSERT_FALSE(m_app->GetSession()
+                     ->Execute(QStringLiteral("UpdateUA %1 WithForce &Name1 {meanwhile}").arg(number))
+                     .startsWith(u'!'));
+    const CZELTSession *login = m_app->GetSession();
+    m_server->clearLog();
+    m_questionsBeforeSettled = 2;
+    m_pictureName = QStringLiteral("changed-meanwhile");
+    // The close question's No saves; then the row's answer to the second.
+    m_scriptedBefore = m_boxes->texts();
+    switch (row().reply) {
+    case Reply::Yes:
+        m_boxes->answer({IDNO, IDOK});
+        break;
+    case Reply::No:
+        m_boxes->answer({IDNO, IDCANCEL});
+        break;
+    case Reply::Escape:
+    case Reply::CloseBox:
+        m_boxes.reset();
+        m_questionsAnsweredNo = 1;
+        m_leaver.start();
+        break;
+    }
+
+    switch (row().way) {
+    case Way::FileExit:
+        EXPECT_EQ(exitTheProgram(), windowKept() ? kStillRunning : 0);
+        EXPECT_EQ(m_frame->isVisible(), windowKept());
+        break;
+    case Way::ConnectToServer:
+        connectToServer();
+        break;
+    default:
+        closeTheWindowsWay(edited.window);
+        break;
+    }
+    ASSERT_TRUE(WaitFor([&] { return questions().size() >= 2; })) << questions().join(u'|').toStdString();
+    if (windowKept()) {
+        DrainPostedEvents();
+    } else {
+        EXPECT_TRUE(WaitFor([&] { return !edited.window || !edited.window->isVisible(); })) << "the window stays";
+        EXPECT_TRUE(WaitFor([&] { return writes() > 0; })) << commands().join(u'|').toStdString();
+    }
+
+    EXPECT_EQ(questions(), QStringList({QString::fromUtf8(row().kind->question), changed}));
+    const QStringList updates = commands().filter(QRegularExpression(QString::fromUtf8(row().kind->writes)));
+    if (windowKept()) {
+        EXPECT_TRUE(updates.isEmpty()) << updates.join(u'|').toStdString();
+        ASSERT_TRUE(edited.window);
+        EXPECT_TRUE(edited.window->isVisible());
+        EXPECT_TRUE(edited.holdsEdit());
+        EXPECT_EQ(m_app->GetSession(), login);
+    } else {
+        ASSERT_EQ(updates.size(), 1) << updates.join(u'|').toStdString();
+        EXPECT_TRUE(updates.first().startsWith(QStringLiteral("UpdateUA %1 WithForce ").arg(number)))
+            << updates.first().toStdString();
+        EXPECT_TRUE(!edited.window || !edited.window->isVisible());
+    }
+    if (row().way == Way::ConnectToServer && !windowKept())
+        EXPECT_TRUE(WaitFor([&] { return m_app->GetSession() != login; })) << "no new login";
+}
+
+INSTANTIATE_TEST_SUITE_P(MailboxEditors, ChangedMeanwhileOnClose, testing::ValuesIn(changedMeanwhileRows()),
                          [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
 
 } // namespace

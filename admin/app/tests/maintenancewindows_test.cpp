@@ -13,9 +13,11 @@
 #include "admin/app/mainframe.h"
 #include "admin/app/manageadminsdlg.h"
 #include "admin/app/tests/loginanswer.h"
+#include "admin/session/serverwait.h"
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/distlist/distlistframe.h"
 #include "admin/uatools/distlist/distlistfrm.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
@@ -1007,5 +1009,68 @@ TEST_F(DistributionLists, DeletingTheLastRowShowsTheOneBefore)
     EXPECT_EQ(form->GetDlgItem<QLabel>(CDistListFrm::IDC_NUMBER_CAPTION)->text(),
               QStringLiteral(" Distribution List Number: 301"));
 }
+
+// A deletion whose list of lists cannot be read again afterwards: the
+// grid loses the deleted row when the server said it was deleted, and no
+// row at all when no answer came (the server may not have deleted it).
+struct DeletionBeforeARefusedRefill {
+    const char *name;
+    bool answered;
+    QStringList shown;
+};
+
+void PrintTo(const DeletionBeforeARefusedRefill &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class DistributionListDeletion : public DistributionLists,
+                                 public testing::WithParamInterface<DeletionBeforeARefusedRefill> {
+protected:
+    static QStringList numbersShown(CDistListFrm *form)
+    {
+        QStringList numbers;
+        for (int row = 1; row <= form->RowCount(); ++row)
+            numbers.append(cell(form, CDistListFrm::ColNumber, row));
+        return numbers;
+    }
+};
+
+TEST_P(DistributionListDeletion, TheGridLosesOnlyARowTheServerSaidWasDeleted)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(numbersShown(form), QStringList({"300", "301", "302"}));
+    m_server->failCommand(QStringLiteral("ParmsForUAType"), QStringLiteral("refused for the test"));
+    m_server->clearLog();
+    // Delete it? Yes; the unknown outcome read, when told; the refused
+    // refill read.
+    m_boxes->answer(IDYES);
+    if (!GetParam().answered)
+        m_boxes->answer(IDOK);
+    m_boxes->answer(IDOK);
+    if (GetParam().answered) {
+        click(form, CDistListFrm::IDC_DELETE);
+    } else {
+        m_server->delayNextReply(6000, QStringLiteral("DeleteUA"));
+        WaitNoticeCanceller administrator;
+        administrator.OnlyTheFirstNoticeSaying(CServerWait::ReplyText("DeleteUA"));
+        click(form, CDistListFrm::IDC_DELETE);
+        EXPECT_TRUE(WaitFor([&] { return administrator.cancelled() == 1; }));
+    }
+    EXPECT_EQ(received(QStringLiteral("DeleteUA")), QStringList{QStringLiteral("DeleteUA 300")});
+    EXPECT_EQ(received(QStringLiteral("ParmsForUAType")).size(), 1);
+    EXPECT_TRUE(m_boxes->texts().last().contains(QStringLiteral("refused for the test")))
+        << m_boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(numbersShown(form), GetParam().shown);
+    EXPECT_TRUE(openedFrame<CDistListFrame>()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, DistributionListDeletion,
+    testing::Values(DeletionBeforeARefusedRefill{"Deleted", true, {"301", "302"}},
+                    DeletionBeforeARefusedRefill{"NotKnown", false, {"300", "301", "302"}}),
+    [](const testing::TestParamInfo<DeletionBeforeARefusedRefill> &info) { return std::string(info.param.name); });
 
 } // namespace

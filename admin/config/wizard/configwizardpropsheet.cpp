@@ -9,12 +9,13 @@
 #include "admin/config/wizard/wiztelephonesystemsppg.h"
 #include "admin/config/wizard/wizupdateconfigppg.h"
 #include "admin/config/wizard/wizvoiceportsppg.h"
-#include "admin/res/adminstrings.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "platform/mfc/waitcursor.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -140,10 +141,7 @@ bool CConfigWizardPropSheet::UpdateServer()
     // depot are on the server only in part, or not at all.
     m_updateFailed = true;
     try {
-        for (CConfigPropPage *page : {static_cast<CConfigPropPage *>(m_answerMethods.get()),
-                                      static_cast<CConfigPropPage *>(m_holidays.get()),
-                                      static_cast<CConfigPropPage *>(m_telephoneSystems.get()),
-                                      static_cast<CConfigPropPage *>(m_voicePorts.get())})
+        for (CConfigPropPage *page : writtenPages())
             if (page->HasWindow())
                 page->SaveToDepot();
         // The depot names the refusals itself.
@@ -160,18 +158,22 @@ bool CConfigWizardPropSheet::UpdateServer()
 
 void CConfigWizardPropSheet::OnCancel()
 {
-    if (holdsUnwrittenEntries() &&
-        !CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION, IDOK,
-                                    IDS_DISCARD_CHANGES)
-             .Ask())
+    if (holdsUnwrittenEntries() && !CloseQuestion::DiscardChanges().Ask())
         return;
     CPropertySheet::OnCancel();
 }
 
+QList<CConfigPropPage *> CConfigWizardPropSheet::writtenPages() const
+{
+    return {m_answerMethods.get(), m_holidays.get(), m_telephoneSystems.get(), m_voicePorts.get()};
+}
+
 bool CConfigWizardPropSheet::holdsUnwrittenEntries() const
 {
-    return m_updateFailed || m_answerMethods->IsModified() || m_voicePorts->IsModified() ||
-           m_holidays->DiffersFromDepot();
+    const QList<CConfigPropPage *> pages = writtenPages();
+    // The holiday step's edits leave it unmarked: it tells by comparing.
+    return m_updateFailed || m_holidays->DiffersFromDepot() ||
+           std::any_of(pages.begin(), pages.end(), [](const CConfigPropPage *page) { return page->IsModified(); });
 }
 
 bool CConfigWizardPropSheet::OnCommand(int id)

@@ -16,6 +16,8 @@
 #include "admin/config/depot/configdepot.h"
 #include "platform/mfc/propertysheet.h"
 
+#include <QList>
+
 #include <memory>
 
 class CConfigPropPage;
@@ -79,8 +81,11 @@ private:
     // The parent lists of both creation steps, from the depot's classes of
     // service.
     void loadCosLists();
-    // Whether a configuration step holds entries that the update step has
-    // not written (or that the server refused at the last update).
+    // The pages whose entries the update step writes, in the order it
+    // writes them: the configuration steps and the telephone systems.
+    QList<CConfigPropPage *> writtenPages() const;
+    // Whether a page the update step writes holds entries it has not
+    // written (or that the server refused at the last update).
     bool holdsUnwrittenEntries() const;
 
     CZELTSession *m_pSession = nullptr;

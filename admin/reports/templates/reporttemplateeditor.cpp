@@ -210,7 +210,7 @@ void CReportTemplateEditor::selectName(const QString &name)
 void CReportTemplateEditor::OnSelchangeName(int index)
 {
     const QString chosen = m_names->itemText(index);
-    if (m_bModified && AfxMessageBox(QStringLiteral("Discard changes?"), MB_YESNO) != IDYES) {
+    if (m_bModified && !CloseQuestion::DiscardChanges().Ask()) {
         selectName(m_strTemplateName);
         return;
     }
@@ -361,7 +361,7 @@ void CReportTemplateEditor::OnCancel()
 {
     // Cancel, Escape and the close box alike: columns typed and not
     // written are not dropped without a word.
-    if (fieldsChanged() && !CloseQuestion::DiscardOnly(QStringLiteral("Discard changes?"), MB_YESNO, IDYES).Ask())
+    if (fieldsChanged() && !CloseQuestion::DiscardChanges().Ask())
         return;
     EndDialog(IDCANCEL);
 }

@@ -1,7 +1,6 @@
 // The alias add/edit dialog; see aliaseditdlg.h.
 #include "admin/uatools/aliases/aliaseditdlg.h"
 
-#include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
@@ -230,9 +229,7 @@ void CAliasEditDlg::OnCancel()
 {
     // Cancel, Escape and the close box alike: what was typed or chosen is
     // not dropped without a word.
-    if (holdsChanges() && !CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION,
-                                                      IDOK, IDS_DISCARD_CHANGES)
-                               .Ask())
+    if (holdsChanges() && !CloseQuestion::DiscardChanges().Ask())
         return;
     CDialog::OnCancel();
 }

@@ -188,6 +188,14 @@ bool CDistListFrm::fillGrid()
                         record.GetProperty(QString::fromUtf8(kMembers)), quint32(record.GetChangeStamp())});
     }
     m_rows = rows;
+    putRowsInGrid();
+    m_fieldInEdit = false;
+    showRow(RowCount() > 0 ? 1 : 0);
+    return true;
+}
+
+void CDistListFrm::putRowsInGrid()
+{
     m_fillingGrid = true;
     m_grid->SetMaxRows(int(m_rows.size()));
     for (int row = 1; row <= RowCount(); ++row) {
@@ -199,9 +207,6 @@ bool CDistListFrm::fillGrid()
         setCell(ColSecurityCode, row, QString::fromUtf8(kHiddenCode));
     }
     m_fillingGrid = false;
-    m_fieldInEdit = false;
-    showRow(RowCount() > 0 ? 1 : 0);
-    return true;
 }
 
 void CDistListFrm::setCell(int col, int row, const QString &text)
@@ -252,9 +257,7 @@ bool CDistListFrm::QueryClose()
 {
     if (!SaveFieldChange())
         return false;
-    return !boxesHoldChanges() || CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES),
-                                                             MB_OKCANCEL | MB_ICONQUESTION, IDOK, IDS_DISCARD_CHANGES)
-                                      .Ask();
+    return !boxesHoldChanges() || CloseQuestion::DiscardChanges().Ask();
 }
 
 bool CDistListFrm::boxesHoldChanges() const
@@ -511,8 +514,13 @@ void CDistListFrm::OnDeleteList()
                       MB_OK | MB_ICONERROR);
         return;
     }
-    m_grid->SetMaxRows(RowCount() - 1);
-    if (!fillGrid())
+    if (!unanswered) {
+        // The deleted row goes, and only it: the refill below may fail.
+        m_rows.removeAt(row - 1);
+        putRowsInGrid();
+    }
+    // A deletion without an answer is told by the lists the server reports.
+    if (!fillGrid() && unanswered)
         return;
     m_delete->setEnabled(!m_rows.isEmpty());
     showRow(std::min(row, RowCount()));

@@ -99,6 +99,8 @@ private:
 
     void buildControls();
     bool fillGrid();
+    // The rows held, into the grid.
+    void putRowsInGrid();
     void showRow(int row);
     void setCell(int col, int row, const QString &text);
     QString cell(int col, int row) const;

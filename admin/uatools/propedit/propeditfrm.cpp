@@ -154,9 +154,7 @@ void CPropEditFrm::OnInitialUpdate()
 
 bool CPropEditFrm::QueryClose()
 {
-    return !m_modified || CloseQuestion::DiscardOnly(AdminString(IDS_DISCARD_CHANGES), MB_OKCANCEL | MB_ICONQUESTION,
-                                                     IDOK, IDS_DISCARD_CHANGES)
-                              .Ask();
+    return !m_modified || CloseQuestion::DiscardChanges().Ask();
 }
 
 // --- choosing the user agent ----------------------------------------------
@@ -179,7 +177,7 @@ void CPropEditFrm::numberEntered()
         GotoDlgCtrl(m_number);
         return;
     }
-    if (m_modified && AfxMessageBox(IDS_DISCARD_CHANGES, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    if (m_modified && !CloseQuestion::DiscardChanges().Ask()) {
         restoreNumber();
         return;
     }

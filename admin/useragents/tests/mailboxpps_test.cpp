@@ -674,16 +674,18 @@ TEST_F(EditorAgainstSimulator, SavingOnCloseABoxChangedMeanwhileAsksWhetherToCom
     ASSERT_FALSE(m_session->Execute("UpdateUA 2004 WithForce &Comment {meanwhile}").startsWith('!'));
     m_simulator->clearLog();
 
-    // Cancel: the edits are dropped, nothing is sent.
-    options().edit("MaxMessages", [](TextValue &v) { v.PutText("70"); });
+    // Cancel (as Escape and the box's close box): nothing is sent, and the
+    // window stays with its edits.
+    options().edit("MaxMessages", [](TextValue &v) { v.PutText("71"); });
     m_boxes->answer({IDNO, IDCANCEL});
-    m_sheet->QueryClose();
+    EXPECT_FALSE(m_sheet->QueryClose());
     EXPECT_EQ(m_boxes->texts(), QStringList({closing, changed}));
     EXPECT_EQ(m_boxes->transcript().back().type, UINT(MB_OKCANCEL | MB_ICONQUESTION));
     EXPECT_TRUE(received("UpdateUA").isEmpty());
+    EXPECT_TRUE(options().IsModified());
+    EXPECT_EQ(options().field("MaxMessages").GetText(), "71");
 
     // OK: the edits go with force.
-    options().edit("MaxMessages", [](TextValue &v) { v.PutText("71"); });
     m_boxes->answer({IDNO, IDOK});
     EXPECT_TRUE(m_sheet->QueryClose());
     EXPECT_EQ(m_boxes->texts(), QStringList({closing, changed, closing, changed}));

@@ -3,6 +3,7 @@
 // box answer IDCANCEL) keeps the window, as does a save that fails.
 #include "admin/widgets/closequestion.h"
 
+#include "admin/res/adminstrings.h"
 #include "platform/msgbox/messageboxscript.h"
 
 #include <QStringList>
@@ -39,7 +40,7 @@ CloseQuestion questionOf(Question question)
     case Question::OkDiscards:
         break;
     }
-    return CloseQuestion::DiscardOnly("Discard changes?", MB_OKCANCEL, IDOK);
+    return CloseQuestion::DiscardChanges();
 }
 
 class CloseQuestionAnswers : public testing::TestWithParam<AnswerCase> {};
@@ -73,5 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"OkDiscards", Question::OkDiscards, IDOK, true, true, false},
                     AnswerCase{"CancelKeepsWhereOkDiscards", Question::OkDiscards, IDCANCEL, true, false, false}),
     [](const testing::TestParamInfo<AnswerCase> &row) { return std::string(row.param.name); });
+
+// Every window asks "Discard changes?" alike: OK and Cancel, with the
+// string's own help context.
+TEST(DiscardChangesQuestion, IsOneTextWithOkAndCancel)
+{
+    MessageBoxScript boxes;
+    boxes.answer(IDOK);
+    EXPECT_TRUE(CloseQuestion::DiscardChanges().Ask());
+    ASSERT_EQ(boxes.transcript().size(), 1u);
+    const MessageBoxScript::ShownBox shown = boxes.transcript().front();
+    EXPECT_EQ(shown.text, QStringLiteral("Discard changes?"));
+    EXPECT_EQ(shown.type, UINT(MB_OKCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(shown.helpId, UINT(IDS_DISCARD_CHANGES));
+}
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(TemplateEditorTest, ChoosingAnotherTemplateAfterTouchingAFieldAsksToDisca
 {
     writeAmis("A.ams", {1});
     writeAmis("B.ams", {1, 2});
-    m_boxes->answer({IDNO, IDYES});
+    m_boxes->answer({IDCANCEL, IDOK});
     runModal<CRptAmisTemplate>([&](CRptAmisTemplate &) {
         EXPECT_EQ(names()->currentText(), "A");
         field(3)->setFocus();
@@ -243,6 +243,7 @@ TEST_F(TemplateEditorTest, ChoosingAnotherTemplateAfterTouchingAFieldAsksToDisca
         EXPECT_EQ(field(1)->text(), "2");
     });
     EXPECT_EQ(m_boxes->texts(), (QStringList{"Discard changes?", "Discard changes?"}));
+    EXPECT_EQ(m_boxes->transcript().front().type, UINT(MB_OKCANCEL | MB_ICONQUESTION));
 }
 
 TEST_F(TemplateEditorTest, DeletingTheLastTemplateLeavesNoNameToSave)
