@@ -70,6 +70,8 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
     m_ports.clear();
     m_indexByName.clear();
     conflicts.clear();
+    m_ports.reserve(portNames.size());
+    m_indexByName.reserve(portNames.size());
     for (const QString &name : portNames) {
         SerialPortRecord port;
         port.name = name;

@@ -38,10 +38,16 @@ TEST(SlicedFillTest, AGridTakenApartInSlicesIsDeletedOnceItsRowsAreFreed)
 TEST(SlicedFillTest, AGridStillBeingTakenApartWhenTheApplicationEndsGoesWithItsLoop)
 {
     QWidget window;
-    QPointer<QTableWidget> grid = filledGrid(&window, 200000);
+    QPointer<QTableWidget> grid = filledGrid(&window, 20000);
+    bool leftWhenTheLoopEnded = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [&] { leftWhenTheLoopEnded = !grid.isNull(); });
     CSlicedFill::DeleteInSlices(grid);
-    // The loop ends on its first turn, long before the grid's rows are freed.
+    // The loop ends on its first turn, before the grid's rows are freed.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(leftWhenTheLoopEnded);
     EXPECT_TRUE(grid.isNull());
 }
