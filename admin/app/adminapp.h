@@ -111,11 +111,9 @@ public:
     // Takes the login batch's answer (the list of its eighteen results, or
     // fewer: the steps present are kept); false when a needed answer is
     // missing, an error or cannot be read. A variable whose value is no Tcl
-    // list offers nothing and is kept in UnreadableLoginLists, which the
-    // login then tells the administrator.
+    // list offers nothing and is kept, for the login to tell the
+    // administrator.
     bool ReadLoginBatchReply(const QString &reply);
-    // The login's variables that are no Tcl list: name and value.
-    QList<std::pair<QString, QString>> UnreadableLoginLists() const { return m_unreadableLists; }
     // A rights word as the server writes it: decimal, taken modulo 2^32.
     static std::optional<uint32_t> ParseRightsWord(const QString &text);
 

@@ -35,9 +35,6 @@ public:
     void Deliver(const QString &reply) override;
     bool DeliversWithoutWaiting() const override;
 
-    // How many lines wait for the window; 0 without a line key.
-    size_t Backlog() const { return m_backlog ? m_backlog->Size() : 0; }
-
 private:
     bool onUserInterfaceThread() const;
     void deliverThroughBacklog(const QString &reply);

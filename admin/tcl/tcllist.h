@@ -20,9 +20,6 @@ bool IsErrorReply(const QString &text);
 
 class CTclList {
 public:
-    CTclList() = default;
-    virtual ~CTclList() = default;
-
     // Each reader gives nothing at all for a text that is no Tcl list:
     // unbalanced braces or quotes, or a NUL, which the library's reader
     // cannot see past. Such a text is never the empty list, so a caller

@@ -55,8 +55,6 @@ public:
     // Abandons the new file; the named one stays as it was.
     void Cancel();
 
-    // The file written, with any link followed.
-    QString Path() const { return m_target; }
     // Why it failed, e.g. "No space left on device"; empty when nothing failed.
     QString Reason() const { return m_reason; }
     // Whether a file of that name was there when it opened: the file that a

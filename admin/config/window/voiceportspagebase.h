@@ -12,7 +12,6 @@
 
 #include <QStringList>
 
-class CConfigDepot;
 class CSpreadSheetEx;
 
 class CVoicePortsPageBase : public CConfigPropPage {
