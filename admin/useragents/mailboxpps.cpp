@@ -21,6 +21,7 @@
 #include "platform/mfc/dlgitem.h"
 #include "platform/mfc/propertypage.h"
 #include "platform/mfc/waitcursor.h"
+#include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -990,20 +991,21 @@ void CMailboxPps::warnAboutAnswerMethods(long number)
         return;
     }
     QStringList names;
+    QStringList unreadable;
+    const QString box = QString::number(number);
     for (const QString &method : *methods) {
         const std::optional<QStringList> fields = splitter.SplitList(method);
         if (fields && fields->size() < 2)
             continue;
         const std::optional<QStringList> settings = fields ? splitter.SplitList(fields->at(1)) : std::nullopt;
         if (!settings) {
-            AfxMessageBox(
-                UnreadableListMessage(QStringLiteral("an answer method in answer_method_list"), method),
-                MB_OK | MB_ICONEXCLAMATION);
+            unreadable << UnreadableListMessage(QStringLiteral("an answer method in answer_method_list"), method);
             continue;
         }
-        if (!settings->isEmpty() && settings->first() == QString::number(number))
+        if (!settings->isEmpty() && settings->first() == box)
             names.append(fields->first());
     }
+    AfxMessageBoxFirstOf(unreadable, MB_OK | MB_ICONEXCLAMATION);
     if (names.isEmpty())
         return;
     if (names.size() == 1) {

@@ -1,6 +1,7 @@
 // The sliced row fill; see slicedfill.h.
 #include "admin/widgets/slicedfill.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
 
@@ -77,6 +78,9 @@ void CSlicedFill::DeleteInSlices(QTableWidget *grid)
     grid->blockSignals(true);
     grid->hide();
     grid->setParent(nullptr);
+    // Without a parent the grid would outlive the application if its loop
+    // ends first: what is left goes with the loop.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, grid, [grid] { delete grid; });
     auto *next = new QTimer(grid);
     next->setInterval(0);
     connect(next, &QTimer::timeout, grid, [grid] {

@@ -5,7 +5,9 @@
 // output too small fails and says the size it needs.
 #include "conduitutil.h"
 
+#include <cerrno>
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <openssl/crypto.h>
@@ -18,6 +20,7 @@
 #include "conduit/util/filestream.h"
 #include "conduit/util/letterscrambler.h"
 #include "conduit/util/rc2cipher.h"
+#include "platform/files/regularfile.h"
 #include "platform/files/wholefilewriter.h"
 
 #include <QFile>
@@ -147,9 +150,15 @@ HRESULT CConduitUtil::runOverFiles(bool encoding, const char *inPath, const char
 {
     if (inPath == nullptr || outPath == nullptr)
         return CONDUIT_E_FAIL;
-    Descriptor in(::open(inPath, O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
+    // Only a regular file is coded: a named pipe would hold the caller in its
+    // open, a device never end. The coder streams, so no length is too long.
+    // A file refused leaves its reason in errno (EINVAL for a pipe or a device).
+    const CRegularFile::Opened opened = CRegularFile::Open(QByteArray(inPath), std::numeric_limits<qint64>::max());
+    if (opened.status != CRegularFile::Status::Usable) {
+        errno = opened.error;
         return CONDUIT_E_FAIL;
+    }
+    Descriptor in(opened.descriptor);
     // The output is written as every file is (CWholeFileWriter): beside its
     // name, which it takes once all of the text is on the disk. The coder
     // moves back through the writer's descriptor; the end of file is set

@@ -41,6 +41,10 @@ public:
     bool open(OpenMode mode = WriteOnly) override;
     // The new file's descriptor, owned by the writer; -1 when not open.
     int Handle() const { return m_descriptor; }
+    // The new file's own name, for a writer that opens it by name (a
+    // database copied into it); empty when not open. Commit gives it the
+    // file's name, so whoever opened it closes it first.
+    const QString &PendingPath() const { return m_pending; }
     bool seek(qint64 position) override;
     bool isSequential() const override { return false; }
     qint64 size() const override;

@@ -226,17 +226,22 @@ bool CConfigSystemParamDoc::readBackUnanswered(const QString &reply, const QStri
     QHash<QString, QString> server;
     for (qsizetype k = 0; k + 1 < elements.size(); k += 2)
         server.insert(elements[k], elements[k + 1]);
+    // The names the server no longer holds leave the list in one pass: a
+    // save may name every parameter of the site.
+    QSet<QString> gone;
     for (const QString &name : names) {
         const auto held = server.constFind(name);
         if (held == server.cend()) {
             m_reference.remove(name);
-            m_paramNames.removeAll(name);
+            gone.insert(name);
             continue;
         }
         if (!m_reference.contains(name))
             m_paramNames.append(name);
         m_reference.insert(name, *held);
     }
+    if (!gone.isEmpty())
+        m_paramNames.removeIf([&gone](const QString &name) { return gone.contains(name); });
     return true;
 }
 

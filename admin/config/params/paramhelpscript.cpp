@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -170,20 +169,32 @@ void CParamHelpScript::readResultAside()
     m_readingResult = true;
     m_resultReader.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path = m_resultFile->fileName()] {
-        promise->addResult(readResultFile(path));
-        promise->finish();
-    });
+    QThreadPool::globalInstance()->start(
+        [promise, path = m_resultFile->fileName(), bound = longestResult(m_maxMemoryBytes)] {
+            promise->addResult(readResultFile(path, bound));
+            promise->finish();
+        });
 }
 
-CParamHelpScript::Result CParamHelpScript::readResultFile(const QString &path)
+qint64 CParamHelpScript::longestResult(qint64 maxMemoryBytes)
+{
+    // The result quotes what the script's memory held, each byte at most
+    // twice (a backslash before it), with the list's own few words.
+    return 2 * maxMemoryBytes + 4096;
+}
+
+CParamHelpScript::Result CParamHelpScript::readResultFile(const QString &path, qint64 maxBytes)
 {
     // The file is the program's own, written by paramhelp within its
     // memory limit; it is gone when the evaluation was abandoned meanwhile.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return readResult(QByteArray());
-    return readResult(file.readAll());
+    QByteArray bytes;
+    QString reason;
+    if (CRegularFile::Read(path, maxBytes, bytes, reason) != CRegularFile::Status::Usable) {
+        Result refused;
+        refused.reason = QStringLiteral("its result cannot be read: %1").arg(reason);
+        return refused;
+    }
+    return readResult(bytes);
 }
 
 void CParamHelpScript::onResultRead()

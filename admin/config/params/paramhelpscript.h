@@ -80,7 +80,9 @@ private:
     bool evaluatorEnded(QString &reason) const;
     QString reasonOfAbnormalEnd() const;
     static Result readResult(const QByteArray &result);
-    static Result readResultFile(const QString &path);
+    // The longest result a script within that memory can give.
+    static qint64 longestResult(qint64 maxMemoryBytes);
+    static Result readResultFile(const QString &path, qint64 maxBytes);
     // Reported once the caller's event loop runs again.
     void finishLater(bool ok, const QString &message);
 

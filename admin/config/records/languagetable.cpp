@@ -10,7 +10,9 @@ CLanguageTable::CLanguageTable(const QString &text)
     // What is no list names no language: the Language page reads the same
     // variable and says that it cannot be read.
     const CTclList splitter;
-    const QStringList entries = splitter.SplitList(text).value_or(QStringList());
+    const std::optional<QStringList> split = splitter.SplitList(text);
+    m_readable = split.has_value();
+    const QStringList entries = split.value_or(QStringList());
     m_empty = entries.isEmpty();
     for (const QString &entry : entries) {
         const QStringList elements = splitter.SplitList(entry).value_or(QStringList());

@@ -22,6 +22,9 @@ public:
     QString NameOf(const QString &id) const;
     // Every language's name, in table order.
     QStringList Names() const;
+    // False when the text is no Tcl list; an entry that is none names no language.
+    bool IsReadable() const { return m_readable; }
+    bool IsEmpty() const { return m_empty; }
 
 private:
     struct Entry {
@@ -35,4 +38,5 @@ private:
     QHash<QString, qsizetype> m_byName;
     QHash<QString, qsizetype> m_byId;
     bool m_empty = true;
+    bool m_readable = true;
 };

@@ -55,11 +55,23 @@ private:
     qsizetype m_pos = 0;
 };
 
-void addPort(QList<int> &ports, int port)
-{
-    if (!ports.contains(port))
-        ports.append(port);
-}
+// Ports each once, in the order first given: a group may list every port
+// of a site of thousands, and a range of the user's thousands more.
+class DistinctPorts {
+public:
+    explicit DistinctPorts(QList<int> &ports) : m_ports(ports), m_seen(ports.cbegin(), ports.cend()) {}
+    void add(int port)
+    {
+        if (!m_seen.contains(port)) {
+            m_seen.insert(port);
+            m_ports.append(port);
+        }
+    }
+
+private:
+    QList<int> &m_ports;
+    QSet<int> m_seen;
+};
 
 } // namespace
 
@@ -94,10 +106,11 @@ PortGroupRecord CPortGroupList::parseEntry(const QString &entry, int voicePortCo
         // Ports that are no list give none: the held element shows as it
         // is, and PortsFit says it does not fit.
         const QStringList ports = CTclList().SplitList(fields.At(1)).value_or(QStringList());
+        DistinctPorts distinct(group.ports);
         for (const QString &word : ports) {
             const int port = wholeNumber(word);
             if (port >= 1 && port <= voicePortCount)
-                addPort(group.ports, port);
+                distinct.add(port);
         }
     }
     if (m_kind == Notification && fields.Count() > 2) {
@@ -305,17 +318,18 @@ bool CPortGroupList::ParseVoicePortList(const QString &text, int voicePortCount,
     PortListReader reader(text);
     reader.Skip(QLatin1StringView(" \t\r\n"));
     QList<int> result;
+    DistinctPorts distinct(result);
     const auto inRange = [voicePortCount](int port) { return port >= 1 && port <= voicePortCount; };
     for (;;) {
         const int first = reader.Number();
         if (!inRange(first))
             return false;
         if (reader.AtEnd()) {
-            addPort(result, first);
+            distinct.add(first);
             break;
         }
         if (reader.Skip(separators)) {
-            addPort(result, first);
+            distinct.add(first);
             if (reader.AtEnd())
                 return false;
             continue;
@@ -326,7 +340,7 @@ bool CPortGroupList::ParseVoicePortList(const QString &text, int voicePortCount,
         if (!inRange(last))
             return false;
         for (int port = first;; port += first <= last ? 1 : -1) {
-            addPort(result, port);
+            distinct.add(port);
             if (port == last)
                 break;
         }

@@ -68,10 +68,15 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
                            const QString &serialPorts, QStringList &conflicts)
 {
     m_ports.clear();
+    m_indexByName.clear();
     conflicts.clear();
+    m_ports.reserve(portNames.size());
+    m_indexByName.reserve(portNames.size());
     for (const QString &name : portNames) {
         SerialPortRecord port;
         port.name = name;
+        if (!m_indexByName.contains(name))
+            m_indexByName.insert(name, int(m_ports.size()));
         m_ports.append(port);
     }
     m_serverText = serialPorts;
@@ -203,10 +208,7 @@ QString CSerialPortList::SaveResources() const
 
 int CSerialPortList::IndexOf(const QString &name) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (m_ports.at(i).name == name)
-            return i;
-    return -1;
+    return m_indexByName.value(name, -1);
 }
 
 QStringList CSerialPortList::AvailablePorts() const

@@ -16,6 +16,7 @@
 
 #include "admin/config/records/serialsettings.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -111,6 +112,9 @@ private:
                               const SerialPortRecord &port);
 
     QList<SerialPortRecord> m_ports;
+    // The place of the first port of each name: every group and entry of
+    // the server's lists is looked up by name, and a site may have thousands.
+    QHash<QString, int> m_indexByName;
     // The text read, and the ports as it left them.
     QString m_serverText;
     QList<SerialPortRecord> m_serverPorts;

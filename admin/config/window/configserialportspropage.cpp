@@ -6,6 +6,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
+#include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QFormLayout>
@@ -138,15 +139,18 @@ CConfigSerialPortsPropPage::DepotPorts CConfigSerialPortsPropPage::ReadDepotPort
     });
 }
 
+void CConfigSerialPortsPropPage::TellConflicts(const QStringList &conflicts)
+{
+    AfxMessageBoxFirstOf(conflicts, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CConfigSerialPortsPropPage::LoadFromDepot()
 {
     DepotPorts read = ReadDepotPorts(*Depot());
     m_ports = std::move(read.ports);
-    const QStringList &conflicts = read.conflicts;
     SetUnreadableList(m_ports.UnreadableName(), m_ports.UnreadableValue());
     m_loadedPorts = m_ports;
-    for (const QString &conflict : std::as_const(conflicts))
-        AfxMessageBox(conflict, MB_OK | MB_ICONEXCLAMATION);
+    TellConflicts(read.conflicts);
     m_currentRow = m_ports.Count() > 0 ? 1 : 0;
     SetModified(false);
     if (m_initialised)

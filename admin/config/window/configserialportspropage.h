@@ -39,6 +39,9 @@ public:
         QStringList conflicts;
     };
     static DepotPorts ReadDepotPorts(const CConfigDepot &depot);
+    // The ports named by more than one group, told in one box (the wizard's
+    // step tells them as this page does).
+    static void TellConflicts(const QStringList &conflicts);
 
     void LoadFromDepot() override;
     void SaveToDepot() override;

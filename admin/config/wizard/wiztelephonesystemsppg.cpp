@@ -4,7 +4,6 @@
 #include "admin/config/depot/configdepot.h"
 #include "admin/config/records/serialportlist.h"
 #include "admin/config/window/configserialportspropage.h"
-#include "platform/msgbox/msgbox.h"
 
 CWizTelephoneSystemsPpg::CWizTelephoneSystemsPpg()
 {
@@ -13,8 +12,6 @@ CWizTelephoneSystemsPpg::CWizTelephoneSystemsPpg()
 
 void CWizTelephoneSystemsPpg::LoadFromDepot()
 {
-    const QStringList conflicts = CConfigSerialPortsPropPage::ReadDepotPorts(*Depot()).conflicts;
-    for (const QString &conflict : conflicts)
-        AfxMessageBox(conflict, MB_OK | MB_ICONEXCLAMATION);
+    CConfigSerialPortsPropPage::TellConflicts(CConfigSerialPortsPropPage::ReadDepotPorts(*Depot()).conflicts);
     CConfigIntegrationPropPage::LoadFromDepot();
 }

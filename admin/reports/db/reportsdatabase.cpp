@@ -353,16 +353,12 @@ bool CReportsDatabase::keepCopy()
                                    (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + suffix);
     // The copy is written as every file is (CWholeFileWriter): it has the
     // name only once it is whole, so a copy cut short by a full disk is
-    // never taken for the file as it was.
-    sqlite3_int64 size = 0;
-    unsigned char *image = sqlite3_serialize(m_db, "main", &size, 0);
+    // never taken for the file as it was. SQLite copies it page by page,
+    // never the whole file in memory.
     CWholeFileWriter writer(copy);
-    const bool kept = image && writer.open(QIODevice::WriteOnly) &&
-                      writer.write(reinterpret_cast<const char *>(image), qint64(size)) == qint64(size) &&
-                      writer.Commit();
-    const QString reason = image ? writer.ErrorText()
-                                 : CWholeFileWriter::ErrorText(copy, QString::fromUtf8(sqlite3_errmsg(m_db)), false);
-    sqlite3_free(image);
+    QString failure;
+    const bool kept = writer.open(QIODevice::WriteOnly) && copyInto(writer.PendingPath(), failure) && writer.Commit();
+    const QString reason = failure.isEmpty() ? writer.ErrorText() : CWholeFileWriter::ErrorText(copy, failure, false);
     // The copy's name and why on a line of their own, which a message box
     // shows whole however long the path before it.
     if (!kept)
@@ -372,6 +368,24 @@ bool CReportsDatabase::keepCopy()
                prefixed(kDeleteTable);
     m_keptCopy = copy;
     return true;
+}
+
+bool CReportsDatabase::copyInto(const QString &path, QString &reason)
+{
+    sqlite3 *copy = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_backup *backup = rc == SQLITE_OK ? sqlite3_backup_init(copy, "main", m_db, "main") : nullptr;
+    if (backup) {
+        rc = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        rc = rc == SQLITE_DONE ? finished : rc;
+    } else if (rc == SQLITE_OK) {
+        rc = sqlite3_errcode(copy);
+    }
+    if (rc != SQLITE_OK)
+        reason = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
+    sqlite3_close(copy);
+    return rc == SQLITE_OK;
 }
 
 QString CReportsDatabase::KeptCopyText() const

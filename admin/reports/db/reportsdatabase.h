@@ -131,6 +131,9 @@ private:
     bool differingTables(std::vector<const ReportTableSchema *> &differing);
     // A copy of the file as it is committed, beside it, under a new name.
     bool keepCopy();
+    // Copies the database, as this connection reads it, into the empty file
+    // `path`; false with SQLite's reason.
+    bool copyInto(const QString &path, QString &reason);
     bool buildTable(const ReportTableSchema &schema);
     bool exec(const QString &sql);
     bool fail(const QString &what);

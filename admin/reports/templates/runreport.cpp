@@ -9,6 +9,7 @@
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
 #include "admin/res/unreadabletext.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
@@ -50,6 +51,83 @@ bool IsTimeKey(const QString &key)
 QString Cut(const QString &value)
 {
     return value.left(ReportColumnValue::ValueChars);
+}
+
+// A reply taken apart off the interface thread: its records, or the part
+// that could not be read, told once the work is back.
+template <class Records> struct RepliesTaken {
+    Records records;
+    std::optional<QString> unreadable;
+};
+using ReportRows = QList<QHash<QString, QString>>;
+using AgentsByNumber = QHash<QString, QHash<QString, QString>>;
+
+RepliesTaken<ReportRows> SplitReportRows(const QString &reply)
+{
+    const CTclList splitter;
+    const std::optional<QStringList> rows = splitter.SplitList(reply);
+    if (!rows)
+        return {{}, reply};
+    ReportRows read;
+    read.reserve(rows->size());
+    for (const QString &row : *rows) {
+        std::optional<QHash<QString, QString>> values = splitter.SplitPairs(row);
+        if (!values)
+            return {{}, row};
+        read.append(std::move(*values));
+    }
+    return {std::move(read), std::nullopt};
+}
+
+// Each user agent of the AllUA reply, by the number its first name holds:
+// an element is split once, its pairs taken from that split.
+RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents)
+{
+    const CTclList splitter;
+    const std::optional<QStringList> elements = splitter.SplitList(agents);
+    if (!elements)
+        return {{}, agents};
+    AgentsByNumber byNumber;
+    byNumber.reserve(elements->size());
+    for (const QString &element : *elements) {
+        const std::optional<QStringList> parts = splitter.SplitList(element);
+        if (!parts || parts->size() % 2 != 0)
+            return {{}, element};
+        if (parts->isEmpty())
+            continue;
+        const std::optional<QStringList> header = splitter.SplitList(parts->first());
+        if (!header)
+            return {{}, element};
+        if (header->isEmpty())
+            continue;
+        QHash<QString, QString> properties;
+        properties.reserve(parts->size() / 2);
+        for (qsizetype i = 0; i + 1 < parts->size(); i += 2)
+            properties.insert(parts->at(i), parts->at(i + 1));
+        byNumber.insert(header->first(), std::move(properties));
+    }
+    return {std::move(byNumber), std::nullopt};
+}
+
+void TellUnreadable(const QString &reply)
+{
+    AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The report was not made"), reply), MB_OK);
+}
+
+// The records of `reply` split off the interface thread; empty when the
+// reply cannot be read (told) or the wait was cancelled.
+template <class Records>
+std::optional<Records> TakeApart(const QString &reply, RepliesTaken<Records> (*split)(const QString &))
+{
+    std::optional<RepliesTaken<Records>> taken = COffInterfaceWork::Run<RepliesTaken<Records>>(
+        QStringLiteral("Reading the report's figures"), [reply, split] { return split(reply); });
+    if (!taken)
+        return std::nullopt;
+    if (taken->unreadable) {
+        TellUnreadable(*taken->unreadable);
+        return std::nullopt;
+    }
+    return std::move(taken->records);
 }
 
 } // namespace
@@ -327,28 +405,7 @@ bool CRunReport::request(const QString &command, QString &reply)
 
 std::optional<QList<QHash<QString, QString>>> CRunReport::readRows(const QString &reply)
 {
-    const CTclList splitter;
-    const std::optional<QStringList> rows = splitter.SplitList(reply);
-    if (!rows) {
-        tellUnreadable(reply);
-        return std::nullopt;
-    }
-    QList<QHash<QString, QString>> read;
-    read.reserve(rows->size());
-    for (const QString &row : *rows) {
-        std::optional<QHash<QString, QString>> values = splitter.SplitPairs(row);
-        if (!values) {
-            tellUnreadable(row);
-            return std::nullopt;
-        }
-        read.append(std::move(*values));
-    }
-    return read;
-}
-
-void CRunReport::tellUnreadable(const QString &reply)
-{
-    AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The report was not made"), reply), MB_OK);
+    return TakeApart(reply, &SplitReportRows);
 }
 
 bool CRunReport::RunMailboxReport(Columns &columns, int count)
@@ -383,7 +440,6 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
         // The whole date part is the proposed day's, with or without a start date before.
         datePart = dateOf(*from);
     }
-    const CTclList splitter;
     const std::optional<QList<QHash<QString, QString>>> reportRows = readRows(reply);
     if (!reportRows)
         return false;
@@ -391,24 +447,9 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
     if (!request(QStringLiteral("AllUA"), agents))
         return false;
     // The user agents by number, for the join below, each its properties.
-    QHash<QString, QHash<QString, QString>> agentByNumber;
-    const std::optional<QStringList> elements = splitter.SplitList(agents);
-    if (!elements) {
-        tellUnreadable(agents);
+    const std::optional<AgentsByNumber> agentByNumber = TakeApart(agents, &SplitAgents);
+    if (!agentByNumber)
         return false;
-    }
-    for (const QString &element : *elements) {
-        const std::optional<QStringList> parts = splitter.SplitList(element);
-        const std::optional<QStringList> header =
-            parts && !parts->isEmpty() ? splitter.SplitList(parts->first()) : std::nullopt;
-        const std::optional<QHash<QString, QString>> properties = splitter.SplitPairs(element);
-        if (!parts || (!parts->isEmpty() && !header) || !properties) {
-            tellUnreadable(element);
-            return false;
-        }
-        if (header && !header->isEmpty())
-            agentByNumber.insert(header->first(), *properties);
-    }
     QList<Columns> stored;
     bool toldOutside = false;
     for (const QHash<QString, QString> &values : *reportRows) {
@@ -435,8 +476,8 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                 continue;
             column.value = Cut(IsTimeKey(column.key) ? CReportDate::LogonText(value.toLongLong(), CReportDate::MidnightHour::Zero) : value);
         }
-        const auto agent = agentByNumber.constFind(columns[0].value);
-        if (agent != agentByNumber.cend()) {
+        const auto agent = agentByNumber->constFind(columns[0].value);
+        if (agent != agentByNumber->cend()) {
             for (int i = 0; i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
                 if (column.key == QLatin1String("Nf_%d_Variable"))

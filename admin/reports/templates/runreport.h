@@ -73,7 +73,6 @@ private:
     // The rows of a report query's reply, each its names and values;
     // nothing (after saying why) when the reply or a row cannot be read.
     static std::optional<QList<QHash<QString, QString>>> readRows(const QString &reply);
-    static void tellUnreadable(const QString &reply);
     bool store(Columns &columns, int count, const QList<Columns> &rows);
     void showReport(const QString &layout, const QString &title);
 

@@ -1,6 +1,7 @@
 // The chains, groups and fax page; see groupsppg.h.
 #include "admin/useragents/pages/groupsppg.h"
 
+#include "admin/config/records/languagetable.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
@@ -21,23 +22,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-// The name of language `id` in the language table: the first entry whose
-// second element is a list whose second element is the id. An entry that
-// is no list names no language.
-QString languageName(const QStringList &entries, const QString &id)
-{
-    const CTclList splitter;
-    for (const QString &entry : entries) {
-        const std::optional<QStringList> fields = splitter.SplitList(entry);
-        if (!fields || fields->size() < 2)
-            continue;
-        const std::optional<QStringList> file = splitter.SplitList(fields->at(1));
-        if (file && file->size() > 1 && file->at(1) == id)
-            return fields->at(0);
-    }
-    return {};
-}
 
 const char kUnreadableTable[] = "Language table cannot be read";
 const char kUnreadablePrompts[] = "PROMPTS variable cannot be read";
@@ -202,21 +186,21 @@ void CGroupsPpg::readPromptLanguages()
     }
     m_multiLanguage = m_promptLanguages.size() > 1;
     const QString table = variable(*Sheet().Channel(), "sys_language_table");
-    m_languageTable = splitter.SplitList(table);
-    if (!m_languageTable)
+    m_languageTable = CLanguageTable(table);
+    if (!m_languageTable.IsReadable())
         TellUnreadableList(QStringLiteral("sys_language_table"), table, ListHolder::Server);
 }
 
 void CGroupsPpg::fillLanguages()
 {
     auto *languages = GetDlgItem<QComboBox>(IDC_LANGUAGE);
-    if (!m_languageTable || m_languageTable->isEmpty()) {
-        languages->addItem(m_languageTable ? QStringLiteral("No language table")
+    if (!m_languageTable.IsReadable() || m_languageTable.IsEmpty()) {
+        languages->addItem(m_languageTable.IsReadable() ? QStringLiteral("No language table")
                                            : QString::fromLatin1(kUnreadableTable));
         return;
     }
     for (const QString &id : std::as_const(m_promptLanguages)) {
-        const QString name = languageName(*m_languageTable, id);
+        const QString name = m_languageTable.NameOf(id);
         if (name.isEmpty()) {
             languages->addItem(QStringLiteral("Unknown language ID %1").arg(id));
             continue;
@@ -259,11 +243,11 @@ QString CGroupsPpg::languageShownForEmpty() const
     if (m_promptLanguages.isEmpty())
         return m_promptFilesUnreadable ? QString::fromLatin1(kUnreadablePrompts)
                                        : QStringLiteral("No PROMPTS variable");
-    if (!m_languageTable)
+    if (!m_languageTable.IsReadable())
         return QString::fromLatin1(kUnreadableTable);
-    if (m_languageTable->isEmpty())
+    if (m_languageTable.IsEmpty())
         return QStringLiteral("No language table");
-    const QString name = languageName(*m_languageTable, m_promptLanguages.first());
+    const QString name = m_languageTable.NameOf(m_promptLanguages.first());
     return name.isEmpty() ? QStringLiteral("Unknow language") : name;
 }
 

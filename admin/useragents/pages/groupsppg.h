@@ -10,6 +10,7 @@
 // the zones of the server's own bias once (never during the sheet's Reset).
 #pragma once
 
+#include "admin/config/records/languagetable.h"
 #include "admin/useragents/pageboolvalue.h"
 #include "admin/useragents/pagenumbervalue.h"
 #include "admin/useragents/pages/mailboxpagebase.h"
@@ -99,9 +100,8 @@ private:
     // The language ids of the server's prompt files, each once, in order.
     QStringList m_promptLanguages;
     bool m_promptFilesUnreadable = false;
-    // The entries of "sys_language_table" (none when the server has none);
-    // nothing when the table is no list.
-    std::optional<QStringList> m_languageTable;
+    // "sys_language_table", looked up by id for each prompt language.
+    CLanguageTable m_languageTable;
     bool m_multiLanguage = false;
     // The language list shows a name the administrator did not choose.
     bool m_languagePlaceholder = false;

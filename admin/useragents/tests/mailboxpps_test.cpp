@@ -573,6 +573,28 @@ TEST_F(EditorAgainstSimulator, AnswerMethodsThatCannotBeReadAreSaidSoBeforeDelet
     EXPECT_TRUE(received("ConfigSetString").isEmpty());
 }
 
+// Every answer method whose settings cannot be read is one of a kind: a
+// site of thousands of them gets one box, the first and their count, then
+// the warning of the methods that could be read.
+TEST_F(EditorAgainstSimulator, AnswerMethodsThatCannotBeReadAreToldInOneBoxWithTheirCount)
+{
+    QStringList methods{QStringLiteral("{Lobby {2012 4 Incoming}}")};
+    for (int i = 1; i <= 3000; ++i)
+        methods << QStringLiteral("{Broken%1 {{x}y}}").arg(i);
+    m_simulator->seed(QStringLiteral("var answer_method_list {%1}").arg(methods.join(u' ')));
+    openSheet(2012);
+    m_boxes->answer({IDOK, IDOK, IDNO});
+    press(CMailboxPps::IDC_DELETE);
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList({UnreadableListMessage(QStringLiteral("an answer method in answer_method_list"),
+                                                 QStringLiteral("Broken1 {{x}y}")) +
+                               QStringLiteral("\n\n2999 more like it were found."),
+                           QStringLiteral("Answer method Lobby defines 2012 as a greeting user agent.  Remember to "
+                                          "assign a new greeting user agent to the referenced answer method."),
+                           QStringLiteral("Are you sure you want to delete mailbox 2012?")}));
+    EXPECT_TRUE(received("DeleteUA").isEmpty());
+}
+
 // --- reset -------------------------------------------------------------------
 
 TEST_F(EditorAgainstSimulator, ResetTakesEveryPageBackToTheClassOfServiceOnYes)

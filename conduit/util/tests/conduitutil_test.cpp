@@ -3,9 +3,11 @@
 // files. The cipher and the scrambler have files of their own.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "conduit/codec/tests/scratchdir.h"
@@ -168,6 +170,30 @@ TEST_F(UtilTest, FileFormsFailWhenAFileCannotBeOpenedOrTheTextIsMalformed)
     EXPECT_EQ(m_util->Code64DecodeFile(bad.c_str(), out.c_str()), CONDUIT_E_FAIL);
     EXPECT_EQ(ScratchDir::read(out), "foo"); // what came before the bad line
     EXPECT_EQ(m_util->Code64EncodeFile(nullptr, out.c_str()), CONDUIT_E_FAIL);
+}
+
+// A named pipe, a device or a folder given as the input is refused at once,
+// its reason in errno, and no output is made: a pipe nobody writes to held
+// the coder in its open for ever.
+TEST_F(UtilTest, FileFormsRefuseAnInputThatIsNoRegularFileWithItsReason)
+{
+    const std::string pipe = m_dir.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string out = m_dir.file("out");
+    struct Case {
+        std::string input;
+        int error;
+    };
+    const Case cases[] = {{pipe, EINVAL}, {"/dev/zero", EINVAL}, {m_dir.file(""), EISDIR}};
+    for (const Case &c : cases) {
+        errno = 0;
+        EXPECT_EQ(m_util->Code64EncodeFile(c.input.c_str(), out.c_str()), CONDUIT_E_FAIL) << c.input;
+        EXPECT_EQ(errno, c.error) << c.input;
+        errno = 0;
+        EXPECT_EQ(m_util->Code64DecodeFile(c.input.c_str(), out.c_str()), CONDUIT_E_FAIL) << c.input;
+        EXPECT_EQ(errno, c.error) << c.input;
+    }
+    EXPECT_NE(access(out.c_str(), F_OK), 0);
 }
 
 // On a disk full after 8 bytes of a file (the file writer's test hook) the

@@ -3,6 +3,7 @@
 // and from a worker thread, or left by Escape or the close box.
 #include "platform/messages/messagetarget.h"
 #include "platform/msgbox/messageboxscript.h"
+#include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/strings/stringtable.h"
 #include "testsupport/qtapplicationenvironment.h"
@@ -55,6 +56,33 @@ TEST(MessageBoxScriptTest, StringIdBoxShowsTheStringWithItsIdAsHelpContext)
     EXPECT_EQ(AfxMessageBox(61493, MB_OKCANCEL), IDOK);
     ASSERT_EQ(script.texts(), QStringList{"Discard changes?"});
     EXPECT_EQ(script.transcript()[0].helpId, 61493u);
+}
+
+// One box for a whole list of messages of one kind, however long the list:
+// its first message and how many more there are.
+TEST(MessageBoxScriptTest, ManyMessagesOfOneKindMakeOneBoxWithTheFirstAndACount)
+{
+    struct Case {
+        qsizetype count;
+        const char *ending; // after the first message; nullptr: no box
+    };
+    const Case cases[] = {{0, nullptr}, {1, ""}, {2, "\n\n1 more like it was found."},
+                          {100000, "\n\n99999 more like it were found."}};
+    for (const Case &c : cases) {
+        QStringList messages;
+        for (qsizetype i = 0; i < c.count; ++i)
+            messages << QStringLiteral("Port COM%1 is named by two groups.").arg(i + 1);
+        MessageBoxScript script;
+        script.answer(IDOK);
+        AfxMessageBoxFirstOf(messages, MB_OK | MB_ICONEXCLAMATION);
+        if (!c.ending) {
+            EXPECT_TRUE(script.texts().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(script.texts().size(), 1) << c.count;
+        EXPECT_EQ(script.texts()[0], "Port COM1 is named by two groups." + QString::fromUtf8(c.ending));
+        EXPECT_EQ(script.transcript()[0].type, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 TEST(MessageBoxScriptTest, AnswersBoxesAskedFromWorkerThreads)

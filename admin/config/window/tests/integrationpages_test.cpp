@@ -348,6 +348,20 @@ TEST_F(IntegrationPagesTest, ASwitchTypeSavedOnAFullDiskStaysAsItWasAndTheReason
               QStringList{QStringLiteral("My_Switch.pbx")});
 }
 
+// A server whose resource list names an SMDI link thousands of times gets
+// one box: the first conflict and how many more there are.
+TEST_F(IntegrationPagesTest, ManyConflictsOfSerialPortsAreToldInOneBoxWithTheirCount)
+{
+    QStringList entries;
+    for (int i = 1; i <= 2000; ++i)
+        entries << QStringLiteral("{/dev/ttyS1 Pager%1}").arg(i);
+    m_boxes->answer(IDOK);
+    openSheet(kTwoGroups + QStringLiteral("var serialports {%1}\n").arg(entries.join(u' ')));
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"/dev/ttyS1 can not be assigned as resource 'Pager1' because it is "
+                          "configured as SMDI link of 'Alpha'.\n\n1999 more like it were found."});
+}
+
 TEST_F(IntegrationPagesTest, SerialResourcesKeepAPhoneNumberWithBlanksAndConflictsAreTold)
 {
     m_boxes->answer(IDOK);

@@ -510,6 +510,30 @@ TEST_F(ConfigWizardTest, OpeningTellsOfAResourceOnASerialPortThatIsAnSmdiLink)
 }
 
 
+// The wizard's step tells many conflicts as the window's page does: in one
+// box, the first and their count.
+TEST_F(ConfigWizardTest, OpeningTellsManySerialPortConflictsInOneBoxWithTheirCount)
+{
+    CConfigDepot server;
+    server.SetChannel(m_session.get());
+    QString link;
+    ASSERT_TRUE(server.FetchVariable("PBX01_pbx_smdi_port", link));
+    const QStringList fields = CTclList().SplitList(link).value_or(QStringList());
+    ASSERT_FALSE(fields.value(0).isEmpty()) << "the demo data's first group has an SMDI link";
+    QStringList entries;
+    for (int i = 1; i <= 500; ++i)
+        entries << "{" + fields[0] + QString(" Pager%1}").arg(i);
+    m_session->Execute("ConfigSetString serialports " + TclWord(entries.join(' ')));
+    reconnect();
+    m_boxes->answer(IDOK);
+    run([&](CConfigWizardPropSheet *wizard) { click(wizard, IDCANCEL); });
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(
+        QString("%1 can not be assigned as resource 'Pager1' because it is configured as SMDI link of 'PBX").arg(fields[0])))
+        << m_boxes->texts()[0].toStdString();
+    EXPECT_TRUE(m_boxes->texts()[0].endsWith("\n\n499 more like it were found.")) << m_boxes->texts()[0].toStdString();
+}
+
 TEST_F(ConfigWizardTest, HolidayStepAddsWithoutMarkingTheStepOrMovingTheFocus)
 {
     m_boxes->answer(IDNO);

@@ -249,6 +249,27 @@ TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
     EXPECT_EQ(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).size(), 1);
 }
 
+// A file of many pages is copied whole, page by page: every row of it, and
+// a copy SQLite finds sound.
+TEST_F(ReportsDatabaseTest, TheCopyOfALargeFileIsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(path()));
+    ExecReportSql(path(), "CREATE TABLE NEWER (n INTEGER, x TEXT);"
+                          "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 50000)"
+                          "INSERT INTO NEWER SELECT n, printf('%0200d', n) FROM k;");
+    const QStringList summary = ReportRows(path(), "SELECT count(*), sum(n), sum(length(x)) FROM NEWER");
+    ASSERT_EQ(summary, QStringList{"50000|1250025000|10000000"});
+    CMailboxInfoTable info(path(), 1, 100);
+    ASSERT_TRUE(info.EnsureTable()) << info.LastError().toStdString();
+    const QString copy = info.KeptCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(ReportRows(copy, "PRAGMA integrity_check"), QStringList{"ok"});
+    EXPECT_EQ(ReportRows(copy, "SELECT count(*), sum(n), sum(length(x)) FROM NEWER"), summary);
+    EXPECT_EQ(ReportRows(copy, "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+}
+
 // A table that cannot be built afresh (its index's name is taken by another
 // table's) fails with its reason, leaves the file byte for byte as it was
 // and keeps no copy.

@@ -1,0 +1,53 @@
+// A grid taken apart in slices as its window closes goes whole in the end:
+// through its slices while the event loop runs, and with the loop when the
+// application ends first, so nothing of it outlives the application.
+#include "admin/widgets/slicedfill.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A grid of `rows` rows, each with a few items, in a window of its own.
+QTableWidget *filledGrid(QWidget *window, int rows)
+{
+    auto *grid = new QTableWidget(rows, 3, window);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < 3; ++column)
+            grid->setItem(row, column, new QTableWidgetItem(QString::number(row)));
+    return grid;
+}
+
+} // namespace
+
+TEST(SlicedFillTest, AGridTakenApartInSlicesIsDeletedOnceItsRowsAreFreed)
+{
+    QWidget window;
+    QPointer<QTableWidget> grid = filledGrid(&window, 20000);
+    CSlicedFill::DeleteInSlices(grid);
+    EXPECT_EQ(grid->parent(), nullptr);
+    EXPECT_TRUE(window.findChildren<QTableWidget *>().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(grid.isNull(), 120000);
+}
+
+TEST(SlicedFillTest, AGridStillBeingTakenApartWhenTheApplicationEndsGoesWithItsLoop)
+{
+    QWidget window;
+    QPointer<QTableWidget> grid = filledGrid(&window, 20000);
+    bool leftWhenTheLoopEnded = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [&] { leftWhenTheLoopEnded = !grid.isNull(); });
+    CSlicedFill::DeleteInSlices(grid);
+    // The loop ends on its first turn, before the grid's rows are freed.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(leftWhenTheLoopEnded);
+    EXPECT_TRUE(grid.isNull());
+}
