@@ -1,6 +1,7 @@
 // The alias add/edit dialog; see aliaseditdlg.h.
 #include "admin/uatools/aliases/aliaseditdlg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
