@@ -9,6 +9,7 @@
 #include "admin/config/window/configintegrationpropage.h"
 #include "admin/config/window/configpropframe.h"
 #include "admin/config/window/tests/configpagestestbase.h"
+#include "admin/config/window/tests/configwindowtesthost.h"
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/session/offinterfacework.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -23,40 +24,6 @@
 #include <ostream>
 
 namespace {
-
-// The main frame as the configuration window sees it.
-class CancelledApplyHost : public QMainWindow, public CMessageTarget, public CConfigWindowHost {
-public:
-    CancelledApplyHost() : CMessageTarget(this), m_area(new QMdiArea(this))
-    {
-        setCentralWidget(m_area);
-        resize(1000, 700);
-        show();
-    }
-    ~CancelledApplyHost() override { unregisterWindow(); }
-
-    bool IsConfigWindowOpen() const override { return m_open; }
-    void OnConfigWindowOpened(CConfigPropFrame *frame) override
-    {
-        m_open = true;
-        m_frame = frame;
-    }
-    QMdiArea *ConfigMdiArea() const override { return m_area; }
-    HWND ConfigMainWindow() const override { return GetSafeHwnd(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_CONFIG_PAGE_SHOWN) {
-            if (wParam == 0)
-                m_open = false;
-            return 0;
-        }
-        return CMessageTarget::WindowProc(message, wParam, lParam);
-    }
-
-    QMdiArea *m_area;
-    bool m_open = false;
-    QPointer<CConfigPropFrame> m_frame;
-};
 
 enum class SaveBy { Apply, Ok, CloseYes };
 
@@ -115,7 +82,7 @@ protected:
                                       "var Alpha_pbx_integration_type 0\n"
                                       "var Alpha_pbx_switch_type Generic\n"));
         connectSession();
-        auto host = std::make_unique<CancelledApplyHost>();
+        auto host = std::make_unique<ConfigWindowTestHost>();
         m_frameHost = host.get();
         m_host = std::move(host);
         m_template = std::make_unique<CConfigDocTemplate>(*m_frameHost);
@@ -181,7 +148,7 @@ protected:
     QStringList written() const { return commands().filter(kWrite); }
     bool windowOpen() const { return m_frameHost->m_frame && m_frameHost->m_open && m_sheet; }
 
-    CancelledApplyHost *m_frameHost = nullptr;
+    ConfigWindowTestHost *m_frameHost = nullptr;
     std::unique_ptr<CConfigDocTemplate> m_template;
 };
 

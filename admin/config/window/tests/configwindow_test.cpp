@@ -8,7 +8,7 @@
 #include "admin/config/window/configdoctemplate.h"
 #include "admin/config/window/configpropframe.h"
 #include "admin/config/window/configpropsheet.h"
-#include "admin/config/window/configwindowhost.h"
+#include "admin/config/window/tests/configwindowtesthost.h"
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/session/serverexitnotice.h"
 #include "admin/testsupport/configtestbase.h"
@@ -33,48 +33,6 @@
 
 namespace {
 
-// The main frame as the window sees it: an MDI area, the open flag and the
-// pages the window reported.
-class TestHost : public QMainWindow, public CMessageTarget, public CConfigWindowHost {
-public:
-    TestHost() : CMessageTarget(this), m_area(new QMdiArea(this))
-    {
-        setCentralWidget(m_area);
-        resize(1000, 700);
-        show();
-    }
-    ~TestHost() override { unregisterWindow(); }
-
-    bool IsConfigWindowOpen() const override { return m_open; }
-    void OnConfigWindowOpened(CConfigPropFrame *frame) override
-    {
-        m_open = true;
-        m_frame = frame;
-    }
-    QMdiArea *ConfigMdiArea() const override { return m_area; }
-    HWND ConfigMainWindow() const override { return GetSafeHwnd(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_CONFIG_PAGE_SHOWN) {
-            m_shown.append(int(wParam));
-            if (wParam == 0)
-                m_open = false;
-            return 0;
-        }
-        if (message == WM_SERVER_EXIT) {
-            ++m_serverExits;
-            return 0;
-        }
-        return CMessageTarget::WindowProc(message, wParam, lParam);
-    }
-
-    QMdiArea *m_area;
-    bool m_open = false;
-    QPointer<CConfigPropFrame> m_frame;
-    QList<int> m_shown;
-    int m_serverExits = 0;
-};
-
 class ConfigWindowTest : public ConfigTestBase {
 protected:
     void SetUp() override
@@ -82,7 +40,7 @@ protected:
         ConfigTestBase::SetUp();
         m_server->loadConfiguration();
         connectSession();
-        m_host = std::make_unique<TestHost>();
+        m_host = std::make_unique<ConfigWindowTestHost>();
         m_template = std::make_unique<CConfigDocTemplate>(*m_host);
     }
     void TearDown() override
@@ -150,7 +108,7 @@ protected:
         SaveScreenshot(m_host->m_frame, name);
     }
 
-    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<ConfigWindowTestHost> m_host;
     std::unique_ptr<CConfigDocTemplate> m_template;
 };
 
