@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr int kScale = 1000; // the bar's steps
 
 CReportProgress::CReportProgress(const QString &label, qint64 total, QWidget *parent)
     : m_dialog(std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, kScale, parent)),
-      m_blocker(std::make_unique<CUserInputBlocker>(m_dialog.get())), m_total(std::max<qint64>(total, 1))
+      m_blocker(std::make_unique<CUserInputBlocker>(m_dialog.get())), m_testGate(CTestHold::GateFor(label)),
+      m_total(std::max<qint64>(total, 1))
 {
     m_dialog->setWindowTitle(QStringLiteral("Reports"));
     m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -56,6 +58,8 @@ void CReportProgress::Run(const std::function<void()> &work)
     loop.exec();
     worker.join();
     m_running = false;
+    // A Cancel clicked since the last tick still counts.
+    showProgress();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -63,9 +67,11 @@ void CReportProgress::Run(const std::function<void()> &work)
 bool CReportProgress::Advance(qint64 done)
 {
     m_done.store(done, std::memory_order_relaxed);
-    if (!m_running && m_sinceTurn.elapsed() >= kTurnEveryMs) {
-        showProgress();
+    if (m_testGate)
+        passTestGate(std::exchange(m_testGate, nullptr));
+    else if (!m_running && m_sinceTurn.elapsed() >= kTurnEveryMs) {
         QCoreApplication::processEvents();
+        showProgress();
         m_sinceTurn.restart();
     }
     return !m_cancelled.load(std::memory_order_relaxed);
@@ -75,6 +81,21 @@ void CReportProgress::Restart(qint64 total)
 {
     m_done.store(0, std::memory_order_relaxed);
     m_total.store(std::max<qint64>(total, 1), std::memory_order_relaxed);
+}
+
+void CReportProgress::passTestGate(const std::shared_ptr<CTestHold::Gate> &gate)
+{
+    if (m_running) {
+        gate->Pass(); // Run's loop shows the progress meanwhile
+        return;
+    }
+    QTimer ticker;
+    ticker.setInterval(kShowEveryMs);
+    QObject::connect(&ticker, &QTimer::timeout, [this] { showProgress(); });
+    ticker.start();
+    while (!gate->TryPass())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    showProgress();
 }
 
 void CReportProgress::showProgress()

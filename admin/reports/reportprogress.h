@@ -10,8 +10,12 @@
 // through Run. One that draws pages a window also shows
 // (printing, exporting) stays on the interface thread, which Advance then
 // hands to the event loop for a turn every 10 ms.
+//
+// Tests hold a step (CTestHold, named by its label) at its first Advance,
+// to click Cancel or post a message while it surely runs.
 #pragma once
 
+#include "admin/session/testhold.h"
 #include "platform/messages/postedmessagehold.h"
 
 #include <QElapsedTimer>
@@ -47,12 +51,15 @@ public:
 
 private:
     void showProgress();
+    // Waits at the gate of a test's hold, showing the progress meanwhile.
+    void passTestGate(const std::shared_ptr<CTestHold::Gate> &gate);
 
     const CPostedMessageHold m_postedMessages;
     std::unique_ptr<QProgressDialog> m_dialog;
     // Lets nothing but the dialog take input; goes before it.
     std::unique_ptr<CUserInputBlocker> m_blocker;
     QElapsedTimer m_sinceTurn;
+    std::shared_ptr<CTestHold::Gate> m_testGate;
     std::atomic<bool> m_running{false}; // Run's work is on its thread
     std::atomic<qint64> m_total;
     std::atomic<qint64> m_done{0};

@@ -5,11 +5,12 @@
 // notice with Cancel. The work touches no widget; it takes copies of what
 // it reads (Qt's containers share them at no cost) and gives its result back.
 //
-// Tests hold a work (HoldForTests) to cancel its notice while it surely
-// runs; nothing else makes a hold.
+// Tests hold a work (CTestHold, named by its notice) to cancel its notice
+// while it surely runs: it waits on its pool thread before it starts.
 #pragma once
 
 #include "admin/session/serverwait.h"
+#include "admin/session/testhold.h"
 
 #include <QThreadPool>
 
@@ -21,8 +22,6 @@
 #include <optional>
 
 class COffInterfaceWork {
-    class TestGate;
-
 public:
     // How long the work may take before its notice shows.
     static constexpr int kNoticeDelayMs = 1000;
@@ -36,13 +35,14 @@ public:
         if (!CServerWait::OnUserInterfaceThread())
             return work();
         auto state = std::make_shared<State<Result>>();
-        std::shared_ptr<TestGate> gate = testGateFor(waitingFor);
+        std::shared_ptr<CTestHold::Gate> gate = CTestHold::GateFor(waitingFor);
         // The copies the work took are let go before its result is given:
         // the interface thread that goes on with the originals then never
         // finds them still shared, and never copies many thousand records
         // on the first change.
         QThreadPool::globalInstance()->start([state, gate, work = std::move(work)]() mutable {
-            passTestGate(gate);
+            if (gate)
+                gate->Pass();
             Result result = work();
             work = nullptr;
             state->Finish(std::move(result));
@@ -63,36 +63,7 @@ public:
         QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
     }
 
-    // For tests only: while a hold lives, the first work from then on whose
-    // notice says `waitingFor` waits on its pool thread before it starts,
-    // until the hold goes; its notice shows meanwhile, so that a test
-    // cancels the wait while the work is surely under way. Every other work
-    // runs at once. One hold at a time.
-    class HoldForTests {
-    public:
-        explicit HoldForTests(const QString &waitingFor);
-        // Lets the held work go on (it ends on its own, its result dropped
-        // when its wait was cancelled).
-        ~HoldForTests();
-        HoldForTests(const HoldForTests &) = delete;
-        HoldForTests &operator=(const HoldForTests &) = delete;
-        // Whether the held work has started and waits.
-        bool Reached() const;
-
-    private:
-        std::shared_ptr<TestGate> m_gate;
-    };
-
 private:
-    // The gate of the held work when the work of `waitingFor` is the one a
-    // HoldForTests holds; none otherwise.
-    static std::shared_ptr<TestGate> testGateFor(const QString &waitingFor);
-    // Waits at `gate`, when there is one, until its hold goes.
-    static void passTestGate(const std::shared_ptr<TestGate> &gate);
-    // The living hold, under its lock.
-    static std::mutex s_holdMutex;
-    static std::shared_ptr<TestGate> s_hold;
-
     template <class Result> class State {
     public:
         void Finish(Result result)

@@ -14,6 +14,7 @@
 #include "admin/reports/reportpages.h"
 #include "admin/reports/reportpreviewwnd.h"
 #include "admin/reports/tests/paintedtext.h"
+#include "admin/session/testhold.h"
 #include "platform/messages/messageobject.h"
 #include "platform/messages/messages.h"
 #include "platform/msgbox/messageboxscript.h"
@@ -48,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include <sys/resource.h>
@@ -866,6 +868,38 @@ void ClickCancelAsTheWindowSystemDoes(QProgressDialog *progress)
                       cancel->mapTo(progress, cancel->rect().center()));
 }
 
+// Holds the step labelled `label` and, once its progress shows, clicks its
+// Cancel as its user would, then lets the step go on: the step surely sees
+// the click however loaded the machine.
+class CancelInHeldStep {
+public:
+    explicit CancelInHeldStep(const QString &label) : m_label(label), m_hold(std::in_place, label)
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { cancelOnceShown(); });
+        m_poll.start();
+    }
+    int Clicks() const { return m_clicks; }
+
+private:
+    void cancelOnceShown()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(window);
+            if (m_hold && progress && progress->isVisible() && progress->labelText() == m_label) {
+                ClickCancelAsTheWindowSystemDoes(progress);
+                ++m_clicks;
+                m_hold.reset();
+            }
+        }
+    }
+
+    const QString m_label;
+    std::optional<CTestHold> m_hold;
+    QTimer m_poll;
+    int m_clicks = 0;
+};
+
 struct CancelledStep {
     const char *name;
     const char *label;
@@ -898,26 +932,12 @@ class CancelClicked : public ReportJobTest, public testing::WithParamInterface<C
 // file said to be written.
 TEST_P(CancelClicked, StopsTheLongStepOfAReport)
 {
-    fillMailboxes(300000);
+    fillMailboxes(3000);
     CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
     ASSERT_NE(job, nullptr);
-    int clicks = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *progress = qobject_cast<QProgressDialog *>(window);
-            if (progress && progress->isVisible() && !progress->wasCanceled() &&
-                progress->labelText() == GetParam().label) {
-                ClickCancelAsTheWindowSystemDoes(progress);
-                ++clicks;
-            }
-        }
-    });
-    poll.start();
+    CancelInHeldStep cancel(GetParam().label);
     EXPECT_FALSE(GetParam().run(*job, m_home.filePath("cancelled.pdf")));
-    poll.stop();
-    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(cancel.Clicks(), 1);
     EXPECT_TRUE(m_engine.Previews().isEmpty());
     delete job;
 }
@@ -945,7 +965,7 @@ void ChooseOrientationInPageSetup(QWidget *preview, const QString &orientation)
 // it had; not cancelled, the pages go onto the new paper.
 TEST_F(ReportJobTest, PageSetupsNewLayoutCanBeCancelledAndThePreviewKeepsItsPages)
 {
-    fillMailboxes(40000, QStringLiteral("'Front desk of the north building, second floor, beside the lifts, desk ' || x"));
+    fillMailboxes(3000, QStringLiteral("'Front desk of the north building, second floor, beside the lifts, desk ' || x"));
     m_engine.Printer().setPageOrientation(QPageLayout::Landscape);
     CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
     ASSERT_NE(job, nullptr);
@@ -961,24 +981,12 @@ TEST_F(ReportJobTest, PageSetupsNewLayoutCanBeCancelledAndThePreviewKeepsItsPage
             pageSetup = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
     ASSERT_NE(pageSetup, nullptr);
 
-    int clicks = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *progress = qobject_cast<QProgressDialog *>(window);
-            if (progress && progress->isVisible() && !progress->wasCanceled() &&
-                progress->labelText() == "Laying out Mailbox Info and Status...") {
-                ClickCancelAsTheWindowSystemDoes(progress);
-                ++clicks;
-            }
-        }
-    });
-    poll.start();
-    ChooseOrientationInPageSetup(preview, "Portrait");
-    QTest::mouseClick(pageSetup, Qt::LeftButton);
-    poll.stop();
-    EXPECT_GE(clicks, 1);
+    {
+        CancelInHeldStep cancel("Laying out Mailbox Info and Status...");
+        ChooseOrientationInPageSetup(preview, "Portrait");
+        QTest::mouseClick(pageSetup, Qt::LeftButton);
+        EXPECT_EQ(cancel.Clicks(), 1);
+    }
     EXPECT_EQ(preview->Pages().PageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(preview->Pages().PageCount(), landscapePages);
     EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
@@ -1007,22 +1015,31 @@ public:
 // halfway through it.
 TEST_F(ReportJobTest, AMessagePostedDuringALongStepArrivesAfterIt)
 {
-    fillMailboxes(20000);
+    fillMailboxes(3000);
     CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
     ASSERT_NE(job, nullptr);
     CountingWindow window;
+    // The export is held at its first page while the message is posted and
+    // the event loop turns a few times over: the message must wait all
+    // the same.
+    std::optional<CTestHold> hold(std::in_place, "Writing Mailbox Info and Status...");
     bool posted = false;
+    int turnsSincePosted = 0;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (!posted && qobject_cast<QProgressDialog *>(widget))
-                posted = PostMessage(window.GetSafeHwnd(), WM_CLOSE, 0, 0);
+        if (!hold || !hold->Reached())
+            return;
+        if (!posted)
+            posted = PostMessage(window.GetSafeHwnd(), WM_CLOSE, 0, 0);
+        else if (++turnsSincePosted == 3)
+            hold.reset();
     });
     poll.start();
     ASSERT_TRUE(job->ExportPdf(m_home.filePath("posted.pdf"))) << job->GetErrorText().toStdString();
     poll.stop();
     ASSERT_TRUE(posted);
+    EXPECT_FALSE(hold.has_value());
     EXPECT_EQ(window.received, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.received > 0; }, 20000));
     DrainPostedEvents();

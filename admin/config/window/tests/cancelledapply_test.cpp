@@ -2,8 +2,7 @@
 // its notice, as the administrator clicks Cancel there: Apply, OK and the
 // close question's Yes each write nothing, the window stays with its edits
 // and Apply enabled, and the next Apply writes exactly those edits. The
-// step is held (COffInterfaceWork's test hold) so that its notice surely
-// shows while it runs.
+// step is held (CTestHold) so that its notice surely shows while it runs.
 #include "admin/config/window/configdoctemplate.h"
 #include "admin/config/window/configholidayspropage.h"
 #include "admin/config/window/configintegrationpropage.h"
@@ -11,7 +10,7 @@
 #include "admin/config/window/tests/configpagestestbase.h"
 #include "admin/config/window/tests/configwindowtesthost.h"
 #include "admin/config/window/voiceportsppg.h"
-#include "admin/session/offinterfacework.h"
+#include "admin/session/testhold.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheetex.h"
@@ -114,7 +113,7 @@ protected:
         const CancelledApplyCase &row = GetParam();
         m_server->clearLog();
         const int boxesBefore = int(m_boxes->texts().size());
-        COffInterfaceWork::HoldForTests hold(QString::fromUtf8(row.notice));
+        CTestHold hold(QString::fromUtf8(row.notice));
         WaitNoticeCanceller administrator(QStringLiteral("cancelled_apply_notice_%1.png").arg(row.name));
         administrator.OnlyTheFirstNoticeSaying(QString::fromUtf8(row.notice));
         // Yes to the question, then OK to what the cancelled save says.

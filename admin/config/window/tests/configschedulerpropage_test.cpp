@@ -7,7 +7,7 @@
 #include "admin/config/controls/dayselector.h"
 #include "admin/config/records/jobschedule.h"
 #include "admin/config/window/tests/configpagetestbase.h"
-#include "admin/session/offinterfacework.h"
+#include "admin/session/testhold.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 
@@ -69,7 +69,7 @@ protected:
     QStringList applyWithReadBackCancelled()
     {
         const QString reading = QStringLiteral("Reading the scheduled actions\u2026");
-        COffInterfaceWork::HoldForTests hold(reading);
+        CTestHold hold(reading);
         WaitNoticeCanceller administrator(QStringLiteral("scheduler_read_back_cancelled_notice.png"));
         administrator.OnlyTheFirstNoticeSaying(reading);
         apply({IDOK});

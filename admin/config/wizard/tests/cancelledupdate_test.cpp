@@ -2,12 +2,11 @@
 // the administrator clicks Cancel there: nothing is written, the wizard
 // stays on the update step with what was typed (its Cancel still asks
 // before dropping it), and the next Next writes exactly that. The step is
-// held (COffInterfaceWork's test hold) so that its notice surely shows
-// while it runs.
+// held (CTestHold) so that its notice surely shows while it runs.
 #include "admin/config/wizard/configwizardpropsheet.h"
 
 #include "admin/config/wizard/wizvoiceportsppg.h"
-#include "admin/session/offinterfacework.h"
+#include "admin/session/testhold.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
@@ -97,7 +96,7 @@ protected:
     {
         const CancelledUpdateCase &row = GetParam();
         const int boxesBefore = int(m_boxes->texts().size());
-        COffInterfaceWork::HoldForTests hold(QString::fromUtf8(row.notice));
+        CTestHold hold(QString::fromUtf8(row.notice));
         WaitNoticeCanceller administrator(QStringLiteral("cancelled_update_notice_%1.png").arg(row.name));
         administrator.OnlyTheFirstNoticeSaying(QString::fromUtf8(row.notice));
         m_boxes->answer(IDOK);
