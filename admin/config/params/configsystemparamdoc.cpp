@@ -1,6 +1,7 @@
 // The System Parameters document; see configsystemparamdoc.h.
 #include "admin/config/params/configsystemparamdoc.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
@@ -91,6 +92,17 @@ bool namesBeginWith(const QStringList &pairs, QLatin1String prefix)
     return true;
 }
 
+// Why `failed`: the server's reason, a reply that is no Tcl list (`isList`
+// false) in the words every window says it in, or the list of another
+// shape quoted.
+void tellUnusableReply(const QString &failed, const QString &reply, bool isList)
+{
+    AfxMessageBox(IsErrorReply(reply) || isList
+                      ? QStringLiteral("%1:\n%2").arg(failed, ServerRefusal::QuotedReason(reply))
+                      : UnreadableReplyMessage(failed, reply),
+                  MB_OK | MB_ICONERROR);
+}
+
 } // namespace
 
 CConfigSystemParamDoc::~CConfigSystemParamDoc() = default;
@@ -119,11 +131,10 @@ bool CConfigSystemParamDoc::fetch()
             m_descriptionReply))
         return false;
     QStringList descriptions;
-    if (IsErrorReply(m_descriptionReply) || !readList(m_descriptionReply, descriptions) ||
-        !namesBeginWith(descriptions, QLatin1String("meta_"))) {
-        AfxMessageBox(QStringLiteral("The descriptions of the system parameters could not be read:\n%1")
-                          .arg(ServerRefusal::QuotedReason(m_descriptionReply)),
-                      MB_OK | MB_ICONERROR);
+    const bool descriptionList = !IsErrorReply(m_descriptionReply) && readList(m_descriptionReply, descriptions);
+    if (!descriptionList || !namesBeginWith(descriptions, QLatin1String("meta_"))) {
+        tellUnusableReply(QStringLiteral("The descriptions of the system parameters could not be read"),
+                          m_descriptionReply, descriptionList);
         return false;
     }
     for (qsizetype k = 0; 2 * k + 1 < descriptions.size(); ++k) {
@@ -138,11 +149,9 @@ bool CConfigSystemParamDoc::fetch()
     QStringList elements;
     // A reply that cannot be read must never become an empty working copy:
     // saving that would remove every parameter.
-    if (IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0 ||
-        !namesBeginWith(elements, QLatin1String("sys_"))) {
-        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1")
-                          .arg(ServerRefusal::QuotedReason(parameters)),
-                      MB_OK | MB_ICONERROR);
+    const bool parameterList = !IsErrorReply(parameters) && readList(parameters, elements);
+    if (!parameterList || elements.size() % 2 != 0 || !namesBeginWith(elements, QLatin1String("sys_"))) {
+        tellUnusableReply(QStringLiteral("The system parameters could not be read"), parameters, parameterList);
         return false;
     }
     for (qsizetype k = 0; k + 1 < elements.size(); k += 2) {

@@ -142,11 +142,13 @@ TEST_F(SysParamDocTest, AHugeReplyThatCannotBeReadIsQuotedInPartWithItsLength)
         m_server->clearAnswer("set");
         m_document.reset();
         const QString text = m_boxes->texts().last();
-        // A refusal is quoted by its reason, without the reply's error mark.
-        const QString quoted = reply.startsWith(QStringLiteral("set !ERROR ")) ? word : reply.mid(4);
-        EXPECT_TRUE(
-            text.startsWith(QStringLiteral("The descriptions of the system parameters could not be read:\n") +
-                            quoted.left(100)))
+        // A refusal is quoted by its reason, without the reply's error mark;
+        // a reply that is no list is said to be one.
+        const bool refused = reply.startsWith(QStringLiteral("set !ERROR "));
+        const QString quoted = refused ? word : reply.mid(4);
+        const QString why = refused ? QString() : QStringLiteral(" the server's reply cannot be read as a list:");
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The descriptions of the system parameters could not be read:") +
+                                    why + u'\n' + quoted.left(100)))
             << text.left(200).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("… (%1 characters)").arg(quoted.size())));
         EXPECT_FALSE(text.contains(QStringLiteral("!ERROR")));
