@@ -206,23 +206,40 @@ QString CConfigSystemParamDoc::BuildSetBatch(QStringList &names) const
     return names.isEmpty() ? QString() : wrapBatch(lines);
 }
 
-bool CConfigSystemParamDoc::runBatch(const QString &batch, QStringList &failed, QString &reason)
+bool CConfigSystemParamDoc::runBatch(const QString &batch, const QStringList &sent, QStringList &failed,
+                                     QString &reason)
 {
     reason = CommandChannel()->Execute(batch);
-    if (IsErrorReply(reason) || !readList(reason, failed))
+    if (IsErrorReply(reason) || !readList(reason, failed)) {
+        failed.clear();
         return false;
+    }
+    // Looked up by name: a save may name every parameter of the site.
+    const QSet<QString> sentNames(sent.cbegin(), sent.cend());
+    for (const QString &name : std::as_const(failed)) {
+        if (!sentNames.contains(name)) {
+            failed.clear();
+            return false;
+        }
+    }
     reason.clear();
     return true;
 }
 
-bool CConfigSystemParamDoc::readBackUnanswered(const QString &reply, const QStringList &names)
+bool CConfigSystemParamDoc::readBackUnknown(const QString &reply, const QStringList &names)
 {
-    if (!UnansweredReply::TellUnknownOutcome(
-            reply,
-            QStringLiteral("these system parameters were stored: %1").arg(names.join(QStringLiteral(", "))),
-            QStringLiteral("They are read again from the server; your values stay, and a save sends what it "
-                           "lacks.")))
+    const QString done =
+        QStringLiteral("these system parameters were stored: %1").arg(names.join(QStringLiteral(", ")));
+    const QString then =
+        QStringLiteral("They are read again from the server; your values stay, and a save sends what it lacks.");
+    if (!IsErrorReply(reply)) {
+        // An answer that is no list of the names sent says no more than none.
+        AfxMessageBox(UnansweredReply::NotKnownWhether(
+                          UnreadableReplyMessage(QStringLiteral("The save could not be confirmed"), reply), done, then),
+                      MB_OK | MB_ICONWARNING);
+    } else if (!UnansweredReply::TellUnknownOutcome(reply, done, then)) {
         return false;
+    }
     // Only the reference moves to what the server holds: the working copy
     // keeps the administrator's values, so the next save sends exactly the
     // names the server does not hold as shown.
@@ -278,8 +295,8 @@ bool CConfigSystemParamDoc::SaveToServer()
     QStringList failed;
     QString reason;
     if (!removeBatch.isEmpty()) {
-        if (!runBatch(removeBatch, failed, reason)) {
-            if (!readBackUnanswered(reason, removed))
+        if (!runBatch(removeBatch, removed, failed, reason)) {
+            if (!readBackUnknown(reason, removed))
                 reportFailure(QStringLiteral("remove"), reason, removed);
             return false;
         }
@@ -297,10 +314,10 @@ bool CConfigSystemParamDoc::SaveToServer()
     const QStringList removeFailures = failed;
 
     failed.clear();
-    if (!setBatch.isEmpty() && !runBatch(setBatch, failed, reason)) {
+    if (!setBatch.isEmpty() && !runBatch(setBatch, set, failed, reason)) {
         if (!removeFailures.isEmpty())
             reportFailure(QStringLiteral("remove"), QString(), removeFailures);
-        if (!readBackUnanswered(reason, set))
+        if (!readBackUnknown(reason, set))
             reportFailure(QStringLiteral("set"), reason, set);
         return false;
     }

@@ -253,6 +253,51 @@ TEST_F(SysParamDocTest, ARefusedRemoveBatchKeepsTheSetBatchBack)
     EXPECT_TRUE(m_boxes->texts().join("\n").contains("the batch was refused"));
 }
 
+// Only the server's error reply refuses a batch: an answer that cannot be
+// read as the names the batch sent says nothing of what was stored, so the
+// window says so, keeps the values as changed and writes them again.
+TEST_F(SysParamDocTest, AnAnswerThatCannotBeReadLeavesTheSaveNotKnownToBeStored)
+{
+    const QString unknown = "\nIt is not known whether these system parameters were stored: sys_tmo_menu. They "
+                            "are read again from the server; your values stay, and a save sends what it lacks.";
+    const QString unreadable = "The save could not be confirmed: the server's reply cannot be read as a list:\n";
+    struct Case {
+        const char *what;
+        QString reply;
+        QString quoted;
+    };
+    const QString hugeWord(2 * 1024 * 1024, u'x');
+    const Case cases[] = {
+        {"garbage", "set sys_tmo_menu {6000", "sys_tmo_menu {6000"},
+        {"a name the batch did not send", "set sys_bogus", "sys_bogus"},
+        {"a 2 MB word", "set " + hugeWord, "xxx"},
+    };
+    ASSERT_TRUE(open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_document->Values().insert("sys_tmo_menu", "6000");
+        m_document->SetModifiedFlag();
+        m_server->answerCommand("set", c.reply);
+        m_server->clearLog();
+        const qsizetype shown = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        EXPECT_FALSE(m_document->OnSaveDocument());
+        m_server->clearAnswer("set");
+        EXPECT_TRUE(m_document->IsModified());
+        ASSERT_EQ(m_boxes->texts().size(), shown + 1);
+        const QString told = m_boxes->texts().last();
+        EXPECT_TRUE(told.startsWith(unreadable + c.quoted)) << told.left(300).toStdString();
+        EXPECT_TRUE(told.endsWith(unknown)) << told.right(300).toStdString();
+        EXPECT_FALSE(told.contains("did not set"));
+        // The batch, then the parameters read again.
+        EXPECT_EQ(m_server->commandTexts().size(), 2);
+    }
+    m_server->clearLog();
+    EXPECT_TRUE(m_document->OnSaveDocument());
+    EXPECT_EQ(sent("ConfigSetString").size(), 1);
+    EXPECT_EQ(serverValue("sys_tmo_menu"), QStringLiteral("6000"));
+}
+
 TEST_F(SysParamDocTest, TheReferenceFollowsEverySaveSoOneTwoOneEndsAtOne)
 {
     ASSERT_TRUE(open());
