@@ -1012,8 +1012,9 @@ TEST_P(ChangedMeanwhileOnClose, OnlyOkCommitsAndAnyOtherAnswerKeepsTheWindowWith
             << updates.first().toStdString();
         EXPECT_TRUE(!edited.window || !edited.window->isVisible());
     }
-    if (row().way == Way::ConnectToServer && !windowKept())
+    if (row().way == Way::ConnectToServer && !windowKept()) {
         EXPECT_TRUE(WaitFor([&] { return m_app->GetSession() != login; })) << "no new login";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MailboxEditors, ChangedMeanwhileOnClose, testing::ValuesIn(changedMeanwhileRows()),
