@@ -18,6 +18,7 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -383,6 +384,8 @@ void CScenarioUserAgent::commitPendingCreations(CServerCommandChannel &channel)
             RenameNotification(entry, QString());
         return;
     }
+    // Many refusals are told in one box.
+    QStringList refusals;
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(QLatin1Char('!'));
         const std::optional<qint32> eventId = parts.size() >= 3 ? ParseUANumber(parts[1]) : std::nullopt;
@@ -396,13 +399,13 @@ void CScenarioUserAgent::commitPendingCreations(CServerCommandChannel &channel)
             created = QStringLiteral("!ERROR not a notification entry: ") + entry;
         }
         if (IsErrorReply(created) || !ParseUANumber(created)) {
-            AfxMessageBox(
-                AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(created)));
+            refusals.append(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(created)));
             RenameNotification(entry, QString());
         } else {
             RenameNotification(entry, created.trimmed());
         }
     }
+    AfxMessageBoxFirstOf(refusals);
     commitScenario(channel);
 }
 
@@ -411,12 +414,14 @@ void CScenarioUserAgent::commitPendingDeletions(CServerCommandChannel &channel)
     const QList<qint32> records = std::exchange(m_pendingDeletions, QList<qint32>());
     if (records.isEmpty())
         return;
+    // Many refusals are told in one box.
+    QStringList refusals;
     for (const qint32 record : records) {
         const QString answer = sendChange(channel, QStringLiteral("DeleteEMRecord %1").arg(record));
         if (IsErrorReply(answer))
-            AfxMessageBox(
-                AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
+            refusals.append(AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
     }
+    AfxMessageBoxFirstOf(refusals);
     commitScenario(channel);
 }
 

@@ -13,10 +13,13 @@
 // was cancelled) is another matter: the server said nothing, so a load stops
 // there instead of showing a configuration it did not read, and a write-back
 // stops there and says that what the command carried may or may not be
-// stored.
+// stored. A write-back's answer that cannot be read (no list of the names
+// it sent, no job id) says no more than none: it is told in the same way,
+// never as the server's refusal, which only an error reply is.
 #include "admin/config/depot/configdepot.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/offinterfacework.h"
 #include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
@@ -24,6 +27,7 @@
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -137,8 +141,9 @@ qint64 leadingNumber(QStringView text)
     return value;
 }
 
-// A command of a load or a write-back that got no answer; what it carried
-// may or may not have reached the server.
+// A command of a load or a write-back that got no answer, or, for a
+// write-back, none it can read; what it carried may or may not have reached
+// the server.
 class NoAnswer : public CZltException {
 public:
     NoAnswer(const QString &reason, const QStringList &carried) : CZltException(reason), m_carried(carried) {}
@@ -148,7 +153,15 @@ private:
     QStringList m_carried;
 };
 
-QString unansweredSaveMessage(const NoAnswer &failure)
+// What a write-back says when the server's answer to it cannot be read.
+constexpr char kUnconfirmedUpdate[] = "The update of the configuration could not be confirmed";
+
+NoAnswer unreadableAnswer(const QString &reply, const QStringList &carried)
+{
+    return NoAnswer(UnreadableReplyMessage(QLatin1String(kUnconfirmedUpdate), reply), carried);
+}
+
+QString unknownOutcomeMessage(const NoAnswer &failure)
 {
     return UnansweredReply::NotKnownWhether(
                failure.text(),
@@ -156,15 +169,59 @@ QString unansweredSaveMessage(const NoAnswer &failure)
            QStringLiteral("\nNothing after them was sent.");
 }
 
-// A reply the server sent that is no Tcl list: nothing of it is taken.
-QString unreadableReplyMessage(const QString &what, const QString &reply)
+// The server's reply (an error reply, or names) quoted within the bounds.
+QString configurationError(const QString &reply)
 {
-    return QStringLiteral("The %1 the server sent cannot be read: '%2'.").arg(what, MessageText::Quoted(reply));
+    return QStringLiteral("Server reported error while updating configuration '%1'.")
+        .arg(MessageText::Quoted(reply));
 }
 
-QString configurationError(const QString &what)
+QString scheduleError(const QString &reply)
 {
-    return QStringLiteral("Server reported error while updating configuration '%1'.").arg(what);
+    return QStringLiteral("ScheduleTcl failed  '%1'.").arg(MessageText::Quoted(reply));
+}
+
+// The names the batch's answer says were refused, when it is a list of
+// names the batch sent; nothing when it cannot be read as such (garbage, a
+// truncated list, a word that is no name sent).
+std::optional<QStringList> refusalsIn(const QString &reply, const QStringList &sent)
+{
+    std::optional<QStringList> named = CTclList().SplitList(reply);
+    if (!named)
+        return named;
+    const QSet<QString> sentNames(sent.cbegin(), sent.cend());
+    for (const QString &name : std::as_const(*named))
+        if (!sentNames.contains(name))
+            return std::nullopt;
+    return named;
+}
+
+// The refusals of the batch's answer, read off the interface thread: a site
+// of many thousand groups may be answered with megabytes of names. Throws
+// NoAnswer when the answer cannot be read, or its reading was cancelled.
+QStringList batchRefusals(const QString &reply, const QStringList &sent)
+{
+    const std::optional<std::optional<QStringList>> read = COffInterfaceWork::Run<std::optional<QStringList>>(
+        QStringLiteral("Reading the server's answer\u2026"), [reply, sent] { return refusalsIn(reply, sent); });
+    if (!read)
+        throw NoAnswer(QStringLiteral("The server's answer was not read: the wait was cancelled."), sent);
+    if (!*read)
+        throw unreadableAnswer(reply, sent);
+    return **read;
+}
+
+// Runs `step`, a write-back step that collects its refusals, then `tell`,
+// which tells them, also when the step ends for want of an answer: what
+// the server refused before that is told first.
+template <class Step, class Tell> void thenTelling(Step step, Tell tell)
+{
+    try {
+        step();
+    } catch (const NoAnswer &) {
+        tell();
+        throw;
+    }
+    tell();
 }
 
 QString namesOrNone(const QStringList &names)
@@ -682,7 +739,7 @@ void CConfigDepot::takeSerialPorts(const QString &reply)
         return;
     const std::optional<QStringList> names = CTclList().SplitList(reply);
     if (!names) {
-        AfxMessageBox(unreadableReplyMessage(QStringLiteral("list of serial ports"), reply), MB_OK);
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The serial ports could not be listed"), reply), MB_OK);
         return;
     }
     m_serialPortCount = int(names->size());
@@ -707,7 +764,8 @@ void CConfigDepot::ReloadCosAndUaLists()
     if (IsErrorReply(cos)) {
         AfxMessageBox(QStringLiteral("Server reported error while updating COS list '%1'.").arg(MessageText::Quoted(cos)), MB_OK);
     } else if (!CTclList().Split(cos.toUtf8())) {
-        AfxMessageBox(unreadableReplyMessage(QStringLiteral("class-of-service list"), cos), MB_OK);
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The classes of service could not be listed"), cos),
+                      MB_OK);
     } else {
         m_cosList = cos;
     }
@@ -721,7 +779,8 @@ void CConfigDepot::ReloadCosAndUaLists()
     m_uaRanges.clear();
     std::optional<CTclElements> numbers = CTclList().Split(agents.toUtf8());
     if (!numbers) {
-        AfxMessageBox(unreadableReplyMessage(QStringLiteral("user agent list"), agents), MB_OK);
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The user agents could not be listed"), agents),
+                      MB_OK);
         numbers = CTclElements();
     }
     bool open = false;
@@ -855,7 +914,7 @@ CConfigDepot::SaveResult CConfigDepot::Save()
         saveLanguages(result);
     } catch (const NoAnswer &failure) {
         result.unknown = failure.Carried();
-        AfxMessageBox(unansweredSaveMessage(failure), MB_OK);
+        AfxMessageBox(unknownOutcomeMessage(failure), MB_OK);
     }
     if (!result.unread.isEmpty())
         AfxMessageBox(QStringLiteral("These configuration variables could not be read from the server, so "
@@ -869,9 +928,9 @@ void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
                              const QHash<QString, QString> &values, SaveResult &result)
 {
     const QString reply = executeAnswered(batch + QStringLiteral("set _rlist\r\n"), sent);
-    // An answer that is no list of refusals says nothing was stored.
-    const QStringList refused =
-        IsErrorReply(reply) ? sent : CTclList().SplitList(reply).value_or(sent);
+    // The server's error reply refuses the whole batch; an answer that is
+    // no list of names sent says nothing of what was stored.
+    const QStringList refused = IsErrorReply(reply) ? sent : batchRefusals(reply, sent);
     const QSet<QString> refusedNames(refused.cbegin(), refused.cend());
     for (const QString &name : sent) {
         if (refusedNames.contains(name))
@@ -972,57 +1031,56 @@ void CConfigDepot::saveJobs(SaveResult &result)
 {
     // Removals first, all together; then the jobs to schedule again, all
     // together, leaving out each job whose removal failed: scheduling it
-    // again would run it twice.
-    QList<int> removing;
-    QStringList commands;
-    QStringList carried;
-    for (int j = 0; j < m_jobs.size(); ++j) {
-        if (m_jobs[j].state != CConfigJob::Unchanged && !m_jobs[j].id.isEmpty()) {
-            removing.append(j);
-            commands.append(QStringLiteral("RemoveScheduledTcl ") + TclBareWord(m_jobs[j].id));
-            carried.append(m_jobs[j].id);
-        }
-    }
-    const QStringList removals = executeAllAnswered(commands, carried);
+    // again would run it twice. Each answer is taken as it comes, so that
+    // one that does not come leaves what went before it known. A site of
+    // many jobs gets one box for each kind of refusal, not one a job.
     QSet<int> failed;
-    for (int i = 0; i < removing.size(); ++i) {
-        if (removals[i].isEmpty()) {
-            // Gone from the server: never removed again.
-            m_jobs[removing[i]].id.clear();
-            continue;
-        }
-        AfxMessageBox(configurationError(removals[i]), MB_OK);
-        result.refused.append(m_jobs[removing[i]].id);
-        failed.insert(removing[i]);
-    }
-
-    QList<int> scheduling;
-    commands.clear();
-    carried.clear();
-    for (int j = 0; j < m_jobs.size(); ++j) {
-        const CConfigJob &job = m_jobs[j];
-        if (job.state == CConfigJob::Changed && !job.action.isEmpty() && !failed.contains(j)) {
-            scheduling.append(j);
-            commands.append(
-                QStringLiteral("ScheduleTcl %1 %2").arg(TclBareWord(job.schedule), TclWord(job.action)));
-            carried.append(job.action);
-        }
-    }
-    const QStringList schedules = executeAllAnswered(commands, carried);
-    for (int i = 0; i < scheduling.size(); ++i) {
-        CConfigJob &job = m_jobs[scheduling[i]];
-        if (IsErrorReply(schedules[i])) {
-            AfxMessageBox(QStringLiteral("ScheduleTcl failed  '%1'.").arg(MessageText::Quoted(schedules[i])), MB_OK);
-            result.refused.append(job.action);
-            continue;
-        }
-        // The id of an answer that is no list stays unknown until the page
-        // reads the jobs again after the write-back.
-        job.id = CTclList().SplitList(schedules[i]).value_or(QStringList()).value(0);
-        // Scheduled: a later write-back leaves it alone, though the jobs
-        // were not read again (a cancelled wait).
-        job.state = CConfigJob::Unchanged;
-    }
+    QStringList refusals;
+    const auto tellRefusals = [&refusals] { AfxMessageBoxFirstOf(std::exchange(refusals, {}), MB_OK); };
+    thenTelling(
+        [&] {
+            for (int j = 0; j < m_jobs.size(); ++j) {
+                const CConfigJob &job = std::as_const(m_jobs)[j];
+                if (job.state == CConfigJob::Unchanged || job.id.isEmpty())
+                    continue;
+                const QString reply =
+                    executeAnswered(QStringLiteral("RemoveScheduledTcl ") + TclBareWord(job.id), {job.id});
+                if (reply.isEmpty()) {
+                    // Gone from the server: never removed again.
+                    m_jobs[j].id.clear();
+                    continue;
+                }
+                refusals.append(configurationError(reply));
+                result.refused.append(job.id);
+                failed.insert(j);
+            }
+        },
+        tellRefusals);
+    thenTelling(
+        [&] {
+            for (int j = 0; j < m_jobs.size(); ++j) {
+                const CConfigJob &job = std::as_const(m_jobs)[j];
+                if (job.state != CConfigJob::Changed || job.action.isEmpty() || failed.contains(j))
+                    continue;
+                const QString reply = executeAnswered(
+                    QStringLiteral("ScheduleTcl %1 %2").arg(TclBareWord(job.schedule), TclWord(job.action)),
+                    {job.action});
+                if (IsErrorReply(reply)) {
+                    refusals.append(scheduleError(reply));
+                    result.refused.append(job.action);
+                    continue;
+                }
+                const std::optional<QStringList> answer = CTclList().SplitList(reply);
+                if (!answer)
+                    throw unreadableAnswer(reply, {job.action});
+                CConfigJob &scheduled = m_jobs[j];
+                scheduled.id = answer->value(0);
+                // Scheduled: a later write-back leaves it alone, though the
+                // jobs were not read again (a cancelled wait).
+                scheduled.state = CConfigJob::Unchanged;
+            }
+        },
+        tellRefusals);
 }
 
 void CConfigDepot::saveLanguages(SaveResult &result)
@@ -1053,19 +1111,20 @@ void CConfigDepot::saveLanguages(SaveResult &result)
         names.append(QStringLiteral("sys_multiple_language"));
         values.append(ids.size() < 2 ? QStringLiteral("0") : QStringLiteral("1"));
     }
-    QStringList commands;
-    for (int i = 0; i < names.size(); ++i)
-        commands.append(setText(names[i], values[i]));
-    const QStringList replies = executeAllAnswered(commands, names);
     QStringList refused;
-    for (int i = 0; i < names.size(); ++i) {
-        if (IsErrorReply(replies[i]))
-            refused.append(names[i]);
-        else
-            m_read.insert(names[i], values[i]);
-    }
-    if (!refused.isEmpty()) {
-        AfxMessageBox(configurationError(refused.join(u' ')), MB_OK);
-        result.refused.append(refused);
-    }
+    thenTelling(
+        [&] {
+            for (int i = 0; i < names.size(); ++i) {
+                if (IsErrorReply(executeAnswered(setText(names[i], values[i]), {names[i]})))
+                    refused.append(names[i]);
+                else
+                    m_read.insert(names[i], values[i]);
+            }
+        },
+        [&] {
+            if (refused.isEmpty())
+                return;
+            AfxMessageBox(configurationError(refused.join(u' ')), MB_OK);
+            result.refused.append(refused);
+        });
 }

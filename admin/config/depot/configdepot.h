@@ -35,8 +35,8 @@
 // off that thread meanwhile. Failures of the channel (a server that never answers,
 // a lost link) leave as the channel's CZltException. A load asks for whole
 // lists in a few exchanges, however long the lists are, and stops at the
-// first command that got no answer; a write-back that got none says that
-// what it carried may or may not be stored.
+// first command that got no answer; a write-back that got none, or none
+// it can read, says that what it carried may or may not be stored.
 #pragma once
 
 #include "admin/config/depot/configgrouprecord.h"
@@ -84,8 +84,9 @@ public:
         // read from the server (writing would overwrite what was never seen).
         QStringList unread;
         // What a command carried that got no answer (a lost link, a wait
-        // that ran out or was cancelled): the server may or may not hold it.
-        // Nothing after that command was sent.
+        // that ran out or was cancelled), or one that cannot be read (no
+        // list of the names the batch sent, no job id): the server may or
+        // may not hold it. Nothing after that command was sent.
         QStringList unknown;
         bool succeeded() const { return refused.isEmpty() && unread.isEmpty() && unknown.isEmpty(); }
     };
@@ -133,7 +134,7 @@ public:
     // from what Load read, in one batch; then the removals of deleted
     // groups, the jobs and the languages. The server's refusals are shown in
     // a message box, which says what was stored and what was not, and
-    // returned. A deleted group whose removal was refused, or whose removal
+    // returned; the refusals of many jobs in one box. A deleted group whose removal was refused, or whose removal
     // waits for a list without it, stays in m_deletedGroups for the next
     // Save.
     // What is written is made off the interface thread before anything is

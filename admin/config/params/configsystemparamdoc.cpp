@@ -1,6 +1,7 @@
 // The System Parameters document; see configsystemparamdoc.h.
 #include "admin/config/params/configsystemparamdoc.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
@@ -91,6 +92,17 @@ bool namesBeginWith(const QStringList &pairs, QLatin1String prefix)
     return true;
 }
 
+// Why `failed`: the server's reason, a reply that is no Tcl list (`isList`
+// false) in the words every window says it in, or the list of another
+// shape quoted.
+void tellUnusableReply(const QString &failed, const QString &reply, bool isList)
+{
+    AfxMessageBox(IsErrorReply(reply) || isList
+                      ? QStringLiteral("%1:\n%2").arg(failed, ServerRefusal::QuotedReason(reply))
+                      : UnreadableReplyMessage(failed, reply),
+                  MB_OK | MB_ICONERROR);
+}
+
 } // namespace
 
 CConfigSystemParamDoc::~CConfigSystemParamDoc() = default;
@@ -119,11 +131,10 @@ bool CConfigSystemParamDoc::fetch()
             m_descriptionReply))
         return false;
     QStringList descriptions;
-    if (IsErrorReply(m_descriptionReply) || !readList(m_descriptionReply, descriptions) ||
-        !namesBeginWith(descriptions, QLatin1String("meta_"))) {
-        AfxMessageBox(QStringLiteral("The descriptions of the system parameters could not be read:\n%1")
-                          .arg(ServerRefusal::QuotedReason(m_descriptionReply)),
-                      MB_OK | MB_ICONERROR);
+    const bool descriptionList = !IsErrorReply(m_descriptionReply) && readList(m_descriptionReply, descriptions);
+    if (!descriptionList || !namesBeginWith(descriptions, QLatin1String("meta_"))) {
+        tellUnusableReply(QStringLiteral("The descriptions of the system parameters could not be read"),
+                          m_descriptionReply, descriptionList);
         return false;
     }
     for (qsizetype k = 0; 2 * k + 1 < descriptions.size(); ++k) {
@@ -138,11 +149,9 @@ bool CConfigSystemParamDoc::fetch()
     QStringList elements;
     // A reply that cannot be read must never become an empty working copy:
     // saving that would remove every parameter.
-    if (IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0 ||
-        !namesBeginWith(elements, QLatin1String("sys_"))) {
-        AfxMessageBox(QStringLiteral("The system parameters could not be read:\n%1")
-                          .arg(ServerRefusal::QuotedReason(parameters)),
-                      MB_OK | MB_ICONERROR);
+    const bool parameterList = !IsErrorReply(parameters) && readList(parameters, elements);
+    if (!parameterList || elements.size() % 2 != 0 || !namesBeginWith(elements, QLatin1String("sys_"))) {
+        tellUnusableReply(QStringLiteral("The system parameters could not be read"), parameters, parameterList);
         return false;
     }
     for (qsizetype k = 0; k + 1 < elements.size(); k += 2) {
@@ -197,23 +206,40 @@ QString CConfigSystemParamDoc::BuildSetBatch(QStringList &names) const
     return names.isEmpty() ? QString() : wrapBatch(lines);
 }
 
-bool CConfigSystemParamDoc::runBatch(const QString &batch, QStringList &failed, QString &reason)
+bool CConfigSystemParamDoc::runBatch(const QString &batch, const QStringList &sent, QStringList &failed,
+                                     QString &reason)
 {
     reason = CommandChannel()->Execute(batch);
-    if (IsErrorReply(reason) || !readList(reason, failed))
+    if (IsErrorReply(reason) || !readList(reason, failed)) {
+        failed.clear();
         return false;
+    }
+    // Looked up by name: a save may name every parameter of the site.
+    const QSet<QString> sentNames(sent.cbegin(), sent.cend());
+    for (const QString &name : std::as_const(failed)) {
+        if (!sentNames.contains(name)) {
+            failed.clear();
+            return false;
+        }
+    }
     reason.clear();
     return true;
 }
 
-bool CConfigSystemParamDoc::readBackUnanswered(const QString &reply, const QStringList &names)
+bool CConfigSystemParamDoc::readBackUnknown(const QString &reply, const QStringList &names)
 {
-    if (!UnansweredReply::TellUnknownOutcome(
-            reply,
-            QStringLiteral("these system parameters were stored: %1").arg(names.join(QStringLiteral(", "))),
-            QStringLiteral("They are read again from the server; your values stay, and a save sends what it "
-                           "lacks.")))
+    const QString done =
+        QStringLiteral("these system parameters were stored: %1").arg(names.join(QStringLiteral(", ")));
+    const QString then =
+        QStringLiteral("They are read again from the server; your values stay, and a save sends what it lacks.");
+    if (!IsErrorReply(reply)) {
+        // An answer that is no list of the names sent says no more than none.
+        AfxMessageBox(UnansweredReply::NotKnownWhether(
+                          UnreadableReplyMessage(QStringLiteral("The save could not be confirmed"), reply), done, then),
+                      MB_OK | MB_ICONWARNING);
+    } else if (!UnansweredReply::TellUnknownOutcome(reply, done, then)) {
         return false;
+    }
     // Only the reference moves to what the server holds: the working copy
     // keeps the administrator's values, so the next save sends exactly the
     // names the server does not hold as shown.
@@ -269,8 +295,8 @@ bool CConfigSystemParamDoc::SaveToServer()
     QStringList failed;
     QString reason;
     if (!removeBatch.isEmpty()) {
-        if (!runBatch(removeBatch, failed, reason)) {
-            if (!readBackUnanswered(reason, removed))
+        if (!runBatch(removeBatch, removed, failed, reason)) {
+            if (!readBackUnknown(reason, removed))
                 reportFailure(QStringLiteral("remove"), reason, removed);
             return false;
         }
@@ -288,10 +314,10 @@ bool CConfigSystemParamDoc::SaveToServer()
     const QStringList removeFailures = failed;
 
     failed.clear();
-    if (!setBatch.isEmpty() && !runBatch(setBatch, failed, reason)) {
+    if (!setBatch.isEmpty() && !runBatch(setBatch, set, failed, reason)) {
         if (!removeFailures.isEmpty())
             reportFailure(QStringLiteral("remove"), QString(), removeFailures);
-        if (!readBackUnanswered(reason, set))
+        if (!readBackUnknown(reason, set))
             reportFailure(QStringLiteral("set"), reason, set);
         return false;
     }

@@ -60,15 +60,16 @@ public:
 
 private:
     bool fetch();
-    // Sends one guarded batch and gives the names whose line failed; false,
-    // with the reason, when the batch itself was refused or its reply
-    // cannot be read.
-    bool runBatch(const QString &batch, QStringList &failed, QString &reason);
+    // Sends one guarded batch carrying `sent` and gives the names whose line
+    // failed; false, with the reply as the reason, when the batch itself was
+    // refused or its reply cannot be read as names it sent.
+    bool runBatch(const QString &batch, const QStringList &sent, QStringList &failed, QString &reason);
     void reportFailure(const QString &what, const QString &reason, const QStringList &names) const;
-    // For a batch carrying `names` that got no answer: tells so and takes
-    // what the server now holds of them as the reference; false for the
-    // server's own answer.
-    bool readBackUnanswered(const QString &reply, const QStringList &names);
+    // For a batch carrying `names` that got no answer, or one that cannot
+    // be read: tells that it is not known whether they were stored and
+    // takes what the server now holds of them as the reference; false for
+    // the server's error reply, its refusal.
+    bool readBackUnknown(const QString &reply, const QStringList &names);
 
     QString m_title;
     QString m_descriptionReply;

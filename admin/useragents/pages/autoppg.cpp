@@ -7,6 +7,8 @@
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/daymaskctrl.h"
 #include "platform/mfc/dataexchange.h"
+#include "platform/msgbox/messagesofonekind.h"
+#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -250,16 +252,19 @@ void CAutoPpg::rebuildList()
     m_scheduleEntry = CTclEntry(schedule);
     if (!scheduleEditable())
         TellUnreadableList(QString::fromLatin1(Property), schedule, ListHolder::Box);
+    // A schedule of many unreadable records gets one box, not one a record.
+    QStringList unreadable;
     for (int i = 0; i < m_scheduleEntry.Count(); ++i) {
         const QString text = m_scheduleEntry.At(i);
         bool propertyError = false;
         auto record = std::make_unique<CAutoSchedRecord>(Services().applicationChannel, text, &propertyError);
         if (propertyError && report)
-            AfxMessageBox(
+            unreadable.append(
                 QStringLiteral("Sorry. Can't proceed. Expected property pairs from server but received '%1'.")
-                    .arg(text.mid(CAutoSchedRecord::HeaderLength).trimmed()));
+                    .arg(MessageText::Quoted(text.mid(CAutoSchedRecord::HeaderLength).trimmed())));
         appendRow(std::move(record), i);
     }
+    AfxMessageBoxFirstOf(unreadable);
     setRecordControlsEnabled(false);
 }
 

@@ -329,6 +329,20 @@ TEST_F(RecordAgainstSimulator, RefusedNotificationRecordDropsItsPropertiesInstea
     EXPECT_TRUE(received("UpdateUA").isEmpty());
 }
 
+TEST_F(RecordAgainstSimulator, ManyRefusedNotificationRecordsAreToldInOneBox)
+{
+    CScenarioUserAgent record = load(2001);
+    for (int event = 1; event <= 30; ++event)
+        record.AddToFirstList(QStringLiteral("0!22!Pager %1").arg(event));
+    m_simulator->failCommand("CreateEMRecord", "full");
+    m_boxes->answer(IDOK);
+    QString reply;
+    record.CommitEventMaps(*m_session, reply, false);
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"Event map record change refused by Verbanta ES: full\n\n29 more like it were found."});
+    EXPECT_EQ(received("CreateEMRecord").size(), 30);
+}
+
 TEST_F(RecordAgainstSimulator, PendingDeletionsAndPropertyDeletionsAreSentOnce)
 {
     CScenarioUserAgent record = load(101);
@@ -436,19 +450,17 @@ TEST_F(RecordAgainstSimulator, RefusedScenarioCommitSkipsThePendingListsButNotTh
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 2001 3 &Comment {still saved} "});
 }
 
-TEST_F(RecordAgainstSimulator, RefusedRecordDeletionIsShownAndTheOthersStillGo)
+TEST_F(RecordAgainstSimulator, RefusedRecordDeletionsAreShownInOneBoxAndTheOthersStillGo)
 {
     CScenarioUserAgent record = load(101);
     record.RemoveFromList(6, "6");
     record.RemoveFromList(3, "3");
     m_simulator->failCommand("DeleteEMRecord", "record in use");
     m_boxes->answer(IDOK);
-    m_boxes->answer(IDOK);
     QString reply;
     record.CommitEventMaps(*m_session, reply, false);
-    EXPECT_EQ(m_boxes->texts(),
-              (QStringList{"Deletion of Event Map Record refused by Verbanta ES: record in use",
-                           "Deletion of Event Map Record refused by Verbanta ES: record in use"}));
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Deletion of Event Map Record refused by Verbanta ES: record in use"
+                                            "\n\n1 more like it was found."});
     EXPECT_EQ(received("DeleteEMRecord"), (QStringList{"DeleteEMRecord 6", "DeleteEMRecord 3"}));
     EXPECT_EQ(received("CommitScenarioChange").size(), 1);
 }

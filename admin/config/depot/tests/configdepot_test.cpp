@@ -644,6 +644,155 @@ TEST_F(ConfigWriteBackTest, AnAnswerThatNeverCameIsNotBlamedOnTheServer)
     session.Disconnect();
 }
 
+// What each answer to the write-back's batch of variables tells the user and
+// leaves to write again: only the server's error reply is a refusal; an
+// answer that cannot be read as the names the batch sent says no more than
+// no answer at all, so what the batch carried is not known to be stored and
+// nothing after it is sent.
+TEST_F(ConfigWriteBackTest, OnlyTheServersErrorReplyIsARefusalOfTheBatch)
+{
+    const QString unknown = "\nIt is not known whether these were stored: Line6.\nNothing after them was sent.";
+    const QString unreadable =
+        "The update of the configuration could not be confirmed: the server's reply cannot be read as a list:\n";
+    const QString hugeWord(2 * 1024 * 1024, u'x');
+    struct Case {
+        const char *what;
+        std::function<void(testserver::SimulatorProcess &)> arrange;
+        std::function<void(testserver::SimulatorProcess &)> undo;
+        // What the user is told, in its whole or its beginning.
+        QString told;
+        bool toldWhole;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"error reply", [](auto &server) { server.failCommand("set", "the configuration is locked"); },
+         [](auto &server) { server.clearFailure("set"); },
+         "Server reported error while updating configuration '!ERROR the configuration is locked'.\n\n"
+         "Not stored: Line6.\nStored: none.\n\nWhat was not stored stays in the window: correct it or "
+         "write it again.",
+         true, true},
+        {"garbage", [](auto &server) { server.answerCommand("set", "set Line6 {3006 Sales"); },
+         [](auto &server) { server.clearAnswer("set"); }, unreadable + "Line6 {3006 Sales" + unknown, true,
+         false},
+        {"a name the batch did not send", [](auto &server) { server.answerCommand("set", "set Line6 Bogus"); },
+         [](auto &server) { server.clearAnswer("set"); }, unreadable + "Line6 Bogus" + unknown, true, false},
+        {"a 2 MB word", [&hugeWord](auto &server) { server.answerCommand("set", "set " + hugeWord); },
+         [](auto &server) { server.clearAnswer("set"); }, unreadable + "xxx", false, false},
+        {"no answer", [](auto &server) { server.dropLinkAfter("set"); }, [](auto &) {},
+         "The link to the server ended before an answer came." + unknown, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server->loadConfiguration();
+        reconnect();
+        CConfigDepot depot;
+        depot.SetChannel(m_session.get());
+        depot.Load();
+        m_server->clearLog();
+        const qsizetype shown = m_boxes->texts().size();
+        depot.m_voicePortLines[5] = "3006 Sales";
+        // A later step, sent only after an answer to the batch.
+        depot.m_languageTable += " {Klingon {k.pmt 9}}";
+        c.arrange(*m_server);
+        m_boxes->answer(IDOK);
+        const CConfigDepot::SaveResult result = depot.Save();
+        c.undo(*m_server);
+
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_TRUE(result.stored.isEmpty());
+        EXPECT_EQ(result.refused, c.refused ? QStringList{"Line6"} : QStringList());
+        EXPECT_EQ(result.unknown, c.refused ? QStringList() : QStringList{"Line6"});
+        ASSERT_EQ(m_boxes->texts().size(), shown + 1);
+        const QString told = m_boxes->texts().last();
+        if (c.toldWhole)
+            EXPECT_EQ(told, c.told);
+        else
+            EXPECT_TRUE(told.startsWith(c.told) && told.endsWith(unknown) && told.size() < 1000)
+                << told.left(400).toStdString();
+        const QStringList sent = commands();
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_TRUE(sent.first().startsWith("set _rlist"));
+        // After a refusal the write-back goes on; after an unknown outcome
+        // nothing more is sent.
+        EXPECT_EQ(sent.size(), c.refused ? 3 : 1) << sent.join(" | ").toStdString();
+        EXPECT_EQ(sent.join(u' ').contains("Klingon"), c.refused);
+
+        // Not known to be written, the line is written again.
+        reconnect();
+        EXPECT_TRUE(depot.Save().succeeded());
+        ASSERT_FALSE(commands().isEmpty());
+        EXPECT_TRUE(commands().first().contains("ConfigSetString Line6 {3006 Sales} 1"));
+        EXPECT_EQ(serverValue("Line6"), "3006 Sales");
+    }
+}
+
+// A site of many jobs whose removals or schedulings the server refuses gets
+// one box for them all, in the sentences the server's refusals are told in,
+// with how many more there were.
+TEST_F(ConfigWriteBackTest, ManyRefusedJobsAreToldInOneBox)
+{
+    constexpr int kJobs = 40;
+    struct Case {
+        const char *refusedCommand;
+        const char *told;
+        // Commands sent: each removal, then each scheduling not left out.
+        int sent;
+    };
+    const Case cases[] = {
+        {"ScheduleTcl", "ScheduleTcl failed  '!ERROR the scheduler is full'.", 2 * kJobs},
+        {"RemoveScheduledTcl",
+         "Server reported error while updating configuration '!ERROR the scheduler is full'.", kJobs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusedCommand);
+        m_server->loadConfiguration();
+        reconnect();
+        CConfigDepot depot;
+        depot.SetChannel(m_session.get());
+        depot.Load();
+        m_server->clearLog();
+        const qsizetype shown = m_boxes->texts().size();
+        for (int j = 0; j < kJobs; ++j) {
+            depot.m_jobs[j].state = CConfigJob::Changed;
+            depot.m_jobs[j].action = QStringLiteral("RunReport weekly_%1").arg(j + 1);
+        }
+        m_server->failCommand(c.refusedCommand, "the scheduler is full");
+        m_boxes->answer(IDOK);
+        const CConfigDepot::SaveResult result = depot.Save();
+        m_server->clearFailure(c.refusedCommand);
+
+        EXPECT_EQ(result.refused.size(), kJobs);
+        EXPECT_TRUE(result.unknown.isEmpty());
+        EXPECT_EQ(m_boxes->texts().mid(shown), QStringList{QString::fromUtf8(c.told) +
+                                                QStringLiteral("\n\n%1 more like it were found.").arg(kJobs - 1)});
+        EXPECT_EQ(commands().size(), c.sent);
+    }
+}
+
+// An answer to a scheduling that holds no readable job id says nothing of
+// whether the job was scheduled: it is not told as the server's refusal,
+// and nothing after it is sent.
+TEST_F(ConfigWriteBackTest, AnUnreadableAnswerToASchedulingIsNotKnownToBeStored)
+{
+    for (int j = 0; j < 2; ++j) {
+        m_depot.m_jobs[j].state = CConfigJob::Changed;
+        m_depot.m_jobs[j].action = QStringLiteral("Beep %1").arg(j + 1);
+    }
+    m_depot.m_languageTable += " {Klingon {k.pmt 9}}";
+    m_server->answerCommand("ScheduleTcl", "ScheduleTcl {job51");
+    m_boxes->answer(IDOK);
+    const CConfigDepot::SaveResult result = m_depot.Save();
+    m_server->clearAnswer("ScheduleTcl");
+    EXPECT_TRUE(result.refused.isEmpty());
+    EXPECT_EQ(result.unknown, QStringList{"Beep 1"});
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"The update of the configuration could not be confirmed: the server's reply cannot "
+                          "be read as a list:\n{job51\nIt is not known whether these were stored: Beep 1.\n"
+                          "Nothing after them was sent."});
+    EXPECT_EQ(commands(), QStringList({"RemoveScheduledTcl job1", "RemoveScheduledTcl job2",
+                                       "ScheduleTcl " + m_depot.m_jobs[0].schedule + " {Beep 1}"}));
+}
+
 TEST_F(ConfigWriteBackTest, LanguagesDecideTheMultipleLanguageSwitch)
 {
     struct Case {

@@ -142,11 +142,13 @@ TEST_F(SysParamDocTest, AHugeReplyThatCannotBeReadIsQuotedInPartWithItsLength)
         m_server->clearAnswer("set");
         m_document.reset();
         const QString text = m_boxes->texts().last();
-        // A refusal is quoted by its reason, without the reply's error mark.
-        const QString quoted = reply.startsWith(QStringLiteral("set !ERROR ")) ? word : reply.mid(4);
-        EXPECT_TRUE(
-            text.startsWith(QStringLiteral("The descriptions of the system parameters could not be read:\n") +
-                            quoted.left(100)))
+        // A refusal is quoted by its reason, without the reply's error mark;
+        // a reply that is no list is said to be one.
+        const bool refused = reply.startsWith(QStringLiteral("set !ERROR "));
+        const QString quoted = refused ? word : reply.mid(4);
+        const QString why = refused ? QString() : QStringLiteral(" the server's reply cannot be read as a list:");
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The descriptions of the system parameters could not be read:") +
+                                    why + u'\n' + quoted.left(100)))
             << text.left(200).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("… (%1 characters)").arg(quoted.size())));
         EXPECT_FALSE(text.contains(QStringLiteral("!ERROR")));
@@ -249,6 +251,51 @@ TEST_F(SysParamDocTest, ARefusedRemoveBatchKeepsTheSetBatchBack)
     EXPECT_EQ(sent("ConfigRemoveVar").size(), 1);
     EXPECT_TRUE(sent("ConfigSetString").isEmpty());
     EXPECT_TRUE(m_boxes->texts().join("\n").contains("the batch was refused"));
+}
+
+// Only the server's error reply refuses a batch: an answer that cannot be
+// read as the names the batch sent says nothing of what was stored, so the
+// window says so, keeps the values as changed and writes them again.
+TEST_F(SysParamDocTest, AnAnswerThatCannotBeReadLeavesTheSaveNotKnownToBeStored)
+{
+    const QString unknown = "\nIt is not known whether these system parameters were stored: sys_tmo_menu. They "
+                            "are read again from the server; your values stay, and a save sends what it lacks.";
+    const QString unreadable = "The save could not be confirmed: the server's reply cannot be read as a list:\n";
+    struct Case {
+        const char *what;
+        QString reply;
+        QString quoted;
+    };
+    const QString hugeWord(2 * 1024 * 1024, u'x');
+    const Case cases[] = {
+        {"garbage", "set sys_tmo_menu {6000", "sys_tmo_menu {6000"},
+        {"a name the batch did not send", "set sys_bogus", "sys_bogus"},
+        {"a 2 MB word", "set " + hugeWord, "xxx"},
+    };
+    ASSERT_TRUE(open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_document->Values().insert("sys_tmo_menu", "6000");
+        m_document->SetModifiedFlag();
+        m_server->answerCommand("set", c.reply);
+        m_server->clearLog();
+        const qsizetype shown = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        EXPECT_FALSE(m_document->OnSaveDocument());
+        m_server->clearAnswer("set");
+        EXPECT_TRUE(m_document->IsModified());
+        ASSERT_EQ(m_boxes->texts().size(), shown + 1);
+        const QString told = m_boxes->texts().last();
+        EXPECT_TRUE(told.startsWith(unreadable + c.quoted)) << told.left(300).toStdString();
+        EXPECT_TRUE(told.endsWith(unknown)) << told.right(300).toStdString();
+        EXPECT_FALSE(told.contains("did not set"));
+        // The batch, then the parameters read again.
+        EXPECT_EQ(m_server->commandTexts().size(), 2);
+    }
+    m_server->clearLog();
+    EXPECT_TRUE(m_document->OnSaveDocument());
+    EXPECT_EQ(sent("ConfigSetString").size(), 1);
+    EXPECT_EQ(serverValue("sys_tmo_menu"), QStringLiteral("6000"));
 }
 
 TEST_F(SysParamDocTest, TheReferenceFollowsEverySaveSoOneTwoOneEndsAtOne)

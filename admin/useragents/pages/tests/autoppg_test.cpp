@@ -188,6 +188,20 @@ INSTANTIATE_TEST_SUITE_P(Typed, RepetitionCounts,
                                          TypedCount{"ThreeHundred", "300", true, "1FFC0403000E000050E81F6B"}),
                          [](const testing::TestParamInfo<TypedCount> &info) { return info.param.name; });
 
+TEST_F(AutoPage, ManyUnreadableRecordsAreToldInOneBox)
+{
+    QString records;
+    for (int i = 1; i <= 50; ++i)
+        records += QStringLiteral("{1FFC0401000E000050E81F6B Num_RNA %1 x} ").arg(i);
+    m_simulator->seed("ua 107 -parent 10 -stamp 1 {&Name1 Ivo &Ext 107 /AutoSchedRec {" + records + "}}");
+    m_boxes->answer(IDOK);
+    openSheet(107, kAutoPage);
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"Sorry. Can't proceed. Expected property pairs from server but received 'Num_RNA 1 x'."
+                          "\n\n49 more like it were found."});
+    EXPECT_EQ(autoPage().GetRecordCount(), 50);
+}
+
 TEST_F(AutoPage, UnreadableRecordsAreKeptAndShownReadOnly)
 {
     // Shown when the box is read, and again when it is read back after the save.
