@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -19,8 +21,63 @@ constexpr qint64 kSliceMs = 15;
 // moment, is filled at once even on a machine whose load stretches that
 // moment past a slice, so its window never holds its editing for it.
 constexpr int kLeastRowsInASlice = 100;
-// The rows let go of in one step of a slice when a grid is deleted.
-constexpr int kRowsFreedAtOnce = 500;
+// The rows let go of in one step of a slice when a grid is deleted. Each
+// step costs the grid's header a pass over the rows left, so the steps are
+// few; one step still takes a small part of a slice.
+constexpr int kRowsFreedAtOnce = 2000;
+
+// The grids of closed windows whose rows are still being let go of, first
+// closed first, freed by one timer: a slice a turn of the event loop for all
+// of them together. A slice of each grid in the same turn would hold the
+// interface as long as all those slices when a window of several long grids
+// closes, or several windows at once.
+class GridsBeingFreed : public QObject {
+public:
+    // The queue of `application`, made on first use; it goes with the
+    // application object.
+    static GridsBeingFreed &Of(QCoreApplication *application)
+    {
+        static QPointer<GridsBeingFreed> queue;
+        if (!queue)
+            queue = new GridsBeingFreed(application);
+        return *queue;
+    }
+
+    void Add(QTableWidget *grid)
+    {
+        m_grids.append(grid);
+        m_next.start();
+    }
+
+private:
+    explicit GridsBeingFreed(QCoreApplication *application) : QObject(application)
+    {
+        m_next.setInterval(0);
+        connect(&m_next, &QTimer::timeout, this, &GridsBeingFreed::freeSlice);
+    }
+
+    void freeSlice()
+    {
+        QElapsedTimer slice;
+        slice.start();
+        while (!m_grids.isEmpty() && slice.elapsed() < kSliceMs) {
+            // Null once the application's end deleted it.
+            QTableWidget *grid = m_grids.constFirst();
+            if (grid && grid->rowCount() > 0) {
+                grid->setRowCount(std::max(0, grid->rowCount() - kRowsFreedAtOnce));
+                continue;
+            }
+            if (grid)
+                grid->deleteLater();
+            m_grids.removeFirst();
+        }
+        if (m_grids.isEmpty())
+            m_next.stop();
+    }
+
+    QTimer m_next;
+    QList<QPointer<QTableWidget>> m_grids;
+};
 
 } // namespace
 
@@ -81,15 +138,5 @@ void CSlicedFill::DeleteInSlices(QTableWidget *grid)
     // Without a parent the grid would outlive the application if its loop
     // ends first: what is left goes with the loop.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, grid, [grid] { delete grid; });
-    auto *next = new QTimer(grid);
-    next->setInterval(0);
-    connect(next, &QTimer::timeout, grid, [grid] {
-        QElapsedTimer slice;
-        slice.start();
-        while (grid->rowCount() > 0 && slice.elapsed() < kSliceMs)
-            grid->setRowCount(std::max(0, grid->rowCount() - kRowsFreedAtOnce));
-        if (grid->rowCount() == 0)
-            grid->deleteLater();
-    });
-    next->start();
+    GridsBeingFreed::Of(QCoreApplication::instance()).Add(grid);
 }

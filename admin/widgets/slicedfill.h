@@ -30,6 +30,8 @@ public:
     // it, so that closing a window of many thousand rows does not hold the
     // interface while they are freed. A grid of a short list is deleted at
     // once. The grid's signals are blocked: no one hears from it again.
+    // A grid given while others are still being taken apart waits its turn,
+    // so that one slice a turn of the event loop serves them all.
     static void DeleteInSlices(QTableWidget *grid);
 
 signals:

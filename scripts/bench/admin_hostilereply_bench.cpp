@@ -17,7 +17,8 @@
 // printed too, and the time per group (or method) at the largest size
 // beside the smallest (the bound: 1.3 times).
 //   admin_hostilereply_bench [rounds [only]]   (default 1 of each; only the
-//   cases whose window or answer names contain `only`)
+//   cases whose window or answer names contain `only`, or one of its parts
+//   split at '|': "no window|closed" measures the floor beside the close)
 #include "admin/app/startupappsdlg.h"
 #include "admin/config/params/configsystemparamchildwnd.h"
 #include "admin/config/params/configsystemparamtemplate.h"
@@ -431,7 +432,7 @@ Outcome Measure(Context &context, const Window &window, const Answer &answer)
 int main(int argc, char **argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
-    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u'|') : QStringList{QString()};
     BenchApplication application(argc, argv);
     if (!application.Ready())
         return 1;
@@ -570,7 +571,11 @@ int main(int argc, char **argv)
     std::map<std::pair<QString, QString>, std::vector<qint64>> steps;
     for (const auto &row : table) {
         for (const Answer &answer : row.answers) {
-            if (!QString::fromLatin1(row.window.name).contains(only) && !QString::fromLatin1(answer.name).contains(only))
+            const auto named = [&](const QString &part) {
+                return QString::fromLatin1(row.window.name).contains(part) ||
+                       QString::fromLatin1(answer.name).contains(part);
+            };
+            if (std::none_of(only.cbegin(), only.cend(), named))
                 continue;
             for (int round = 0; round < rounds; ++round) {
                 const Outcome outcome = Measure(context, row.window, answer);

@@ -174,6 +174,7 @@ CConfigIntegrationPropPage::CConfigIntegrationPropPage()
 CConfigIntegrationPropPage::~CConfigIntegrationPropPage()
 {
     COffInterfaceWork::Release(std::move(m_records));
+    COffInterfaceWork::Release(std::move(m_toldNames));
 }
 
 CConfigSerialPortsPropPage *CConfigIntegrationPropPage::serialPage() const

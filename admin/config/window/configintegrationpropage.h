@@ -44,7 +44,8 @@ public:
     enum SerialRow { SerialPortRow = 1, MaxExtensionRow };
 
     CConfigIntegrationPropPage();
-    // Its many thousand records are freed off the interface thread.
+    // Its many thousand records, and the names told of them, are freed off
+    // the interface thread.
     ~CConfigIntegrationPropPage() override;
 
     void LoadFromDepot() override;

@@ -139,6 +139,11 @@ CConfigSerialPortsPropPage::DepotPorts CConfigSerialPortsPropPage::ReadDepotPort
     });
 }
 
+CConfigSerialPortsPropPage::~CConfigSerialPortsPropPage()
+{
+    COffInterfaceWork::Release(std::move(m_eligibleGroups));
+}
+
 void CConfigSerialPortsPropPage::TellConflicts(const QStringList &conflicts)
 {
     AfxMessageBoxFirstOf(conflicts, MB_OK | MB_ICONEXCLAMATION);

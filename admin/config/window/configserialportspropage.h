@@ -31,6 +31,9 @@ public:
     enum SettingsRow { BaudRow = 1, DataBitsRow, ParityRow, StopBitsRow };
 
     CConfigSerialPortsPropPage();
+    // The names of the groups a port may serve, as many as the site's
+    // groups, are freed off the interface thread.
+    ~CConfigSerialPortsPropPage() override;
 
     // The depot's serial ports with the SMDI links its groups name, and
     // what conflicts between the two, read off the interface thread.

@@ -10,6 +10,8 @@
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The groups of a list or an entry that is no list hold no port here; the
@@ -33,6 +35,12 @@ CVoicePortsPpg::CVoicePortsPpg()
     connect(m_grid, &CSpreadSheet::LeaveCell, this, &CVoicePortsPpg::onLeaveCell);
 }
 
+CVoicePortsPpg::~CVoicePortsPpg()
+{
+    COffInterfaceWork::Release(std::move(m_depotNotifyGroups));
+    COffInterfaceWork::Release(std::move(m_depotStatGroups));
+}
+
 void CVoicePortsPpg::LoadFromDepot()
 {
     const CConfigDepot &depot = *Depot();
@@ -52,8 +60,8 @@ void CVoicePortsPpg::LoadFromDepot()
             return made;
         });
     TakePorts(std::move(read.ports));
-    m_depotNotifyGroups = std::move(read.notifyGroups);
-    m_depotStatGroups = std::move(read.statGroups);
+    COffInterfaceWork::Release(std::exchange(m_depotNotifyGroups, std::move(read.notifyGroups)));
+    COffInterfaceWork::Release(std::exchange(m_depotStatGroups, std::move(read.statGroups)));
     m_currentRow = m_ports.Count() >= 1 ? 1 : 0;
     SetModified(false);
 }

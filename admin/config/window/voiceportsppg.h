@@ -20,6 +20,9 @@ public:
     using PortRecord = VoicePortRecord;
 
     CVoicePortsPpg();
+    // The groups of each port, many thousand names on a large site, are let
+    // go of off the interface thread.
+    ~CVoicePortsPpg() override;
 
     void LoadFromDepot() override;
     void SaveToDepot() override;

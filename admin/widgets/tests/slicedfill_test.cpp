@@ -1,8 +1,11 @@
 // A grid taken apart in slices as its window closes goes whole in the end:
 // through its slices while the event loop runs, and with the loop when the
-// application ends first, so nothing of it outlives the application.
+// application ends first, so nothing of it outlives the application. Grids
+// of several windows are taken apart one after another, never a slice of
+// each in the same turn of the loop.
 #include "admin/widgets/slicedfill.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTableWidget>
@@ -50,4 +53,21 @@ TEST(SlicedFillTest, AGridStillBeingTakenApartWhenTheApplicationEndsGoesWithItsL
     QObject::disconnect(watch);
     EXPECT_TRUE(leftWhenTheLoopEnded);
     EXPECT_TRUE(grid.isNull());
+}
+
+TEST(SlicedFillTest, GridsGivenTogetherAreTakenApartOneAfterAnotherInTheOrderTheyCame)
+{
+    QWidget window;
+    QPointer<QTableWidget> first = filledGrid(&window, 20000);
+    QPointer<QTableWidget> second = filledGrid(&window, 20000);
+    // The rows the first grid still had when the second began to lose its.
+    int firstRowsWhenTheSecondBegan = -1;
+    QObject::connect(second->model(), &QAbstractItemModel::rowsAboutToBeRemoved, [&] {
+        if (firstRowsWhenTheSecondBegan < 0)
+            firstRowsWhenTheSecondBegan = first ? first->rowCount() : 0;
+    });
+    CSlicedFill::DeleteInSlices(first);
+    CSlicedFill::DeleteInSlices(second);
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull() && second.isNull(), 120000);
+    EXPECT_EQ(firstRowsWhenTheSecondBegan, 0);
 }

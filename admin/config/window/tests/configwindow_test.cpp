@@ -3,9 +3,14 @@
 // the ports, takes an extension and an answer method, and its OK, Apply and
 // Cancel buttons and the frame's close box ask before anything is written or
 // thrown away; what reaches the server is counted in the simulator's log.
+// On a site of many thousand entries it opens again at once after it closed,
+// and the application ends cleanly while the closed window's rows are still
+// being freed.
 #include "admin/config/depot/configdepot.h"
+#include "admin/config/window/configanswermethodspropage.h"
 #include "admin/config/window/configdoc.h"
 #include "admin/config/window/configdoctemplate.h"
+#include "admin/config/window/configivrhostspropage.h"
 #include "admin/config/window/configpropframe.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/config/window/tests/configwindowtesthost.h"
@@ -25,11 +30,15 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -366,6 +375,102 @@ TEST_F(ConfigWindowTest, AnswerMethodsRenamedOrGoneFollowOnEveryPort)
     EXPECT_TRUE(sent[0].contains("ConfigSetString Line4 {2004 {}} 1"));
     EXPECT_TRUE(sent[0].contains("ConfigSetString Line5 {2005 {}} 1"));
     EXPECT_FALSE(sent[0].contains("Line2 "));
+}
+
+// A site of a few thousand answer methods and IVR hosts: the window closed
+// with those pages shown lets go of their rows after it is gone, a slice at
+// a time, while the administrator goes on.
+class LargeSiteWindowTest : public ConfigWindowTest {
+protected:
+    static constexpr int kEntries = 3000;
+
+    void SetUp() override
+    {
+        ConfigWindowTest::SetUp();
+        QStringList methods, hosts;
+        for (int n = 1; n <= kEntries; ++n) {
+            methods << QStringLiteral("{M%1 {997 4 PBX01}}").arg(n);
+            hosts << QStringLiteral("{h%1 {h%1.ses} user secret}").arg(n);
+        }
+        m_server->seed(QStringLiteral("var answer_method_list {%1}\nvar ivr_hostte_emulator {%2}")
+                           .arg(methods.join(u' '), hosts.join(u' ')));
+        reconnect();
+    }
+    // Shows the page of `commandId` as its menu command does, once its grid
+    // `gridId` holds every row; that grid.
+    CSpreadSheetEx *showFilled(int commandId, int gridId)
+    {
+        PostMessage(m_host->m_frame->GetSafeHwnd(), WM_SHOW_CONFIG_PAGE, WPARAM(commandId), 0);
+        CConfigPropPage *shown = sheet()->PageOfCommand(commandId);
+        // A bound for a hang only.
+        const bool filled = WaitFor(
+            [&] { return sheet()->GetActivePage() == shown && !shown->IsFilling(); }, 120000);
+        EXPECT_TRUE(filled);
+        return shown->GetDlgItem<CSpreadSheetEx>(gridId);
+    }
+    // Both long pages shown; their grids.
+    QList<QPointer<CSpreadSheetEx>> showLongPages()
+    {
+        return {showFilled(CConfigPropSheet::ID_CONFIG_ANSWER_METHODS, CConfigAnswerMethodsPropPage::IDC_GRID),
+                showFilled(CConfigPropSheet::ID_CONFIG_IVR_HOSTS, CConfigIvrHostsPropPage::IDC_GRID)};
+    }
+    static bool allGone(const QList<QPointer<CSpreadSheetEx>> &grids)
+    {
+        return std::all_of(grids.cbegin(), grids.cend(), [](const QPointer<CSpreadSheetEx> &g) { return g.isNull(); });
+    }
+    static QString text(CSpreadSheetEx *grid, int col, int row)
+    {
+        grid->SetCol(col);
+        grid->SetRow(row);
+        return grid->GetText();
+    }
+};
+
+TEST_F(LargeSiteWindowTest, OpenedAgainAtOnceAfterCancelItShowsTheListsWhileTheClosedOnesRowsGo)
+{
+    open();
+    const QList<QPointer<CSpreadSheetEx>> closedGrids = showLongPages();
+    ASSERT_EQ(closedGrids[0]->rowCount(), kEntries);
+    const QPointer<CConfigPropFrame> closedFrame = m_host->m_frame;
+    click(IDCANCEL);
+    EXPECT_FALSE(m_host->m_open);
+    // Opened again before the closed window is even gone.
+    ASSERT_NE(m_template->OpenDocumentFile(login()), nullptr);
+    ASSERT_NE(m_host->m_frame, closedFrame);
+    CSpreadSheetEx *methods =
+        showFilled(CConfigPropSheet::ID_CONFIG_ANSWER_METHODS, CConfigAnswerMethodsPropPage::IDC_GRID);
+    ASSERT_EQ(methods->rowCount(), kEntries);
+    // A bound for a hang only.
+    ASSERT_TRUE(WaitFor([&] { return closedFrame.isNull() && allGone(closedGrids); }, 120000));
+    EXPECT_EQ(m_host->m_area->subWindowList().size(), 1);
+    CSpreadSheetEx *hosts = showFilled(CConfigPropSheet::ID_CONFIG_IVR_HOSTS, CConfigIvrHostsPropPage::IDC_GRID);
+    ASSERT_EQ(hosts->rowCount(), kEntries);
+    for (int n : {1, kEntries / 2, kEntries}) {
+        EXPECT_EQ(text(methods, 1, n), QStringLiteral("M%1").arg(n));
+        EXPECT_EQ(text(hosts, CConfigIvrHostsPropPage::HostColumn, n), QStringLiteral("h%1").arg(n));
+    }
+    screenshot("config-reopened-after-cancel.png");
+    EXPECT_TRUE(commands().filter("ConfigSetString").isEmpty());
+}
+
+TEST_F(LargeSiteWindowTest, TheApplicationsLoopEndingBeforeTheClosedWindowsRowsAreFreedTakesThemAlong)
+{
+    open();
+    const QList<QPointer<CSpreadSheetEx>> closedGrids = showLongPages();
+    // The loop ends as soon as the window is gone: its grids are then still
+    // to be freed.
+    QObject::connect(m_host->m_frame, &QObject::destroyed, QCoreApplication::instance(),
+                     [] { QCoreApplication::quit(); });
+    bool leftWhenTheLoopEnded = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [&] { leftWhenTheLoopEnded = !allGone(closedGrids); });
+    QTimer::singleShot(0, [this] { click(IDCANCEL); });
+    QCoreApplication::exec();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(leftWhenTheLoopEnded);
+    EXPECT_TRUE(allGone(closedGrids));
 }
 
 // Stands in for the desktop's browser: records the help pages it is asked
