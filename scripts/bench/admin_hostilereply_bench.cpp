@@ -479,8 +479,11 @@ int main(int argc, char **argv)
                                   hosts += QStringLiteral("{h%1 {h%1.ses} user secret} ").arg(i);
                                   groups += QStringLiteral("{G%1 {1 2} 2} ").arg(i);
                               }
+                              // Port 1 answers with a method of the list: a port whose
+                              // method the list lacks is shown unreadable, not edited.
                               server.seed(QStringLiteral("var answer_method_list {%1}\nvar ivr_hostte_emulator "
-                                                         "{%2}\nvar jobq {%3}\nvar statistical_groups {%3}")
+                                                         "{%2}\nvar jobq {%3}\nvar statistical_groups {%3}\n"
+                                                         "var Line1 {2001 M0}")
                                               .arg(methods, hosts, groups));
                           },
                           [](testserver::SimulatorProcess &server) { server.loadConfiguration(); }};
