@@ -7,11 +7,14 @@
 #include "admin/session/testhold.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -29,10 +32,12 @@ inline void ClickCancelAsTheWindowSystemDoes(QProgressDialog *progress)
 
 // Holds the step labelled `label` and, once its progress shows, clicks its
 // Cancel as its user would, then lets the step go on: the step surely sees
-// the click however loaded the machine.
+// the click however loaded the machine. With a `screenshot` name, the
+// progress is saved as that picture in the build folder's screenshots first.
 class CancelInHeldStep {
 public:
-    explicit CancelInHeldStep(const QString &label) : m_label(label), m_hold(std::in_place, label)
+    explicit CancelInHeldStep(const QString &label, const QString &screenshot = QString())
+        : m_label(label), m_screenshot(screenshot), m_hold(std::in_place, label)
     {
         m_poll.setInterval(10);
         QObject::connect(&m_poll, &QTimer::timeout, [this] { cancelOnceShown(); });
@@ -46,6 +51,8 @@ private:
         for (QWidget *window : QApplication::topLevelWidgets()) {
             auto *progress = qobject_cast<QProgressDialog *>(window);
             if (m_hold && progress && progress->isVisible() && progress->labelText() == m_label) {
+                if (!m_screenshot.isEmpty())
+                    saveScreenshot(*progress);
                 ClickCancelAsTheWindowSystemDoes(progress);
                 ++m_clicks;
                 m_hold.reset();
@@ -53,7 +60,15 @@ private:
         }
     }
 
+    void saveScreenshot(QWidget &progress) const
+    {
+        const QString folder = qEnvironmentVariable("VERBANTA_BINARY_DIR", ".") + "/screenshots";
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(progress.grab().save(folder + "/" + m_screenshot + ".png"));
+    }
+
     const QString m_label;
+    const QString m_screenshot;
     std::optional<CTestHold> m_hold;
     QTimer m_poll;
     int m_clicks = 0;
