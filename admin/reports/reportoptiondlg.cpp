@@ -11,6 +11,7 @@
 #include "admin/reports/db/portlogtable.h"
 #include "admin/reports/db/systeminfotable.h"
 #include "admin/reports/questionreply.h"
+#include "admin/reports/reportdatabaseopening.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
 #include "admin/reports/reportprogress.h"
@@ -117,7 +118,7 @@ bool CReportOptionDlg::OnInitDialog()
     m_systemInfo = std::make_unique<CSystemInfoTable>(path, 1, 100);
     // A file that cannot be had is told of when Run is clicked; one wait
     // for a locked file, not one a table.
-    openTables(allTables());
+    ReportDatabaseOpening::Open(allTables(), this, ReportDatabaseOpening::Failure::ToldLater);
     GetDlgItem(IDOK)->setEnabled(false);
     return true;
 }
@@ -126,21 +127,6 @@ std::vector<CReportsDatabase *> CReportOptionDlg::allTables() const
 {
     return {m_portLog.get(),     m_groupLog.get(),     m_allPortLog.get(),     m_mailboxInfo.get(),
             m_mailboxCall.get(), m_mailboxUsage.get(), m_mailboxMessage.get(), m_systemInfo.get()};
-}
-
-QString CReportOptionDlg::openTables(const std::vector<CReportsDatabase *> &tables)
-{
-    for (CReportsDatabase *table : tables) {
-        if (table->IsOpen() && !table->IsLocked())
-            continue;
-        // The tables share the file: what keeps one from it keeps them all.
-        const bool opened = table->EnsureTable();
-        if (const QString kept = table->KeptCopyText(); !kept.isEmpty())
-            AfxMessageBox(kept, MB_OK | MB_ICONINFORMATION);
-        if (!opened)
-            return table->LastError();
-    }
-    return QString();
 }
 
 void CReportOptionDlg::DoDataExchange(CDataExchange *dx)
@@ -242,10 +228,8 @@ void CReportOptionDlg::OnOK()
             chosenTables.push_back(report.table);
     // Nothing is asked of the server while its figures could not be kept;
     // the choices stay for the next Run.
-    if (const QString why = openTables(chosenTables); !why.isEmpty()) {
-        AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+    if (!ReportDatabaseOpening::Open(chosenTables, this, ReportDatabaseOpening::Failure::ToldNow))
         return;
-    }
     try {
         for (const Report &report : reports)
             if (report.chosen)

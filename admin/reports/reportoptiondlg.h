@@ -94,10 +94,6 @@ private:
     void OnKillFocusDate(int id);
 
     std::vector<CReportsDatabase *> allTables() const;
-    // Opens those of `tables` that are not open yet, saying once when a copy
-    // of the file was kept before tables were built afresh; why one cannot
-    // be had (SQLite's reason, or another program's lock), else empty.
-    QString openTables(const std::vector<CReportsDatabase *> &tables);
     // One command and its reply; false (after showing it) for an error reply.
     bool request(const QString &command, QString &reply);
     // `command` followed by the two dates of `range`, with the server's

@@ -32,6 +32,9 @@ CReportProgress::CReportProgress(const QString &label, qint64 total, QWidget *pa
     m_dialog->setMinimumDuration(kShowAfterMs);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
+    // Counted at the click, not at the next tick: a step that saw it only
+    // then might have ended meanwhile (a held step let go at the click).
+    QObject::connect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), [this] { m_cancelled = true; });
     m_sinceTurn.start();
 }
 

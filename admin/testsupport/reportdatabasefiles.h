@@ -2,7 +2,7 @@
 // another program would run it, a file's bytes, a file that is no database,
 // another program's SQLite file, a report database cut short or with a
 // damaged page, and a newer program's, whose Mailbox Info table has a
-// column more. Header-only: the report database's tests and the report
+// column more (also large). Header-only: the report database's tests and the report
 // dialogs' tests include it without linking each other.
 #pragma once
 
@@ -93,4 +93,15 @@ inline void MakeNewerProgramsMailboxInfo(const QString &path)
     }
     ExecReportSql(path, "ALTER TABLE MAILBOXINFO ADD COLUMN \"Language\" TEXT;"
                         "INSERT INTO MAILBOXINFO (Mailbox, Language) VALUES (100, 'Gaelic');");
+}
+
+// That newer program's file, grown by a table of its own of `rows` rows of
+// 200 characters (some 4 MB in 20000 rows): copying it takes many pages.
+inline void MakeLargeNewerProgramsDatabase(const QString &path, int rows)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(path));
+    const QByteArray sql = "CREATE TABLE NEWER (n INTEGER, x TEXT);"
+                           "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < " +
+                           QByteArray::number(rows) + ") INSERT INTO NEWER SELECT n, printf('%0200d', n) FROM k;";
+    ExecReportSql(path, sql.constData());
 }

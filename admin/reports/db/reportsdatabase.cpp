@@ -226,16 +226,17 @@ void CReportsDatabase::finalizeStatements()
     }
 }
 
-bool CReportsDatabase::EnsureTable()
+bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress)
 {
     m_locked = false;
+    m_cancelled = false;
     m_keptCopy.clear();
     m_rebuilt.clear();
     if (!OpenDatabase())
         return false;
     if (!exec(QStringLiteral("BEGIN")))
         return prefixed(kOpenTable);
-    if (ensureTables() && exec(QStringLiteral("COMMIT"))) {
+    if (ensureTables(copyProgress) && exec(QStringLiteral("COMMIT"))) {
         m_unstamped = false;
         return true;
     }
@@ -243,6 +244,7 @@ bool CReportsDatabase::EnsureTable()
     // tables that were not built afresh after all is not needed.
     const QString reason = m_lastError;
     const bool locked = m_locked;
+    const bool cancelled = m_cancelled;
     exec(QStringLiteral("ROLLBACK"));
     if (!m_keptCopy.isEmpty())
         QFile::remove(m_keptCopy);
@@ -254,16 +256,17 @@ bool CReportsDatabase::EnsureTable()
     CloseDatabase();
     m_lastError = reason;
     m_locked = locked;
+    m_cancelled = cancelled;
     return false;
 }
 
-bool CReportsDatabase::ensureTables()
+bool CReportsDatabase::ensureTables(const CopyProgress &copyProgress)
 {
     std::vector<const ReportTableSchema *> differing;
     if (!differingTables(differing))
         return false;
     if (!differing.empty()) {
-        if (!keepCopy())
+        if (!keepCopy(copyProgress))
             return false;
         // Not the tables the layouts read: built afresh, all of them now,
         // so that the copy just kept is the only one.
@@ -340,7 +343,7 @@ bool CReportsDatabase::inspectTable(const ReportTableSchema &table, bool &exists
     return true;
 }
 
-bool CReportsDatabase::keepCopy()
+bool CReportsDatabase::keepCopy(const CopyProgress &copyProgress)
 {
     // Read through this connection before it has changed anything, the
     // copy is the file as committed, whatever journal it keeps.
@@ -357,7 +360,15 @@ bool CReportsDatabase::keepCopy()
     // never the whole file in memory.
     CWholeFileWriter writer(copy);
     QString failure;
-    const bool kept = writer.open(QIODevice::WriteOnly) && copyInto(writer.PendingPath(), failure) && writer.Commit();
+    bool stopped = false;
+    const bool kept = writer.open(QIODevice::WriteOnly) &&
+                      copyInto(writer.PendingPath(), copyProgress, failure, stopped) && writer.Commit();
+    if (stopped) {
+        // The writer never commits: what was copied goes with it.
+        fail(CancelledText(m_path));
+        m_cancelled = true;
+        return false;
+    }
     const QString reason = failure.isEmpty() ? writer.ErrorText() : CWholeFileWriter::ErrorText(copy, failure, false);
     // The copy's name and why on a line of their own, which a message box
     // shows whole however long the path before it.
@@ -370,22 +381,30 @@ bool CReportsDatabase::keepCopy()
     return true;
 }
 
-bool CReportsDatabase::copyInto(const QString &path, QString &reason)
+bool CReportsDatabase::copyInto(const QString &path, const CopyProgress &copyProgress, QString &reason,
+                                bool &stopped)
 {
     sqlite3 *copy = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_backup *backup = rc == SQLITE_OK ? sqlite3_backup_init(copy, "main", m_db, "main") : nullptr;
     if (backup) {
-        rc = sqlite3_backup_step(backup, -1);
+        // In steps, so that a copy of hundreds of megabytes shows how far it
+        // is and stops when told to; the last step's word counts too.
+        do {
+            rc = sqlite3_backup_step(backup, CopyPagesPerStep);
+            const qint64 total = sqlite3_backup_pagecount(backup);
+            stopped = (rc == SQLITE_OK || rc == SQLITE_DONE) && copyProgress &&
+                      !copyProgress(total - sqlite3_backup_remaining(backup), total);
+        } while (rc == SQLITE_OK && !stopped);
         const int finished = sqlite3_backup_finish(backup);
-        rc = rc == SQLITE_DONE ? finished : rc;
+        rc = rc == SQLITE_DONE || stopped ? finished : rc;
     } else if (rc == SQLITE_OK) {
         rc = sqlite3_errcode(copy);
     }
     if (rc != SQLITE_OK)
         reason = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
     sqlite3_close(copy);
-    return rc == SQLITE_OK;
+    return rc == SQLITE_OK && !stopped;
 }
 
 QString CReportsDatabase::KeptCopyText() const
@@ -586,9 +605,15 @@ QString CReportsDatabase::LockedText(const QString &path)
         .arg(path);
 }
 
+QString CReportsDatabase::CancelledText(const QString &path)
+{
+    return QStringLiteral("The report database %1 was not opened: opening it was cancelled.").arg(path);
+}
+
 bool CReportsDatabase::fail(const QString &what)
 {
     m_locked = false;
+    m_cancelled = false;
     m_lastError = what;
     return false;
 }

@@ -13,7 +13,9 @@
 // only after a copy of the whole file has been kept beside it (KeptCopy),
 // and every such table of the file at once, so one copy holds them all; a
 // copy that cannot be kept whole (a full disk) leaves every table as it was,
-// and the object closed.
+// and the object closed. That copy is made in steps of a few pages, each
+// told to EnsureTable's caller, who may stop it: a copy stopped leaves
+// every table as it was and no part of a copy behind (WasCancelled).
 // A file another program holds
 // locked is waited for (up to BusyWaitMs) and never taken for a broken
 // table; when the wait ends, the reason says so (IsLocked). A run
@@ -21,6 +23,10 @@
 // shows either the rows of the last whole run or those of the one before.
 //
 // Each object owns its own connection; nothing is shared between objects.
+// An object is used by one thread at a time, which may be another thread
+// than the one before (a work off the interface thread has it while the
+// interface waits): SQLite's connections belong to no thread, and the
+// library is built for threads (sqlite3_threadsafe).
 // Failures never throw: they give false and leave in LastError what failed
 // ("Couldn't open database--Exception: " and the like) followed by why.
 #pragma once
@@ -31,6 +37,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -66,11 +73,19 @@ public:
     void CloseDatabase();
     bool IsOpen() const { return m_db != nullptr; }
 
+    // Told of the copy of the file as it goes (`done` of `total` pages, from
+    // the thread that copies); false stops it.
+    using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
+    // How many pages of the file the copy takes at a time: a step of a
+    // copy of hundreds of megabytes is short enough to stop at once.
+    static constexpr int CopyPagesPerStep = 256;
+
     // Opens the database and makes sure every table of the class is there
     // with exactly its columns and its index; a report table of the file
-    // with other columns is built afresh, once a copy of the file is kept.
-    // False leaves the database closed (IsOpen), so no run writes to it.
-    bool EnsureTable();
+    // with other columns is built afresh, once a copy of the file is kept,
+    // told to `copyProgress` as it goes. False leaves the database closed
+    // (IsOpen), so no run writes to it.
+    bool EnsureTable(const CopyProgress &copyProgress = {});
     // The copy the last EnsureTable kept before it built tables afresh;
     // empty when it built none.
     QString KeptCopy() const { return m_keptCopy; }
@@ -91,6 +106,10 @@ public:
     bool IsLocked() const { return m_locked; }
     // What the administrator is told of a file locked by another program.
     static QString LockedText(const QString &path);
+    // Whether the last failure was the copy of the file being stopped.
+    bool WasCancelled() const { return m_cancelled; }
+    // What the administrator is told when opening the file was cancelled.
+    static QString CancelledText(const QString &path);
 
     // A value of a reply read as the runs read numbers: leading blanks and a
     // sign allowed, a text that does not begin with a number gives 0. A
@@ -122,7 +141,7 @@ private:
     // SQLite's own check of the file's structure.
     bool checkSound();
     // EnsureTable's changes, inside its transaction.
-    bool ensureTables();
+    bool ensureTables(const CopyProgress &copyProgress);
     bool ensureOneTable(const ReportTableSchema &schema);
     // Whether `schema`'s table is in the file (`exists`) and has exactly its
     // columns (`same`).
@@ -130,10 +149,11 @@ private:
     // The file's report tables whose columns differ from the program's.
     bool differingTables(std::vector<const ReportTableSchema *> &differing);
     // A copy of the file as it is committed, beside it, under a new name.
-    bool keepCopy();
+    bool keepCopy(const CopyProgress &copyProgress);
     // Copies the database, as this connection reads it, into the empty file
-    // `path`; false with SQLite's reason.
-    bool copyInto(const QString &path, QString &reason);
+    // `path` in steps told to `copyProgress`; false with SQLite's reason,
+    // or with `stopped` set when `copyProgress` stopped it.
+    bool copyInto(const QString &path, const CopyProgress &copyProgress, QString &reason, bool &stopped);
     bool buildTable(const ReportTableSchema &schema);
     bool exec(const QString &sql);
     bool fail(const QString &what);
@@ -158,4 +178,5 @@ private:
     int m_failedRows = 0;
     QString m_lastError;
     bool m_locked = false;
+    bool m_cancelled = false;
 };

@@ -5,6 +5,7 @@
 
 #include "admin/reports/db/option2logtable.h"
 #include "admin/reports/questionreply.h"
+#include "admin/reports/reportdatabaseopening.h"
 #include "admin/reports/reportdate.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
@@ -201,7 +202,7 @@ bool CRunReport::OnInitDialog()
     }
     m_table = std::make_unique<COption2LogTable>(engine->DatabasePath(), 1, 100);
     // A file that cannot be had is told of at OK.
-    ensureTable();
+    ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Failure::ToldLater);
     return true;
 }
 
@@ -264,30 +265,13 @@ void CRunReport::OnOK()
         return;
     }
     // Nothing is asked of the server while its answer could not be kept;
-    // the choices stay for the next OK.
-    if (const QString why = openTable(); !why.isEmpty()) {
-        AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+    // the choices stay for the next OK. A file another program held when
+    // the dialog opened may be free now.
+    Q_ASSERT(m_table); // made with the first template
+    if (!ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Failure::ToldNow))
         return;
-    }
     LoadTemplate();
     EndWithOK();
-}
-
-QString CRunReport::openTable()
-{
-    Q_ASSERT(m_table); // made with the first template
-    if (m_table->IsOpen() && !m_table->IsLocked())
-        return QString();
-    // A file another program held when the dialog opened may be free now.
-    return ensureTable() ? QString() : m_table->LastError();
-}
-
-bool CRunReport::ensureTable()
-{
-    const bool ensured = m_table->EnsureTable();
-    if (const QString kept = m_table->KeptCopyText(); !kept.isEmpty())
-        AfxMessageBox(kept, MB_OK | MB_ICONINFORMATION);
-    return ensured;
 }
 
 void CRunReport::OnCancel()

@@ -54,11 +54,6 @@ private:
     void FillTemplateList();
     void OnSelchangeType();
     void OnKillfocusStartDate();
-    // Opens the report table if it is not open yet; why not, else empty.
-    QString openTable();
-    // EnsureTable, saying once when a copy of the file was kept before
-    // tables were built afresh.
-    bool ensureTable();
     bool LoadTemplate();
     bool RunReport(const QList<ReportTemplateRecord> &records);
     // The index of the first column without a key; the column count when

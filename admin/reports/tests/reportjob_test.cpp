@@ -13,6 +13,7 @@
 #include "admin/reports/reportlayout.h"
 #include "admin/reports/reportpages.h"
 #include "admin/reports/reportpreviewwnd.h"
+#include "admin/reports/tests/cancelinheldstep.h"
 #include "admin/reports/tests/paintedtext.h"
 #include "admin/session/testhold.h"
 #include "platform/messages/messageobject.h"
@@ -855,50 +856,6 @@ TEST_F(ReportJobTest, PrintToFileOfAOnePageReportOnAFullDiskKeepsTheFileThatWasT
     EXPECT_EQ(QDir(m_home.path()).entryList({"*.pdf*", ".*.pdf*"}, QDir::Files | QDir::Hidden),
               QStringList{"report.pdf"});
 }
-
-// A click on the progress's Cancel as the window system delivers it: to the
-// dialog's native window first, where the input blocker sees it before the
-// button does.
-void ClickCancelAsTheWindowSystemDoes(QProgressDialog *progress)
-{
-    auto *cancel = progress->findChild<QPushButton *>();
-    if (!cancel || !QTest::qWaitForWindowExposed(progress))
-        return;
-    QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      cancel->mapTo(progress, cancel->rect().center()));
-}
-
-// Holds the step labelled `label` and, once its progress shows, clicks its
-// Cancel as its user would, then lets the step go on: the step surely sees
-// the click however loaded the machine.
-class CancelInHeldStep {
-public:
-    explicit CancelInHeldStep(const QString &label) : m_label(label), m_hold(std::in_place, label)
-    {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { cancelOnceShown(); });
-        m_poll.start();
-    }
-    int Clicks() const { return m_clicks; }
-
-private:
-    void cancelOnceShown()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *progress = qobject_cast<QProgressDialog *>(window);
-            if (m_hold && progress && progress->isVisible() && progress->labelText() == m_label) {
-                ClickCancelAsTheWindowSystemDoes(progress);
-                ++m_clicks;
-                m_hold.reset();
-            }
-        }
-    }
-
-    const QString m_label;
-    std::optional<CTestHold> m_hold;
-    QTimer m_poll;
-    int m_clicks = 0;
-};
 
 struct CancelledStep {
     const char *name;

@@ -11,6 +11,7 @@
 #include "admin/reports/db/tests/lockingprogram.h"
 #include "admin/reports/reportoptiondlg.h"
 #include "admin/reports/reportpreviewwnd.h"
+#include "admin/reports/tests/cancelinheldstep.h"
 #include "admin/session/serverwait.h"
 #include "admin/reports/tests/paintedtext.h"
 
@@ -29,6 +30,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -51,7 +53,7 @@ protected:
     int runModal(const std::function<void()> &actions, const QString &allowed = QString())
     {
         m_dialog = std::make_unique<CReportOptionDlg>(*m_session, allowed, nullptr, [] { return kMarch15; });
-        QTimer::singleShot(0, m_dialog.get(), [this, actions] {
+        ActOnceShown(*m_dialog, [this, actions] {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
             m_dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
@@ -510,6 +512,48 @@ TEST_F(ReportOptionDlgTest, ANewerProgramsTablesAreKeptInACopyToldOfOnce)
     EXPECT_EQ(ReportRows(database(), "SELECT Name1 FROM MAILBOXINFO WHERE Mailbox = 101"), QStringList{"Bruno"});
     EXPECT_EQ(ReportRows(database(), "SELECT count(*) FROM pragma_table_info('SYSTEMINFO')"), QStringList{"10"});
     EXPECT_EQ(m_engine->Previews().size(), 2);
+}
+
+// A newer program's large report database, whose copy takes many steps.
+// Cancel clicked in the progress of its opening, as the dialog opens,
+// leaves the file byte for byte, no copy or part of one beside it, and
+// says so. Run opens it again through the same progress: the copy is kept
+// and told of once, the tables are built afresh, and the report runs.
+TEST_F(ReportOptionDlgTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndRunOpensItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeLargeNewerProgramsDatabase(database(), 20000));
+    const QByteArray before = ReportFileBytes(database());
+    const QDir folder = QFileInfo(database()).dir();
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    m_boxes->answer({IDOK, IDOK});
+    std::optional<CancelInHeldStep> cancel(std::in_place, "Opening the report database...",
+                                           "report-database-opening");
+    const int result = runModal([&] {
+        EXPECT_EQ(cancel->Clicks(), 1);
+        cancel.reset();
+        ASSERT_EQ(m_boxes->transcript().size(), 1u);
+        EXPECT_EQ(m_boxes->transcript()[0].text,
+                  "The report database " + database() + " was not opened: opening it was cancelled.");
+        EXPECT_EQ(m_boxes->transcript()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+        EXPECT_EQ(ReportFileBytes(database()), before);
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files);
+        tick(D::IDC_MAILBOX_INFO);
+        run();
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(m_boxes->texts().size(), 2) << m_boxes->texts().join('|').toStdString();
+    const QStringList kept = folder.entryList({"Reports.kept-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(m_boxes->texts()[1],
+              QStringLiteral("The report database %1 held MAILBOXINFO with other columns than this program's, "
+                             "perhaps from a newer version of it; they were built afresh, empty.\nThe file as it "
+                             "was is kept beside it as %2.")
+                  .arg(database(), kept[0]));
+    EXPECT_EQ(ReportRows(folder.filePath(kept[0]), "SELECT count(*) FROM NEWER"), QStringList{"20000"});
+    EXPECT_EQ(ReportRows(folder.filePath(kept[0]), "SELECT Mailbox, Language FROM MAILBOXINFO"),
+              QStringList{"100|Gaelic"});
+    EXPECT_EQ(sent("Tcl_MailboxInfoReportNoASR").size(), 1);
+    EXPECT_EQ(ReportRows(database(), "SELECT Name1 FROM MAILBOXINFO WHERE Mailbox = 101"), QStringList{"Bruno"});
 }
 
 // The same database on a disk that takes no more than 1 KiB of a new file

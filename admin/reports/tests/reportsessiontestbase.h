@@ -12,12 +12,15 @@
 #include "testserver/harness/simulatorprocess.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 // Readable texts in the tests' failure messages.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -33,6 +36,35 @@ inline QString PdfText(const QString &pdf)
     if (!process.waitForFinished(30000))
         return QStringLiteral("<pdftotext did not finish>");
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Runs `act` once `dialog` has shown, from the event loop of its DoModal:
+// its OnInitDialog opens the report database with a progress whose wait
+// turns the event loop before the dialog shows, which a posted action
+// would take for the dialog's own.
+inline void ActOnceShown(QWidget &dialog, std::function<void()> act)
+{
+    class ShowWatch : public QObject {
+    public:
+        ShowWatch(QWidget &dialog, std::function<void()> act) : QObject(&dialog), m_act(std::move(act))
+        {
+            dialog.installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && m_act) {
+                QMetaObject::invokeMethod(watched, std::exchange(m_act, {}), Qt::QueuedConnection);
+                watched->removeEventFilter(this);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_act;
+    };
+    new ShowWatch(dialog, std::move(act));
 }
 
 class ReportSessionTestBase : public SessionTestBase {

@@ -29,6 +29,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -269,6 +271,102 @@ TEST_F(ReportsDatabaseTest, TheCopyOfALargeFileIsWhole)
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
         << QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
 }
+
+int PageCount(const QString &path)
+{
+    return ReportRows(path, "PRAGMA page_count").value(0).toInt();
+}
+
+// The copy of a file of many pages goes in steps, each told with how far it
+// is, on the thread that opens the file; the object then serves a run on
+// another thread, as a report window's opening hands it back.
+TEST_F(ReportsDatabaseTest, TheCopyGoesInStepsEachToldHowFarItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeLargeNewerProgramsDatabase(path(), 20000));
+    const int pages = PageCount(path());
+    ASSERT_GT(pages, 3 * CReportsDatabase::CopyPagesPerStep);
+    ASSERT_NE(sqlite3_threadsafe(), 0);
+    CMailboxInfoTable info(path(), 1, 100);
+    std::vector<std::pair<qint64, qint64>> told;
+    bool ensured = false;
+    std::thread opening([&] {
+        ensured = info.EnsureTable([&](qint64 done, qint64 total) {
+            told.emplace_back(done, total);
+            return true;
+        });
+    });
+    opening.join();
+    ASSERT_TRUE(ensured) << info.LastError().toStdString();
+
+    ASSERT_GT(told.size(), 3u);
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, pages);
+        EXPECT_GT(told[i].first, i > 0 ? told[i - 1].first : 0);
+    }
+    EXPECT_EQ(told.back().first, pages);
+    const QString copy = info.KeptCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(ReportRows(copy, "PRAGMA integrity_check"), QStringList{"ok"});
+    EXPECT_EQ(ReportRows(copy, "SELECT count(*), sum(length(x)) FROM NEWER"), QStringList{"20000|4000000"});
+    EXPECT_EQ(ReportRows(copy, "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_TRUE(info.KeptCopyText().startsWith("The report database " + path() + " held MAILBOXINFO with other"));
+    EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM pragma_table_info('MAILBOXINFO')"), QStringList{"9"});
+    EXPECT_TRUE(info.BeginRun());
+    EXPECT_TRUE(info.AddRecord("101", "Name", "Family", "10", "yes", "no", "1/5/2026", "NEVER", "c"));
+    EXPECT_TRUE(info.EndRun(true));
+    EXPECT_EQ(ReportRows(path(), "SELECT Mailbox FROM MAILBOXINFO"), QStringList{"101"});
+}
+
+// Where the copy is stopped: at its first step, or at the one that ends it.
+struct CopyStop {
+    const char *name;
+    bool atTheEnd;
+};
+
+void PrintTo(const CopyStop &stop, std::ostream *out)
+{
+    *out << stop.name;
+}
+
+const CopyStop kCopyStops[] = {
+    {"AtTheFirstStep", false},
+    {"AtTheLastStep", true},
+};
+
+class StoppedCopyTest : public ReportsDatabaseTest, public testing::WithParamInterface<CopyStop> {};
+
+// A copy stopped changes nothing: the file stays byte for byte, no copy or
+// part of one is left beside it, no table is built afresh, and the object
+// stays closed, saying that opening was cancelled. Opened again, the file
+// is copied and its tables built afresh as ever.
+TEST_P(StoppedCopyTest, LeavesTheFileAsItWasAndNoCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeLargeNewerProgramsDatabase(path(), 20000));
+    const QByteArray before = ReportFileBytes(path());
+    CMailboxInfoTable info(path(), 1, 100);
+    const int allSteps = (PageCount(path()) + CReportsDatabase::CopyPagesPerStep - 1) / CReportsDatabase::CopyPagesPerStep;
+    int steps = 0;
+    EXPECT_FALSE(info.EnsureTable([&](qint64 done, qint64 total) {
+        ++steps;
+        return GetParam().atTheEnd && done < total;
+    }));
+    EXPECT_EQ(steps, GetParam().atTheEnd ? allSteps : 1);
+    EXPECT_TRUE(info.WasCancelled());
+    EXPECT_FALSE(info.IsLocked());
+    EXPECT_EQ(info.LastError(), "The report database " + path() + " was not opened: opening it was cancelled.");
+    EXPECT_FALSE(info.IsOpen());
+    EXPECT_TRUE(info.KeptCopyText().isEmpty());
+    EXPECT_EQ(ReportFileBytes(path()), before);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Reports.MDB"});
+
+    ASSERT_TRUE(info.EnsureTable()) << info.LastError().toStdString();
+    EXPECT_FALSE(info.WasCancelled());
+    EXPECT_EQ(ReportRows(info.KeptCopy(), "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_TRUE(ReportRows(path(), "SELECT * FROM MAILBOXINFO").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StoppedCopyTest, testing::ValuesIn(kCopyStops),
+                         [](const testing::TestParamInfo<CopyStop> &stop) { return std::string(stop.param.name); });
 
 // A table that cannot be built afresh (its index's name is taken by another
 // table's) fails with its reason, leaves the file byte for byte as it was

@@ -7,8 +7,10 @@
 
 #include "admin/reports/db/option2logtable.h"
 #include "admin/reports/db/tests/lockingprogram.h"
+#include "admin/testsupport/reportdatabasefiles.h"
 
 #include "admin/reports/reportpreviewwnd.h"
+#include "admin/reports/tests/cancelinheldstep.h"
 #include "admin/reports/templates/reporttemplatefile.h"
 #include "admin/reports/templates/runreport.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -29,6 +31,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,7 +61,7 @@ protected:
         CRunReport dialog(*m_session, std::move(allowed), nullptr,
                           [] { return QDateTime(QDate(2001, 3, 15), QTime(10, 0)); });
         m_dialog = &dialog;
-        QTimer::singleShot(0, &dialog, [&] {
+        ActOnceShown(dialog, [&] {
             // A dialog that ends as it opens (no templates) is gone before
             // it shows.
             const auto shownOrGone = [&] {
@@ -369,6 +372,42 @@ QByteArray SqliteFile(const QString &path, const char *sql)
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return FileBytes(path);
+}
+
+// A newer program's large report database, whose copy takes many steps.
+// Cancel clicked in the progress of its opening, as the dialog opens,
+// leaves the file byte for byte and no copy beside it, and says so. OK
+// opens it again through the same progress: the copy is kept and told of
+// once, and the report runs.
+TEST_F(RunReportTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndOkOpensItAgain)
+{
+    writeTemplate("Desk", "vmb", {1});
+    ASSERT_NO_FATAL_FAILURE(MakeLargeNewerProgramsDatabase(database(), 20000));
+    const QByteArray before = FileBytes(database());
+    const QDir folder = QFileInfo(database()).dir();
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    m_boxes->answer({IDOK, IDOK});
+    std::optional<CancelInHeldStep> cancel(std::in_place, "Opening the report database...");
+    const int result = runModal([&](CRunReport &) {
+        EXPECT_EQ(cancel->Clicks(), 1);
+        cancel.reset();
+        EXPECT_EQ(m_boxes->texts(),
+                  QStringList{"The report database " + database() + " was not opened: opening it was cancelled."});
+        EXPECT_EQ(FileBytes(database()), before);
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files);
+        type(R::IDC_LAST_ID, "101");
+        ok();
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(m_boxes->texts().size(), 2) << m_boxes->texts().join('|').toStdString();
+    const QStringList kept = folder.entryList({"Reports.kept-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[1].startsWith("The report database " + database() + " held MAILBOXINFO with other"))
+        << m_boxes->texts()[1].toStdString();
+    EXPECT_TRUE(m_boxes->texts()[1].endsWith("kept beside it as " + kept[0] + ".")) << m_boxes->texts()[1].toStdString();
+    EXPECT_EQ(ReportRows(folder.filePath(kept[0]), "SELECT count(*) FROM NEWER"), QStringList{"20000"});
+    EXPECT_EQ(sent("Tcl_MailboxReport").size(), 1);
+    EXPECT_EQ(ReportRows(database(), "SELECT Field1 FROM OPTION2LOG"), (QStringList{"100", "101"}));
 }
 
 // A newer program's report table, with a column more: the dialog keeps a
