@@ -349,7 +349,11 @@ TEST_F(SessionAgainstScriptedPeer, SlowLoginShowsTheProgressWindowFastOneNever)
     EXPECT_TRUE(waitUntil([&] { return done.load() && !progressWindowExists(); }));
     connecting.join();
 
-    CZELTSession fast(quickSettings(peer.port())); // the default delay of 2000 ms
+    // A login that ends before its delay: a delay no loaded machine reaches
+    // (the default 2000 ms may pass while a login waits for its turn).
+    CSessionSettings patient = quickSettings(peer.port());
+    patient.progressDelayMs = 120000;
+    CZELTSession fast(patient);
     bool seen = false;
     std::atomic<bool> fastDone{false};
     std::thread fastConnecting([&] {
