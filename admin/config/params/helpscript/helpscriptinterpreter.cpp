@@ -7,6 +7,7 @@
 #include <tcl.h>
 
 #include <cstring>
+#include <ctime>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VERBANTA_HEAP_FROM_SANITIZER 1
@@ -50,6 +51,28 @@ Tcl_Obj *asText(Tcl_Obj *value)
     return zero ? Tcl_NewStringObj(text, int(zero - text)) : value;
 }
 
+// The processor time the process has taken, in milliseconds.
+qint64 processorMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// Tcl's time limit at `milliseconds` from now.
+void setTimeLimitIn(Tcl_Interp *interp, qint64 milliseconds)
+{
+    Tcl_Time deadline;
+    Tcl_GetTime(&deadline);
+    deadline.sec += long(milliseconds / 1000);
+    deadline.usec += long(milliseconds % 1000) * 1000;
+    if (deadline.usec >= 1000000) {
+        deadline.sec += 1;
+        deadline.usec -= 1000000;
+    }
+    Tcl_LimitSetTime(interp, &deadline);
+}
+
 } // namespace
 
 CHelpScriptInterpreter::CHelpScriptInterpreter(qint64 maxMemoryBytes)
@@ -66,7 +89,20 @@ Tcl_Interp *CHelpScriptInterpreter::newInterpreter()
     // A traced interpreter compiles no command inline, so none escapes the
     // check.
     Tcl_CreateObjTrace(interp, 0, 0, checkMemoryBeforeCommand, this, nullptr);
+    Tcl_LimitAddHandler(interp, TCL_LIMIT_TIME, extendTimeLimitWhileProcessorTimeLeft, this, nullptr);
     return interp;
+}
+
+// Tcl's time limit is a moment on the clock; the script's is the processor
+// time it may take: on a busy machine a script gets the processor late and
+// little at a time, and is not refused for that. A deadline reached before
+// the script has had its time is moved on by what it has left.
+void CHelpScriptInterpreter::extendTimeLimitWhileProcessorTimeLeft(void *self, Tcl_Interp *interp)
+{
+    auto *script = static_cast<CHelpScriptInterpreter *>(self);
+    const qint64 left = HelpScriptLimits::kMaxMilliseconds - (processorMilliseconds() - script->m_processorAtStart);
+    if (left > 0)
+        setTimeLimitIn(interp, left);
 }
 
 // A command refused here never runs: the script stops before a value
@@ -93,11 +129,8 @@ bool CHelpScriptInterpreter::Evaluate(const QByteArray &script, QString &reason)
     // script is evaluated in its life, so that is the script's.
     Tcl_LimitSetCommands(m_interp, HelpScriptLimits::kMaxCommands);
     Tcl_LimitTypeSet(m_interp, TCL_LIMIT_COMMANDS);
-    Tcl_Time deadline;
-    Tcl_GetTime(&deadline);
-    deadline.sec += HelpScriptLimits::kMaxMilliseconds / 1000;
-    deadline.usec += (HelpScriptLimits::kMaxMilliseconds % 1000) * 1000;
-    Tcl_LimitSetTime(m_interp, &deadline);
+    m_processorAtStart = processorMilliseconds();
+    setTimeLimitIn(m_interp, HelpScriptLimits::kMaxMilliseconds);
     Tcl_LimitTypeSet(m_interp, TCL_LIMIT_TIME);
 
     m_heapAtStart = heapInUse();

@@ -1,7 +1,7 @@
 // The interpreter a System Parameters help script runs in, inside paramhelp
 // (see paramhelpscript.h for why a process of its own): a safe interpreter
 // (no files, sockets or programs; nothing that waits for events), limited in
-// the number of commands it may run, in time, and in the memory its
+// the number of commands it may run, in processor time, and in the memory its
 // commands may add, checked before each command. A single command that
 // builds a huge value passes that check; paramhelp's process limits catch it.
 #pragma once
@@ -32,11 +32,13 @@ private:
     Tcl_Interp *newInterpreter();
     static int checkMemoryBeforeCommand(void *self, Tcl_Interp *interp, int level, const char *command,
                                         struct Tcl_Command_ *token, int objc, struct Tcl_Obj *const objv[]);
+    static void extendTimeLimitWhileProcessorTimeLeft(void *self, Tcl_Interp *interp);
     bool overMemoryLimit();
     void forgetEverything();
 
     const qint64 m_maxMemoryBytes;
     qint64 m_heapAtStart = 0;
+    qint64 m_processorAtStart = 0; // milliseconds, at the script's start
     bool m_overMemory = false;
     Tcl_Interp *m_interp;
 };

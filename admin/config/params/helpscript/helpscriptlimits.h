@@ -10,7 +10,8 @@ namespace HelpScriptLimits {
 // Larger files are not read.
 constexpr qint64 kMaxScriptSize = 1024 * 1024;
 constexpr int kMaxCommands = 100000;
-// The interpreter's own time limit; it stops a script between commands.
+// The processor time the interpreter gives a script; it stops the script
+// between commands.
 constexpr int kMaxMilliseconds = 2000;
 // What the script may add to its process's memory.
 constexpr qint64 kMaxMemoryBytes = 64 * 1024 * 1024;
