@@ -781,7 +781,9 @@ TEST_F(SysParamWindowTest, FiftyThousandParametersAreListed)
     reconnect();
     open();
     EXPECT_FALSE(grid()->isEnabled());
-    ASSERT_TRUE(WaitFor([this] { return !m_window->LeftView()->IsFilling(); }));
+    // Made in slices, 50 000 rows take minutes under the sanitizers on a
+    // busy machine: only a hang runs past this.
+    ASSERT_TRUE(WaitFor([this] { return !m_window->LeftView()->IsFilling(); }, 5 * kHangLimitMs));
     EXPECT_TRUE(grid()->isEnabled());
     const QStringList shown = names();
     EXPECT_EQ(shown.filter(QRegularExpression("^sys_p\\d{5}$")).size(), 50000);
