@@ -70,12 +70,20 @@ int CConfigPortGroupsPage::VoicePortCount() const
 
 void CConfigPortGroupsPage::LoadFromDepot()
 {
-    m_groups = MadeOffInterface<CPortGroupList>(
+    // The choices go over every group: made with the records they come from.
+    struct Read {
+        CPortGroupList groups;
+        QString choices;
+    };
+    Read read = MadeOffInterface<Read>(
         windowTitle().toLower(), [text = DepotText(), count = VoicePortCount(), kind = m_groups.GetKind()] {
-            CPortGroupList groups(kind);
-            groups.Load(text, count);
-            return groups;
+            Read made{CPortGroupList(kind), QString()};
+            made.groups.Load(text, count);
+            made.choices = joinedChoices(made.groups, count);
+            return made;
         });
+    COffInterfaceWork::Release(std::exchange(m_groups, std::move(read.groups)));
+    m_choices = std::move(read.choices);
     SetUnreadableList(m_groups.IsReadable() ? QString() : VariableName(), DepotText());
     if (const int unreadable = m_groups.FirstUnreadable(); unreadable >= 0)
         SetUnreadablePart(entryName(unreadable + 1), *m_groups.At(unreadable).serverEntry);
@@ -145,11 +153,16 @@ QString CConfigPortGroupsPage::cellText(int col, int row) const
     return m_grid->GetText();
 }
 
+QString CConfigPortGroupsPage::joinedChoices(const CPortGroupList &groups, int voicePortCount)
+{
+    return groups.PortListChoices(voicePortCount).join(QLatin1Char('\t'));
+}
+
 void CConfigPortGroupsPage::fillGrid()
 {
     m_grid->SetMaxRows(m_groups.Count());
-    // Each row offers the same port choices, worked out once.
-    const QString choices = m_groups.PortListChoices(VoicePortCount()).join(QLatin1Char('\t'));
+    // Each row offers the same port choices, made when the records changed.
+    const QString choices = m_choices;
     FillRowsInSlices(
         m_groups.Count(),
         [this, choices](int row) {
@@ -175,11 +188,11 @@ void CConfigPortGroupsPage::fillGrid()
 
 void CConfigPortGroupsPage::updateChoices()
 {
-    const QString choices = m_groups.PortListChoices(VoicePortCount()).join(QLatin1Char('\t'));
+    m_choices = joinedChoices(m_groups, VoicePortCount());
     m_grid->SetCol(PortsColumn);
     for (int row = 1; row <= m_groups.Count(); ++row) {
         m_grid->SetRow(row);
-        m_grid->SetTypeComboBoxList(choices);
+        m_grid->SetTypeComboBoxList(m_choices);
     }
 }
 
@@ -344,6 +357,7 @@ void CConfigPortGroupsPage::removeGroup()
         return;
     m_groups.RemoveAt(m_currentRow - 1);
     m_currentRow = RowAfterRemoval(m_currentRow);
+    m_choices = joinedChoices(m_groups, VoicePortCount());
     fillGrid();
     SetModified(true);
     groupsChanged();
@@ -364,6 +378,7 @@ void CConfigPortGroupsPage::addGroup()
         group.ports << port;
     m_groups.Append(group);
     m_currentRow = m_groups.Count();
+    m_choices = joinedChoices(m_groups, VoicePortCount());
     fillGrid();
     moveCursor(NewGroupColumn(), m_currentRow);
     SetModified(true);

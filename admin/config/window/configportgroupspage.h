@@ -65,6 +65,9 @@ protected:
     QString VariableName() const;
 
 private:
+    // The port lists a group's cell offers, joined as the cells take them.
+    static QString joinedChoices(const CPortGroupList &groups, int voicePortCount);
+    // The rows from the records, each offering m_choices.
     void fillGrid();
     void updateChoices();
     void updateRemoveButton();
@@ -92,6 +95,8 @@ private:
     QPushButton *m_add = nullptr;
     QPushButton *m_remove = nullptr;
     bool m_initialised = false;
+    // Made again whenever the records change; a site may hold many thousand groups.
+    QString m_choices;
     int m_currentRow = 0;
     bool m_returnToCell = false;
 };

@@ -46,8 +46,8 @@ void CVoicePortsPpg::LoadFromDepot()
     const CConfigDepot &depot = *Depot();
     struct Read {
         PortsRead ports;
-        QList<QStringList> notifyGroups;
-        QList<QStringList> statGroups;
+        QStringList notifyGroups;
+        QStringList statGroups;
     };
     Read read = MadeOffInterface<Read>(
         tr("voice ports"), [lines = depot.m_voicePortLines, count = depot.m_voicePortCount,
@@ -55,8 +55,8 @@ void CVoicePortsPpg::LoadFromDepot()
                             statGroups = depot.m_statisticalGroups, unusableReply = depot.m_unusableVoicePortReply] {
             Read made;
             made.ports = ReadPorts(lines, count, methods, unusableReply);
-            made.notifyGroups = depotGroupsByPort(notifyGroups, made.ports.ports.Count());
-            made.statGroups = depotGroupsByPort(statGroups, made.ports.ports.Count());
+            made.notifyGroups = joinedByPort(depotGroupsByPort(notifyGroups, made.ports.ports.Count()));
+            made.statGroups = joinedByPort(depotGroupsByPort(statGroups, made.ports.ports.Count()));
             return made;
         });
     TakePorts(std::move(read.ports));
@@ -110,17 +110,20 @@ QList<QStringList> CVoicePortsPpg::depotGroupsByPort(const QString &depotText, i
     return byPort;
 }
 
-QStringList CVoicePortsPpg::groupsByPort(int commandId, const QList<QStringList> &depotGroups) const
+QStringList CVoicePortsPpg::joinedByPort(const QList<QStringList> &byPort)
 {
-    const int count = m_ports.Count();
-    QList<QStringList> byPort = depotGroups;
-    if (const CConfigPropPage *page = PeerOfCommand(commandId); page && page->HasWindow())
-        byPort = page->GroupsByPort();
-    byPort.resize(count);
     QStringList joined;
-    joined.reserve(count);
-    for (const QStringList &names : std::as_const(byPort))
+    joined.reserve(byPort.size());
+    for (const QStringList &names : byPort)
         joined << names.join(QStringLiteral(", "));
+    return joined;
+}
+
+QStringList CVoicePortsPpg::groupsByPort(int commandId, const QStringList &depotGroups) const
+{
+    const CConfigPropPage *page = PeerOfCommand(commandId);
+    QStringList joined = page && page->HasWindow() ? joinedByPort(page->GroupsByPort()) : depotGroups;
+    joined.resize(m_ports.Count());
     return joined;
 }
 

@@ -48,13 +48,16 @@ private:
     // For each of `count` ports, at index port - 1, the names of the groups
     // of a depot text, a list of {name {port ...} ...}, that hold it.
     static QList<QStringList> depotGroupsByPort(const QString &depotText, int count);
+    // Each port's names joined by ", ", as its cell shows them.
+    static QStringList joinedByPort(const QList<QStringList> &byPort);
     // The same from the port group page's records once it has them, else
-    // as read from the depot; joined by ", ".
-    QStringList groupsByPort(int commandId, const QList<QStringList> &depotGroups) const;
+    // as read from the depot.
+    QStringList groupsByPort(int commandId, const QStringList &depotGroups) const;
 
     // What the depot's notification and statistical groups say of each
-    // port, made with the records: a site may hold many thousand groups.
-    QList<QStringList> m_depotNotifyGroups;
-    QList<QStringList> m_depotStatGroups;
+    // port, joined, made with the records: a site may hold many thousand
+    // groups, and a port be in all of them.
+    QStringList m_depotNotifyGroups;
+    QStringList m_depotStatGroups;
     int m_currentRow = 0;
 };
