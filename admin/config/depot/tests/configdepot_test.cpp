@@ -37,6 +37,16 @@ protected:
         m_depot.Load();
         m_server->clearLog();
     }
+    // `depot` loaded from the site as the simulator ships it, on a new link,
+    // with the server's log emptied.
+    void loadFreshSite(CConfigDepot &depot)
+    {
+        m_server->loadConfiguration();
+        reconnect();
+        depot.SetChannel(m_session.get());
+        depot.Load();
+        m_server->clearLog();
+    }
     CConfigDepot m_depot;
 };
 
@@ -594,12 +604,8 @@ TEST_F(ConfigWriteBackTest, WhatWentWithoutAnAnswerIsNotKnownToBeStored)
          {"Line6"}},
     };
     for (const Case &c : cases) {
-        m_server->loadConfiguration();
-        reconnect();
         CConfigDepot depot;
-        depot.SetChannel(m_session.get());
-        depot.Load();
-        m_server->clearLog();
+        loadFreshSite(depot);
         const qsizetype shown = m_boxes->texts().size();
         c.change(depot);
         // A later step, never sent.
@@ -683,12 +689,8 @@ TEST_F(ConfigWriteBackTest, OnlyTheServersErrorReplyIsARefusalOfTheBatch)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        m_server->loadConfiguration();
-        reconnect();
         CConfigDepot depot;
-        depot.SetChannel(m_session.get());
-        depot.Load();
-        m_server->clearLog();
+        loadFreshSite(depot);
         const qsizetype shown = m_boxes->texts().size();
         depot.m_voicePortLines[5] = "3006 Sales";
         // A later step, sent only after an answer to the batch.
@@ -745,12 +747,8 @@ TEST_F(ConfigWriteBackTest, ManyRefusedJobsAreToldInOneBox)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.refusedCommand);
-        m_server->loadConfiguration();
-        reconnect();
         CConfigDepot depot;
-        depot.SetChannel(m_session.get());
-        depot.Load();
-        m_server->clearLog();
+        loadFreshSite(depot);
         const qsizetype shown = m_boxes->texts().size();
         for (int j = 0; j < kJobs; ++j) {
             depot.m_jobs[j].state = CConfigJob::Changed;
