@@ -584,6 +584,24 @@ protected:
         ASSERT_EQ(file, m_frame->menuBar()->actions().at(CMenuResource::FileMenu)->menu());
         QTest::keyClick(file, key);
     }
+    // Lets `window` go the row's way: File > Exit, Connect to Server, or a
+    // way of the window's own. On File > Exit the program goes on running,
+    // its frame shown, exactly when the window is `kept`.
+    void closeTheRowsWay(QWidget *window, bool kept)
+    {
+        switch (row().way) {
+        case Way::FileExit:
+            EXPECT_EQ(exitTheProgram(), kept ? kStillRunning : 0);
+            EXPECT_EQ(m_frame->isVisible(), kept);
+            break;
+        case Way::ConnectToServer:
+            connectToServer();
+            break;
+        default:
+            closeTheWindowsWay(window);
+            break;
+        }
+    }
     void closeTheWindowsWay(QWidget *window)
     {
         switch (row().way) {
@@ -801,20 +819,7 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
     m_server->clearLog();
     prepareReply();
 
-    switch (row().way) {
-    case Way::FileExit: {
-        const int ended = exitTheProgram();
-        EXPECT_EQ(ended, outcome == Outcome::Kept ? kStillRunning : 0);
-        EXPECT_EQ(m_frame->isVisible(), outcome == Outcome::Kept);
-        break;
-    }
-    case Way::ConnectToServer:
-        connectToServer();
-        break;
-    default:
-        closeTheWindowsWay(edited.window);
-        break;
-    }
+    closeTheRowsWay(edited.window, outcome == Outcome::Kept);
     ASSERT_TRUE(WaitFor([&] { return !questions().isEmpty(); })) << "no question";
     if (outcome == Outcome::Kept)
         DrainPostedEvents();
@@ -894,18 +899,7 @@ TEST_P(RefusedSaveOnClose, KeepsTheWindowWithItsEditAndStopsExitAndConnect)
     m_boxes->answer(IDOK);
     m_questionsBeforeSettled = 2;
 
-    switch (row().way) {
-    case Way::FileExit:
-        EXPECT_EQ(exitTheProgram(), kStillRunning);
-        EXPECT_TRUE(m_frame->isVisible());
-        break;
-    case Way::ConnectToServer:
-        connectToServer();
-        break;
-    default:
-        closeTheWindowsWay(edited.window);
-        break;
-    }
+    closeTheRowsWay(edited.window, true);
     ASSERT_TRUE(WaitFor([&] { return questions().size() >= 2; })) << questions().join(u'|').toStdString();
     DrainPostedEvents();
 
@@ -978,18 +972,7 @@ TEST_P(ChangedMeanwhileOnClose, OnlyOkCommitsAndAnyOtherAnswerKeepsTheWindowWith
         break;
     }
 
-    switch (row().way) {
-    case Way::FileExit:
-        EXPECT_EQ(exitTheProgram(), windowKept() ? kStillRunning : 0);
-        EXPECT_EQ(m_frame->isVisible(), windowKept());
-        break;
-    case Way::ConnectToServer:
-        connectToServer();
-        break;
-    default:
-        closeTheWindowsWay(edited.window);
-        break;
-    }
+    closeTheRowsWay(edited.window, windowKept());
     ASSERT_TRUE(WaitFor([&] { return questions().size() >= 2; })) << questions().join(u'|').toStdString();
     if (windowKept()) {
         DrainPostedEvents();

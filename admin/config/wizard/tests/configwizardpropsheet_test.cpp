@@ -49,6 +49,17 @@ QLineEdit *openEditor(CSpreadSheet *grid, int row, int col)
 
 class ConfigWizardTest : public ConfigTestBase {
 protected:
+    // The serial port the site's first group names as its SMDI link, as
+    // the server holds it; empty when it names none.
+    QString firstGroupsSmdiPort()
+    {
+        CConfigDepot server;
+        server.SetChannel(m_session.get());
+        QString link;
+        if (!server.FetchVariable("PBX01_pbx_smdi_port", link))
+            return QString();
+        return CTclList().SplitList(link).value_or(QStringList()).value(0);
+    }
     void SetUp() override
     {
         ConfigTestBase::SetUp();
@@ -492,20 +503,16 @@ TEST_F(ConfigWizardTest, AnswerMethodStepAddsRenamesAndOnlyWarnsOfAMissingGreeti
 
 TEST_F(ConfigWizardTest, OpeningTellsOfAResourceOnASerialPortThatIsAnSmdiLink)
 {
-    CConfigDepot server;
-    server.SetChannel(m_session.get());
-    QString link;
-    ASSERT_TRUE(server.FetchVariable("PBX01_pbx_smdi_port", link));
-    const QStringList fields = CTclList().SplitList(link).value_or(QStringList());
-    ASSERT_FALSE(fields.value(0).isEmpty()) << "the demo data's first group has an SMDI link";
-    m_session->Execute("ConfigSetString serialports " + TclWord("{" + fields[0] + " Pager}"));
+    const QString smdiPort = firstGroupsSmdiPort();
+    ASSERT_FALSE(smdiPort.isEmpty()) << "the demo data's first group has an SMDI link";
+    m_session->Execute("ConfigSetString serialports " + TclWord("{" + smdiPort + " Pager}"));
     reconnect();
     m_boxes->answer(IDOK);
     run([&](CConfigWizardPropSheet *wizard) { click(wizard, IDCANCEL); });
     // Several demo groups share the port; the message names the last.
     ASSERT_EQ(m_boxes->texts().size(), 1);
     EXPECT_TRUE(m_boxes->texts()[0].startsWith(
-        QString("%1 can not be assigned as resource 'Pager' because it is configured as SMDI link of 'PBX").arg(fields[0])))
+        QString("%1 can not be assigned as resource 'Pager' because it is configured as SMDI link of 'PBX").arg(smdiPort)))
         << m_boxes->texts()[0].toStdString();
 }
 
@@ -514,22 +521,18 @@ TEST_F(ConfigWizardTest, OpeningTellsOfAResourceOnASerialPortThatIsAnSmdiLink)
 // box, the first and their count.
 TEST_F(ConfigWizardTest, OpeningTellsManySerialPortConflictsInOneBoxWithTheirCount)
 {
-    CConfigDepot server;
-    server.SetChannel(m_session.get());
-    QString link;
-    ASSERT_TRUE(server.FetchVariable("PBX01_pbx_smdi_port", link));
-    const QStringList fields = CTclList().SplitList(link).value_or(QStringList());
-    ASSERT_FALSE(fields.value(0).isEmpty()) << "the demo data's first group has an SMDI link";
+    const QString smdiPort = firstGroupsSmdiPort();
+    ASSERT_FALSE(smdiPort.isEmpty()) << "the demo data's first group has an SMDI link";
     QStringList entries;
     for (int i = 1; i <= 500; ++i)
-        entries << "{" + fields[0] + QString(" Pager%1}").arg(i);
+        entries << "{" + smdiPort + QString(" Pager%1}").arg(i);
     m_session->Execute("ConfigSetString serialports " + TclWord(entries.join(' ')));
     reconnect();
     m_boxes->answer(IDOK);
     run([&](CConfigWizardPropSheet *wizard) { click(wizard, IDCANCEL); });
     ASSERT_EQ(m_boxes->texts().size(), 1);
     EXPECT_TRUE(m_boxes->texts()[0].startsWith(
-        QString("%1 can not be assigned as resource 'Pager1' because it is configured as SMDI link of 'PBX").arg(fields[0])))
+        QString("%1 can not be assigned as resource 'Pager1' because it is configured as SMDI link of 'PBX").arg(smdiPort)))
         << m_boxes->texts()[0].toStdString();
     EXPECT_TRUE(m_boxes->texts()[0].endsWith("\n\n499 more like it were found.")) << m_boxes->texts()[0].toStdString();
 }
