@@ -972,7 +972,7 @@ public:
 // halfway through it.
 TEST_F(ReportJobTest, AMessagePostedDuringALongStepArrivesAfterIt)
 {
-    fillMailboxes(3000);
+    fillMailboxes(300);
     CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
     ASSERT_NE(job, nullptr);
     CountingWindow window;

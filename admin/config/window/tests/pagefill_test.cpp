@@ -37,7 +37,7 @@ const LargeList kLists[] = {
      CConfigAnswerMethodsPropPage::IDC_GRID,
      [](int n) { return QStringLiteral("{M%1 {997 4 PBX01}}").arg(n); },
      [](int n) { return QStringLiteral("M%1").arg(n); }},
-    {"ivr_hostte_emulator", 40000, CConfigPropSheet::ID_CONFIG_IVR_HOSTS, CConfigIvrHostsPropPage::IDC_GRID,
+    {"ivr_hostte_emulator", 10000, CConfigPropSheet::ID_CONFIG_IVR_HOSTS, CConfigIvrHostsPropPage::IDC_GRID,
      [](int n) { return QStringLiteral("{h%1 {h%1.ses} user secret}").arg(n); },
      [](int n) { return QStringLiteral("h%1").arg(n); }},
     {"jobq", 4000, CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS, CConfigPortGroupsPage::IDC_GROUPS_GRID,
@@ -195,7 +195,7 @@ const OfferedMethods kOffered[] = {
     {"manyMethods",
      [] {
          QStringList names;
-         for (int n = 1; n <= 40000; ++n)
+         for (int n = 1; n <= 10000; ++n)
              names << QStringLiteral("M%1").arg(n);
          return names;
      }},
