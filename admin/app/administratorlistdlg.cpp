@@ -78,13 +78,14 @@ CAdministratorListDlg::CAdministratorListDlg(QWidget *parent, std::function<void
 
 CAdministratorListDlg::~CAdministratorListDlg()
 {
-    if (!m_session)
-        return;
-    try {
-        m_session->Disconnect();
-    } catch (const CZltException &) {
-        // The session's destructor answers whatever is still pending.
+    if (m_session) {
+        try {
+            m_session->Disconnect();
+        } catch (const CZltException &) {
+            // The session's destructor answers whatever is still pending.
+        }
     }
+    CSlicedFill::DeleteInSlices(m_list);
 }
 
 bool CAdministratorListDlg::OnInitDialog()

@@ -44,6 +44,8 @@ bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, 
             return progress.Advance(done);
         };
         progress.Run([&] {
+            // The first table's opening checks the file they share.
+            CReportsDatabase::FileCheck check = CReportsDatabase::FileCheck::Whole;
             for (CReportsDatabase *table : closed) {
                 // A Cancel clicked between two tables ends the opening too.
                 if (progress.WasCancelled()) {
@@ -51,7 +53,8 @@ bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, 
                     failed = table;
                     return;
                 }
-                const bool opened = table->EnsureTable(copied);
+                const bool opened = table->EnsureTable(copied, check);
+                check = CReportsDatabase::FileCheck::DoneForThisOpening;
                 if (const QString kept = table->KeptCopyText(); !kept.isEmpty())
                     keptCopies << kept;
                 if (!opened) {

@@ -14,7 +14,6 @@
 #include "admin/reports/reportdatabaseopening.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
-#include "admin/reports/reportprogress.h"
 #include "admin/reports/statisticsrecords.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
@@ -300,14 +299,7 @@ bool CReportOptionDlg::storeAndShow(const std::function<bool(ReportFill &)> &sto
                                     const ReportWindow &window)
 {
     ReportFill fill;
-    bool filled = false;
-    {
-        // A reply of many records is read and stored off the interface
-        // thread, as a report is laid out; Cancel rolls the run back.
-        CReportProgress progress(QStringLiteral("Storing %1...").arg(window.title), 0, this);
-        fill.progress = &progress;
-        progress.Run([&] { filled = store(fill); });
-    }
+    const bool filled = ReportFilling::StoreWithProgress(window.title, this, store, fill);
     if (fill.cancelled)
         return false;
     if (!filled)

@@ -11,7 +11,6 @@
 #include "admin/reports/db/mailboxusagetable.h"
 #include "admin/reports/db/portlogtable.h"
 #include "admin/reports/db/systeminfotable.h"
-#include "admin/reports/reportprogress.h"
 #include "admin/tcl/tcllist.h"
 
 #include <QHash>
@@ -72,40 +71,6 @@ bool Records(const QString &reply, CTclElements &out, ReportFill &fill)
     return true;
 }
 
-// Empties the table and stores the rows in one transaction.
-bool Refill(CReportsDatabase &table, qsizetype count, const std::function<bool(qsizetype)> &store, ReportFill &fill)
-{
-    if (!table.BeginRun()) {
-        fill.error = table.LastError();
-        return false;
-    }
-    if (!table.PurgeTable()) {
-        fill.error = table.LastError();
-        table.EndRun(false);
-        return false;
-    }
-    if (fill.progress)
-        fill.progress->Restart(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (fill.progress && !fill.progress->Advance(i)) {
-            table.EndRun(false);
-            fill.cancelled = true;
-            fill.stored = fill.failed = 0;
-            return false;
-        }
-        if (store(i))
-            ++fill.stored;
-        else
-            ++fill.failed;
-    }
-    if (!table.EndRun(true)) {
-        fill.error = table.LastError();
-        fill.stored = 0;
-        return false;
-    }
-    return true;
-}
-
 // Refill for a reply of one record a row: `store` stores one record.
 bool RefillRecords(CReportsDatabase &table, const QString &reply, ReportFill &fill,
                    const std::function<bool(const Record &)> &store)
@@ -113,7 +78,8 @@ bool RefillRecords(CReportsDatabase &table, const QString &reply, ReportFill &fi
     CTclElements records;
     if (!Records(reply, records, fill))
         return false;
-    return Refill(table, records.size(), [&](qsizetype i) { return store(Record(records.at(i))); }, fill);
+    return ReportFilling::Refill(
+        table, records.size(), [&](qsizetype i) { return store(Record(records.at(i))); }, fill);
 }
 
 } // namespace
@@ -166,7 +132,7 @@ bool CStatisticsRecords::MailboxInfo(CMailboxInfoTable &table, const QString &in
         lastLogon.insert(record.value("Mailbox").trimmed(),
                          CReportsDatabase::LeadingNumberOfUtf8(record.value("Last_Logon")));
     }
-    return Refill(table, boxes.size(), [&](qsizetype i) {
+    return ReportFilling::Refill(table, boxes.size(), [&](qsizetype i) {
         const Record record(boxes.at(i));
         const QByteArrayView mailbox = record.value("Mailbox");
         // A box missing from the log-ons has never logged on.
@@ -222,7 +188,7 @@ bool CStatisticsRecords::SystemInformation(CSystemInfoTable &table, const QStrin
         !Records(amisBoxes, amis, fill) || !Records(mailboxes, boxes, fill))
         return false;
     const Record record(systemRecords.isEmpty() ? QByteArrayView() : systemRecords.at(0));
-    return Refill(table, 1, [&](qsizetype) {
+    return ReportFilling::Refill(table, 1, [&](qsizetype) {
         return table.AddRecord(record.textOr("m_version", kDot), record.textOr("m_pbx", kNone),
                                record.textOr("m_dspace", kDot), record.number("m_nvports"), boxes.size(),
                                amis.size(), QString::number(lists.size()), record.textOr("m_dtime", kDot),

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "admin/reports/reportdate.h"
+#include "admin/reports/reportfill.h"
 
 #include <QString>
 
@@ -16,22 +17,7 @@ class CMailboxInfoTable;
 class CMailboxMessageTable;
 class CMailboxUsageTable;
 class CPortLogTable;
-class CReportsDatabase;
 class CSystemInfoTable;
-
-class CReportProgress;
-
-// What a refill did: rows stored and refused; the reason when it stored
-// nothing at all. A refill given a progress counts its records there, and
-// when that is cancelled it rolls its transaction back: the table keeps
-// the rows it had, and `cancelled` is set.
-struct ReportFill {
-    CReportProgress *progress = nullptr;
-    int stored = 0;
-    int failed = 0;
-    bool cancelled = false;
-    QString error;
-};
 
 class CStatisticsRecords {
 public:

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -26,57 +27,95 @@ constexpr int kLeastRowsInASlice = 100;
 // few; one step still takes a small part of a slice.
 constexpr int kRowsFreedAtOnce = 2000;
 
-// The grids of closed windows whose rows are still being let go of, first
-// closed first, freed by one timer: a slice a turn of the event loop for all
-// of them together. A slice of each grid in the same turn would hold the
-// interface as long as all those slices when a window of several long grids
-// closes, or several windows at once.
-class GridsBeingFreed : public QObject {
+// The items of a closed window's list, taken from it at once (the list
+// itself goes then), let go of a step at a time.
+class TakenListItems : public QObject {
+public:
+    explicit TakenListItems(QList<QTreeWidgetItem *> items) : m_items(std::move(items)) {}
+    ~TakenListItems() override { qDeleteAll(m_items); }
+
+    // Lets go of a step of the items; false when none were left.
+    bool FreeStep()
+    {
+        if (m_items.isEmpty())
+            return false;
+        const qsizetype step = std::min<qsizetype>(m_items.size(), kRowsFreedAtOnce);
+        const auto first = m_items.end() - step;
+        qDeleteAll(first, m_items.end());
+        m_items.erase(first, m_items.end());
+        return true;
+    }
+
+private:
+    QList<QTreeWidgetItem *> m_items;
+};
+
+// The grids and list items of closed windows whose rows are still being
+// let go of, first closed first, freed by one timer: a slice a turn of the
+// event loop for all of them together. A slice of each in the same turn
+// would hold the interface as long as all those slices when a window of
+// several long lists closes, or several windows at once.
+class ListsBeingFreed : public QObject {
 public:
     // The queue of `application`, made on first use; it goes with the
     // application object.
-    static GridsBeingFreed &Of(QCoreApplication *application)
+    static ListsBeingFreed &Of(QCoreApplication *application)
     {
-        static QPointer<GridsBeingFreed> queue;
+        static QPointer<ListsBeingFreed> queue;
         if (!queue)
-            queue = new GridsBeingFreed(application);
+            queue = new ListsBeingFreed(application);
         return *queue;
     }
 
-    void Add(QTableWidget *grid)
+    // `rows` (a grid, or taken list items) goes once its rows are freed,
+    // or with the application's loop if that ends first: without a parent
+    // it would outlive the application.
+    void Add(QObject *rows)
     {
-        m_grids.append(grid);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, rows, [rows] { delete rows; });
+        m_rows.append(rows);
         m_next.start();
     }
 
 private:
-    explicit GridsBeingFreed(QCoreApplication *application) : QObject(application)
+    explicit ListsBeingFreed(QCoreApplication *application) : QObject(application)
     {
         m_next.setInterval(0);
-        connect(&m_next, &QTimer::timeout, this, &GridsBeingFreed::freeSlice);
+        connect(&m_next, &QTimer::timeout, this, &ListsBeingFreed::freeSlice);
+    }
+
+    // Lets go of a step of the rows of `rows`; false when it has none left.
+    static bool freeStep(QObject *rows)
+    {
+        if (auto *grid = qobject_cast<QTableWidget *>(rows)) {
+            if (grid->rowCount() == 0)
+                return false;
+            grid->setRowCount(std::max(0, grid->rowCount() - kRowsFreedAtOnce));
+            return true;
+        }
+        auto *items = dynamic_cast<TakenListItems *>(rows);
+        return items && items->FreeStep();
     }
 
     void freeSlice()
     {
         QElapsedTimer slice;
         slice.start();
-        while (!m_grids.isEmpty() && slice.elapsed() < kSliceMs) {
+        while (!m_rows.isEmpty() && slice.elapsed() < kSliceMs) {
             // Null once the application's end deleted it.
-            QTableWidget *grid = m_grids.constFirst();
-            if (grid && grid->rowCount() > 0) {
-                grid->setRowCount(std::max(0, grid->rowCount() - kRowsFreedAtOnce));
+            QObject *rows = m_rows.constFirst();
+            if (rows && freeStep(rows))
                 continue;
-            }
-            if (grid)
-                grid->deleteLater();
-            m_grids.removeFirst();
+            if (rows)
+                rows->deleteLater();
+            m_rows.removeFirst();
         }
-        if (m_grids.isEmpty())
+        if (m_rows.isEmpty())
             m_next.stop();
     }
 
     QTimer m_next;
-    QList<QPointer<QTableWidget>> m_grids;
+    QList<QPointer<QObject>> m_rows;
 };
 
 } // namespace
@@ -135,8 +174,19 @@ void CSlicedFill::DeleteInSlices(QTableWidget *grid)
     grid->blockSignals(true);
     grid->hide();
     grid->setParent(nullptr);
-    // Without a parent the grid would outlive the application if its loop
-    // ends first: what is left goes with the loop.
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, grid, [grid] { delete grid; });
-    GridsBeingFreed::Of(QCoreApplication::instance()).Add(grid);
+    ListsBeingFreed::Of(QCoreApplication::instance()).Add(grid);
+}
+
+void CSlicedFill::DeleteInSlices(QTreeWidget *list)
+{
+    if (list->topLevelItemCount() <= kLeastRowsInASlice) {
+        delete list;
+        return;
+    }
+    // Taken in one change of the list's model, which costs a pass over the
+    // rows; it is their freeing that takes long.
+    list->blockSignals(true);
+    auto *items = new TakenListItems(list->invisibleRootItem()->takeChildren());
+    delete list;
+    ListsBeingFreed::Of(QCoreApplication::instance()).Add(items);
 }

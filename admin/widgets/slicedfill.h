@@ -12,6 +12,7 @@
 #include <functional>
 
 class QTableWidget;
+class QTreeWidget;
 
 class CSlicedFill : public QObject {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
     // A grid given while others are still being taken apart waits its turn,
     // so that one slice a turn of the event loop serves them all.
     static void DeleteInSlices(QTableWidget *grid);
+    // The same for a list: its items are taken from it and it is deleted
+    // at once; the items are let go of in slices, in the same queue.
+    static void DeleteInSlices(QTreeWidget *list);
 
 signals:
     // After each slice that left rows to make.

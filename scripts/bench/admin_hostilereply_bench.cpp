@@ -12,8 +12,9 @@
 // to its holidays on 10 000 and 100 000 answer methods of distinct greeting
 // numbers, the window opened on 100 000 scheduled jobs and on 50 000
 // holidays (and shown page by page), Apply after one job or one holiday is
-// edited there, closed on pages of 100 000 rows, and letters typed into a voice
-// port's list of 100 000 methods. For these the time of the step itself is
+// edited there, closed on pages of 100 000 rows (and System Parameters
+// closed on 50 000), and letters typed into a voice port's list of 100 000
+// methods. For these the time of the step itself is
 // printed too, and the time per group (or method) at the largest size
 // beside the smallest (the bound: 1.3 times).
 //   admin_hostilereply_bench [rounds [only]]   (default 1 of each; only the
@@ -21,6 +22,7 @@
 //   split at '|': "no window|closed" measures the floor beside the close)
 #include "admin/app/startupappsdlg.h"
 #include "admin/config/params/configsystemparamchildwnd.h"
+#include "admin/config/params/configsystemparamleftview.h"
 #include "admin/config/params/configsystemparamtemplate.h"
 #include "admin/config/window/configdoctemplate.h"
 #include "admin/config/window/configpropframe.h"
@@ -289,25 +291,46 @@ bool ApplyOneHoliday(Context &context, Host &host)
     });
 }
 
+// Closes a window with `close` and waits until `closed`, measuring the step
+// and the interface's longest gap in it. The rows go after the window, a
+// slice at a time: the second that follows is measured too.
+void MeasureClose(const std::function<void()> &close, const std::function<bool()> &closed)
+{
+    InterfaceGapMeter gaps;
+    QElapsedTimer step;
+    gaps.Start();
+    step.start();
+    close();
+    WaitUntil(closed);
+    g_stepMs = step.elapsed();
+    QEventLoop after;
+    QTimer::singleShot(1000, &after, &QEventLoop::quit);
+    after.exec();
+    g_stepGapMs = gaps.Stop();
+}
+
 // Shows every page, then closes the window as its Cancel does.
 bool CloseConfiguration(Context &context, Host &host)
 {
     if (!OpenConfigurationPageByPage(context, host))
         return false;
     auto *cancel = qobject_cast<QPushButton *>(host.m_configFrame->Sheet()->GetDlgItem(IDCANCEL));
-    InterfaceGapMeter gaps;
-    QElapsedTimer step;
-    gaps.Start();
-    step.start();
-    cancel->click();
-    WaitUntil([&] { return !host.m_configFrame; });
-    g_stepMs = step.elapsed();
-    // The rows go after the window, a slice at a time: the second that
-    // follows is measured too.
-    QEventLoop after;
-    QTimer::singleShot(1000, &after, &QEventLoop::quit);
-    after.exec();
-    g_stepGapMs = gaps.Stop();
+    MeasureClose([&] { cancel->click(); }, [&] { return !host.m_configFrame; });
+    return true;
+}
+
+// Opens System Parameters, lets every row be made, then closes the window as
+// its close box does.
+bool CloseSystemParameters(Context &context, Host &host)
+{
+    const QPointer<CConfigSystemParamChildWnd> window = CConfigSystemParamTemplate::OpenDocumentFile(
+        CConfigLogin{&context.session, context.login, {}, {}}, host.m_area);
+    if (!window)
+        return false;
+    WaitUntil([&] { return !window || !window->LeftView()->IsFilling(); });
+    if (!window)
+        return false;
+    MeasureClose([&] { window->close(); }, [&] { return window.isNull(); });
     return true;
 }
 
@@ -532,6 +555,16 @@ int main(int argc, char **argv)
                               },
                               restoreSite};
 
+    // Seeded for good: no case after it needs fewer.
+    const Answer fiftyThousandParameters{"50 000 parameters",
+                                         [](testserver::SimulatorProcess &server) {
+                                             QString seed;
+                                             for (int i = 0; i < 50000; ++i)
+                                                 seed += QStringLiteral("var sys_p%1 %1\n").arg(i);
+                                             server.seed(seed);
+                                         },
+                                         [](testserver::SimulatorProcess &) {}};
+
     const struct {
         Window window;
         std::vector<Answer> answers;
@@ -559,14 +592,8 @@ int main(int argc, char **argv)
         {{"System Parameters", OpenSystemParameters},
          {answer("a 2 MB parameter value", seeding("sys_greeting_text", word, QStringLiteral("Hello"))),
           wordToEverySet, elementsToEverySet, neverAnswered("LoadMetaInfo"),
-          Answer{"50 000 parameters",
-                 [](testserver::SimulatorProcess &server) {
-                     QString seed;
-                     for (int i = 0; i < 50000; ++i)
-                         seed += QStringLiteral("var sys_p%1 %1\n").arg(i);
-                     server.seed(seed);
-                 },
-                 [](testserver::SimulatorProcess &) {}}}},
+          fiftyThousandParameters}},
+        {{"System Parameters, closed", CloseSystemParameters}, {fiftyThousandParameters}},
     };
 
     int status = 0;

@@ -87,6 +87,12 @@ CConfigSystemParamLeftView::CConfigSystemParamLeftView(CConfigSystemParamDoc &do
     m_grid->installEventFilter(this);
 }
 
+CConfigSystemParamLeftView::~CConfigSystemParamLeftView()
+{
+    m_grid->removeEventFilter(this);
+    CSlicedFill::DeleteInSlices(m_grid);
+}
+
 bool CConfigSystemParamLeftView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_grid || event->type() != QEvent::KeyPress)

@@ -25,6 +25,8 @@ public:
     // list is read through.
     CConfigSystemParamLeftView(CConfigSystemParamDoc &document, CServerCommandChannel *applicationChannel,
                                QWidget *parent = nullptr);
+    // The grid's rows are let go of in slices after the view has gone.
+    ~CConfigSystemParamLeftView() override;
 
     // Fills the grid from the document: the first rows at once, many
     // thousands more in slices between which the interface goes on, the

@@ -186,7 +186,7 @@ bool CReportsDatabase::checkOpenedFile()
     m_unstamped = applicationId == 0 && objects == 0;
     if (applicationId != ApplicationId && !m_unstamped)
         return fail(QStringLiteral("%1 is not a report database; it is not used.").arg(m_path));
-    return checkSound();
+    return !m_checkWholeFile || checkSound();
 }
 
 bool CReportsDatabase::checkSound()
@@ -226,13 +226,16 @@ void CReportsDatabase::finalizeStatements()
     }
 }
 
-bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress)
+bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress, FileCheck check)
 {
     m_locked = false;
     m_cancelled = false;
     m_keptCopy.clear();
     m_rebuilt.clear();
-    if (!OpenDatabase())
+    m_checkWholeFile = check == FileCheck::Whole;
+    const bool opened = OpenDatabase();
+    m_checkWholeFile = true;
+    if (!opened)
         return false;
     if (!exec(QStringLiteral("BEGIN")))
         return prefixed(kOpenTable);

@@ -80,12 +80,17 @@ public:
     // copy of hundreds of megabytes is short enough to stop at once.
     static constexpr int CopyPagesPerStep = 256;
 
+    // Whether EnsureTable has SQLite check the whole file for damage, which
+    // reads all of it: once is enough for the tables of one file opened
+    // together.
+    enum class FileCheck { Whole, DoneForThisOpening };
+
     // Opens the database and makes sure every table of the class is there
     // with exactly its columns and its index; a report table of the file
     // with other columns is built afresh, once a copy of the file is kept,
     // told to `copyProgress` as it goes. False leaves the database closed
     // (IsOpen), so no run writes to it.
-    bool EnsureTable(const CopyProgress &copyProgress = {});
+    bool EnsureTable(const CopyProgress &copyProgress = {}, FileCheck check = FileCheck::Whole);
     // The copy the last EnsureTable kept before it built tables afresh;
     // empty when it built none.
     QString KeptCopy() const { return m_keptCopy; }
@@ -173,6 +178,7 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_inRun = false;
     bool m_unstamped = false; // an empty file taken, not yet marked as ours
+    bool m_checkWholeFile = true; // false only inside an EnsureTable told so
     QString m_keptCopy;
     QStringList m_rebuilt;
     int m_failedRows = 0;

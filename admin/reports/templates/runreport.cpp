@@ -8,6 +8,7 @@
 #include "admin/reports/reportdatabaseopening.h"
 #include "admin/reports/reportdate.h"
 #include "admin/reports/reportengine.h"
+#include "admin/reports/reportfill.h"
 #include "admin/reports/reportjob.h"
 #include "admin/res/unreadabletext.h"
 #include "admin/session/offinterfacework.h"
@@ -494,9 +495,10 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
             column.value = QStringLiteral(" ");
         stored.append(columns);
     }
-    if (!store(columns, count, stored))
+    const QString title = QStringLiteral("Mailbox Report Option2");
+    if (!store(title, columns, count, stored))
         return false;
-    showReport(QStringLiteral("VoiceMailbox.rpt"), QStringLiteral("Mailbox Report Option2"));
+    showReport(QStringLiteral("VoiceMailbox.rpt"), title);
     return true;
 }
 
@@ -551,34 +553,42 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
         }
         stored.append(columns);
     }
-    if (!store(columns, count, stored))
-        return false;
     const bool amis = typeId == 2 || typeId == 5;
-    showReport(amis ? QStringLiteral("AmisReport.rpt") : QStringLiteral("VpimReport.rpt"),
-               amis ? QStringLiteral("Report AMIS User Agent") : QStringLiteral("Report VPIM User Agent"));
+    const QString title = amis ? QStringLiteral("Report AMIS User Agent") : QStringLiteral("Report VPIM User Agent");
+    if (!store(title, columns, count, stored))
+        return false;
+    showReport(amis ? QStringLiteral("AmisReport.rpt") : QStringLiteral("VpimReport.rpt"), title);
     return true;
 }
 
-bool CRunReport::store(Columns &columns, int count, const QList<Columns> &rows)
+bool CRunReport::store(const QString &title, const Columns &columns, int count, const QList<Columns> &rows)
 {
-    if (!m_table || !m_table->BeginRun() || !m_table->PurgeTable()) {
-        if (m_table)
-            m_table->EndRun(false);
-        AfxMessageBox(QStringLiteral("The report could not be stored: %1")
-                          .arg(m_table ? m_table->LastError() : QStringLiteral("there is no report database.")),
-                      MB_OK);
+    if (!m_table) {
+        AfxMessageBox(QStringLiteral("The report could not be stored: there is no report database."), MB_OK);
         return false;
     }
-    for (const Columns &row : rows)
-        m_table->AddRecord(count, row);
-    m_table->AddFieldNameRecord(count, columns);
-    const int failed = m_table->FailedRows();
-    if (!m_table->EndRun(true)) {
-        AfxMessageBox(QStringLiteral("The report could not be stored: %1").arg(m_table->LastError()), MB_OK);
+    // The captions' row follows the values' rows.
+    ReportFill fill;
+    const bool stored = ReportFilling::StoreWithProgress(
+        title, this,
+        [&](ReportFill &fill) {
+            return ReportFilling::Refill(
+                *m_table, rows.size() + 1,
+                [&](qsizetype row) {
+                    return row < rows.size() ? m_table->AddRecord(count, rows[row])
+                                             : m_table->AddFieldNameRecord(count, columns);
+                },
+                fill);
+        },
+        fill);
+    if (fill.cancelled)
+        return false;
+    if (!stored) {
+        AfxMessageBox(QStringLiteral("The report could not be stored: %1").arg(fill.error), MB_OK);
         return false;
     }
-    if (failed > 0)
-        AfxMessageBox(QStringLiteral("%1 rows of the report could not be stored.").arg(failed), MB_OK);
+    if (fill.failed > 0)
+        AfxMessageBox(QStringLiteral("%1 rows of the report could not be stored.").arg(fill.failed), MB_OK);
     return true;
 }
 

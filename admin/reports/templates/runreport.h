@@ -68,7 +68,9 @@ private:
     // The rows of a report query's reply, each its names and values;
     // nothing (after saying why) when the reply or a row cannot be read.
     static std::optional<QList<QHash<QString, QString>>> readRows(const QString &reply);
-    bool store(Columns &columns, int count, const QList<Columns> &rows);
+    // Stores the rows of the report `title`, then its columns' captions, off
+    // the interface thread; false when nothing was stored (told, or cancelled).
+    bool store(const QString &title, const Columns &columns, int count, const QList<Columns> &rows);
     void showReport(const QString &layout, const QString &title);
 
     CServerCommandChannel &m_channel;

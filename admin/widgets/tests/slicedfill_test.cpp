@@ -2,7 +2,8 @@
 // through its slices while the event loop runs, and with the loop when the
 // application ends first, so nothing of it outlives the application. Grids
 // of several windows are taken apart one after another, never a slice of
-// each in the same turn of the loop.
+// each in the same turn of the loop. A list goes at once, and its items the
+// same way as a grid's rows.
 #include "admin/widgets/slicedfill.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,32 @@ QTableWidget *filledGrid(QWidget *window, int rows)
         for (int column = 0; column < 3; ++column)
             grid->setItem(row, column, new QTableWidgetItem(QString::number(row)));
     return grid;
+}
+
+// A list item that counts its deletion.
+class CountedItem : public QTreeWidgetItem {
+public:
+    explicit CountedItem(int &deleted) : m_deleted(deleted) {}
+    ~CountedItem() override { ++m_deleted; }
+
+private:
+    int &m_deleted;
+};
+
+// A list of `rows` counted items in a window of its own.
+QTreeWidget *filledList(QWidget *window, int rows, int &deleted)
+{
+    auto *list = new QTreeWidget(window);
+    list->setColumnCount(3);
+    QList<QTreeWidgetItem *> items;
+    for (int row = 0; row < rows; ++row) {
+        auto *item = new CountedItem(deleted);
+        for (int column = 0; column < 3; ++column)
+            item->setText(column, QString::number(row));
+        items << item;
+    }
+    list->addTopLevelItems(items);
+    return list;
 }
 
 } // namespace
@@ -70,4 +98,25 @@ TEST(SlicedFillTest, GridsGivenTogetherAreTakenApartOneAfterAnotherInTheOrderThe
     CSlicedFill::DeleteInSlices(second);
     QTRY_VERIFY_WITH_TIMEOUT(first.isNull() && second.isNull(), 120000);
     EXPECT_EQ(firstRowsWhenTheSecondBegan, 0);
+}
+
+TEST(SlicedFillTest, AListGoesAtOnceAndItsItemsInSlicesAfterIt)
+{
+    QWidget window;
+    int deleted = 0;
+    QPointer<QTreeWidget> list = filledList(&window, 20000, deleted);
+    CSlicedFill::DeleteInSlices(list);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(deleted, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(deleted, 20000, 120000);
+}
+
+TEST(SlicedFillTest, ListItemsStillBeingFreedWhenTheApplicationEndsGoWithItsLoop)
+{
+    QWidget window;
+    int deleted = 0;
+    CSlicedFill::DeleteInSlices(filledList(&window, 20000, deleted));
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_EQ(deleted, 20000);
 }

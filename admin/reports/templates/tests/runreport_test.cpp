@@ -410,6 +410,35 @@ TEST_F(RunReportTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndOkOpensItA
     EXPECT_EQ(ReportRows(database(), "SELECT Field1 FROM OPTION2LOG"), (QStringList{"100", "101"}));
 }
 
+// The rows of a report are stored off the interface thread, under a
+// progress: Cancel there rolls the run back, so the table keeps the rows
+// and captions of the run before; no report is shown and nothing is said.
+TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
+{
+    writeTemplate("Desk", "vmb", {1, 0, 0, 2});
+    runModal([this](CRunReport &) {
+        type(R::IDC_LAST_ID, "101");
+        ok();
+    });
+    const QStringList rows = ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG");
+    ASSERT_EQ(rows, (QStringList{"100|Alice", "101|Bruno"}));
+    const QStringList captions = ReportRows(database(), "SELECT Name1, Name2 FROM FIELDNAMELOG");
+    const qsizetype previews = m_engine->Previews().size();
+
+    CancelInHeldStep cancel("Storing Mailbox Report Option2...", "storing-template-report");
+    EXPECT_EQ(runModal([this](CRunReport &) {
+                  type(R::IDC_LAST_ID, "102");
+                  ok();
+              }),
+              IDOK);
+    EXPECT_EQ(cancel.Clicks(), 1);
+    EXPECT_EQ(sent("Tcl_MailboxReport").size(), 2);
+    EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), rows);
+    EXPECT_EQ(ReportRows(database(), "SELECT Name1, Name2 FROM FIELDNAMELOG"), captions);
+    EXPECT_EQ(m_engine->Previews().size(), previews);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
 // A newer program's report table, with a column more: the dialog keeps a
 // copy of the file before it builds the table afresh and says so once, when
 // it opens, naming the copy; OK then runs the report.
