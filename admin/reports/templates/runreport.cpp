@@ -571,14 +571,14 @@ bool CRunReport::store(const QString &title, const Columns &columns, int count, 
     ReportFill fill;
     const bool stored = ReportFilling::StoreWithProgress(
         title, this,
-        [&](ReportFill &fill) {
+        [&](ReportFill &storing) {
             return ReportFilling::Refill(
                 *m_table, rows.size() + 1,
                 [&](qsizetype row) {
                     return row < rows.size() ? m_table->AddRecord(count, rows[row])
                                              : m_table->AddFieldNameRecord(count, columns);
                 },
-                fill);
+                storing);
         },
         fill);
     if (fill.cancelled)
