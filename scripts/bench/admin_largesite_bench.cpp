@@ -1,6 +1,7 @@
 // Windows over what grows with a site, against the server simulator: two
 // statistics reports of 100 000 rows stored into the report database and
-// shown (Individual Port, Mailbox Info and Status), Manage Administrators
+// shown (Individual Port, Mailbox Info and Status), Report Option opened on
+// a report database of 200 MB, Manage Administrators
 // opened on 100 000 accounts, and the port status window fed pushed port
 // lines from the link's receiving side as fast as a thread can hand them
 // over, far faster than the window draws them. Printed for each: the time
@@ -16,6 +17,7 @@
 #include "admin/app/logindlg.h"
 #include "admin/ports/portrowlist.h"
 #include "admin/ports/portstatusview.h"
+#include "admin/reports/db/mailboxinfotable.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportoptiondlg.h"
 #include "admin/reports/reportpages.h"
@@ -31,6 +33,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,7 +45,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -156,6 +162,52 @@ void MeasureReports(testserver::SimulatorProcess &simulator, CZELTSession &sessi
     dialog.DestroyWindow();
     for (const char *word : {"Tcl_PortStatistics", "Tcl_MailboxInfoReportNoASR", "Tcl_MailboxStatisticsNoASR"})
         simulator.clearAnswer(QString::fromLatin1(word));
+}
+
+// A report database of about 200 MB: a million Mailbox Info rows.
+bool FillLargeDatabase(const QString &path)
+{
+    {
+        CMailboxInfoTable table(path, 1, 100);
+        if (!table.EnsureTable()) {
+            std::fprintf(stderr, "%s\n", qPrintable(table.LastError()));
+            return false;
+        }
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    const int rc = sqlite3_exec(db,
+                                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 1000000) "
+                                "INSERT INTO MAILBOXINFO SELECT x, 'Name' || x, 'Family', '10', 'yes', 'no', "
+                                "'1/5/2026', 'NEVER', printf('%0150d', x) FROM n",
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+// Report Option opened on that database: every table it fills is made sure
+// of, off the interface thread, the file checked for damage once.
+void MeasureLargeDatabaseOpening(CZELTSession &session)
+{
+    CReportEngine engine;
+    if (!engine.Open() || !FillLargeDatabase(engine.DatabasePath()))
+        std::exit(1);
+    const qint64 megabytes = QFileInfo(engine.DatabasePath()).size() >> 20;
+    MessageBoxScript boxes;
+    std::unique_ptr<CReportOptionDlg> dialog;
+    const Measured measured = Measure([&] {
+        dialog = std::make_unique<CReportOptionDlg>(session, QString());
+        dialog->Create();
+    });
+    Print("Report Option, 200 MB database", measured,
+          QStringLiteral("a file of %1 MB%2")
+              .arg(megabytes)
+              .arg(boxes.texts().isEmpty() ? QString() : QStringLiteral(", said: ") + boxes.texts().join('|')));
+    dialog->DestroyWindow();
+    dialog.reset();
+    QFile::remove(engine.DatabasePath());
 }
 
 // --- Manage Administrators ------------------------------------------------------
@@ -321,6 +373,8 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         if (wanted("reports"))
             MeasureReports(server.simulator, server.session);
+        if (wanted("report database"))
+            MeasureLargeDatabaseOpening(server.session);
         if (wanted("administrators"))
             MeasureAdministrators(server.simulator);
         if (wanted("port lines"))
