@@ -330,7 +330,13 @@ bool CloseSystemParameters(Context &context, Host &host)
     WaitUntil([&] { return !window || !window->LeftView()->IsFilling(); });
     if (!window)
         return false;
-    MeasureClose([&] { window->close(); }, [&] { return window.isNull(); });
+    // The window goes by deleteLater, called here in a loop nested deeper
+    // than the one whose turn would delete it: it is deleted explicitly.
+    MeasureClose([&] { window->close(); },
+                 [&] {
+                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                     return window.isNull();
+                 });
     return true;
 }
 

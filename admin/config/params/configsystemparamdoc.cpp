@@ -2,6 +2,7 @@
 #include "admin/config/params/configsystemparamdoc.h"
 
 #include "admin/res/unreadabletext.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
@@ -49,14 +50,28 @@ const QString kParameterScript = QStringLiteral("set _my_varlist [info vars sys_
                                                 "}\r\n"
                                                 "set _my_result\r\n");
 
-// Splits a reply; false when it is text that is not a list at all.
-bool readList(const QString &reply, QStringList &elements)
+enum class ListRead { Read, NoList, Cancelled };
+
+// Splits a reply, off the interface thread: the parameters of a large site
+// come as one list of many thousand elements. A server's error is no list.
+ListRead readList(const QString &reply, QStringList &elements)
 {
-    std::optional<QStringList> read = CTclList().SplitList(reply);
+    if (IsErrorReply(reply))
+        return ListRead::NoList;
+    std::optional<std::optional<QStringList>> read = COffInterfaceWork::Run<std::optional<QStringList>>(
+        QStringLiteral("Reading the system parameters\u2026"), [reply] { return CTclList().SplitList(reply); });
     if (!read)
-        return false;
-    elements = std::move(*read);
-    return true;
+        return ListRead::Cancelled;
+    if (!*read)
+        return ListRead::NoList;
+    elements = std::move(**read);
+    return ListRead::Read;
+}
+
+// Tells that `failed` because the administrator cancelled the wait for it.
+void tellCancelledRead(const QString &failed)
+{
+    UnansweredReply::TellReadFailure(failed, UnansweredReply::For(UnansweredReply::Cause::Cancelled, {}));
 }
 
 // The value word of a set line: a plain word goes bare, the empty value as
@@ -126,15 +141,18 @@ bool CConfigSystemParamDoc::fetch()
         return false;
 
     m_descriptionReply = channel->Execute(kDescriptionScript);
-    if (UnansweredReply::TellReadFailure(
-            QStringLiteral("The descriptions of the system parameters could not be read"),
-            m_descriptionReply))
+    const QString unreadDescriptions = QStringLiteral("The descriptions of the system parameters could not be read");
+    if (UnansweredReply::TellReadFailure(unreadDescriptions, m_descriptionReply))
         return false;
     QStringList descriptions;
-    const bool descriptionList = !IsErrorReply(m_descriptionReply) && readList(m_descriptionReply, descriptions);
+    const ListRead descriptionsRead = readList(m_descriptionReply, descriptions);
+    if (descriptionsRead == ListRead::Cancelled) {
+        tellCancelledRead(unreadDescriptions);
+        return false;
+    }
+    const bool descriptionList = descriptionsRead == ListRead::Read;
     if (!descriptionList || !namesBeginWith(descriptions, QLatin1String("meta_"))) {
-        tellUnusableReply(QStringLiteral("The descriptions of the system parameters could not be read"),
-                          m_descriptionReply, descriptionList);
+        tellUnusableReply(unreadDescriptions, m_descriptionReply, descriptionList);
         return false;
     }
     for (qsizetype k = 0; 2 * k + 1 < descriptions.size(); ++k) {
@@ -143,15 +161,20 @@ bool CConfigSystemParamDoc::fetch()
     }
 
     const QString parameters = channel->Execute(kParameterScript);
-    if (UnansweredReply::TellReadFailure(QStringLiteral("The system parameters could not be read"),
-                                         parameters))
+    const QString unreadParameters = QStringLiteral("The system parameters could not be read");
+    if (UnansweredReply::TellReadFailure(unreadParameters, parameters))
         return false;
     QStringList elements;
+    const ListRead parametersRead = readList(parameters, elements);
+    if (parametersRead == ListRead::Cancelled) {
+        tellCancelledRead(unreadParameters);
+        return false;
+    }
     // A reply that cannot be read must never become an empty working copy:
     // saving that would remove every parameter.
-    const bool parameterList = !IsErrorReply(parameters) && readList(parameters, elements);
+    const bool parameterList = parametersRead == ListRead::Read;
     if (!parameterList || elements.size() % 2 != 0 || !namesBeginWith(elements, QLatin1String("sys_"))) {
-        tellUnusableReply(QStringLiteral("The system parameters could not be read"), parameters, parameterList);
+        tellUnusableReply(unreadParameters, parameters, parameterList);
         return false;
     }
     for (qsizetype k = 0; k + 1 < elements.size(); k += 2) {
@@ -210,7 +233,7 @@ bool CConfigSystemParamDoc::runBatch(const QString &batch, const QStringList &se
                                      QString &reason)
 {
     reason = CommandChannel()->Execute(batch);
-    if (IsErrorReply(reason) || !readList(reason, failed)) {
+    if (readList(reason, failed) != ListRead::Read) {
         failed.clear();
         return false;
     }
@@ -247,7 +270,7 @@ bool CConfigSystemParamDoc::readBackUnknown(const QString &reply, const QStringL
     QStringList elements;
     if (UnansweredReply::TellReadFailure(QStringLiteral("The system parameters could not be read again"),
                                          parameters) ||
-        IsErrorReply(parameters) || !readList(parameters, elements) || elements.size() % 2 != 0)
+        readList(parameters, elements) != ListRead::Read || elements.size() % 2 != 0)
         return true;
     QHash<QString, QString> server;
     for (qsizetype k = 0; k + 1 < elements.size(); k += 2)

@@ -12,8 +12,10 @@
 #include "admin/config/params/deletesysparamdlg.h"
 #include "admin/config/params/tests/helpscriptrefusal.h"
 #include "admin/config/window/configwindowhost.h"
+#include "admin/session/testhold.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheet.h"
 #include "platform/strings/displaytext.h"
 
@@ -790,6 +792,25 @@ TEST_F(SysParamWindowTest, FiftyThousandParametersAreListed)
     QStringList sorted = shown;
     sorted.sort();
     EXPECT_EQ(shown, sorted);
+}
+
+// The parameters are taken apart off the interface thread, behind a notice
+// whose Cancel ends the opening: no window, and the administrator is told
+// that the wait was cancelled, never that the server failed.
+TEST_F(SysParamWindowTest, CancelWhileTheParametersAreTakenApartOpensNoWindow)
+{
+    const QString reading = QStringLiteral("Reading the system parameters\u2026");
+    CTestHold hold(reading);
+    WaitNoticeCanceller administrator(QStringLiteral("sysparam_reading_cancelled_notice.png"));
+    administrator.OnlyTheFirstNoticeSaying(reading);
+    m_boxes->answer(IDOK);
+    m_window = CConfigSystemParamTemplate::OpenDocumentFile(CConfigLogin{m_session.get(), credentials(), {}, {}},
+                                                            m_area);
+    EXPECT_EQ(administrator.cancelled(), 1);
+    EXPECT_FALSE(m_window);
+    EXPECT_TRUE(m_area->subWindowList().isEmpty());
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The descriptions of the system parameters could not be read: The wait "
+                                            "for the answer was cancelled."});
 }
 
 // Element Values changes the elements edited and nothing else: the others
