@@ -11,6 +11,7 @@
 #include "admin/widgets/closequestion.h"
 #include "platform/msgbox/msgbox.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -52,20 +53,69 @@ const QString kParameterScript = QStringLiteral("set _my_varlist [info vars sys_
 
 enum class ListRead { Read, NoList, Cancelled };
 
-// Splits a reply, off the interface thread: the parameters of a large site
-// come as one list of many thousand elements. A server's error is no list.
-ListRead readList(const QString &reply, QStringList &elements)
+// Takes a reply apart with `take` (nothing when the reply is no list), off
+// the interface thread: the parameters of a large site come as one list of
+// many thousand elements. A server's error is no list.
+template <class Taken>
+ListRead takeApart(const QString &reply, std::optional<Taken> (*take)(const QString &), Taken &taken)
 {
     if (IsErrorReply(reply))
         return ListRead::NoList;
-    std::optional<std::optional<QStringList>> read = COffInterfaceWork::Run<std::optional<QStringList>>(
-        QStringLiteral("Reading the system parameters\u2026"), [reply] { return CTclList().SplitList(reply); });
+    std::optional<std::optional<Taken>> read = COffInterfaceWork::Run<std::optional<Taken>>(
+        QStringLiteral("Reading the system parameters\u2026"), [reply, take] { return take(reply); });
     if (!read)
         return ListRead::Cancelled;
     if (!*read)
         return ListRead::NoList;
-    elements = std::move(**read);
+    taken = std::move(**read);
     return ListRead::Read;
+}
+
+std::optional<QStringList> splitList(const QString &reply)
+{
+    return CTclList().SplitList(reply);
+}
+
+// Splits a reply; see takeApart.
+ListRead readList(const QString &reply, QStringList &elements)
+{
+    return takeApart(reply, &splitList, elements);
+}
+
+// Whether every name of a name-value list begins with `prefix`: the scripts
+// list only such variables, so a reply naming others answers something else.
+bool namesBeginWith(const QStringList &pairs, QLatin1String prefix)
+{
+    for (qsizetype k = 0; k < pairs.size(); k += 2)
+        if (!pairs[k].startsWith(prefix))
+            return false;
+    return true;
+}
+
+// The parameters of the server's list of names and values: the names in
+// its order, each once, the last value of a name kept. Not `usable` when the
+// list does not pair parameter names with values.
+struct Parameters {
+    bool usable = false;
+    QStringList names;
+    QHash<QString, QString> values;
+};
+
+std::optional<Parameters> takeParameters(const QString &reply)
+{
+    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    if (!elements)
+        return std::nullopt;
+    Parameters taken;
+    if (elements->size() % 2 != 0 || !namesBeginWith(*elements, QLatin1String("sys_")))
+        return taken;
+    taken.usable = true;
+    for (qsizetype k = 0; k + 1 < elements->size(); k += 2) {
+        if (!taken.values.contains(elements->at(k)))
+            taken.names.append(elements->at(k));
+        taken.values.insert(elements->at(k), elements->at(k + 1));
+    }
+    return taken;
 }
 
 // Tells that `failed` because the administrator cancelled the wait for it.
@@ -95,16 +145,6 @@ QString guardedLine(const QString &command, const QString &name)
 QString wrapBatch(const QString &lines)
 {
     return QStringLiteral("set _rlist {}\r\n") + lines + QStringLiteral("set _rlist\r\n");
-}
-
-// Whether every name of a name-value list begins with `prefix`: the scripts
-// list only such variables, so a reply naming others answers something else.
-bool namesBeginWith(const QStringList &pairs, QLatin1String prefix)
-{
-    for (qsizetype k = 0; k < pairs.size(); k += 2)
-        if (!pairs[k].startsWith(prefix))
-            return false;
-    return true;
 }
 
 // Why `failed`: the server's reason, a reply that is no Tcl list (`isList`
@@ -164,8 +204,8 @@ bool CConfigSystemParamDoc::fetch()
     const QString unreadParameters = QStringLiteral("The system parameters could not be read");
     if (UnansweredReply::TellReadFailure(unreadParameters, parameters))
         return false;
-    QStringList elements;
-    const ListRead parametersRead = readList(parameters, elements);
+    Parameters taken;
+    const ListRead parametersRead = takeApart(parameters, &takeParameters, taken);
     if (parametersRead == ListRead::Cancelled) {
         tellCancelledRead(unreadParameters);
         return false;
@@ -173,15 +213,12 @@ bool CConfigSystemParamDoc::fetch()
     // A reply that cannot be read must never become an empty working copy:
     // saving that would remove every parameter.
     const bool parameterList = parametersRead == ListRead::Read;
-    if (!parameterList || elements.size() % 2 != 0 || !namesBeginWith(elements, QLatin1String("sys_"))) {
+    if (!parameterList || !taken.usable) {
         tellUnusableReply(unreadParameters, parameters, parameterList);
         return false;
     }
-    for (qsizetype k = 0; k + 1 < elements.size(); k += 2) {
-        if (!m_reference.contains(elements[k]))
-            m_paramNames.append(elements[k]);
-        m_reference.insert(elements[k], elements[k + 1]);
-    }
+    m_paramNames = std::move(taken.names);
+    m_reference = std::move(taken.values);
     m_values = m_reference;
     return true;
 }
