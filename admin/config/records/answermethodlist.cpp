@@ -67,15 +67,13 @@ AnswerMethodRecord CAnswerMethodList::parseEntry(const QString &entry)
         record.rings = values.At(1);
     record.group = values.At(2);
     record.serverEntry = entry;
+    record.serverEntryReadable = parts.IsList() && values.IsList();
     return record;
 }
 
 bool CAnswerMethodList::IsReadable(const AnswerMethodRecord &record)
 {
-    if (!record.serverEntry)
-        return true;
-    const CTclEntry parts(*record.serverEntry);
-    return parts.IsList() && CTclEntry(parts.At(1)).IsList();
+    return !record.serverEntry || record.serverEntryReadable;
 }
 
 QString CAnswerMethodList::patchEntry(const AnswerMethodRecord &record)

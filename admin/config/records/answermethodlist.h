@@ -31,6 +31,9 @@ struct AnswerMethodRecord {
     // The element the method was read from, and its place in the list.
     std::optional<QString> serverEntry = std::nullopt;
     std::optional<int> serverIndex = std::nullopt;
+    // Whether that element is a list, found as it is read: a window asks it
+    // of every row it shows, and an element may be megabytes long.
+    bool serverEntryReadable = true;
 
     bool operator==(const AnswerMethodRecord &) const = default;
 };

@@ -29,12 +29,12 @@ void CIvrHostList::Parse(const QString &text)
 IvrHostRecord CIvrHostList::parseEntry(const QString &entry)
 {
     const CTclEntry values(entry);
-    return IvrHostRecord{values.At(0), values.At(1), values.At(2), values.At(3), entry};
+    return IvrHostRecord{values.At(0), values.At(1), values.At(2), values.At(3), entry, std::nullopt, values.IsList()};
 }
 
 bool CIvrHostList::IsReadable(const IvrHostRecord &record)
 {
-    return !record.serverEntry || CTclEntry(*record.serverEntry).IsList();
+    return !record.serverEntry || record.serverEntryReadable;
 }
 
 bool CIvrHostList::isAsRead(const IvrHostRecord &record)

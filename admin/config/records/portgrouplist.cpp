@@ -100,6 +100,7 @@ PortGroupRecord CPortGroupList::parseEntry(const QString &entry, int voicePortCo
     const CTclEntry fields(entry);
     PortGroupRecord group;
     group.serverEntry = entry;
+    group.serverEntryReadable = fields.IsList();
     group.id = fields.At(0);
     if (fields.Count() > 1) {
         group.heldPorts = fields.At(1);
@@ -124,7 +125,7 @@ PortGroupRecord CPortGroupList::parseEntry(const QString &entry, int voicePortCo
 
 bool CPortGroupList::IsReadable(const PortGroupRecord &group)
 {
-    return !group.serverEntry || CTclEntry(*group.serverEntry).IsList();
+    return !group.serverEntry || group.serverEntryReadable;
 }
 
 QStringList CPortGroupList::shownElements(const PortGroupRecord &group) const

@@ -33,6 +33,9 @@ struct PortGroupRecord {
     // The element the group was read from, and its place in the list.
     std::optional<QString> serverEntry = std::nullopt;
     std::optional<int> serverIndex = std::nullopt;
+    // Whether that element is a list, found as it is read: a window asks it
+    // of every row it shows, and an element may be megabytes long.
+    bool serverEntryReadable = true;
 
     bool operator==(const PortGroupRecord &) const = default;
 };
