@@ -69,10 +69,13 @@ public:
 
     // `rows` (a grid, or taken list items) goes once its rows are freed,
     // or with the application's loop if that ends first: without a parent
-    // it would outlive the application.
+    // it would outlive the application. Items are the queue's besides, so
+    // that they go with the application object where no loop ran.
     void Add(QObject *rows)
     {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, rows, [rows] { delete rows; });
+        if (!rows->isWidgetType())
+            rows->setParent(this);
         m_rows.append(rows);
         m_next.start();
     }
