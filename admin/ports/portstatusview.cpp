@@ -1,6 +1,7 @@
 // See portstatusview.h.
 #include "admin/ports/portstatusview.h"
 
+#include "admin/ports/portrowdelegate.h"
 #include "admin/ports/portstatisticsdlg.h"
 #include "admin/ports/porttraceline.h"
 #include "admin/session/servercommandchannel.h"
@@ -20,6 +21,7 @@ CPortStatusView::CPortStatusView(QWidget *parent)
     // Rows differ in width (a braced state is written as it stands), and a
     // column must be as wide as its widest row for no state to be cut.
     setUniformItemSizes(false);
+    setItemDelegate(new CPortRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     setWindowTitle(tr("Voice Port Status"));

@@ -1,6 +1,8 @@
 // See latestlinebacklog.h.
 #include "admin/session/latestlinebacklog.h"
 
+#include <algorithm>
+
 CLatestLineBacklog::CLatestLineBacklog(Key key) : m_key(std::move(key)) {}
 
 bool CLatestLineBacklog::Add(const QString &line)
@@ -11,7 +13,7 @@ bool CLatestLineBacklog::Add(const QString &line)
     if (key) {
         const auto [place, isNew] = m_placeOfKey.try_emplace(*key, m_nextPlace);
         if (!isNew) {
-            m_lines[place->second] = line;
+            m_lines[place->second].line = line;
             return wasEmpty;
         }
     } else {
@@ -21,23 +23,26 @@ bool CLatestLineBacklog::Add(const QString &line)
             m_unkeyedPlaces.pop_front();
         }
     }
-    m_lines.emplace(m_nextPlace++, line);
+    m_lines.emplace(m_nextPlace++, Waiting{key, line});
     return wasEmpty;
 }
 
-std::vector<QString> CLatestLineBacklog::Take()
+CLatestLineBacklog::Taken CLatestLineBacklog::Take(size_t most)
 {
-    std::map<uint64_t, QString> lines;
-    {
-        std::lock_guard lock(m_mutex);
-        lines.swap(m_lines);
-        m_placeOfKey.clear();
-        m_unkeyedPlaces.clear();
+    Taken taken;
+    std::lock_guard lock(m_mutex);
+    taken.lines.reserve(std::min(most, m_lines.size()));
+    auto next = m_lines.begin();
+    for (; next != m_lines.end() && taken.lines.size() < most; ++next) {
+        // A key's newer line, once its older one is taken, waits at the end.
+        if (next->second.key)
+            m_placeOfKey.erase(*next->second.key);
+        else
+            m_unkeyedPlaces.pop_front(); // the unkeyed wait in order too
+        taken.lines.push_back(std::move(next->second.line));
     }
-    std::vector<QString> taken;
-    taken.reserve(lines.size());
-    for (auto &[place, line] : lines)
-        taken.push_back(std::move(line));
+    m_lines.erase(m_lines.begin(), next);
+    taken.more = !m_lines.empty();
     return taken;
 }
 

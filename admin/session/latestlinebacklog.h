@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,16 +33,26 @@ public:
     // True when the backlog was empty: whoever takes the lines must then be
     // called, once, for this line and those that follow it.
     bool Add(const QString &line);
-    // The waiting lines, in the order their keys first came, and the
-    // backlog empty.
-    std::vector<QString> Take();
+    // The oldest waiting lines, `most` at most, in the order their keys
+    // first came; `more` tells whether lines are still waiting, in which
+    // case no Add will ask for them: the taker must come back for them.
+    struct Taken {
+        std::vector<QString> lines;
+        bool more = false;
+    };
+    Taken Take(size_t most = SIZE_MAX);
     size_t Size() const;
 
 private:
+    struct Waiting {
+        std::optional<int> key;
+        QString line;
+    };
+
     const Key m_key;
     mutable std::mutex m_mutex;
     // The waiting lines by the order they came in, and where each key's is.
-    std::map<uint64_t, QString> m_lines;
+    std::map<uint64_t, Waiting> m_lines;
     std::unordered_map<int, uint64_t> m_placeOfKey;
     std::deque<uint64_t> m_unkeyedPlaces;
     uint64_t m_nextPlace = 0;

@@ -22,6 +22,23 @@ QObject *userInterfaceRelay()
     return relay;
 }
 
+// Hands the window a turn's share of its backlog, and queues the next turn
+// while lines are left: the backlog asks for no call while it is not empty.
+void QueueBacklogTurn(HWND window, UINT message, WPARAM code, std::shared_ptr<CLatestLineBacklog> backlog)
+{
+    auto turn = [window, message, code, backlog] {
+        const CLatestLineBacklog::Taken taken = backlog->Take(CWindowReplyTarget::LinesATurn);
+        for (const QString &line : taken.lines) {
+            if (!IsWindow(window))
+                return;
+            SendMessage(window, message, code, reinterpret_cast<LPARAM>(&line));
+        }
+        if (taken.more)
+            QueueBacklogTurn(window, message, code, backlog);
+    };
+    QMetaObject::invokeMethod(userInterfaceRelay(), std::move(turn), Qt::QueuedConnection);
+}
+
 } // namespace
 
 CWindowReplyTarget::CWindowReplyTarget(CMessageTarget *window, UINT message, WPARAM code,
@@ -60,16 +77,9 @@ void CWindowReplyTarget::Deliver(const QString &reply)
 
 void CWindowReplyTarget::deliverThroughBacklog(const QString &reply)
 {
-    if (!m_backlog->Add(reply))
-        return; // the call already queued hands this line over too
-    auto deliver = [window = m_window, message = m_message, code = m_code, backlog = m_backlog] {
-        for (const QString &line : backlog->Take()) {
-            if (!IsWindow(window))
-                return;
-            SendMessage(window, message, code, reinterpret_cast<LPARAM>(&line));
-        }
-    };
-    QMetaObject::invokeMethod(userInterfaceRelay(), deliver, Qt::QueuedConnection);
+    if (m_backlog->Add(reply))
+        QueueBacklogTurn(m_window, m_message, m_code, m_backlog);
+    // Otherwise a turn already queued hands this line over too.
 }
 
 bool CWindowReplyTarget::DeliversWithoutWaiting() const

@@ -12,10 +12,11 @@
 // between the check and the message.
 //
 // A subscription given a line key (a port's state lines) keeps what waits
-// for the window in a CLatestLineBacklog, and one queued call hands the
-// window every line waiting then: a server pushing faster than the window
-// takes lines costs the window at most a line a key each turn, and the
-// backlog stays bounded.
+// for the window in a CLatestLineBacklog, and a queued call hands the window
+// the oldest lines waiting, LinesATurn at most, coming back on the next turn
+// of the event loop for the rest: a server pushing faster than the window
+// takes lines costs the window at most a line a key, and however many keys
+// there are, no more than LinesATurn lines a turn; the backlog stays bounded.
 #pragma once
 
 #include "admin/session/latestlinebacklog.h"
@@ -28,6 +29,10 @@ class QThread;
 
 class CWindowReplyTarget : public CReplyTarget {
 public:
+    // A port list takes a few milliseconds for these on a loaded machine,
+    // its painting between turns included.
+    static constexpr size_t LinesATurn = 200;
+
     // `window` must be alive for the call (the caller holds it).
     CWindowReplyTarget(CMessageTarget *window, UINT message, WPARAM code, const QByteArray &commandWord,
                        Mode mode, int timeToLiveMs, CLatestLineBacklog::Key lineKey = {});

@@ -6,13 +6,16 @@
 #include "admin/ports/portrowlist.h"
 #include "admin/ports/portstatisticsdlg.h"
 #include "admin/ports/portstatusview.h"
+#include "admin/session/windowreplytarget.h"
 #include "admin/session/zeltsession.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "testserver/harness/simulatorprocess.h"
 
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -126,6 +129,57 @@ TEST_F(PortStatusAgainstSimulator, AFloodWhileTheWindowIsBusyCostsItOneLineAPort
     EXPECT_EQ(view.count(), kPorts);
 }
 
+// Counts the lines the view is handed in each queued hand-over: every
+// hand-over is a queued call, one event.
+class TurnCounter : public QObject {
+public:
+    explicit TurnCounter(const CountingView &view) : m_view(view) { qApp->installEventFilter(this); }
+    ~TurnCounter() override { qApp->removeEventFilter(this); }
+    int Largest() { return std::max(m_largest, m_view.lines - m_linesAtTurn); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall) {
+            m_largest = Largest();
+            m_linesAtTurn = m_view.lines;
+        }
+        return false;
+    }
+
+private:
+    const CountingView &m_view;
+    int m_largest = 0;
+    int m_linesAtTurn = 0;
+};
+
+// A flood on more ports than a turn takes: the window is still handed one
+// line a port, the newest, but in turns of a bounded number of lines, so
+// that a site of many ports never holds the interface for all of them.
+TEST_F(PortStatusAgainstSimulator, AFloodOnMorePortsThanATurnTakesIsHandedOverInBoundedTurns)
+{
+    constexpr int kRounds = 20;
+    constexpr int kPorts = 2 * int(CWindowReplyTarget::LinesATurn) + 50;
+    CountingView view;
+    view.OnInitialUpdate(m_session->CommandChannel(), m_session->SubscriptionSink());
+    ASSERT_TRUE(waitUntil([&] { return view.count() == 8; }));
+    const int linesBefore = view.lines;
+    ASSERT_EQ(m_simulator->floodPortStates(kRounds, kPorts), 1);
+    std::thread barrier([this] { m_session->Execute(QStringLiteral("set floodBarrier 1"), true, 1); });
+    barrier.join();
+    TurnCounter turns(view);
+    ASSERT_TRUE(waitUntil([&] { return view.lines - linesBefore == kPorts; }));
+    DrainPostedEvents();
+    EXPECT_EQ(view.lines - linesBefore, kPorts);
+    EXPECT_EQ(turns.Largest(), int(CWindowReplyTarget::LinesATurn));
+    for (int port = 1; port <= kPorts; ++port)
+        EXPECT_EQ(rowText(view, port), CPortRowList::RowText(port, SimulatorProcess::FloodState(kRounds, port),
+                                                             CPortRowList::BracedLeft));
+}
+
+// Each row's whole text, measured afresh, fits its place: after the
+// snapshot, after a state longer than any the table knows, and after the
+// font grew (the view remembers the rows' sizes while the font stays).
 TEST_F(PortStatusAgainstSimulator, EveryRowShowsItsWholeText)
 {
     CPortStatusView view;
@@ -133,15 +187,27 @@ TEST_F(PortStatusAgainstSimulator, EveryRowShowsItsWholeText)
     view.show();
     view.OnInitialUpdate(m_session->CommandChannel(), m_session->SubscriptionSink());
     ASSERT_TRUE(waitUntil([&] { return view.count() == 8; }));
-    DrainPostedEvents();
-    QStyleOptionViewItem option;
-    option.initFrom(&view);
-    option.decorationSize = view.iconSize();
-    for (int row = 0; row < view.count(); ++row) {
-        const QModelIndex index = view.model()->index(row, 0);
-        const int needed = view.itemDelegate()->sizeHint(option, index).width();
-        EXPECT_GE(view.visualRect(index).width(), needed) << index.data().toString().toStdString();
-    }
+    const auto expectWholeRows = [&view](const char *when) {
+        DrainPostedEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.decorationSize = view.iconSize();
+        option.font = view.font();
+        const QStyledItemDelegate measure;
+        for (int row = 0; row < view.count(); ++row) {
+            const QModelIndex index = view.model()->index(row, 0);
+            EXPECT_GE(view.visualRect(index).width(), measure.sizeHint(option, index).width())
+                << when << ": " << index.data().toString().toStdString();
+        }
+    };
+    expectWholeRows("the snapshot");
+    m_simulator->setPortState(3, QStringLiteral("Waiting for the far end to answer the call"));
+    ASSERT_TRUE(waitUntil([&] { return rowText(view, 3).contains(QStringLiteral("far end")); }));
+    expectWholeRows("a long state");
+    QFont larger = view.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    view.setFont(larger);
+    expectWholeRows("a larger font");
 }
 
 TEST_F(PortStatusAgainstSimulator, HelpKeyOpensTheHelpOrSaysEachTimeThatItIsNotInstalled)

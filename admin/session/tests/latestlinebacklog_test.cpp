@@ -1,6 +1,6 @@
 // The backlog of lines waiting for a window: a key's newer line takes its
 // older one's place, lines without a key wait in order up to a bound, and
-// taking empties it.
+// taking empties it, or takes the oldest lines and leaves the rest waiting.
 #include "admin/session/latestlinebacklog.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ CLatestLineBacklog::Key KeyBeforeColon()
     };
 }
 
-QStringList Taken(CLatestLineBacklog &backlog)
+QStringList Taken(CLatestLineBacklog &backlog, size_t most = SIZE_MAX)
 {
     QStringList lines;
-    for (const QString &line : backlog.Take())
+    for (const QString &line : backlog.Take(most).lines)
         lines << line;
     return lines;
 }
@@ -59,6 +59,42 @@ TEST(LatestLineBacklog, LinesWithoutAKeyKeepTheNewestUpToTheBound)
     EXPECT_EQ(lines.last(), QStringLiteral("line %1").arg(count - 1));
 }
 
+// Taken a part at a time: a key still waiting keeps its place and takes its
+// newer line there; a key already taken waits again at the end; and the
+// backlog asks to be taken only once it was emptied.
+TEST(LatestLineBacklog, APartTakenLeavesTheRestWaitingInTheirPlaces)
+{
+    CLatestLineBacklog backlog(KeyBeforeColon());
+    for (const char *line : {"1:a", "one", "2:a", "3:a", "two"})
+        backlog.Add(QString::fromLatin1(line));
+    const CLatestLineBacklog::Taken first = backlog.Take(2);
+    EXPECT_EQ(QStringList(first.lines.begin(), first.lines.end()), (QStringList{"1:a", "one"}));
+    EXPECT_TRUE(first.more);
+    EXPECT_FALSE(backlog.Add(QStringLiteral("1:b")));
+    EXPECT_FALSE(backlog.Add(QStringLiteral("3:b")));
+    EXPECT_EQ(backlog.Size(), 4u);
+    const CLatestLineBacklog::Taken rest = backlog.Take(10);
+    EXPECT_EQ(QStringList(rest.lines.begin(), rest.lines.end()), (QStringList{"2:a", "3:b", "two", "1:b"}));
+    EXPECT_FALSE(rest.more);
+    EXPECT_TRUE(backlog.Add(QStringLiteral("2:b")));
+}
+
+// The bound on lines without a key still holds once some were taken.
+TEST(LatestLineBacklog, LinesWithoutAKeyStayBoundedAfterAPartTaken)
+{
+    CLatestLineBacklog backlog(KeyBeforeColon());
+    const int count = int(CLatestLineBacklog::MaxUnkeyed);
+    for (int i = 0; i < count; ++i)
+        backlog.Add(QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(Taken(backlog, 6), QStringList({"line 0", "line 1", "line 2", "line 3", "line 4", "line 5"}));
+    for (int i = count; i < count + 10; ++i)
+        backlog.Add(QStringLiteral("line %1").arg(i));
+    const QStringList rest = Taken(backlog);
+    ASSERT_EQ(rest.size(), qsizetype(CLatestLineBacklog::MaxUnkeyed));
+    EXPECT_EQ(rest.first(), QStringLiteral("line 10"));
+    EXPECT_EQ(rest.last(), QStringLiteral("line %1").arg(count + 9));
+}
+
 // Added on one thread as fast as it can, taken on another: the backlog
 // never holds more than a line a key, and the last line of each key taken
 // is the last one added.
@@ -79,7 +115,7 @@ TEST(LatestLineBacklog, AFloodFromAnotherThreadStaysBoundedAndEndsWithEachKeysLa
     for (bool finished = false; !finished;) {
         finished = done.load();
         largest = std::max(largest, backlog.Size());
-        for (const QString &line : backlog.Take())
+        for (const QString &line : backlog.Take().lines)
             lastRound[line.section(QLatin1Char(':'), 0, 0).toInt()] = line.section(QLatin1Char(':'), 1).toInt();
     }
     adder.join();
