@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,57 +54,83 @@ QStringList comboItems(const QModelIndex &index)
 }
 
 // The items of a combo-box cell's list as its box offers them: each shows
-// a bounded text and keeps the whole one as its data. Cut to the bound
-// only when a row is shown, so a list of many thousand items is made in
-// one split.
+// a bounded text and keeps the whole one as its data. Items are found by
+// where each starts in the list's text, and a string is made of one only
+// when it is shown or asked for: a box on a list of many thousand items
+// opens, and finds its current item, without making them all.
 class ComboItemsModel : public QAbstractListModel {
 public:
-    explicit ComboItemsModel(const QString &list) : m_list(list), m_items(comboItems(list)) {}
-    // The cell's list text the items were split from.
+    explicit ComboItemsModel(const QString &list) : m_list(list), m_starts(itemStarts(list)) {}
+    // The cell's list text the items were taken from.
     const QString &List() const { return m_list; }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_items.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_starts.size()); }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_items.size())
+        if (!index.isValid() || size_t(index.row()) >= m_starts.size())
             return {};
         if (role == Qt::DisplayRole)
-            return DisplayText::Bounded(m_items[index.row()]);
+            return DisplayText::Bounded(item(index.row()).toString());
         if (role == Qt::UserRole)
-            return m_items[index.row()];
+            return item(index.row()).toString();
         return {};
     }
 
     // Letters typed into a closed box look for the next item that starts
     // with them. Its whole text starts as its shown text does up to the
     // bound, so the search goes over the whole texts as they are, instead
-    // of making every item's shown text to compare it.
+    // of making every item's shown text to compare it. The box's own search
+    // for its current item asks for a whole text exactly.
     QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
                           Qt::MatchFlags flags) const override
     {
         const Qt::MatchFlags how = flags & Qt::MatchTypeMask;
         const QString text = value.toString();
-        if (role != Qt::DisplayRole || (how != Qt::MatchStartsWith && how != Qt::MatchFixedString) ||
-            text.size() >= DisplayText::kLongest || !start.isValid())
+        const bool wholeText = role == Qt::UserRole && how == Qt::MatchExactly &&
+                               value.typeId() == QMetaType::QString;
+        const bool shownText = role == Qt::DisplayRole &&
+                               (how == Qt::MatchStartsWith || how == Qt::MatchFixedString) &&
+                               text.size() < DisplayText::kLongest;
+        if (!start.isValid() || (!wholeText && !shownText))
             return QAbstractListModel::match(start, role, value, hits, flags);
         const Qt::CaseSensitivity cs = flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        const auto matches = [&](const QString &item) {
+        const auto matches = [&](QStringView item) {
+            if (wholeText)
+                return item == text;
             return how == Qt::MatchStartsWith ? item.startsWith(text, cs)
                                               : item.size() == text.size() && item.startsWith(text, cs);
         };
         QModelIndexList found;
-        const int count = int(m_items.size());
+        const int count = rowCount();
         const int first = start.row();
         const int last = flags & Qt::MatchWrap ? first + count : count;
         for (int r = first; r < last && (hits < 0 || found.size() < hits); ++r)
-            if (matches(m_items[r % count]))
+            if (matches(item(r % count)))
                 found.append(index(r % count));
         return found;
     }
 
 private:
+    static std::vector<qsizetype> itemStarts(const QString &list)
+    {
+        std::vector<qsizetype> starts;
+        if (list.isEmpty())
+            return starts;
+        starts.push_back(0);
+        for (qsizetype tab = list.indexOf(u'\t'); tab >= 0; tab = list.indexOf(u'\t', tab + 1))
+            starts.push_back(tab + 1);
+        return starts;
+    }
+
+    QStringView item(int row) const
+    {
+        const qsizetype begin = m_starts[size_t(row)];
+        const qsizetype end = size_t(row) + 1 < m_starts.size() ? m_starts[size_t(row) + 1] - 1 : m_list.size();
+        return QStringView(m_list).sliced(begin, end - begin);
+    }
+
     QString m_list;
-    QStringList m_items;
+    std::vector<qsizetype> m_starts;
 };
 
 // Combo-box cells edit in a combo box of their items; the others as Qt does.

@@ -3,6 +3,7 @@
 // the width with and without a vertical scroll bar.
 #include "admin/widgets/spreadsheetex.h"
 
+#include "platform/strings/displaytext.h"
 #include "platform/testsupport/eventdrain.h"
 
 #include <QApplication>
@@ -239,6 +240,50 @@ TEST(SpreadSheet, ComboCellsOfferTheListTheyHoldNow)
     EXPECT_EQ(offered(1), QStringList({"Day", "Night"}));
     EXPECT_EQ(offered(2), QStringList({"Day", "Night", "Weekend"}));
     EXPECT_EQ(offered(3), QStringList({"Day", "Night"}));
+}
+
+// The box opens on the cell's item, found by its whole text exactly, and
+// offers each item of the list as the list holds it: empty items, a last
+// empty item, items differing in case only, and one longer than a cell
+// shows (shown cut, kept whole).
+TEST(SpreadSheet, ComboCellsOpenOnTheirItemAndOfferEachItemAsTheListHoldsIt)
+{
+    const QString longItem = QString(DisplayText::kLongest + 50, u'w');
+    struct Case {
+        QString list;
+        QString cell;
+        QStringList items;
+        int current;
+    };
+    const Case cases[] = {
+        {QStringLiteral("night\tNight\tNIGHT"), QStringLiteral("Night"), {"night", "Night", "NIGHT"}, 1},
+        {QStringLiteral("a\t\tc\t"), QString(), {"a", "", "c", ""}, 1},
+        {QStringLiteral("Day\t") + longItem, longItem, {"Day", longItem}, 1},
+        {QStringLiteral("Day\tNight"), QStringLiteral("Dusk"), {"Day", "Night"}, -1},
+    };
+    for (const Case &c : cases) {
+        CSpreadSheet grid(1);
+        grid.SetMaxRows(1);
+        grid.show();
+        setCellText(grid, 1, 1, c.cell);
+        grid.SetCellType(CSpreadSheet::CellTypeComboBox);
+        grid.SetTypeComboBoxList(c.list);
+        grid.setFocus();
+        grid.setCurrentCell(0, 0);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto *combo = qobject_cast<QComboBox *>(grid.viewport()->focusWidget());
+        ASSERT_NE(combo, nullptr) << c.list.toStdString();
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemData(i).toString();
+        EXPECT_EQ(items, c.items) << c.list.toStdString();
+        EXPECT_EQ(combo->currentIndex(), c.current) << c.list.toStdString();
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_EQ(combo->itemText(i), DisplayText::Bounded(c.items.value(i))) << c.list.toStdString();
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(cellText(grid, 1, 1), c.cell) << c.list.toStdString();
+    }
 }
 
 TEST(SpreadSheet, MultiLineCellsAreReadOnlyWhenLockedAndFitTheirRow)
