@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -284,6 +285,22 @@ void CSpreadSheet::SetText(const QString &text)
 void CSpreadSheet::SetMaxRows(int rows)
 {
     setRowCount(qMax(0, rows));
+}
+
+void CSpreadSheet::SetMaxRowsForFill(int rows)
+{
+    // More rows than any screen shows.
+    constexpr int kRowsGivenAtOnce = 1000;
+    SetMaxRows(std::max(std::min(rows, kRowsGivenAtOnce), std::min(rowCount(), rows)));
+}
+
+void CSpreadSheet::GrowForFill(int row, int rows)
+{
+    // Each step costs a pass over the rows already there: few steps, each
+    // a small part of a fill's slice.
+    constexpr int kRowsAddedAtOnce = 5000;
+    if (row > rowCount())
+        SetMaxRows(std::min(rows, row - 1 + kRowsAddedAtOnce));
 }
 
 void CSpreadSheet::SetMaxCols(int cols)

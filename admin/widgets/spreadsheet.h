@@ -57,6 +57,14 @@ public:
 
     int GetMaxRows() const { return rowCount(); }
     void SetMaxRows(int rows);
+    // For a fill that makes rows 1 to `rows` in order, a slice at a time:
+    // making all rows of a list of many thousand at once holds the
+    // interface for the grid's own bookkeeping alone. The grid keeps the
+    // rows it has, no more than `rows`, and at least those a screen shows
+    // (its scroll bar is then as for the whole list); GrowForFill adds the
+    // others a step at a time as the fill reaches them.
+    void SetMaxRowsForFill(int rows);
+    void GrowForFill(int row, int rows);
     int GetMaxCols() const { return columnCount(); }
     void SetMaxCols(int cols);
     // The last data row holding any text (0 when the grid is empty).

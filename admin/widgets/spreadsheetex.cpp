@@ -42,6 +42,17 @@ void CSpreadSheetEx::SizeColumns(int lastCol, bool includeColZero)
 void CSpreadSheetEx::RestoreColumnWidth(int rowCount)
 {
     SetMaxRows(rowCount);
+    restoreLastColumnWidth();
+}
+
+void CSpreadSheetEx::RestoreColumnWidthForFill(int rowCount)
+{
+    SetMaxRowsForFill(rowCount);
+    restoreLastColumnWidth();
+}
+
+void CSpreadSheetEx::restoreLastColumnWidth()
+{
     int width = 0;
     int height = 0;
     GetClientArea(&width, &height);

@@ -14,8 +14,11 @@ public:
 
     void SizeColumns(int lastCol, bool includeColZero);
     void RestoreColumnWidth(int rowCount);
+    // The same for a grid filled a slice at a time (SetMaxRowsForFill).
+    void RestoreColumnWidthForFill(int rowCount);
 
 private:
+    void restoreLastColumnWidth();
     float lastColumnWidth(int clientWidth, float sum, float allowance, int count) const;
 
     int m_lastCol = 0;

@@ -43,8 +43,11 @@ QString CAnswerMethodGrid::ShownText(const AnswerMethodRecord &record, int col)
 
 void CAnswerMethodGrid::FitColumns(int methodCount)
 {
-    if (m_ready)
-        FitGridColumns(m_grid, GroupColumn, methodCount);
+    // The page fills the methods' rows a slice at a time.
+    if (m_ready) {
+        m_grid->SizeColumns(GroupColumn, true);
+        m_grid->RestoreColumnWidthForFill(methodCount);
+    }
 }
 
 CAnswerMethodGrid::~CAnswerMethodGrid()

@@ -85,9 +85,9 @@ void CAnswerMethodsPageBase::RefreshGrid()
 {
     if (!m_columns.IsReady())
         return;
-    m_grid->RestoreColumnWidth(m_methods.Count());
-    FillRowsInSlices(
-        m_methods.Count(), [this](int row) { m_columns.FillRow(m_methods, row); }, [this] { FillFinished(); });
+    m_grid->RestoreColumnWidthForFill(m_methods.Count());
+    FillGridInSlices(
+        m_grid, m_methods.Count(), [this](int row) { m_columns.FillRow(m_methods, row); }, [this] { FillFinished(); });
 }
 
 CVoicePortsPageBase *CAnswerMethodsPageBase::VoicePorts() const

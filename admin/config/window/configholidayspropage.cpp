@@ -209,12 +209,12 @@ void CConfigHolidaysPropPage::refreshGrid()
         if (holiday.Year() == m_shownYear)
             m_shown.Insert(holiday);
     }
-    m_grid->SetMaxRows(m_shown.Count());
+    m_grid->SetMaxRowsForFill(m_shown.Count());
     m_grid->SetCol(1);
     m_grid->SetRow(0);
     m_grid->SetText(QStringLiteral("Today\n") +
                     kEnglish.toString(m_today, QStringLiteral("dddd, MMMM dd, yyyy")));
-    FillRowsInSlices(m_shown.Count(), [this](int row) {
+    FillGridInSlices(m_grid, m_shown.Count(), [this](int row) {
         m_grid->SetCol(1);
         m_grid->SetRow(row);
         m_grid->SetText(rowText(m_shown.At(row - 1)));

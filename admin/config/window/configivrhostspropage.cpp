@@ -132,7 +132,7 @@ void CConfigIvrHostsPropPage::fitColumns()
     if (!m_initialised)
         return;
     m_grid->SizeColumns(PasswordColumn, true);
-    m_grid->RestoreColumnWidth(m_hosts.Count());
+    m_grid->RestoreColumnWidthForFill(m_hosts.Count());
 }
 
 bool CConfigIvrHostsPropPage::OnCommand(int id)
@@ -153,9 +153,9 @@ void CConfigIvrHostsPropPage::refreshGrid()
 {
     if (!m_initialised)
         return;
-    m_grid->RestoreColumnWidth(m_hosts.Count());
-    FillRowsInSlices(
-        m_hosts.Count(),
+    m_grid->RestoreColumnWidthForFill(m_hosts.Count());
+    FillGridInSlices(
+        m_grid, m_hosts.Count(),
         [this](int n) {
             for (int col = HostColumn; col <= PasswordColumn; ++col)
                 SetGridCellText(m_grid, col, n, shownText(m_hosts.Record(n), col));

@@ -160,11 +160,11 @@ QString CConfigPortGroupsPage::joinedChoices(const CPortGroupList &groups, int v
 
 void CConfigPortGroupsPage::fillGrid()
 {
-    m_grid->SetMaxRows(m_groups.Count());
+    m_grid->SetMaxRowsForFill(m_groups.Count());
     // Each row offers the same port choices, made when the records changed.
     const QString choices = m_choices;
-    FillRowsInSlices(
-        m_groups.Count(),
+    FillGridInSlices(
+        m_grid, m_groups.Count(),
         [this, choices](int row) {
             const PortGroupRecord &group = m_groups.At(row - 1);
             const bool reserved = IsReservedGroup(group);

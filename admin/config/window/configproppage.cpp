@@ -56,6 +56,18 @@ void CConfigPropPage::FillRowsInSlices(int count, std::function<void(int row)> m
         });
 }
 
+void CConfigPropPage::FillGridInSlices(CSpreadSheet *grid, int count, std::function<void(int row)> makeRow,
+                                       std::function<void()> finished)
+{
+    FillRowsInSlices(
+        count,
+        [grid, count, makeRow = std::move(makeRow)](int row) {
+            grid->GrowForFill(row, count);
+            makeRow(row);
+        },
+        std::move(finished));
+}
+
 bool CConfigPropPage::OnSetActive()
 {
     if (m_configSheet) {

@@ -36,6 +36,7 @@
 
 class CConfigDepot;
 class CConfigPropSheet;
+class CSpreadSheet;
 class CSlicedFill;
 
 class CConfigPropPage : public CPropertyPage {
@@ -118,6 +119,11 @@ protected:
     // once for a short list). A fill under way is dropped: the rows are
     // made again from the records as they are now.
     void FillRowsInSlices(int count, std::function<void(int row)> makeRow,
+                          std::function<void()> finished = {});
+    // The same for rows 1 to `count` of `grid` alone, whose rows are made
+    // as the fill reaches them: the page gives the grid its rows with
+    // SetMaxRowsForFill (or RestoreColumnWidthForFill) first.
+    void FillGridInSlices(CSpreadSheet *grid, int count, std::function<void(int row)> makeRow,
                           std::function<void()> finished = {});
 
     // The page's list, server variable `variable`, is no Tcl list, or

@@ -297,7 +297,7 @@ void CConfigSchedulerPropPage::fitColumns()
     if (!m_initialised)
         return;
     m_actionGrid->SizeColumns(1, true);
-    m_actionGrid->RestoreColumnWidth(listedCount());
+    m_actionGrid->RestoreColumnWidthForFill(listedCount());
     for (CSpreadSheetEx *grid : {m_startGrid, m_repeatGrid, m_monthlyGrid}) {
         grid->SizeColumns(ChoiceColumn, true);
         grid->RestoreColumnWidth(1);
@@ -348,9 +348,9 @@ void CConfigSchedulerPropPage::refreshActionList()
     }
 
     const int listed = listedCount();
-    m_actionGrid->RestoreColumnWidth(listed);
+    m_actionGrid->RestoreColumnWidthForFill(listed);
     // A site may keep many thousand jobs.
-    FillRowsInSlices(listed, [this](int row) {
+    FillGridInSlices(m_actionGrid, listed, [this](int row) {
         const CConfigJob &job = m_jobs.at(row - 1);
         // An entry that is no list shows as the server holds it.
         SetGridCellText(m_actionGrid, 1, row,

@@ -254,9 +254,9 @@ void CConfigSerialPortsPropPage::fillPortsGrid()
     const QString resources = m_ports.ResourceNames().join(QLatin1Char('\t'));
     const QString groups = m_eligibleGroups.join(QLatin1Char('\t'));
     const QString assignments = kAssignments.join(QLatin1Char('\t'));
-    m_portsGrid->SetMaxRows(m_ports.Count());
-    FillRowsInSlices(
-        m_ports.Count(),
+    m_portsGrid->SetMaxRowsForFill(m_ports.Count());
+    FillGridInSlices(
+        m_portsGrid, m_ports.Count(),
         [this, resources, groups, assignments](int row) {
             const SerialPortRecord &port = m_ports.At(row - 1);
             setGridText(m_portsGrid, NameColumn, row, port.name);

@@ -435,9 +435,10 @@ bool CAsrPpg::promptExists(const QString &synonym)
     if (file.isEmpty() || !readPromptFolder())
         return false;
     const bool exists = run(QStringLiteral("file exists ") + TclBareWord(promptPath(file))) == QLatin1String("1");
-    m_withPrompt.removeAll(synonym);
     if (exists)
-        m_withPrompt.append(synonym);
+        m_withPrompt.insert(synonym);
+    else
+        m_withPrompt.remove(synonym);
     return exists;
 }
 

@@ -36,6 +36,7 @@
 #include "admin/useragents/pages/mailboxpagebase.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class CSpreadSheetEx;
@@ -134,8 +135,8 @@ private:
     // place in the list.
     QStringList m_synonyms;
     QList<int> m_synonymAt;
-    // The prompt files known to exist, by synonym.
-    QStringList m_withPrompt;
+    // The synonyms whose prompt file is known to exist.
+    QSet<QString> m_withPrompt;
     LineState m_line = NoLine;
     // A recording or play being started, or a poll, is under way.
     bool m_busy = false;

@@ -286,6 +286,39 @@ TEST(SpreadSheet, ComboCellsOpenOnTheirItemAndOfferEachItemAsTheListHoldsIt)
     }
 }
 
+// A grid filled a slice at a time is not given all rows of a long list at
+// once: at least a screen's, then each row as the fill reaches it; a grid
+// filled again keeps the rows it has (none freed to be made again), but no
+// more than the new list's.
+TEST(SpreadSheet, AGridFilledInSlicesMakesItsRowsAsTheFillReachesThem)
+{
+    constexpr int kLong = 100000;
+    CSpreadSheet grid(2);
+    grid.SetMaxRowsForFill(kLong);
+    const int first = grid.GetMaxRows();
+    EXPECT_GE(first, 100);
+    EXPECT_LT(first, kLong);
+    grid.GrowForFill(first, kLong);
+    EXPECT_EQ(grid.GetMaxRows(), first);
+    for (int row = 1; row <= kLong; ++row) {
+        grid.GrowForFill(row, kLong);
+        ASSERT_GE(grid.GetMaxRows(), row);
+        ASSERT_LE(grid.GetMaxRows(), kLong);
+    }
+    setCellText(grid, 1, kLong, QStringLiteral("last"));
+    EXPECT_EQ(cellText(grid, 1, kLong), "last");
+
+    grid.SetMaxRowsForFill(kLong);
+    EXPECT_EQ(grid.GetMaxRows(), kLong);
+    EXPECT_EQ(cellText(grid, 1, kLong), "last");
+    grid.SetMaxRowsForFill(10);
+    EXPECT_EQ(grid.GetMaxRows(), 10);
+    grid.SetMaxRowsForFill(0);
+    EXPECT_EQ(grid.GetMaxRows(), 0);
+    grid.SetMaxRowsForFill(3);
+    EXPECT_EQ(grid.GetMaxRows(), 3);
+}
+
 TEST(SpreadSheet, MultiLineCellsAreReadOnlyWhenLockedAndFitTheirRow)
 {
     CSpreadSheet grid(1);
