@@ -153,6 +153,18 @@ private:
     QStringList m_carried;
 };
 
+// A list the load read, split off the interface thread: a large or hostile
+// site answers with megabytes. Nothing for a reply that is no list; throws
+// NoAnswer when the wait was cancelled.
+std::optional<QStringList> splitLoaded(const QString &reply, const QString &what)
+{
+    std::optional<std::optional<QStringList>> split = COffInterfaceWork::Run<std::optional<QStringList>>(
+        QStringLiteral("Reading the %1\u2026").arg(what), [reply] { return CTclList().SplitList(reply); });
+    if (!split)
+        throw NoAnswer(QStringLiteral("The %1 were not read: the wait was cancelled.").arg(what), {});
+    return std::move(*split);
+}
+
 // What a write-back says when the server's answer to it cannot be read.
 constexpr char kUnconfirmedUpdate[] = "The update of the configuration could not be confirmed";
 
@@ -438,7 +450,7 @@ void CConfigDepot::takeVoicePortLines(const QString &reply)
     // The batch stops at the last line: more elements are not the lines,
     // and the first of them would be taken for ports. A reply that is no
     // list holds no line that could be told from the others.
-    const std::optional<QStringList> lines = CTclList().SplitList(reply);
+    const std::optional<QStringList> lines = splitLoaded(reply, QStringLiteral("voice port lines"));
     if (!lines || lines->size() > kVoicePortLines) {
         m_unusableVoicePortReply = reply;
         return unread();
@@ -575,18 +587,12 @@ QString *CConfigDepot::pageListField(int index)
 void CConfigDepot::takePageLists(const QString &reply)
 {
     // The reply holds every page's list: megabytes on a site of many
-    // thousand methods, hosts or groups.
-    std::optional<QStringList> split = COffInterfaceWork::Run<QStringList>(
-        QStringLiteral("Reading the lists of the configuration pages\u2026"), [reply] {
-            // A reply that is no list (the batch builds one) leaves every
-            // list unread, so none of them is written.
-            if (IsErrorReply(reply))
-                return QStringList();
-            return CTclList().SplitList(reply).value_or(QStringList());
-        });
-    if (!split)
-        throw NoAnswer(QStringLiteral("The lists of the pages were not read: the wait was cancelled."), {});
-    const QStringList &values = *split;
+    // thousand methods, hosts or groups. A reply that is no list (the batch
+    // builds one) leaves every list unread, so none of them is written.
+    const QStringList values = IsErrorReply(reply)
+                                   ? QStringList()
+                                   : splitLoaded(reply, QStringLiteral("lists of the configuration pages"))
+                                         .value_or(QStringList());
     for (int i = 0; i < int(kPageListNames.size()); ++i) {
         const QString name = QLatin1String(kPageListNames[size_t(i)]);
         QString &field = *pageListField(i);
@@ -737,7 +743,7 @@ void CConfigDepot::takeSerialPorts(const QString &reply)
 {
     if (IsErrorReply(reply))
         return;
-    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    const std::optional<QStringList> names = splitLoaded(reply, QStringLiteral("serial ports"));
     if (!names) {
         AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The serial ports could not be listed"), reply), MB_OK);
         return;
