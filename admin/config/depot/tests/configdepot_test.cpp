@@ -7,7 +7,9 @@
 #include "admin/config/depot/configdepot.h"
 #include "admin/testsupport/configtestbase.h"
 
+#include "admin/session/testhold.h"
 #include "admin/session/zltexception.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 
@@ -248,6 +250,44 @@ TEST_F(ConfigDepotTest, ALoadStopsAtTheFirstCommandThatGetsNoAnswer)
         EXPECT_EQ(commands().last().section(u' ', 0, 0), QString::fromLatin1(c.command));
         EXPECT_TRUE(m_boxes->texts().isEmpty());
         m_server->clearAnswer("get_serial_ports");
+    }
+}
+
+// The lists a load reads are taken apart off the interface thread, behind a
+// notice: its Cancel ends the load there, saying which lists were not read,
+// and nothing after them is asked.
+TEST_F(ConfigDepotTest, ALoadWhoseListsAreNotWaitedForStopsAndSaysWhich)
+{
+    struct Case {
+        const char *lists;
+        // The command whose answer they are.
+        const char *command;
+    };
+    const Case cases[] = {
+        {"voice port lines", "set"},
+        {"lists of the configuration pages", "set"},
+        {"serial ports", "get_serial_ports"},
+    };
+    for (const Case &c : cases) {
+        m_server->loadConfiguration();
+        reconnect();
+        const QString notice = QStringLiteral("Reading the %1\u2026").arg(QLatin1String(c.lists));
+        CTestHold hold(notice);
+        WaitNoticeCanceller administrator;
+        administrator.OnlyTheFirstNoticeSaying(notice);
+        CConfigDepot depot;
+        depot.SetChannel(m_session.get());
+        try {
+            depot.Load();
+            ADD_FAILURE() << c.lists << ": the load went on";
+        } catch (const CZltException &failure) {
+            EXPECT_EQ(failure.text(), QStringLiteral("The configuration could not be read from the server.\n"
+                                                     "The %1 were not read: the wait was cancelled.")
+                                          .arg(QLatin1String(c.lists)));
+        }
+        EXPECT_EQ(administrator.cancelled(), 1) << c.lists;
+        EXPECT_EQ(commands().last().section(u' ', 0, 0), QString::fromLatin1(c.command)) << c.lists;
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << c.lists;
     }
 }
 
