@@ -2,6 +2,7 @@
 #include "admin/app/startupappsdlg.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
@@ -75,10 +76,16 @@ bool CStartupAppsDlg::OnInitDialog()
     addNames(QStringLiteral("GetAppList"));
     m_add->setEnabled(false);
 
-    const QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
+    QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
     if (!IsErrorReply(reply)) {
-        m_serverList = CTclEntry(reply);
-        m_startupApps = m_serverList.Values();
+        std::optional<CTclEntry> read = COffInterfaceWork::Run<CTclEntry>(
+            tr("Reading the applications to run at startup\u2026"), [reply] { return CTclEntry(reply); });
+        if (read) {
+            m_serverList = std::move(*read);
+            m_startupApps = m_serverList.Values();
+        } else {
+            reply = cancelledRead();
+        }
     }
     m_readApps = m_startupApps;
     refillStartupList();
@@ -105,18 +112,33 @@ void CStartupAppsDlg::refuseEditing()
 
 void CStartupAppsDlg::addNames(const QString &command)
 {
-    const QString reply = m_channel.Execute(command);
+    QString reply = m_channel.Execute(command);
     const QString failed = tr("The applications (%1) could not be listed").arg(command);
+    std::optional<Names> names;
+    if (!IsErrorReply(reply)) {
+        names = COffInterfaceWork::Run<Names>(tr("Reading the application names\u2026"), [reply] {
+            Names read{CTclList().SplitList(reply), {}};
+            if (read.whole)
+                read.shown = shownNames(*read.whole);
+            return read;
+        });
+        if (!names)
+            reply = cancelledRead();
+    }
     // The words of a refusal are no application names.
     if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    const std::optional<QStringList> names = CTclList().SplitList(reply);
-    if (!names) {
+    if (!names->whole) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONERROR);
         return;
     }
-    texts(m_names)->setStringList(texts(m_names)->stringList() + shownNames(*names));
-    m_appNames += *names;
+    texts(m_names)->setStringList(texts(m_names)->stringList() + names->shown);
+    m_appNames += *names->whole;
+}
+
+QString CStartupAppsDlg::cancelledRead()
+{
+    return UnansweredReply::For(UnansweredReply::Cause::Cancelled, {});
 }
 
 QStringList CStartupAppsDlg::shownNames(const QStringList &names)

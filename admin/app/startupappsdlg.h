@@ -15,6 +15,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class CServerCommandChannel;
 class QListView;
 class QPushButton;
@@ -45,7 +47,17 @@ protected:
     void OnCancel() override;
 
 private:
+    // A reply's names, whole and as shown, taken apart off the interface
+    // thread: a server may answer with megabytes.
+    struct Names {
+        std::optional<QStringList> whole;
+        QStringList shown;
+    };
+
     void addNames(const QString &command);
+    // The reply a read stands for when the administrator cancelled the wait
+    // for its taking apart, told as every cancelled read is.
+    static QString cancelledRead();
     // What the lists show of names: each cut to the display bound.
     static QStringList shownNames(const QStringList &names);
     void refillStartupList();

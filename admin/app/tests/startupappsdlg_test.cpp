@@ -5,7 +5,9 @@
 // screenshot.
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/app/startupappsdlg.h"
+#include "admin/session/testhold.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/testsupport/waitnotice.h"
 #include "platform/strings/displaytext.h"
@@ -187,6 +189,50 @@ TEST_F(StartupAppsDlgTest, ACancelledReadOfTheListIsSaidSoAndNothingIsSaved)
     click(IDOK);
     EXPECT_TRUE(m_server->commandTexts().isEmpty());
     EXPECT_EQ(serverList(), (QStringList{"Voicemail", "Directory"}));
+}
+
+// The replies are taken apart off the interface thread, behind a notice;
+// its Cancel is told as a cancelled read: names not listed are not offered,
+// and a start-up list not read is not edited, so nothing is saved.
+TEST_F(StartupAppsDlgTest, ACancelledTakingApartOfAReplyIsToldAsACancelledRead)
+{
+    struct Case {
+        const char *notice;
+        const char *told;
+        bool editable;
+    };
+    const Case cases[] = {
+        {"Reading the application names\u2026",
+         "The applications (GetAliasList) could not be listed: The wait for the answer was cancelled.", true},
+        {"Reading the applications to run at startup\u2026",
+         "The applications to run at startup (sys_startup_apps) could not be read: The wait for the answer was "
+         "cancelled.\nThey are kept as the server holds them.",
+         false},
+    };
+    for (const Case &c : cases) {
+        const qsizetype boxesBefore = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        {
+            const QString notice = QString::fromUtf8(c.notice);
+            CTestHold hold(notice);
+            WaitNoticeCanceller administrator;
+            administrator.OnlyTheFirstNoticeSaying(notice);
+            open();
+            EXPECT_EQ(administrator.cancelled(), 1) << c.notice;
+        }
+        const QStringList told = m_boxes->texts().mid(boxesBefore);
+        ASSERT_EQ(told.size(), 1) << c.notice;
+        EXPECT_EQ(told[0], QString::fromUtf8(c.told));
+        EXPECT_EQ(m_dialog->GetDlgItem<QPushButton>(IDOK)->isEnabled(), c.editable) << c.notice;
+        if (c.editable) {
+            EXPECT_EQ(items(CStartupAppsDlg::IDC_STARTUP_LIST), (QStringList{"Voicemail", "Directory"}));
+            EXPECT_FALSE(items(CStartupAppsDlg::IDC_APP_NAMES).isEmpty());
+        }
+        click(IDCANCEL);
+        EXPECT_TRUE(RoundTrip(*m_session->CommandChannel()));
+        EXPECT_TRUE(m_server->commandTexts().isEmpty()) << m_server->commandTexts().join(u'|').toStdString();
+        delete m_dialog.data();
+    }
 }
 
 // The save's reply is held and its wait cancelled: the server may hold the
