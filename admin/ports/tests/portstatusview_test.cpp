@@ -23,6 +23,18 @@ namespace {
 
 using testserver::SimulatorProcess;
 
+// The view, counting the lines it is handed.
+class CountingView : public CPortStatusView {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SERVER_REPLY)
+            ++lines;
+        return CPortStatusView::WindowProc(message, wParam, lParam);
+    }
+    int lines = 0;
+};
+
 class PortStatusAgainstSimulator : public SessionTestBase {
 protected:
     void SetUp() override
@@ -43,6 +55,30 @@ protected:
     {
         const int row = const_cast<CPortStatusView &>(view).Rows().RowOf(port);
         return row < 0 ? QString() : view.item(row)->text();
+    }
+
+    // Opens `view`, then pushes `rounds` state lines to each of ports 1 to
+    // `ports` while the interface thread turns no event loop until every
+    // line has been received: a reply sent after the flood on the same link
+    // comes after its lines, and is waited for on another thread. The lines
+    // the view was handed before the flood.
+    int floodWhileTheWindowTakesNone(CountingView &view, int rounds, int ports)
+    {
+        view.OnInitialUpdate(m_session->CommandChannel(), m_session->SubscriptionSink());
+        EXPECT_TRUE(waitUntil([&] { return view.count() == 8; }));
+        const int linesBefore = view.lines;
+        EXPECT_EQ(m_simulator->floodPortStates(rounds, ports), 1);
+        std::thread barrier([this] { m_session->Execute(QStringLiteral("set floodBarrier 1"), true, 1); });
+        barrier.join();
+        return linesBefore;
+    }
+    bool allInTheirLastState(const CPortStatusView &view, int rounds, int ports)
+    {
+        for (int port = 1; port <= ports; ++port)
+            if (rowText(view, port) !=
+                CPortRowList::RowText(port, SimulatorProcess::FloodState(rounds, port), CPortRowList::BracedLeft))
+                return false;
+        return true;
     }
 
     std::unique_ptr<SimulatorProcess> m_simulator;
@@ -88,18 +124,6 @@ TEST_F(PortStatusAgainstSimulator, MalformedLinesLeaveTheRowsAsTheyWere)
     EXPECT_EQ(view.count(), 8);
 }
 
-// The view, counting the lines it is handed.
-class CountingView : public CPortStatusView {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_SERVER_REPLY)
-            ++lines;
-        return CPortStatusView::WindowProc(message, wParam, lParam);
-    }
-    int lines = 0;
-};
-
 // Lines pushed while the window takes none wait one a port, the newest: the
 // window is handed one line a port for the whole flood, and every row ends
 // in its port's last state.
@@ -108,23 +132,8 @@ TEST_F(PortStatusAgainstSimulator, AFloodWhileTheWindowIsBusyCostsItOneLineAPort
     constexpr int kRounds = 200;
     constexpr int kPorts = 96;
     CountingView view;
-    view.OnInitialUpdate(m_session->CommandChannel(), m_session->SubscriptionSink());
-    ASSERT_TRUE(waitUntil([&] { return view.count() == 8; }));
-    const int linesBefore = view.lines;
-    // The interface thread turns no event loop from here until every line
-    // of the flood has been received: a reply sent after the flood on the
-    // same link comes after its lines, and is waited for on another thread.
-    ASSERT_EQ(m_simulator->floodPortStates(kRounds, kPorts), 1);
-    std::thread barrier([this] { m_session->Execute(QStringLiteral("set floodBarrier 1"), true, 1); });
-    barrier.join();
-    const auto allInTheirLastState = [&] {
-        for (int port = 1; port <= kPorts; ++port)
-            if (rowText(view, port) != CPortRowList::RowText(port, SimulatorProcess::FloodState(kRounds, port),
-                                                              CPortRowList::BracedLeft))
-                return false;
-        return true;
-    };
-    ASSERT_TRUE(waitUntil(allInTheirLastState));
+    const int linesBefore = floodWhileTheWindowTakesNone(view, kRounds, kPorts);
+    ASSERT_TRUE(waitUntil([&] { return allInTheirLastState(view, kRounds, kPorts); }));
     EXPECT_EQ(view.lines - linesBefore, kPorts);
     EXPECT_EQ(view.count(), kPorts);
 }
@@ -161,20 +170,13 @@ TEST_F(PortStatusAgainstSimulator, AFloodOnMorePortsThanATurnTakesIsHandedOverIn
     constexpr int kRounds = 20;
     constexpr int kPorts = 2 * int(CWindowReplyTarget::LinesATurn) + 50;
     CountingView view;
-    view.OnInitialUpdate(m_session->CommandChannel(), m_session->SubscriptionSink());
-    ASSERT_TRUE(waitUntil([&] { return view.count() == 8; }));
-    const int linesBefore = view.lines;
-    ASSERT_EQ(m_simulator->floodPortStates(kRounds, kPorts), 1);
-    std::thread barrier([this] { m_session->Execute(QStringLiteral("set floodBarrier 1"), true, 1); });
-    barrier.join();
+    const int linesBefore = floodWhileTheWindowTakesNone(view, kRounds, kPorts);
     TurnCounter turns(view);
     ASSERT_TRUE(waitUntil([&] { return view.lines - linesBefore == kPorts; }));
     DrainPostedEvents();
     EXPECT_EQ(view.lines - linesBefore, kPorts);
     EXPECT_EQ(turns.Largest(), int(CWindowReplyTarget::LinesATurn));
-    for (int port = 1; port <= kPorts; ++port)
-        EXPECT_EQ(rowText(view, port), CPortRowList::RowText(port, SimulatorProcess::FloodState(kRounds, port),
-                                                             CPortRowList::BracedLeft));
+    EXPECT_TRUE(allInTheirLastState(view, kRounds, kPorts));
 }
 
 // Each row's whole text, measured afresh, fits its place: after the
