@@ -12,8 +12,8 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
