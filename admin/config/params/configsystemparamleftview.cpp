@@ -153,7 +153,7 @@ void CConfigSystemParamLeftView::OnInitialUpdate()
         if (!hidden.contains(name))
             m_shownNames.append(name);
     std::sort(m_shownNames.begin(), m_shownNames.end());
-    m_grid->SetMaxRows(int(m_shownNames.size()));
+    m_grid->SetMaxRowsForFill(int(m_shownNames.size()));
     m_grid->SetColWidth(1, kNameWidth);
     m_grid->SetColWidth(2, kValueWidth);
     // Greyed until every row is made (at once for a short list).
@@ -168,6 +168,7 @@ void CConfigSystemParamLeftView::makeRow(int index)
 {
     const int row = index + 1;
     const QString &name = m_shownNames.at(index);
+    m_grid->GrowForFill(row, int(m_shownNames.size()));
     m_grid->SetRow(row);
     m_grid->SetCol(1);
     m_grid->SetCellType(CSpreadSheet::CellTypeStaticText);

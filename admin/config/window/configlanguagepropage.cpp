@@ -151,9 +151,9 @@ void CConfigLanguagePropPage::fitColumns()
     if (!m_initialised)
         return;
     m_availableGrid->SizeColumns(FilesColumn, true);
-    m_availableGrid->RestoreColumnWidth(int(m_languages.m_records.size()));
+    m_availableGrid->RestoreColumnWidthForFill(int(m_languages.m_records.size()));
     m_inUseGrid->SizeColumns(NameColumn, true);
-    m_inUseGrid->RestoreColumnWidth(int(m_languages.m_configured.size()));
+    m_inUseGrid->RestoreColumnWidthForFill(int(m_languages.m_configured.size()));
 }
 
 // Both grids are read-only: the prompt files change through their dialog,
@@ -163,19 +163,22 @@ void CConfigLanguagePropPage::refresh()
     if (!m_initialised)
         return;
     const int available = int(m_languages.m_records.size());
-    m_availableGrid->RestoreColumnWidth(available);
-    m_inUseGrid->RestoreColumnWidth(int(m_languages.m_configured.size()));
+    const int inUse = int(m_languages.m_configured.size());
+    m_availableGrid->RestoreColumnWidthForFill(available);
+    m_inUseGrid->RestoreColumnWidthForFill(inUse);
     // One run over both grids: the languages available, then those in use.
     FillRowsInSlices(
-        available + int(m_languages.m_configured.size()),
-        [this, available](int row) {
+        available + inUse,
+        [this, available, inUse](int row) {
             if (row > available) {
+                m_inUseGrid->GrowForFill(row - available, inUse);
                 SetGridCellText(m_inUseGrid, NameColumn, row - available,
                                 m_languages.m_configured[row - available - 1]);
                 m_inUseGrid->SetLock(true);
                 return;
             }
             const LanguageRecord &record = m_languages.m_records[row - 1];
+            m_availableGrid->GrowForFill(row, available);
             for (auto [col, text] :
                  {std::pair{int(NameColumn), record.name}, {int(FilesColumn), filesText(record)}}) {
                 SetGridCellText(m_availableGrid, col, row, text);
