@@ -267,6 +267,8 @@ CConfigDepot::~CConfigDepot()
 {
     COffInterfaceWork::Release(std::move(m_groups));
     COffInterfaceWork::Release(std::move(m_read));
+    COffInterfaceWork::Release(std::move(m_readGroups));
+    COffInterfaceWork::Release(std::move(m_loadedGroupNames));
     COffInterfaceWork::Release(std::move(m_jobs));
 }
 
@@ -337,7 +339,8 @@ void CConfigDepot::Load(const LoadProgress &progress)
 {
     m_read.clear();
     m_unread.clear();
-    m_loadedGroupList.clear();
+    COffInterfaceWork::Release(std::exchange(m_readGroups, {}));
+    COffInterfaceWork::Release(std::exchange(m_loadedGroupNames, {}));
     m_groupsRemoved.clear();
     m_groupsReadable = true;
     const auto step = [&progress](const char *what) {
@@ -474,12 +477,13 @@ void CConfigDepot::takeGroupList(const QString &reply)
 
 namespace {
 
-// The groups' records, whether their variables could be read, and the
-// variables read beside those read before.
+// The groups' names and records, whether their variables could be read,
+// and what was read of each group that holds any.
 struct GroupsTaken {
+    QStringList names;
     QList<ConfigGroupRecord> groups;
     bool readable = false;
-    QHash<QString, QString> read;
+    QHash<QString, ConfigGroupRead> read;
 };
 
 // The index of each variable by its name.
@@ -494,21 +498,13 @@ const QHash<QString, int> &variableIndexes()
     return indexes;
 }
 
-// What the groups batch listed of one group: its values, and where its
-// names stand in the reply (the variables read, once the group list names
-// the group).
-struct ListedGroup {
-    ConfigGroupRecord values;
-    QList<qsizetype> names;
-};
-
 // The batch lists only the variables that exist: far fewer groups than a
 // long list names, so they are gathered first and each name of the list is
 // then looked up once, instead of every name of the list being held for
 // the variables to find their groups.
-QHash<QString, ListedGroup> listedGroups(const CTclElements &pairs)
+QHash<QString, ConfigGroupRead> listedGroups(const CTclElements &pairs)
 {
-    QHash<QString, ListedGroup> listed;
+    QHash<QString, ConfigGroupRead> listed;
     for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
         // NAME is GROUP_VARIABLE, and every variable's name begins "pbx_"
         // and holds no "_pbx_": the last "_pbx_" parts the group from the
@@ -520,38 +516,36 @@ QHash<QString, ListedGroup> listedGroups(const CTclElements &pairs)
         const auto variable = variableIndexes().constFind(QStringView(name).sliced(cut + 1).toString());
         if (variable == variableIndexes().cend())
             continue;
-        ListedGroup &group = listed[name.first(cut)];
+        ConfigGroupRead &group = listed[name.first(cut)];
         // A name listed twice keeps its last value.
         group.values[size_t(*variable)] = pairs.text(i + 1);
-        group.names.append(i);
+        group.held |= quint64(1) << *variable;
     }
     return listed;
 }
 
-GroupsTaken takeGroups(const QString &groupList, const QString &reply, QHash<QString, QString> read)
+GroupsTaken takeGroups(const QString &groupList, const QString &reply)
 {
     GroupsTaken taken;
-    taken.read = std::move(read);
-    const QStringList names = CTclList().SplitList(groupList).value_or(QStringList());
+    taken.names = CTclList().SplitList(groupList).value_or(QStringList());
     // A reply that cannot be read (no list of names and values) leaves
     // every group unread; its elements are names and values by turns.
     std::optional<CTclElements> pairs;
     if (!IsErrorReply(reply))
         pairs = CTclList().Split(reply.toUtf8());
     taken.readable = pairs && pairs->size() % 2 == 0;
-    QHash<QString, ListedGroup> listed;
+    QHash<QString, ConfigGroupRead> listed;
     if (taken.readable)
         listed = listedGroups(*pairs);
-    taken.groups.reserve(names.size());
-    for (const QString &group : names) {
+    taken.groups.reserve(taken.names.size());
+    for (const QString &group : std::as_const(taken.names)) {
         const auto found = listed.constFind(group);
         // A name the list repeats shares its values until one is edited.
         taken.groups.append(found == listed.cend() ? ConfigGroupRecord() : found->values);
         taken.groups.last()[0] = group;
+        // Only the groups the list names are read.
         if (found != listed.cend())
-            for (const qsizetype at : found->names)
-                if (const QString value = pairs->text(at + 1); !value.isEmpty())
-                    taken.read.insert(pairs->text(at), value);
+            taken.read.insert(group, *found);
     }
     return taken;
 }
@@ -566,14 +560,14 @@ void CConfigDepot::loadGroups()
     const QString reply = executeAnswered(QLatin1String(kGroupVariablesBatch));
     std::optional<GroupsTaken> taken = COffInterfaceWork::Run<GroupsTaken>(
         QStringLiteral("Reading the Telephone System Integration Groups\u2026"),
-        [groupList = m_groupList, reply, read = m_read] { return takeGroups(groupList, reply, read); });
+        [groupList = m_groupList, reply] { return takeGroups(groupList, reply); });
     if (!taken)
         throw NoAnswer(QStringLiteral("The groups were not read: the wait was cancelled."), {});
     m_groups = std::move(taken->groups);
     m_groupCount = int(m_groups.size());
-    m_loadedGroupList = m_groupList;
     m_groupsReadable = taken->readable;
-    m_read = std::move(taken->read);
+    m_readGroups = std::move(taken->read);
+    m_loadedGroupNames = std::move(taken->names);
 }
 
 QString *CConfigDepot::pageListField(int index)
@@ -835,64 +829,99 @@ bool CConfigDepot::RemoveVariable(const QString &name)
     return !IsErrorReply(execute(removeText(name)));
 }
 
+std::optional<QString> CConfigDepot::readValue(const QString &name) const
+{
+    if (const auto read = m_read.constFind(name); read != m_read.cend())
+        return *read;
+    return std::nullopt;
+}
+
+bool CConfigDepot::differs(const QString &name, const QString &value) const
+{
+    const std::optional<QString> read = readValue(name);
+    return !read || *read != value;
+}
+
+void CConfigDepot::addSent(ChangedVariables &changed, const QString &name, const QString &value)
+{
+    changed.batch += FormatCheckedSet(name, value);
+    changed.sent.append(name);
+    changed.values.insert(name, value);
+}
+
+void CConfigDepot::addChanged(ChangedVariables &changed, const QString &name, const QString &value) const
+{
+    if (!differs(name, value))
+        return;
+    if (m_unread.contains(name))
+        changed.unread.append(name);
+    else
+        addSent(changed, name, value);
+}
+
 QSet<QString> CConfigDepot::loadedGroups() const
 {
-    const QStringList names = CTclList().SplitList(m_loadedGroupList).value_or(QStringList());
     QSet<QString> loaded;
-    loaded.reserve(names.size());
-    for (const QString &group : names)
+    loaded.reserve(m_loadedGroupNames.size());
+    for (const QString &group : m_loadedGroupNames)
         if (!m_groupsRemoved.contains(group))
             loaded.insert(group);
     return loaded;
 }
 
-std::optional<QString> CConfigDepot::readValue(const QString &name, bool ofLoadedGroup) const
+void CConfigDepot::addChangedGroupVariables(ChangedVariables &changed, const ConfigGroupRecord &group,
+                                            bool loaded) const
 {
-    if (const auto read = m_read.constFind(name); read != m_read.cend())
-        return *read;
-    if (ofLoadedGroup)
-        return QString();
-    return std::nullopt;
-}
-
-bool CConfigDepot::isUnread(const QString &name, bool ofLoadedGroup) const
-{
-    return m_unread.contains(name) || (ofLoadedGroup && !m_groupsReadable);
-}
-
-bool CConfigDepot::differs(const QString &name, const QString &value, bool ofLoadedGroup) const
-{
-    const std::optional<QString> read = readValue(name, ofLoadedGroup);
-    return !read || *read != value;
+    static const ConfigGroupRead nothingRead;
+    const auto found = m_readGroups.constFind(group[0]);
+    const ConfigGroupRead &read = found == m_readGroups.cend() ? nothingRead : *found;
+    for (int k = 1; k <= kGroupVariableCount; ++k) {
+        const QString &value = group[size_t(k)];
+        // A loaded group's variable that was not read did not exist: empty.
+        const bool same = read.Holds(k) ? read.values[size_t(k)] == value : loaded && value.isEmpty();
+        if (same)
+            continue;
+        const QString name = GroupVariableName(group[0], k);
+        if (loaded && !m_groupsReadable) {
+            changed.unread.append(name);
+            continue;
+        }
+        addSent(changed, name, value);
+        changed.groupVariables.insert(name, {group[0], k});
+    }
 }
 
 CConfigDepot::ChangedVariables CConfigDepot::changedVariables() const
 {
     ChangedVariables changed;
     changed.batch = QStringLiteral("set _rlist \"\"\r\n");
-    const auto add = [&](const QString &name, const QString &value, bool ofLoadedGroup = false) {
-        if (!differs(name, value, ofLoadedGroup))
-            return;
-        if (isUnread(name, ofLoadedGroup)) {
-            changed.unread.append(name);
-            return;
-        }
-        changed.batch += FormatCheckedSet(name, value);
-        changed.sent.append(name);
-        changed.values.insert(name, value);
-    };
     for (int n = 1; n <= m_voicePortCount && n <= m_voicePortLines.size(); ++n)
-        add(LineName(n), m_voicePortLines[n - 1]);
+        addChanged(changed, LineName(n), m_voicePortLines[n - 1]);
     const QSet<QString> loaded = loadedGroups();
-    for (const ConfigGroupRecord &record : std::as_const(m_groups)) {
-        const bool ofLoadedGroup = loaded.contains(record[0]);
-        for (int k = 1; k <= kGroupVariableCount; ++k)
-            add(GroupVariableName(record[0], k), record[size_t(k)], ofLoadedGroup);
-    }
-    add(QLatin1String(kPbxList), m_groupList);
+    for (const ConfigGroupRecord &group : std::as_const(m_groups))
+        addChangedGroupVariables(changed, group, loaded.contains(group[0]));
+    addChanged(changed, QLatin1String(kPbxList), m_groupList);
     for (int i = 0; i + 1 < int(kPageListNames.size()); ++i)
-        add(QLatin1String(kPageListNames[size_t(i)]), pageListText(i));
+        addChanged(changed, QLatin1String(kPageListNames[size_t(i)]), pageListText(i));
     return changed;
+}
+
+void CConfigDepot::noteGroupVariable(const QString &group, int index, const std::optional<QString> &value)
+{
+    if (value) {
+        ConfigGroupRead &read = m_readGroups[group];
+        read.values[size_t(index)] = *value;
+        read.held |= quint64(1) << index;
+        return;
+    }
+    // Gone from the server: a group added again writes all of it.
+    m_groupsRemoved.insert(group);
+    const auto found = m_readGroups.find(group);
+    if (found == m_readGroups.end())
+        return;
+    found->held &= ~(quint64(1) << index);
+    if (found->held == 0)
+        m_readGroups.erase(found);
 }
 
 CConfigDepot::SaveResult CConfigDepot::Save()
@@ -914,7 +943,7 @@ CConfigDepot::SaveResult CConfigDepot::Save()
     result.unread = changed.unread;
     try {
         if (!changed.sent.isEmpty())
-            sendBatch(changed.batch, changed.sent, changed.values, result);
+            sendBatch(changed, result);
         removeDeletedGroups(*plan, result);
         saveJobs(result);
         saveLanguages(result);
@@ -930,10 +959,10 @@ CConfigDepot::SaveResult CConfigDepot::Save()
     return result;
 }
 
-void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
-                             const QHash<QString, QString> &values, SaveResult &result)
+void CConfigDepot::sendBatch(const ChangedVariables &changed, SaveResult &result)
 {
-    const QString reply = executeAnswered(batch + QStringLiteral("set _rlist\r\n"), sent);
+    const QStringList &sent = changed.sent;
+    const QString reply = executeAnswered(changed.batch + QStringLiteral("set _rlist\r\n"), sent);
     // The server's error reply refuses the whole batch; an answer that is
     // no list of names sent says nothing of what was stored.
     const QStringList refused = IsErrorReply(reply) ? sent : batchRefusals(reply, sent);
@@ -941,7 +970,12 @@ void CConfigDepot::sendBatch(const QString &batch, const QStringList &sent,
     for (const QString &name : sent) {
         if (refusedNames.contains(name))
             continue;
-        m_read.insert(name, values.value(name));
+        const QString value = changed.values.value(name);
+        if (const auto variable = changed.groupVariables.constFind(name);
+            variable != changed.groupVariables.cend())
+            noteGroupVariable(variable->first, variable->second, value);
+        else
+            m_read.insert(name, value);
         result.stored.append(name);
     }
     if (!refused.isEmpty())
@@ -1014,10 +1048,8 @@ void CConfigDepot::removeDeletedGroups(const SavePlan &plan, SaveResult &result)
         bool removed = true;
         for (int k = 0; k < kGroupVariableCount; ++k) {
             const int i = g * kGroupVariableCount + k;
-            // Gone from the server: a group added again writes all of it.
             if (!IsErrorReply(replies[i])) {
-                m_read.remove(names[i]);
-                m_groupsRemoved.insert(groups[g]);
+                noteGroupVariable(groups[g], k + 1, std::nullopt);
             } else {
                 refused.append(names[i]);
                 removed = false;

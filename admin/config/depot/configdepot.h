@@ -64,6 +64,16 @@ extern const std::array<const char *, kGroupVariableCount + 1> kGroupVariableNam
 
 static_assert(ConfigGroupRecord::kValueCount == std::size_t(kGroupVariableCount));
 
+// What the depot read of one integration group's variables, and stored of
+// them since: `held` has bit k set when it holds variable k, whose text is
+// values[k] (element 0 unused).
+struct ConfigGroupRead {
+    ConfigGroupRecord values;
+    quint64 held = 0;
+
+    bool Holds(int index) const { return (held >> index & 1) != 0; }
+};
+
 // The page lists read in one batch, in this order.
 extern const std::array<const char *, 7> kPageListNames;
 extern const char kLinePrefix[]; // "Line"
@@ -242,19 +252,30 @@ private:
         QString batch;
         QStringList sent;
         QHash<QString, QString> values;
+        // The group and variable index of each group variable sent.
+        QHash<QString, QPair<QString, int>> groupVariables;
         QStringList unread;
     };
     ChangedVariables changedVariables() const;
+    // Adds the variable unless its text is what was read; one whose read
+    // failed is named, not sent.
+    void addChanged(ChangedVariables &changed, const QString &name, const QString &value) const;
+    // A group's variables, compared with what was read of the group by its
+    // record: a site of many thousand groups holds few changes, so a name is
+    // made only for a variable that changed. `loaded`: the group is one of
+    // the loadedGroups().
+    void addChangedGroupVariables(ChangedVariables &changed, const ConfigGroupRecord &group,
+                                  bool loaded) const;
     // The integration groups Load read, less those removed since.
     QSet<QString> loadedGroups() const;
-    // `ofLoadedGroup`: the variable belongs to one of the loadedGroups().
+    static void addSent(ChangedVariables &changed, const QString &name, const QString &value);
     // What Load read, or nothing when the variable was never read.
-    std::optional<QString> readValue(const QString &name, bool ofLoadedGroup = false) const;
-    bool isUnread(const QString &name, bool ofLoadedGroup = false) const;
-    bool differs(const QString &name, const QString &value, bool ofLoadedGroup = false) const;
-    // The batch of the changed variables `sent`, with their `values`.
-    void sendBatch(const QString &batch, const QStringList &sent, const QHash<QString, QString> &values,
-                   SaveResult &result);
+    std::optional<QString> readValue(const QString &name) const;
+    bool differs(const QString &name, const QString &value) const;
+    // The batch of the changed variables, each the server stored noted as read.
+    void sendBatch(const ChangedVariables &changed, SaveResult &result);
+    // Variable `index` of `group`, stored (`value`) or removed (nothing).
+    void noteGroupVariable(const QString &group, int index, const std::optional<QString> &value);
     // Of the groups deleted, those to remove now (the server's group list
     // no longer names them) and those that wait for a later Save.
     struct DeletedGroups {
@@ -285,18 +306,20 @@ private:
     CServerCommandChannel *m_channel = nullptr;
     QStringList m_t1ProtocolNames;
     QString m_cosTypeValue;
-    // What Load read, by variable name (a missing variable as empty; a
-    // group's missing variables are not held, see m_loadedGroupList). A
-    // variable whose read failed is held as empty and is in m_unread too:
-    // it is never written.
+    // What Load read, by variable name (a missing variable as empty), the
+    // integration groups' variables apart. A variable whose read failed is
+    // held as empty and is in m_unread too: it is never written.
     QHash<QString, QString> m_read;
     QSet<QString> m_unread;
-    // The integration groups Load read are those its group list names, less
-    // those removed since: a site of many thousand groups is taken apart
-    // again only when a write-back asks which they are. Whether their
-    // variables could be read: a variable of theirs that m_read lacks did
-    // not exist (read as empty), or, when not, could not be read.
-    QString m_loadedGroupList;
+    // The integration groups' variables read and stored, by group: a save
+    // compares each group's record with what was read of it in one lookup.
+    QHash<QString, ConfigGroupRead> m_readGroups;
+    // The integration groups Load read are those its group list named, less
+    // those removed since: a site of many thousand groups, most of which
+    // hold no variable, is looked up by name only when a write-back asks.
+    // Whether their variables could be read: a variable of theirs not read
+    // did not exist (read as empty), or, when not, was never seen.
+    QStringList m_loadedGroupNames;
     QSet<QString> m_groupsRemoved;
     bool m_groupsReadable = true;
 };

@@ -267,6 +267,32 @@ struct StoredGroups {
     std::optional<QString> groupList;
 };
 
+bool holdsValues(const ConfigGroupRecord &group, const QStringList &values)
+{
+    for (int k = 1; k <= kGroupVariableCount; ++k)
+        if (group[size_t(k)] != values.at(k - 1))
+            return false;
+    return true;
+}
+
+// A group as the page writes it. One the page left as the depot holds it
+// (`held`, of the same name) goes back as the depot's record, sharing its
+// values: a copy of them for every group of a large site is tens of
+// megabytes.
+ConfigGroupRecord storedGroup(const IntegrationGroupRecord &record, const ConfigGroupRecord *held)
+{
+    const QStringList values = IntegrationValues::ToServerValues(record);
+    if (held && holdsValues(*held, values))
+        return *held;
+    ConfigGroupRecord group;
+    group[0] = record.groupName;
+    // A group that sets no variable keeps no values, as the depot reads it.
+    for (int k = 1; k <= kGroupVariableCount; ++k)
+        if (!values.at(k - 1).isEmpty())
+            group[size_t(k)] = values.at(k - 1);
+    return group;
+}
+
 StoredGroups storedGroups(const QList<IntegrationGroupRecord> &records, const QStringList &deletedBefore,
                           const QList<ConfigGroupRecord> &held, const QString &groupList)
 {
@@ -291,21 +317,25 @@ StoredGroups storedGroups(const QList<IntegrationGroupRecord> &records, const QS
     for (const ConfigGroupRecord &group : held)
         addDeleted(group[0]);
     stored.groups.reserve(names.size());
-    QStringList words;
-    words.reserve(names.size());
+    // The page keeps the depot's order, adding groups at the end: each kept
+    // group's held record is the next one past those deleted.
+    qsizetype next = 0;
     for (qsizetype i = 1; i < records.size(); ++i) {
-        ConfigGroupRecord group;
-        group[0] = records.at(i).groupName;
-        const QStringList values = IntegrationValues::ToServerValues(records.at(i));
-        for (int k = 1; k <= kGroupVariableCount; ++k)
-            group[size_t(k)] = values.at(k - 1);
-        stored.groups.append(group);
-        words << TclBareWord(group[0]);
+        const QString &name = records.at(i).groupName;
+        while (next < held.size() && held.at(next)[0] != name && !kept.contains(held.at(next)[0]))
+            ++next;
+        const bool found = next < held.size() && held.at(next)[0] == name;
+        stored.groups.append(storedGroup(records.at(i), found ? &held.at(next++) : nullptr));
     }
     // The list goes back as the server holds it while it names the same
     // groups: blanks between names are the server's too.
-    if (CTclList().SplitList(groupList) != names)
+    if (CTclList().SplitList(groupList) != names) {
+        QStringList words;
+        words.reserve(names.size());
+        for (const QString &name : std::as_const(names))
+            words << TclBareWord(name);
         stored.groupList = words.join(QLatin1Char(' '));
+    }
     return stored;
 }
 

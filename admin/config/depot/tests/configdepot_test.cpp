@@ -582,6 +582,53 @@ TEST_F(ConfigWriteBackTest, DeletedGroupsGoOnlyAfterAGoodBatch)
     EXPECT_TRUE(m_depot.m_deletedGroups.isEmpty());
 }
 
+TEST_F(ConfigWriteBackTest, AGroupIsComparedWithWhatTheServerHoldsSinceTheLastSave)
+{
+    const auto nameTheGroupsHeld = [this] {
+        QStringList names;
+        for (const ConfigGroupRecord &record : std::as_const(m_depot.m_groups))
+            names << record[0];
+        m_depot.m_groupList = names.join(u' ');
+        m_depot.m_groupCount = int(names.size());
+    };
+    const auto setsOf = [this](const QString &prefix) {
+        return commands().join(QString()).count(QStringLiteral("ConfigSetString ") + prefix);
+    };
+
+    // A value stored, then put back as Load read it: the server holds the
+    // stored one, so it goes again.
+    const QString asRead = m_depot.m_groups[2][22];
+    m_depot.m_groups[2][22] = asRead + "x";
+    ASSERT_TRUE(m_depot.Save().succeeded());
+    m_depot.m_groups[2][22] = asRead;
+    m_server->clearLog();
+    ASSERT_TRUE(m_depot.Save().succeeded());
+    EXPECT_EQ(setsOf("PBX03_pbx_dl_prefix "), 1);
+    EXPECT_EQ(serverValue("PBX03_pbx_dl_prefix"), asRead);
+
+    // A group removed from the server, then added again under its name:
+    // every variable of it is written, the empty ones too, and only once.
+    m_depot.m_groups.removeAt(19);
+    m_depot.m_deletedGroups << "PBX20";
+    nameTheGroupsHeld();
+    ASSERT_TRUE(m_depot.Save().succeeded());
+    ASSERT_TRUE(serverValue("PBX20_pbx_switch_type").startsWith("!ERROR"));
+    ConfigGroupRecord again;
+    again[0] = "PBX20";
+    again[1] = "Generic";
+    m_depot.m_groups.append(again);
+    nameTheGroupsHeld();
+    m_server->clearLog();
+    ASSERT_TRUE(m_depot.Save().succeeded());
+    EXPECT_EQ(setsOf("PBX20_pbx_"), kGroupVariableCount);
+    EXPECT_EQ(serverValue("PBX20_pbx_switch_type"), "Generic");
+    EXPECT_EQ(serverValue("PBX20_pbx_ip_address"), "");
+
+    m_server->clearLog();
+    ASSERT_TRUE(m_depot.Save().succeeded());
+    EXPECT_TRUE(commands().isEmpty()) << commands().join("|").toStdString();
+}
+
 TEST_F(ConfigWriteBackTest, JobsAreRemovedAndScheduledAgain)
 {
     CConfigJob added;
