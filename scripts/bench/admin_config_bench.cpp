@@ -12,8 +12,10 @@
 // groups, scheduled jobs, or every read answered with 100 000 elements):
 // their round trips, which must be no more than the ordinary site's, and
 // their times beside the plain client's for the same texts (the long list
-// of groups: within 3 times, the median of the rounds' ratios). The program
-// exits with 2 when a figure misses its bound.
+// of groups: within 3 times, the median of the rounds' ratios). Last, the
+// time the groups add to the load (the long site's beside the ordinary
+// site's) for each group at 100 000 against 10 000 groups: within 1.3
+// times. The program exits with 2 when a figure misses its bound.
 //   admin_config_bench [rounds]   (default and least 5)
 #include "admin/config/depot/configdepot.h"
 #include "admin/session/zeltsession.h"
@@ -101,6 +103,7 @@ void ChangeEverything(CConfigDepot &depot)
 constexpr int kLeastRounds = 5;
 constexpr double kBound = 1.5;
 constexpr double kLongGroupsBound = 3;
+constexpr double kGroupGrowthBound = 1.3;
 
 double Median(std::vector<double> values)
 {
@@ -166,8 +169,8 @@ std::vector<LongCase> LongCases(int count)
         elements << QStringLiteral("v%1").arg(i);
     return {
         {"integration groups",
-         QStringLiteral("set l {}; %1; var pbx_list $l").arg(LongList(count, "[format G%06d $i]")),
-         QString(), kLongGroupsBound},
+         QStringLiteral("set l {}; %1; var pbx_list $l").arg(LongList(count, "[format G%06d $i]")), QString(),
+         kLongGroupsBound},
         {"scheduled jobs",
          QStringLiteral("set l {}; %1; var Scheduled_Action_list $l")
              .arg(LongList(count, "[list job$i Beep 0101010101010101692f3d80]")),
@@ -176,11 +179,19 @@ std::vector<LongCase> LongCases(int count)
     };
 }
 
-// Loads the long site through the depot and through the plain client,
-// `rounds` times; false when it takes more round trips than `bound`, or
-// misses the site's ratio bound.
-bool MeasureLongCase(testserver::SimulatorProcess &simulator, const CSessionSettings &settings,
-                     const CLoginCredentials &login, const LongCase &site, int rounds, qsizetype bound)
+// What a long site's load measured: whether it met its bounds, and the
+// depot's median time.
+struct LongMeasure {
+    bool met;
+    double depotMs;
+};
+
+// Loads the long site (of `size` entries, as printed) through the depot and
+// through the plain client, `rounds` times; not met when it takes more round
+// trips than `bound`, or misses the site's ratio bound.
+LongMeasure MeasureLongCase(testserver::SimulatorProcess &simulator, const CSessionSettings &settings,
+                            const CLoginCredentials &login, const LongCase &site, const char *size,
+                            int rounds, qsizetype bound)
 {
     Rounds depotLoad, plainLoad;
     QStringList lines;
@@ -221,13 +232,26 @@ bool MeasureLongCase(testserver::SimulatorProcess &simulator, const CSessionSett
     }
     const double ratio = depotLoad.medianRatio(plainLoad);
     const bool ratioMet = site.ratioBound <= 0 || ratio <= site.ratioBound;
-    std::printf("100 000 %-18s load %9.1f ms   plain client %9.1f ms   ratio %.3f", site.what, depotLoad.median(),
-                plainLoad.median(), ratio);
+    std::printf("%-7s %-18s load %9.1f ms   plain client %9.1f ms   ratio %.3f", size, site.what,
+                depotLoad.median(), plainLoad.median(), ratio);
     if (site.ratioBound > 0)
         std::printf(" (bound %.1f)%s", site.ratioBound, ratioMet ? "" : "   MISSED");
     std::printf("   %lld round trips (bound %lld)%s\n", qlonglong(lines.size()), qlonglong(bound),
                 lines.size() > bound ? "   MISSED" : "");
-    return ratioMet && lines.size() <= bound;
+    return {ratioMet && lines.size() <= bound, depotLoad.median()};
+}
+
+// The time a group adds to the load at 100 000 groups against 10 000, each
+// beside the ordinary site's load (`siteMs`); false when over its bound.
+bool ReportGroupGrowth(double siteMs, const LongMeasure &small, const LongMeasure &large)
+{
+    const double perSmall = (small.depotMs - siteMs) / 10000;
+    const double perLarge = (large.depotMs - siteMs) / 100000;
+    const double ratio = perSmall > 0 ? perLarge / perSmall : 0;
+    std::printf(
+        "integration groups: time a group adds at 100 000 beside 10 000 groups: %.2f (bound %.1f)%s\n", ratio,
+        kGroupGrowthBound, ratio > kGroupGrowthBound ? "   MISSED" : "");
+    return ratio <= kGroupGrowthBound;
 }
 
 } // namespace
@@ -314,8 +338,17 @@ int main(int argc, char **argv)
     met = Report("both", adminBoth, plainBoth, -1) && met;
     std::printf("the session's Execute alone, same texts: fetch %.2f ms, write-back %.2f ms\n",
                 sessionFetch.median(), sessionSave.median());
-    for (const LongCase &site : LongCases(100000))
-        met = MeasureLongCase(simulator, settings, login, site, 3, fetchLines.size()) && met;
+    std::vector<LongMeasure> longSites;
+    for (const LongCase &site : LongCases(100000)) {
+        longSites.push_back(
+            MeasureLongCase(simulator, settings, login, site, "100 000", 3, fetchLines.size()));
+        met = longSites.back().met && met;
+    }
+    // The first long site is the one of many groups.
+    const LongMeasure fewerGroups =
+        MeasureLongCase(simulator, settings, login, LongCases(10000).front(), "10 000", 3, fetchLines.size());
+    met = fewerGroups.met && met;
+    met = ReportGroupGrowth(adminFetch.median(), fewerGroups, longSites.front()) && met;
     if (!met) {
         std::fprintf(stderr, "the depot missed a bound\n");
         return 2;
