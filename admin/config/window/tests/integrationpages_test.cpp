@@ -118,6 +118,40 @@ TEST_F(IntegrationPagesTest, GroupsAndSerialPortsFollowEachOther)
     EXPECT_TRUE(commands().contains(QStringLiteral("ConfigRemoveVar Alpha_pbx_switch_type 1\r\n")));
 }
 
+TEST_F(IntegrationPagesTest, AGroupEditedPastADeletedOrRenamedOneIsTheOnlyGroupWritten)
+{
+    const struct {
+        const char *what;
+        bool renamed;
+    } cases[] = {{"deleted", false}, {"renamed", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server->loadConfiguration(); // twenty groups, PBX01 to PBX20
+        openSheet();
+        auto *page = showPage<Integration>();
+        chooseGroup(page, QStringLiteral("PBX06"));
+        m_boxes->answer(IDYES);
+        if (c.renamed)
+            typeInto(page->GroupsGrid(), 2, Integration::NameRow, QStringLiteral("Renamed"));
+        else
+            click(page->GetDlgItem(Integration::IDC_DELETE_GROUP));
+        chooseGroup(page, QStringLiteral("PBX10"));
+        typeInto(page->GroupsGrid(), 2, Integration::IntegrationTypeRow, QStringLiteral("VLM Proprietary"));
+        apply();
+        const QString sent = batch();
+        EXPECT_TRUE(sent.contains(setLine("PBX10_pbx_integration_type", "{2}"))) << sent.toStdString();
+        for (int group = 1; group <= 20; ++group)
+            if (group != 10)
+                EXPECT_FALSE(sent.contains(
+                    QStringLiteral("ConfigSetString PBX%1_").arg(group, 2, 10, QLatin1Char('0'))))
+                    << group;
+        // A renamed group is a new one to the server: all of it is written.
+        EXPECT_EQ(sent.count(QStringLiteral("ConfigSetString Renamed_pbx_")),
+                  c.renamed ? kGroupVariableCount : 0);
+        m_host.reset();
+    }
+}
+
 TEST_F(IntegrationPagesTest, PatternsMoveAndDigitalLinesLockTheDialCodes)
 {
     openSheet(kTwoGroups + QStringLiteral("var Default_pbx_integration_patterns { 1r 2b 3e}\n"));
