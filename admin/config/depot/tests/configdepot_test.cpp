@@ -384,6 +384,23 @@ TEST_F(ConfigDepotTest, AGroupsReplyThatCannotBeReadLeavesEveryGroupUnreadAndUnw
     EXPECT_TRUE(commands().isEmpty()) << commands().join("|").toStdString();
 }
 
+TEST_F(ConfigDepotTest, AVariableListedTwiceIsComparedWithTheValueShown)
+{
+    // Every "set" frame gets this reply: as the group list it names G, as
+    // the groups' variables it lists G_pbx_spike twice, a value then none.
+    m_server->answerCommand("set", "set G_pbx_spike G G_pbx_spike {}");
+    m_depot.Load();
+    m_server->clearAnswer("set");
+    ASSERT_EQ(m_depot.m_groupCount, 4);
+    EXPECT_EQ(m_depot.m_groups[1][0], "G");
+    EXPECT_EQ(m_depot.m_groups[1][27], "");
+
+    // Nothing was edited: nothing is written, the value shown least of all.
+    m_server->clearLog();
+    EXPECT_TRUE(m_depot.Save().succeeded());
+    EXPECT_TRUE(commands().isEmpty()) << commands().join("|").toStdString();
+}
+
 TEST_F(ConfigDepotTest, GroupVariablesGoToTheirGroupsWhateverTheNames)
 {
     // Names with blanks and underscores, one group listed twice, and
