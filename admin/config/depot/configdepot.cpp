@@ -829,17 +829,10 @@ bool CConfigDepot::RemoveVariable(const QString &name)
     return !IsErrorReply(execute(removeText(name)));
 }
 
-std::optional<QString> CConfigDepot::readValue(const QString &name) const
-{
-    if (const auto read = m_read.constFind(name); read != m_read.cend())
-        return *read;
-    return std::nullopt;
-}
-
 bool CConfigDepot::differs(const QString &name, const QString &value) const
 {
-    const std::optional<QString> read = readValue(name);
-    return !read || *read != value;
+    const auto read = m_read.constFind(name);
+    return read == m_read.cend() || *read != value;
 }
 
 void CConfigDepot::addSent(ChangedVariables &changed, const QString &name, const QString &value)

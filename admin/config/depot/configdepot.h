@@ -269,8 +269,7 @@ private:
     // The integration groups Load read, less those removed since.
     QSet<QString> loadedGroups() const;
     static void addSent(ChangedVariables &changed, const QString &name, const QString &value);
-    // What Load read, or nothing when the variable was never read.
-    std::optional<QString> readValue(const QString &name) const;
+    // True unless the variable was read (or stored since) as `value`.
     bool differs(const QString &name, const QString &value) const;
     // The batch of the changed variables, each the server stored noted as read.
     void sendBatch(const ChangedVariables &changed, SaveResult &result);
