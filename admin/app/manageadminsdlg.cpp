@@ -7,6 +7,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "platform/mfc/focusmove.h"
@@ -46,12 +47,18 @@ constexpr uint32_t kShutdown = 0x8, kConfiguration = 0x1, kClock = 0x80, kReport
 
 // A server variable's value; nothing when it could not be read (an error,
 // or a reply that names the variable).
-std::optional<QString> serverVariable(CServerCommandChannel &channel, const QString &name)
+// A box length the server holds in variable `name`; nothing when the
+// variable is missing, empty or no number: a length that cannot be read is
+// no length, never a limit of 0.
+std::optional<qint32> lengthVariable(CServerCommandChannel &channel, const QString &name)
 {
     const QString reply = channel.Execute(QStringLiteral("set %1").arg(TclBareWord(name)), true, 1).trimmed();
     if (IsErrorReply(reply) || reply.contains(name))
         return std::nullopt;
-    return reply;
+    const CTclRead<qint32> digits = ReadTclInt32(reply);
+    if (!digits)
+        return std::nullopt;
+    return *digits;
 }
 
 } // namespace
@@ -192,20 +199,22 @@ bool CManageAdminsDlg::initModify()
     const QString reply = m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
     if (UnansweredReply::TellReadFailure(QStringLiteral("Account %1 could not be read").arg(m_name), reply))
         return false;
-    const std::optional<QStringList> read = IsErrorReply(reply) ? QStringList() : CTclList().SplitList(reply);
-    if (!read) {
-        AfxMessageBox(UnreadableReplyMessage(QString::fromUtf8(kCannotGet).arg(m_name), reply));
-        return false;
-    }
-    const QStringList &fields = *read;
-    const std::optional<uint32_t> rights =
-        fields.size() >= 2 ? CAdminApp::ParseRightsWord(fields.at(1)) : std::nullopt;
-    if (!rights) {
+    if (IsErrorReply(reply)) {
         AfxMessageBox(QString::fromUtf8(kCannotGet).arg(m_name));
         return false;
     }
+    // {NAME RIGHTS ?RANGE?}
+    const CTclRead<QStringList> fields = CTclList().SplitRecord(reply, 2);
+    const CTclRead<quint32> rights = fields ? CAdminApp::ParseRightsWord(fields->at(1)) : fields.Unreadable();
+    if (!rights) {
+        AfxMessageBox(UnreadableReplyMessage(
+            QString::fromUtf8(kCannotGet).arg(m_name),
+            fields ? CUnreadable::OfField(reply, QStringLiteral("the rights"), rights.Unreadable())
+                   : rights.Unreadable()));
+        return false;
+    }
     m_accountRights = *rights;
-    QString range = fields.value(2);
+    QString range = fields->value(2);
     while (range.startsWith(QLatin1Char(' ')))
         range.remove(0, 1);
     if (m_accountRights >= kAdministrator) {
@@ -334,23 +343,20 @@ bool CManageAdminsDlg::rangeLeft()
         AfxMessageBox(parsed.message);
         return false;
     }
-    const std::optional<QString> maximum =
-        serverVariable(m_channel, QStringLiteral("sys_maximum_box_length"));
+    const std::optional<qint32> maximum = lengthVariable(m_channel, QStringLiteral("sys_maximum_box_length"));
     for (const CParsedRangeList::Item &item : parsed.list->Items()) {
         if (item.kind != CParsedRangeList::Item::Number)
             continue;
         const QString number = QString::number(item.value);
         const QChar first = number.at(0);
-        // A length that cannot be read is no length: the maximum applies,
-        // never a limit of 0.
-        const std::optional<QString> fixed =
-            serverVariable(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first));
-        const QString length = fixed && !fixed->isEmpty() ? *fixed : maximum.value_or(QString());
-        bool ok = false;
-        const int digits = length.toInt(&ok);
-        if (!ok || number.size() <= digits)
+        // Without a fixed length for the first digit the maximum applies.
+        std::optional<qint32> digits =
+            lengthVariable(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first));
+        if (!digits)
+            digits = maximum;
+        if (!digits || number.size() <= *digits)
             continue;
-        if (AfxMessageBox(QString::fromUtf8(kTooLong).arg(first).arg(length, number),
+        if (AfxMessageBox(QString::fromUtf8(kTooLong).arg(first).arg(QString::number(*digits), number),
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
     }

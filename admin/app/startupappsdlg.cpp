@@ -129,7 +129,7 @@ void CStartupAppsDlg::addNames(const QString &command)
     if (ServerRefusal::TellFailedRead(failed, reply))
         return;
     if (!names->whole) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, names->whole.Unreadable()), MB_OK | MB_ICONERROR);
         return;
     }
     texts(m_names)->setStringList(texts(m_names)->stringList() + names->shown);

@@ -5,8 +5,10 @@
 // the server computer.
 #pragma once
 
+#include "admin/tcl/tclread.h"
 #include "platform/mfc/dialog.h"
 
+#include <QHash>
 #include <QString>
 
 class CServerCommandChannel;
@@ -39,6 +41,9 @@ public:
 
     // "Last Called" from the server's seconds since 1970.
     static QString LastCalledText(const QString &value);
+    // The figures of a statistics reply: the names and values of its first
+    // element, none for an empty reply.
+    static CTclRead<QHash<QString, QString>> ReadFigures(const QString &reply);
 
 protected:
     bool OnInitDialog() override;

@@ -26,7 +26,7 @@ class Record {
 public:
     explicit Record(QByteArrayView element)
     {
-        std::optional<CTclElements> elements = CTclList().Split(element.toByteArray());
+        CTclRead<CTclElements> elements = CTclList().Split(element.toByteArray());
         if (elements && elements->size() % 2 == 0)
             m_elements = std::move(*elements);
     }
@@ -62,7 +62,7 @@ const QString kNone = QStringLiteral("None");
 // The records of a reply; false when the reply is no list.
 bool Records(const QString &reply, CTclElements &out, ReportFill &fill)
 {
-    std::optional<CTclElements> records = CTclList().Split(reply.toUtf8());
+    CTclRead<CTclElements> records = CTclList().Split(reply.toUtf8());
     if (!records) {
         fill.error = QStringLiteral("The server's reply cannot be read as a list of records.");
         return false;

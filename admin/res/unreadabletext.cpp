@@ -7,7 +7,7 @@
 
 QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect)
 {
-    return UnusableListMessage(name, value, AdminString(IDS_NOT_A_TCL_LIST), whereToCorrect);
+    return UnusableListMessage(name, value, TclFault::NotAList(), whereToCorrect);
 }
 
 QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
@@ -19,14 +19,47 @@ QString UnusableListMessage(const QString &name, const QString &value, const QSt
     return AdminString(IDS_LIST_UNREADABLE).arg(name, fault, DisplayText::Bounded(value), where);
 }
 
+namespace {
+
+// `failed` before a colon: a sentence's own full stop goes.
+QString beforeColon(const QString &failed)
+{
+    return (failed.endsWith(QLatin1Char('.')) ? failed.chopped(1) : failed) + QStringLiteral(": ");
+}
+
+} // namespace
+
 QString UnreadableReplyMessage(const QString &failed, const QString &reply)
 {
-    return failed + QStringLiteral(": ") + UnreadableReplyReason(reply);
+    return beforeColon(failed) + UnreadableReplyReason(reply);
+}
+
+QString UnreadableReplyMessage(const QString &failed, const CUnreadable &unreadable)
+{
+    return beforeColon(failed) + UnreadableReplyReason(unreadable);
 }
 
 QString UnreadableReplyReason(const QString &reply)
 {
     return AdminString(IDS_REPLY_UNREADABLE).arg(MessageText::Quoted(reply));
+}
+
+QString UnreadableReplyReason(const CUnreadable &unreadable)
+{
+    if (unreadable.IsWhole() && unreadable.IsNotAList())
+        return UnreadableReplyReason(unreadable.Text());
+    const QString subject = unreadable.IsWhole() ? QStringLiteral("it") : unreadable.Part();
+    return AdminString(IDS_REPLY_PART_UNREADABLE)
+        .arg(subject, unreadable.Fault(), MessageText::Quoted(unreadable.Text()));
+}
+
+QString UnreadableEntriesMessage(const QString &failed, const QList<CUnreadable> &entries)
+{
+    Q_ASSERT(!entries.isEmpty());
+    QString message = UnreadableReplyMessage(failed, entries.first());
+    if (entries.size() > 1)
+        message += AdminString(IDS_MORE_ENTRIES_UNREADABLE).arg(entries.size() - 1);
+    return message;
 }
 
 QString UnreadableCellText(const QString &value)

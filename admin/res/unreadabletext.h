@@ -4,6 +4,9 @@
 // in the same words.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
+#include <QList>
 #include <QString>
 
 // What every window says of a value the server holds that is no Tcl list:
@@ -20,9 +23,16 @@ QString UnusableListMessage(const QString &name, const QString &value, const QSt
 // nothing of it is taken: "`failed`: the server's reply cannot be read as a
 // list:", then the reply quoted within the message bounds.
 QString UnreadableReplyMessage(const QString &failed, const QString &reply);
+// The same of what a reader found it could not read: a part of the reply
+// named ("entry 3 has an odd number of elements ..."), and what it is.
+QString UnreadableReplyMessage(const QString &failed, const CUnreadable &unreadable);
 // The same words after the colon, for a sentence of the window's own that
 // ends in the reason ("Could not get COS list from server: %1").
 QString UnreadableReplyReason(const QString &reply);
+QString UnreadableReplyReason(const CUnreadable &unreadable);
+// The same for the entries of a reply a window could not read while it
+// shows the others: the first of them, and how many more there are.
+QString UnreadableEntriesMessage(const QString &failed, const QList<CUnreadable> &entries);
 // What a grid cell shows of a value or an entry it cannot read: its text,
 // cut to the display bound, marked unreadable.
 QString UnreadableCellText(const QString &value);

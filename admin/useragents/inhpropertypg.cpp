@@ -335,15 +335,15 @@ void CInhPropertyPg::ResetToCOS()
                                   .arg(QString::number(m_record.GetParentNumber()), names.trimmed()));
         // A refused query leaves the values fetched one by one; a reply that
         // is no list shows none of them, rather than empty ones.
-        const std::optional<QStringList> elements =
-            IsErrorReply(reply) ? std::nullopt : CTclList().SplitList(reply);
-        if (elements) {
+        if (!IsErrorReply(reply)) {
+            const CTclRead<QStringList> elements = CTclList().SplitList(reply);
+            if (!elements) {
+                AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(reply)));
+                return;
+            }
             for (qsizetype i = 2; i + 1 < elements->size(); i += 2)
                 m_inheritedCache.insert(elements->at(i), elements->at(i + 1));
             SetPageModified(true);
-        } else if (!IsErrorReply(reply)) {
-            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(reply)));
-            return;
         }
     }
     for (int i = 0; i < GetEntryCount(); ++i) {
@@ -477,8 +477,14 @@ bool CInhPropertyPg::OnSetActive()
 
 void CInhPropertyPg::TellUnreadableList(const QString &name, const QString &text, ListHolder holder)
 {
+    TellUnusableList(name, text, TclFault::NotAList(), holder);
+}
+
+void CInhPropertyPg::TellUnusableList(const QString &name, const QString &text, const QString &fault,
+                                      ListHolder holder)
+{
     const long box = holder == ListHolder::Box ? long(m_record.GetUANumber()) : -1;
-    m_unreadableDue.append({box, name, text, holder});
+    m_unreadableDue.append({box, name, text, fault, holder});
     if (isVisible())
         tellUnreadableListsDue();
 }
@@ -495,7 +501,8 @@ void CInhPropertyPg::tellUnreadableListsDue()
             continue;
         m_unreadableTold.insert(key);
         const QString where = list.holder == ListHolder::Box ? QStringLiteral("the Property Editor") : QString();
-        AfxMessageBox(UnreadableListMessage(list.name, list.text, where), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnusableListMessage(list.name, list.text, list.fault, where),
+                      MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -573,7 +580,7 @@ void CInhPropertyPg::jumpToMailbox()
     if (!field)
         return;
     const QString shown = m_record.GetUANumber() == -1 ? QString() : QString::number(m_record.GetUANumber());
-    const std::optional<qint32> number = ParseUANumber(field->text());
+    const CTclRead<qint32> number = ParseUANumber(field->text());
     if (field->text() == shown || (number && *number == m_record.GetUANumber()))
         return;
     const bool inList = number && *number >= 0 && *number <= MaxMailboxNumber && m_common.list &&

@@ -266,7 +266,7 @@ bool CMailboxListCtrl::loadStatistics()
         return true;
 
     const CTclList splitter;
-    const std::optional<CTclElements> records = splitter.Split(reply.toUtf8());
+    const CTclRead<CTclElements> records = splitter.Split(reply.toUtf8());
     if (!records) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return false;
@@ -277,7 +277,7 @@ bool CMailboxListCtrl::loadStatistics()
     byNumber.reserve(records->size());
     std::vector<CTclElements> fields(records->size());
     for (qsizetype i = 0; i < records->size(); ++i) {
-        std::optional<CTclElements> record = splitter.Split(splittable(records->at(i)));
+        CTclRead<CTclElements> record = splitter.Split(splittable(records->at(i)));
         if (!record)
             continue;
         fields[i] = std::move(*record);

@@ -15,6 +15,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pagevalue.h"
 #include "platform/msgbox/messagetext.h"
@@ -52,13 +53,30 @@ qint32 GetNoUANumber()
     return -1;
 }
 
-std::optional<qint32> ParseUANumber(QStringView text)
+CTclRead<qint32> ParseUANumber(QStringView text)
 {
-    bool ok = false;
-    const qint32 number = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return number;
+    return ReadTclInt32(text);
+}
+
+CTclRead<CUserAgentHeader> CUserAgent::ReadHeader(const QString &reply)
+{
+    const CTclList splitter;
+    const CTclRead<QStringList> elements = splitter.SplitRecord(reply, 1);
+    if (!elements)
+        return elements.Unreadable();
+    const CTclRead<QStringList> header = splitter.SplitRecord(elements->first(), kHeaderSize);
+    if (!header)
+        return header.Unreadable().In(QStringLiteral("the header"));
+    qint32 numbers[kHeaderSize];
+    for (int i = 0; i < kHeaderSize; ++i) {
+        const CTclRead<qint32> number = ParseUANumber(header->at(i));
+        if (!number)
+            return CUnreadable::OfField(elements->first(), QStringLiteral("number %1").arg(i + 1),
+                                        number.Unreadable())
+                .In(QStringLiteral("the header"));
+        numbers[i] = *number;
+    }
+    return CUserAgentHeader{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]};
 }
 
 CUserAgent::CUserAgent(const QString &reply, const CTclList &splitter)
@@ -83,13 +101,13 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
             AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(QString::fromUtf8(reply))));
         return false;
     }
-    const std::optional<CTclElements> split = splitter.Split(reply);
+    const CTclRead<CTclElements> split = splitter.Split(reply);
     if (!split || split->size() < 2 || (split->size() - 2) % 2 != 0) {
         ShowCantParse(QString::fromUtf8(reply));
         return false;
     }
     const CTclElements &elements = *split;
-    const std::optional<CTclElements> splitHeader = splitter.Split(elements.at(0).toByteArray());
+    const CTclRead<CTclElements> splitHeader = splitter.Split(elements.at(0).toByteArray());
     if (!splitHeader) {
         ShowCantParse(QString::fromUtf8(reply));
         return false;
@@ -97,16 +115,17 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
     if (splitHeader->size() < kHeaderSize)
         return false;
     const CTclElements &header = *splitHeader;
-    std::optional<qint32> numbers[kHeaderSize];
+    qint32 numbers[kHeaderSize];
     for (int i = 0; i < kHeaderSize; ++i) {
-        numbers[i] = ParseUANumber(header.text(i));
-        if (!numbers[i]) {
+        const CTclRead<qint32> number = ParseUANumber(header.text(i));
+        if (!number) {
             ShowCantParse(QString::fromUtf8(reply));
             return false;
         }
+        numbers[i] = *number;
     }
     const QByteArray namesElement = elements.at(1).toByteArray();
-    const std::optional<CTclElements> splitNames = splitter.Split(namesElement);
+    const CTclRead<CTclElements> splitNames = splitter.Split(namesElement);
     if (!splitNames) {
         ShowCantParse(QString::fromUtf8(reply));
         return false;
@@ -121,11 +140,11 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
     for (qsizetype i = 2; i + 1 < elements.size(); i += 2)
         values.insert(elements.text(i), elements.text(i + 1));
 
-    m_number = *numbers[0];
-    m_parent = *numbers[1];
-    m_changeStamp = *numbers[2];
-    m_scenario = *numbers[3];
-    m_headerElement4 = *numbers[4];
+    m_number = numbers[0];
+    m_parent = numbers[1];
+    m_changeStamp = numbers[2];
+    m_scenario = numbers[3];
+    m_headerElement4 = numbers[4];
     m_listed = std::move(listed);
     m_current = values;
     m_received = std::move(values);
@@ -188,7 +207,7 @@ QString CUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
         AdminString(IDS_GETUA_PROPERTIES).arg(QString::number(m_parent), NameWord(name)), true, 1);
     if (IsErrorReply(reply))
         return QString();
-    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    const CTclRead<QStringList> elements = CTclList().SplitList(reply);
     if (!elements) {
         ShowCantParse(reply);
         return QString();
@@ -351,7 +370,7 @@ QString CUserAgent::NameWord(const QString &name)
 
 void CUserAgent::TakeChangeStamp(const QString &reply)
 {
-    if (const std::optional<qint32> stamp = ParseUANumber(reply))
+    if (const CTclRead<qint32> stamp = ParseUANumber(reply))
         m_changeStamp = *stamp;
 }
 

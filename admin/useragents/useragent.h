@@ -10,6 +10,8 @@
 // the server only through the command channel handed to each call.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -34,11 +36,24 @@ qint32 GetNoUANumber();          // -1: no user agent
 
 // A decimal 32-bit number, blanks around it allowed; nothing when the text is
 // not one (junk, or out of range rather than wrapped).
-std::optional<qint32> ParseUANumber(QStringView text);
+CTclRead<qint32> ParseUANumber(QStringView text);
+
+// The header of a "GetUA" reply, its first element: the box's number, its
+// parent, the change stamp, the scenario and a fifth number.
+struct CUserAgentHeader {
+    qint32 number = -1;
+    qint32 parent = -1;
+    qint32 changeStamp = 0;
+    qint32 scenario = -1;
+    qint32 fifth = 0;
+};
 
 class CUserAgent {
 public:
     using PropertyMap = QMap<QString, QString>;
+
+    // The header of a "GetUA" reply: five numbers at least, each of 32 bits.
+    static CTclRead<CUserAgentHeader> ReadHeader(const QString &reply);
 
     // A place in the iteration over the current values; false past the end.
     class PropertyPosition {

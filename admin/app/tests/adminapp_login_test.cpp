@@ -277,7 +277,11 @@ TEST_F(AdminAppLogin, ThePasswordChangeSendsTheFourthFieldBackAsItsNumber)
         Click(dialog, CLoginDlg::IDC_CHANGE_PASSWORD);
     });
     EXPECT_TRUE(m_app->Login());
-    EXPECT_EQ(m_boxes->texts(), QStringList{"The account of clerk can not be read from the server."});
+    EXPECT_EQ(
+        m_boxes->texts(),
+        QStringList{"The account of clerk can not be read from the server: the server's reply cannot be "
+                    "read: it holds the fourth field {forty-two}, which is not a number:\n"
+                    "clerk 268435504 100-105 forty-two"});
     EXPECT_TRUE(commandsStartingWith(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 

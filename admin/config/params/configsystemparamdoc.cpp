@@ -57,11 +57,11 @@ enum class ListRead { Read, NoList, Cancelled };
 // the interface thread: the parameters of a large site come as one list of
 // many thousand elements. A server's error is no list.
 template <class Taken>
-ListRead takeApart(const QString &reply, std::optional<Taken> (*take)(const QString &), Taken &taken)
+ListRead takeApart(const QString &reply, CTclRead<Taken> (*take)(const QString &), Taken &taken)
 {
     if (IsErrorReply(reply))
         return ListRead::NoList;
-    std::optional<std::optional<Taken>> read = COffInterfaceWork::Run<std::optional<Taken>>(
+    std::optional<CTclRead<Taken>> read = COffInterfaceWork::Run<CTclRead<Taken>>(
         QStringLiteral("Reading the system parameters\u2026"), [reply, take] { return take(reply); });
     if (!read)
         return ListRead::Cancelled;
@@ -71,7 +71,7 @@ ListRead takeApart(const QString &reply, std::optional<Taken> (*take)(const QStr
     return ListRead::Read;
 }
 
-std::optional<QStringList> splitList(const QString &reply)
+CTclRead<QStringList> splitList(const QString &reply)
 {
     return CTclList().SplitList(reply);
 }
@@ -101,11 +101,11 @@ struct Parameters {
     QHash<QString, QString> values;
 };
 
-std::optional<Parameters> takeParameters(const QString &reply)
+CTclRead<Parameters> takeParameters(const QString &reply)
 {
-    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    const CTclRead<QStringList> elements = CTclList().SplitList(reply);
     if (!elements)
-        return std::nullopt;
+        return elements.Unreadable();
     Parameters taken;
     if (elements->size() % 2 != 0 || !namesBeginWith(*elements, QLatin1String("sys_")))
         return taken;

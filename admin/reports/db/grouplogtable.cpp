@@ -23,8 +23,8 @@ bool CGroupLogTable::AddRecord(const QString &from, const QString &to, const QSt
     if (!beginRecord())
         return countRow(false);
     // A busy list that cannot be read is a record refused, not one without busy ports.
-    const std::optional<QStringList> busy = CTclList().SplitList(busyList);
-    bool ok = busy.has_value();
+    const CTclRead<QStringList> busy = CTclList().SplitList(busyList);
+    bool ok = busy.IsReadable();
     for (qsizetype i = 0; ok && i < busy->size(); ++i)
         ok = insertRow(1, {LeadingNumber(busy->at(i)), groupName, qint64(i)});
     ok = ok && insertRow(0, {groupName, ports, incomingCalls, outgoingCalls, from, to});

@@ -67,13 +67,13 @@ using AgentsByNumber = QHash<QString, QHash<QString, QString>>;
 RepliesTaken<ReportRows> SplitReportRows(const QString &reply)
 {
     const CTclList splitter;
-    const std::optional<QStringList> rows = splitter.SplitList(reply);
+    const CTclRead<QStringList> rows = splitter.SplitList(reply);
     if (!rows)
         return {{}, reply};
     ReportRows read;
     read.reserve(rows->size());
     for (const QString &row : *rows) {
-        std::optional<QHash<QString, QString>> values = splitter.SplitPairs(row);
+        CTclRead<QHash<QString, QString>> values = splitter.SplitPairs(row);
         if (!values)
             return {{}, row};
         read.append(std::move(*values));
@@ -86,18 +86,18 @@ RepliesTaken<ReportRows> SplitReportRows(const QString &reply)
 RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents)
 {
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(agents);
+    const CTclRead<QStringList> elements = splitter.SplitList(agents);
     if (!elements)
         return {{}, agents};
     AgentsByNumber byNumber;
     byNumber.reserve(elements->size());
     for (const QString &element : *elements) {
-        const std::optional<QStringList> parts = splitter.SplitList(element);
+        const CTclRead<QStringList> parts = splitter.SplitList(element);
         if (!parts || parts->size() % 2 != 0)
             return {{}, element};
         if (parts->isEmpty())
             continue;
-        const std::optional<QStringList> header = splitter.SplitList(parts->first());
+        const CTclRead<QStringList> header = splitter.SplitList(parts->first());
         if (!header)
             return {{}, element};
         if (header->isEmpty())
@@ -400,8 +400,11 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
     auto dateOf = [](QDate date) {
         return QStringLiteral("{00 %1 %2 %3} {-1}").arg(date.day()).arg(date.month() - 1).arg(date.year());
     };
-    if (!m_strStartDate.isEmpty())
-        datePart = dateOf(CReportDate::Parse(m_strStartDate).value_or(m_now().date()));
+    // A start date that does not parse is taken as today.
+    if (!m_strStartDate.isEmpty()) {
+        const std::optional<QDate> start = CReportDate::Parse(m_strStartDate);
+        datePart = dateOf(start ? *start : m_now().date());
+    }
     QString keys;
     for (int i = 0; i < count; ++i)
         keys += QStringLiteral(" %1 ").arg(columns[size_t(i)].key);
@@ -511,11 +514,11 @@ void CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAg
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
             // No map that can be read leaves the column without a value.
-            const std::optional<QStringList> ids = splitter.SplitList(m_channel.Execute(
+            const CTclRead<QStringList> ids = splitter.SplitList(m_channel.Execute(
                 QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1));
             if (!ids || ids->size() != 2)
                 continue;
-            const std::optional<QStringList> map = splitter.SplitList(
+            const CTclRead<QStringList> map = splitter.SplitList(
                 m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1));
             const qsizetype app = map ? map->indexOf(QStringLiteral("app")) : -1;
             if (app >= 0 && app + 1 < map->size())

@@ -132,7 +132,7 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
     if (ServerRefusal::TellFailedRead(failed, reply, kept))
         return std::nullopt;
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const CTclRead<QStringList> elements = splitter.SplitList(reply);
     if (!elements) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply) + u'\n' + kept);
         return std::nullopt;

@@ -102,7 +102,7 @@ void CIvrUserAgentDlg::fillApplications()
     const QString reply = Run(QStringLiteral("GetAppList"));
     if (IsErrorReply(reply))
         return;
-    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    const CTclRead<QStringList> names = CTclList().SplitList(reply);
     if (!names) {
         AfxMessageBox(UnreadableReplyMessage(tr("The applications could not be listed"), reply));
         return;
@@ -117,14 +117,14 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
 {
     const CTclList splitter;
     // Nothing read is nothing to save over the agent.
-    const std::optional<QStringList> records = splitter.SplitList(reply);
+    const CTclRead<QStringList> records = splitter.SplitList(reply);
     if (!records) {
         AfxMessageBox(UnreadableReplyMessage(
             tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()), reply));
         return false;
     }
     for (qsizetype i = 1; i < records->size(); ++i) {
-        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
+        const CTclRead<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
         if (!read) {
             AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")
                               .arg(MessageText::Quoted(records->at(i))));

@@ -49,14 +49,14 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
             ServerRefusal::TellFailedRead(failed, reply);
         return false;
     }
-    const std::optional<QStringList> records = splitter.SplitList(reply);
+    const CTclRead<QStringList> records = splitter.SplitList(reply);
     if (!records) {
         if (!quiet)
             AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return false;
     }
     for (qsizetype i = 1; i < records->size(); ++i) {
-        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
+        const CTclRead<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
         if (!read) {
             if (!quiet)
                 AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")

@@ -123,7 +123,7 @@ void CUserAgentListDlg::fill()
         emit filled();
         return;
     }
-    std::optional<QStringList> elements = CTclList().SplitList(reply);
+    CTclRead<QStringList> elements = CTclList().SplitList(reply);
     if (!elements) {
         m_fillFailed = true;
         AfxMessageBox(UnreadableReplyMessage(failed, reply));
@@ -210,7 +210,7 @@ void CUserAgentListDlg::modifySelected()
     const QString failed = tr("The comment of User Agent %1 could not be read").arg(number);
     if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    const std::optional<QStringList> info = CTclList().SplitList(reply);
+    const CTclRead<QStringList> info = CTclList().SplitList(reply);
     if (!info) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return;

@@ -113,7 +113,7 @@ void CAliasEditDlg::readAlias()
     }
     if (IsErrorReply(reply))
         return;
-    const std::optional<QStringList> items = CTclList().SplitList(reply);
+    const CTclRead<QStringList> items = CTclList().SplitList(reply);
     if (!items) {
         AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), reply) + u'\n' +
                           tr("It is kept as the server holds it."),
@@ -130,20 +130,24 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
 {
     AliasListing listing;
     const QString list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    const std::optional<QStringList> names = IsErrorReply(list) ? QStringList() : CTclList().SplitList(list);
-    listing.names = names.value_or(QStringList());
-    QString batch;
-    if (!listing.names.isEmpty())
-        batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
-    const std::optional<QList<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(batch);
-    listing.aliases = aliases.value_or(QList<CAliasResolver::Alias>());
-    for (const QString &reply : {list, batch})
-        if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), reply))
-            return listing;
+    if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), list) || IsErrorReply(list))
+        return listing;
     // A reply that cannot be read lists none of them, and says so.
-    if (!names || !aliases)
-        AfxMessageBox(UnreadableReplyMessage(tr("The aliases could not be listed"), names ? batch : list),
-                      MB_OK | MB_ICONEXCLAMATION);
+    const CTclRead<QStringList> names = CTclList().SplitList(list);
+    if (!names) {
+        CAliasResolver::TellUnreadable(names.Unreadable());
+        return listing;
+    }
+    listing.names = *names;
+    if (listing.names.isEmpty())
+        return listing;
+    const QString batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
+    if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), batch))
+        return listing;
+    const CTclRead<CTclRows<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(batch);
+    CAliasResolver::TellUnreadable(aliases);
+    if (aliases)
+        listing.aliases = aliases->rows;
     return listing;
 }
 

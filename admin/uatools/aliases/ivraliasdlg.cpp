@@ -20,8 +20,10 @@ QStringList CIvrAliasDlg::ApplicationNames()
     const QString failed = tr("The applications could not be listed");
     if (ServerRefusal::TellFailedRead(failed, reply))
         return {};
-    const std::optional<QStringList> names = CTclList().SplitList(reply);
-    if (!names)
-        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONEXCLAMATION);
-    return names.value_or(QStringList());
+    const CTclRead<QStringList> names = CTclList().SplitList(reply);
+    if (!names) {
+        AfxMessageBox(UnreadableReplyMessage(failed, names.Unreadable()), MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
+    return *names;
 }

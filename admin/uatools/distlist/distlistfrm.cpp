@@ -171,7 +171,7 @@ bool CDistListFrm::fillGrid()
     if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
     const QByteArray bytes = reply.toUtf8();
-    const std::optional<CTclElements> records = m_splitter.Split(bytes);
+    const CTclRead<CTclElements> records = m_splitter.Split(bytes);
     if (!records) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_ICONERROR);
         return false;

@@ -167,7 +167,7 @@ void CPropEditFrm::numberEntered()
     if (!m_firstLoad && typed == current)
         return;
     // Typed, pasted or the first number alike: one check for all.
-    const std::optional<qint32> number = ParseUANumber(typed);
+    const CTclRead<qint32> number = ParseUANumber(typed);
     if (!number || !m_isAllowed(*number)) {
         MessageBeep(MB_ICONHAND);
         restoreNumber();
@@ -266,7 +266,7 @@ void CPropEditFrm::fillParents(const QString &reply)
     if (ServerRefusal::TellFailedRead(failed, reply))
         return;
     // No choice offered keeps the parent as it is.
-    const std::optional<QStringList> numbers = m_splitter.SplitList(reply);
+    const CTclRead<QStringList> numbers = m_splitter.SplitList(reply);
     if (!numbers) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return;
@@ -419,7 +419,7 @@ std::optional<long> CPropEditFrm::chosenParent() const
     const QString text = m_parent->currentText();
     if (text == QLatin1String(kNoParent))
         return GetNoUANumber();
-    const std::optional<qint32> number = ParseUANumber(text);
+    const CTclRead<qint32> number = ParseUANumber(text);
     if (!number)
         return std::nullopt;
     return *number;

@@ -99,23 +99,23 @@ QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
                : unread;
 }
 
-std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const QString &reply)
+CTclRead<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const QString &reply)
 {
     if (IsErrorReply(reply)) {
         AfxMessageBox(RootUnreadable(root, reply));
-        return std::nullopt;
+        return CUnreadable(reply, {});
     }
-    std::optional<QHash<QString, QString>> pairs = CTclList().SplitPairs(reply);
+    CTclRead<QHash<QString, QString>> pairs = CTclList().SplitPairs(reply);
     if (!pairs)
         AfxMessageBox(UnreadableReplyMessage(
-            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply));
+            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), pairs.Unreadable()));
     return pairs;
 }
 
 bool CSelectCOSDlg::fillTree()
 {
     const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
-    const std::optional<QHash<QString, QString>> pairs = ReadRoot(m_root, rootReply);
+    const CTclRead<QHash<QString, QString>> pairs = ReadRoot(m_root, rootReply);
     if (!pairs)
         return false;
     if (!pairs->contains(kCosProperty)) {
@@ -134,7 +134,7 @@ bool CSelectCOSDlg::fillTree()
 
     QList<Entry> entries{Entry{m_root, -1, QString(), {}}};
     const CTclList splitter;
-    const std::optional<CTclElements> records = splitter.Split(listReply.toUtf8());
+    const CTclRead<CTclElements> records = splitter.Split(listReply.toUtf8());
     if (!records) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(listReply)));
         return false;

@@ -43,7 +43,10 @@ public:
     QString WaitReply(CPendingCommand &command) override
     {
         const std::shared_ptr<CReplyWaiter> waiter = command.Take();
-        return waiter ? waiter->Wait(0).value_or(QString()) : QString();
+        if (!waiter)
+            return QString();
+        const std::optional<QString> reply = waiter->Wait(0);
+        return reply ? *reply : QString();
     }
 
     int Commands() const { return m_commands; }

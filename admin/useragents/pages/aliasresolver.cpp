@@ -33,24 +33,42 @@ QString CAliasResolver::BatchScript(const QStringList &names)
            QStringLiteral("set _vlist\r\n");
 }
 
-std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ParseBatchReply(const QString &reply)
+CTclRead<CTclRows<CAliasResolver::Alias>> CAliasResolver::ParseBatchReply(const QString &reply)
 {
-    QList<Alias> aliases;
     if (IsErrorReply(reply))
-        return aliases;
-    const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
-    if (!elements)
-        return std::nullopt;
-    for (const QString &element : *elements) {
-        const QStringList items = splitter.SplitList(element).value_or(QStringList());
-        // An alias record is "GetAlias NAME TARGET ?PARAM?"; a refusal caught
-        // in the script reads "GetAlias !ERROR ...".
-        if (items.size() < 3 || items.at(0) != QLatin1String("GetAlias") || IsErrorReply(items.at(1)))
-            continue;
-        aliases.append({items.at(1), items.at(2)});
-    }
+        return CTclRows<Alias>();
+    const CTclRead<CTclRows<std::optional<Alias>>> read = ReadTclRows<std::optional<Alias>>(
+        reply, [](const QString &element, qsizetype) -> CTclRead<std::optional<Alias>> {
+            const CTclRead<QStringList> items = CTclList().SplitList(element);
+            if (!items)
+                return items.Unreadable();
+            // A refusal caught in the script reads "GetAlias !ERROR ...".
+            if (items->size() >= 2 && IsErrorReply(items->at(1)))
+                return std::optional<Alias>();
+            if (items->size() < 3 || items->at(0) != QLatin1String("GetAlias"))
+                return CUnreadable(element, TclFault::NotExpected(QStringLiteral("an alias record")));
+            return std::optional<Alias>(Alias{items->at(1), items->at(2)});
+        });
+    if (!read)
+        return read.Unreadable();
+    CTclRows<Alias> aliases;
+    aliases.unreadable = read->unreadable;
+    for (const std::optional<Alias> &alias : read->rows)
+        if (alias)
+            aliases.rows.append(*alias);
     return aliases;
+}
+
+bool CAliasResolver::TellUnreadable(const CTclRead<CTclRows<Alias>> &aliases)
+{
+    const QString failed = QStringLiteral("The aliases could not be listed");
+    if (!aliases)
+        AfxMessageBox(UnreadableReplyMessage(failed, aliases.Unreadable()), MB_OK | MB_ICONEXCLAMATION);
+    else if (!aliases->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(failed, aliases->unreadable), MB_OK | MB_ICONEXCLAMATION);
+    else
+        return false;
+    return true;
 }
 
 QStringList CAliasResolver::Resolve(const QStringList &userApps, const QList<Alias> &aliases)
@@ -92,23 +110,18 @@ QStringList CAliasResolver::Resolve(const QStringList &userApps, const QList<Ali
     return ordered;
 }
 
-std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ReadAliases(CServerCommandChannel &channel)
+QList<CAliasResolver::Alias> CAliasResolver::ReadAliases(CServerCommandChannel &channel)
 {
     const QString list = channel.Execute(PageString(IDS_GETALIASLIST));
     if (IsErrorReply(list))
-        return QList<Alias>();
-    std::optional<QList<Alias>> aliases;
-    QString unread = list;
-    if (const std::optional<QStringList> names = CTclList().SplitList(list)) {
-        if (names->isEmpty())
-            return QList<Alias>();
-        unread = channel.Execute(BatchScript(*names));
-        aliases = ParseBatchReply(unread);
-    }
-    if (!aliases)
-        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The aliases could not be listed"), unread),
-                      MB_OK | MB_ICONEXCLAMATION);
-    return aliases;
+        return {};
+    const CTclRead<QStringList> names = CTclList().SplitList(list);
+    if (names && names->isEmpty())
+        return {};
+    const CTclRead<CTclRows<Alias>> aliases = names ? ParseBatchReply(channel.Execute(BatchScript(*names)))
+                                                    : CTclRead<CTclRows<Alias>>(names.Unreadable());
+    TellUnreadable(aliases);
+    return aliases ? aliases->rows : QList<Alias>();
 }
 
 QStringList CAliasResolver::Applications(const QStringList &userApps, CServerCommandChannel *channel)
@@ -116,7 +129,6 @@ QStringList CAliasResolver::Applications(const QStringList &userApps, CServerCom
     QStringList applications = userApps;
     if (!channel)
         return applications;
-    if (const std::optional<QList<Alias>> aliases = ReadAliases(*channel))
-        applications.append(Resolve(userApps, *aliases));
+    applications.append(Resolve(userApps, ReadAliases(*channel)));
     return applications;
 }

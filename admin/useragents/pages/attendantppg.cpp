@@ -118,7 +118,7 @@ void CAttendantPpg::fillTelephoneSystems()
     // as it does without a list that cannot be read, which is said.
     if (IsErrorReply(reply))
         return;
-    const std::optional<QStringList> systems = CTclList().SplitList(reply);
+    const CTclRead<QStringList> systems = CTclList().SplitList(reply);
     if (!systems) {
         TellUnreadableList(QStringLiteral("pbx_list"), reply, ListHolder::Server);
         return;

@@ -339,9 +339,10 @@ void CInfoPpg::refresh()
     // asked again before it has answered.
     if (OutstandingReplies() > 0)
         return;
+    // A start date that does not parse asks for the whole history.
     const std::optional<QString> dateArgument = HistoryStartArgument(m_historyStart);
     try {
-        sendBatch(box, dateArgument.value_or(QStringLiteral("-1")));
+        sendBatch(box, dateArgument ? *dateArgument : QStringLiteral("-1"));
     } catch (const CZltException &failure) {
         failure.ReportError();
     }
@@ -388,7 +389,7 @@ void CInfoPpg::onStatisticsReply(const QString &reply)
         return;
     }
     const QString inside = text.mid(1, text.size() - 2);
-    const std::optional<QHash<QString, QString>> values = CTclList().SplitPairs(inside);
+    const CTclRead<QHash<QString, QString>> values = CTclList().SplitPairs(inside);
     if (!values) {
         SetDlgItemText(IDC_QUERY_ERROR, QStringLiteral("Didn't get name/value pairs."));
         return;

@@ -179,7 +179,7 @@ void CIntegratedMsg::readQueueCount()
     const QString failed = QStringLiteral("The number of message queues could not be read");
     if (ServerRefusal::TellFailedRead(failed, reply))
         return;
-    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    const CTclRead<QStringList> elements = CTclList().SplitList(reply);
     if (!elements) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply));
         return;

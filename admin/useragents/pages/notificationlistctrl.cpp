@@ -161,7 +161,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         return;
     }
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const CTclRead<QStringList> elements = splitter.SplitList(reply);
     if (!elements) {
         m_replyCount = 0;
         AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(reply)));
@@ -172,7 +172,7 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
     int position = 0;
     for (const QString &element : *elements) {
         ++position;
-        const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(element);
+        const CTclRead<QHash<QString, QString>> pairs = splitter.SplitPairs(element);
         if (!pairs) {
             AfxMessageBox(
                 QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "

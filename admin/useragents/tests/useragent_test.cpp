@@ -257,7 +257,7 @@ TEST_P(UserAgentHostileValue, ReachesTheServerAsData)
     QString reply;
     ASSERT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
     ASSERT_EQ(m_channel.sent().size(), 1);
-    const QStringList words = m_splitter.SplitList(m_channel.sent().first()).value();
+    const QStringList words = *m_splitter.SplitList(m_channel.sent().first());
     EXPECT_EQ(words, (QStringList{"UpdateUA", "101", "7", "&Name1", hostile}));
 }
 
@@ -283,7 +283,7 @@ TEST_F(UserAgentRecord, OddPropertyNamesAreQuotedToo)
     m_channel.queue("8");
     QString reply;
     ASSERT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
-    const QStringList words = m_splitter.SplitList(m_channel.sent().first()).value();
+    const QStringList words = *m_splitter.SplitList(m_channel.sent().first());
     EXPECT_EQ(words, (QStringList{"UpdateUA", "101", "7", "~a b", ""}));
 }
 

@@ -61,10 +61,9 @@ protected:
     }
     QString property(int number, const QString &name) const
     {
-        return CTclList()
-            .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)))
-            .value()
-            .value(1);
+        const CTclRead<QStringList> info = CTclList().SplitList(
+            m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)));
+        return info->value(1);
     }
     void closeList(CUserAgentListDlg *dialog)
     {

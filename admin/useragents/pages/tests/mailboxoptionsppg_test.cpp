@@ -113,7 +113,7 @@ TEST_F(OptionsPage, AnExtensionLeftAloneGoesBackAsItCame)
         ASSERT_EQ(received("UpdateUA").size(), 1);
         EXPECT_TRUE(received("UpdateUA").first().endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").first().toStdString();
         ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce ~Alternate_Rate {}").startsWith('!'));
-        const QStringList reply = CTclList().SplitList(m_session->Execute("GetUA 106 &Ext")).value();
+        const QStringList reply = *CTclList().SplitList(m_session->Execute("GetUA 106 &Ext"));
         EXPECT_EQ(reply.value(3), QString::fromLatin1(stored));
     }
 }

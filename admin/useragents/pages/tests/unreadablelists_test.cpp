@@ -105,7 +105,7 @@ protected:
     QString heldByTheServer()
     {
         const UnreadableList &c = GetParam();
-        const std::optional<QStringList> reply = CTclList().SplitList(
+        const CTclRead<QStringList> reply = CTclList().SplitList(
             m_session->Execute(QStringLiteral("GetUA %1 %2").arg(c.box).arg(QLatin1String(c.list))));
         return reply && reply->size() == 4 ? reply->at(3) : QString();
     }
