@@ -15,6 +15,7 @@
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
 #include "admin/reports/statisticsrecords.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
@@ -302,10 +303,22 @@ bool CReportOptionDlg::storeAndShow(const std::function<bool(ReportFill &)> &sto
     const bool filled = ReportFilling::StoreWithProgress(window.title, this, store, fill);
     if (fill.cancelled)
         return false;
-    if (!filled)
+    // What cannot be read of the server's figures is said in the sentence
+    // every window says it in; the rest is stored and shown.
+    if (!filled && fill.unreadableReply)
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The %1 report was not made").arg(window.title),
+                                             *fill.unreadableReply),
+                      MB_OK);
+    else if (!filled)
         AfxMessageBox(QStringLiteral("The %1 report could not be stored: %2").arg(window.title, fill.error),
                       MB_OK);
-    else if (fill.failed > 0)
+    if (filled && fill.firstUnreadableRecord)
+        AfxMessageBox(UnreadableEntriesMessage(
+                          QStringLiteral("Some records of the %1 report could not be read and are not in it")
+                              .arg(window.title),
+                          *fill.firstUnreadableRecord, fill.unreadableRecords),
+                      MB_OK);
+    if (filled && fill.failed > 0)
         AfxMessageBox(QStringLiteral("%1 of the %2 rows of the %3 report could not be stored.")
                           .arg(fill.failed)
                           .arg(fill.failed + fill.stored)

@@ -56,9 +56,14 @@ QString UnreadableReplyReason(const CUnreadable &unreadable)
 QString UnreadableEntriesMessage(const QString &failed, const QList<CUnreadable> &entries)
 {
     Q_ASSERT(!entries.isEmpty());
-    QString message = UnreadableReplyMessage(failed, entries.first());
-    if (entries.size() > 1)
-        message += AdminString(IDS_MORE_ENTRIES_UNREADABLE).arg(entries.size() - 1);
+    return UnreadableEntriesMessage(failed, entries.first(), entries.size());
+}
+
+QString UnreadableEntriesMessage(const QString &failed, const CUnreadable &first, qsizetype count)
+{
+    QString message = UnreadableReplyMessage(failed, first);
+    if (count > 1)
+        message += AdminString(IDS_MORE_ENTRIES_UNREADABLE).arg(count - 1);
     return message;
 }
 

@@ -33,6 +33,8 @@ QString UnreadableReplyReason(const CUnreadable &unreadable);
 // The same for the entries of a reply a window could not read while it
 // shows the others: the first of them, and how many more there are.
 QString UnreadableEntriesMessage(const QString &failed, const QList<CUnreadable> &entries);
+// The same of `count` entries, the first of which is `first`.
+QString UnreadableEntriesMessage(const QString &failed, const CUnreadable &first, qsizetype count);
 // What a grid cell shows of a value or an entry it cannot read: its text,
 // cut to the display bound, marked unreadable.
 QString UnreadableCellText(const QString &value);

@@ -31,6 +31,14 @@ CTclRead<CTclElements> CTclList::Split(const QByteArray &list) const
     return CTclElements(vector, count);
 }
 
+CTclRead<CTclFields> CTclList::SplitInPlace(QByteArrayView list) const
+{
+    CTclFields fields;
+    if (!fields.splitPlain(list) && !fields.splitWithTcl(list))
+        return CUnreadable(QString::fromUtf8(list), TclFault::NotAList());
+    return fields;
+}
+
 bool IsTclListSpace(QChar c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r');

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "admin/tcl/tclelements.h"
+#include "admin/tcl/tclfields.h"
 #include "admin/tcl/tclread.h"
 
 // True when the reply is the server's error text (it begins with "!").
@@ -28,6 +29,9 @@ public:
 
     // The elements without copying them; for long replies read in one pass.
     CTclRead<CTclElements> Split(const QByteArray &list) const;
+    // The elements read in place where they can be (see CTclFields): views
+    // into `list`, which must outlive them.
+    CTclRead<CTclFields> SplitInPlace(QByteArrayView list) const;
     CTclRead<QStringList> SplitList(const QString &list) const;
     // A list of at least `count` elements: a record whose fields are read
     // by their place. A shorter list cannot be read either.

@@ -13,7 +13,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -585,20 +584,6 @@ bool CReportsDatabase::exec(const QString &sql)
     const QString reason = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_free(message);
     return failWith(rc, reason);
-}
-
-qint64 CReportsDatabase::LeadingNumber(const QString &text)
-{
-    return LeadingNumberOfUtf8(text.toLatin1());
-}
-
-qint64 CReportsDatabase::LeadingNumberOfUtf8(QByteArrayView text)
-{
-    // strtoll ends at the first byte that is no part of a number, so a byte
-    // beyond ASCII ends the number as the Latin-1 text's would.
-    const QByteArray bytes = text.toByteArray();
-    const long long number = std::strtoll(bytes.constData(), nullptr, 10);
-    return qint64(number);
 }
 
 QString CReportsDatabase::LockedText(const QString &path)

@@ -116,12 +116,6 @@ public:
     // What the administrator is told when opening the file was cancelled.
     static QString CancelledText(const QString &path);
 
-    // A value of a reply read as the runs read numbers: leading blanks and a
-    // sign allowed, a text that does not begin with a number gives 0. A
-    // number beyond 64 bits saturates, so that the column's check refuses it.
-    static qint64 LeadingNumber(const QString &text);
-    // The same, of a reply's own UTF-8 bytes.
-    static qint64 LeadingNumberOfUtf8(QByteArrayView text);
     QString Path() const { return m_path; }
 
 protected:

@@ -12,9 +12,13 @@
 #include "admin/reports/reportjob.h"
 #include "admin/res/unreadabletext.h"
 #include "admin/session/offinterfacework.h"
+#include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
+#include "admin/useragents/eventmapentry.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
@@ -55,81 +59,82 @@ QString Cut(const QString &value)
     return value.left(ReportColumnValue::ValueChars);
 }
 
-// A reply taken apart off the interface thread: its records, or the part
-// that could not be read, told once the work is back.
-template <class Records> struct RepliesTaken {
-    Records records;
-    std::optional<QString> unreadable;
+using ReportRow = QHash<QString, QString>;
+// A user agent of the AllUA reply: the number its header begins with, and
+// its names and values.
+struct AgentEntry {
+    QString number;
+    QHash<QString, QString> properties;
 };
-using ReportRows = QList<QHash<QString, QString>>;
-using AgentsByNumber = QHash<QString, QHash<QString, QString>>;
 
-RepliesTaken<ReportRows> SplitReportRows(const QString &reply)
+// The rows of a report query: each a list of names and values.
+CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply)
+{
+    return ReadTclRows<ReportRow>(reply,
+                                  [](const QString &row, qsizetype) { return CTclList().SplitPairs(row); });
+}
+
+// Each user agent of the AllUA reply ("GetUA" less its first element): a
+// header whose first element is the number, a key list, then names and
+// values. An element is split once, its pairs taken from that split.
+CTclRead<AgentEntry> ReadAgent(const QString &element)
 {
     const CTclList splitter;
-    const CTclRead<QStringList> rows = splitter.SplitList(reply);
-    if (!rows)
-        return {{}, reply};
-    ReportRows read;
-    read.reserve(rows->size());
-    for (const QString &row : *rows) {
-        CTclRead<QHash<QString, QString>> values = splitter.SplitPairs(row);
-        if (!values)
-            return {{}, row};
-        read.append(std::move(*values));
-    }
-    return {std::move(read), std::nullopt};
+    const CTclRead<QStringList> parts = splitter.SplitRecord(element, 2);
+    if (!parts)
+        return parts.Unreadable();
+    if (parts->size() % 2 != 0)
+        return CUnreadable(element, TclFault::OddPairs());
+    const CTclRead<QStringList> header = splitter.SplitRecord(parts->first(), 1);
+    if (!header)
+        return CUnreadable(element, header.Unreadable().Fault(), QStringLiteral("the header"));
+    AgentEntry agent{header->first(), {}};
+    agent.properties.reserve(parts->size() / 2);
+    for (qsizetype i = 0; i + 1 < parts->size(); i += 2)
+        agent.properties.insert(parts->at(i), parts->at(i + 1));
+    return agent;
 }
 
-// Each user agent of the AllUA reply, by the number its first name holds:
-// an element is split once, its pairs taken from that split.
-RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents)
+CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents)
 {
-    const CTclList splitter;
-    const CTclRead<QStringList> elements = splitter.SplitList(agents);
-    if (!elements)
-        return {{}, agents};
-    AgentsByNumber byNumber;
-    byNumber.reserve(elements->size());
-    for (const QString &element : *elements) {
-        const CTclRead<QStringList> parts = splitter.SplitList(element);
-        if (!parts || parts->size() % 2 != 0)
-            return {{}, element};
-        if (parts->isEmpty())
-            continue;
-        const CTclRead<QStringList> header = splitter.SplitList(parts->first());
-        if (!header)
-            return {{}, element};
-        if (header->isEmpty())
-            continue;
-        QHash<QString, QString> properties;
-        properties.reserve(parts->size() / 2);
-        for (qsizetype i = 0; i + 1 < parts->size(); i += 2)
-            properties.insert(parts->at(i), parts->at(i + 1));
-        byNumber.insert(header->first(), std::move(properties));
-    }
-    return {std::move(byNumber), std::nullopt};
+    return ReadTclRows<AgentEntry>(agents,
+                                   [](const QString &element, qsizetype) { return ReadAgent(element); });
 }
 
-void TellUnreadable(const QString &reply)
-{
-    AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The report was not made"), reply), MB_OK);
-}
+const QString kNotMade = QStringLiteral("The report was not made");
+const QString kSomeLeftOut =
+    QStringLiteral("Some of the server's figures could not be read and are not in the report");
 
-// The records of `reply` split off the interface thread; empty when the
-// reply cannot be read (told) or the wait was cancelled.
-template <class Records>
-std::optional<Records> TakeApart(const QString &reply, RepliesTaken<Records> (*split)(const QString &))
+// The rows of `reply` split off the interface thread; nothing when the
+// reply cannot be read (told) or the wait was cancelled. Rows that cannot
+// be read are told, and the report goes on with the others.
+template <class Row>
+std::optional<QList<Row>> TakeApart(const QString &reply, CTclRead<CTclRows<Row>> (*split)(const QString &))
 {
-    std::optional<RepliesTaken<Records>> taken = COffInterfaceWork::Run<RepliesTaken<Records>>(
+    std::optional<CTclRead<CTclRows<Row>>> taken = COffInterfaceWork::Run<CTclRead<CTclRows<Row>>>(
         QStringLiteral("Reading the report's figures"), [reply, split] { return split(reply); });
     if (!taken)
         return std::nullopt;
-    if (taken->unreadable) {
-        TellUnreadable(*taken->unreadable);
+    if (!*taken) {
+        AfxMessageBox(UnreadableReplyMessage(kNotMade, taken->Unreadable()), MB_OK);
         return std::nullopt;
     }
-    return std::move(taken->records);
+    if (!(*taken)->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(kSomeLeftOut, (*taken)->unreadable), MB_OK);
+    return std::move((*taken)->rows);
+}
+
+// The number a value holds; nothing, with `leftOut` told why, for a value
+// that holds none: the row of report row `row` is then left out.
+std::optional<qint64> NumberIn(const QString &key, const QString &value, qsizetype row,
+                               QList<CUnreadable> &leftOut)
+{
+    const CTclRead<qint64> number = ReadTclNumber(value);
+    if (number)
+        return *number;
+    leftOut.append(
+        number.Unreadable().In(QStringLiteral("the value of %1 in %2").arg(key, TclEntryName(row))));
+    return std::nullopt;
 }
 
 } // namespace
@@ -390,7 +395,7 @@ bool CRunReport::request(const QString &command, QString &reply)
 
 std::optional<QList<QHash<QString, QString>>> CRunReport::readRows(const QString &reply)
 {
-    return TakeApart(reply, &SplitReportRows);
+    return TakeApart<ReportRow>(reply, &SplitReportRows);
 }
 
 bool CRunReport::RunMailboxReport(Columns &columns, int count)
@@ -435,21 +440,29 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
     if (!request(QStringLiteral("AllUA"), agents))
         return false;
     // The user agents by number, for the join below, each its properties.
-    const std::optional<AgentsByNumber> agentByNumber = TakeApart(agents, &SplitAgents);
-    if (!agentByNumber)
+    const std::optional<QList<AgentEntry>> agentList = TakeApart<AgentEntry>(agents, &SplitAgents);
+    if (!agentList)
         return false;
+    QHash<QString, QHash<QString, QString>> agentByNumber;
+    agentByNumber.reserve(agentList->size());
+    for (const AgentEntry &agent : *agentList)
+        agentByNumber.insert(agent.number, agent.properties);
     QList<Columns> stored;
     bool toldOutside = false;
-    for (const QHash<QString, QString> &values : *reportRows) {
+    // A row with a number that cannot be read is left out, and said.
+    QList<CUnreadable> leftOut;
+    for (qsizetype row = 0; row < reportRows->size(); ++row) {
+        const QHash<QString, QString> &values = reportRows->at(row);
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         if (m_isAllowed) {
             const auto mailbox = values.constFind(QStringLiteral("Mailbox"));
             if (mailbox == values.cend())
                 continue;
-            bool ok = false;
-            const qint64 number = mailbox->trimmed().toLongLong(&ok);
-            if (!ok || !m_isAllowed(number)) {
+            const std::optional<qint64> number = NumberIn(mailbox.key(), *mailbox, row, leftOut);
+            if (!number)
+                continue;
+            if (!m_isAllowed(*number)) {
                 if (!toldOutside)
                     AfxMessageBox(QStringLiteral("Mailboxes outside of this administrator level will not appear in report."),
                                   MB_OK);
@@ -457,15 +470,22 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                 continue;
             }
         }
-        for (int i = 0; i < count; ++i) {
+        bool readable = true;
+        for (int i = 0; readable && i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
             const QString value = values.value(column.key);
             if (value.isEmpty())
                 continue;
-            column.value = Cut(IsTimeKey(column.key) ? CReportDate::LogonText(value.toLongLong(), CReportDate::MidnightHour::Zero) : value);
+            if (!IsTimeKey(column.key)) {
+                column.value = Cut(value);
+            } else if (const std::optional<qint64> time = NumberIn(column.key, value, row, leftOut)) {
+                column.value = Cut(CReportDate::LogonText(*time, CReportDate::MidnightHour::Zero));
+            } else {
+                readable = false;
+            }
         }
-        const auto agent = agentByNumber->constFind(columns[0].value);
-        if (agent != agentByNumber->cend()) {
+        const auto agent = agentByNumber.constFind(columns[0].value);
+        if (readable && agent != agentByNumber.cend()) {
             for (int i = 0; i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
                 if (column.key == QLatin1String("Nf_%d_Variable"))
@@ -474,25 +494,37 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                     column.key = QStringLiteral("Nf_8_InitDial");
             }
             const QHash<QString, QString> &properties = *agent;
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; readable && i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
                 const QString value = properties.value(column.key);
                 if (value.isEmpty())
                     continue;
-                if (column.key == QLatin1String("Nf_8_InitDial"))
-                    column.value = QString::number(value.toLongLong() / 60000);
-                else if (column.key == QLatin1String("Last_Logon"))
-                    column.value = CReportDate::LogonText(value.toLongLong(), CReportDate::MidnightHour::Zero);
-                else if (column.key == QLatin1String("Max_Msg_Length") || column.key == QLatin1String("Max_Busy_Length") ||
-                         column.key == QLatin1String("Max_Def_Length"))
-                    column.value = QString::number(value.toLongLong() / 1000);
-                else
+                const bool seconds = column.key == QLatin1String("Max_Msg_Length") ||
+                                     column.key == QLatin1String("Max_Busy_Length") ||
+                                     column.key == QLatin1String("Max_Def_Length");
+                if (column.key != QLatin1String("Nf_8_InitDial") &&
+                    column.key != QLatin1String("Last_Logon") && !seconds) {
                     column.value = Cut(value);
+                    continue;
+                }
+                const std::optional<qint64> number = NumberIn(column.key, value, row, leftOut);
+                if (!number)
+                    readable = false;
+                else if (column.key == QLatin1String("Nf_8_InitDial"))
+                    column.value = QString::number(*number / 60000);
+                else if (column.key == QLatin1String("Last_Logon"))
+                    column.value = CReportDate::LogonText(*number, CReportDate::MidnightHour::Zero);
+                else
+                    column.value = QString::number(*number / 1000);
             }
-            GetEventMaps(columns, count, columns[0].value);
+            if (readable)
+                readable = GetEventMaps(columns, count, columns[0].value, row, leftOut);
         }
-        stored.append(columns);
+        if (readable)
+            stored.append(columns);
     }
+    if (!leftOut.isEmpty())
+        AfxMessageBox(UnreadableEntriesMessage(kSomeLeftOut, leftOut), MB_OK);
     if (reportRows->isEmpty()) {
         for (ReportColumnValue &column : columns)
             column.value = QStringLiteral(" ");
@@ -505,7 +537,8 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
     return true;
 }
 
-void CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent)
+bool CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent, qsizetype row,
+                              QList<CUnreadable> &leftOut)
 {
     const CTclList splitter;
     for (const auto &[key, event] : kEvents) {
@@ -513,18 +546,27 @@ void CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAg
             ReportColumnValue &column = columns[size_t(i)];
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
-            // No map that can be read leaves the column without a value.
+            // An event without exactly one map has no value; a map that
+            // cannot be read leaves the row out.
             const CTclRead<QStringList> ids = splitter.SplitList(m_channel.Execute(
                 QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1));
             if (!ids || ids->size() != 2)
                 continue;
-            const CTclRead<QStringList> map = splitter.SplitList(
-                m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1));
-            const qsizetype app = map ? map->indexOf(QStringLiteral("app")) : -1;
-            if (app >= 0 && app + 1 < map->size())
-                column.value = Cut(map->at(app + 1));
+            const QString reply =
+                m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1);
+            if (IsErrorReply(reply))
+                continue;
+            const CTclRead<CEventMapEntry> map = CEventMapEntry::Read(
+                QString::fromUtf8(CReplyTarget::ReplyResult("GetEventMap", reply.toUtf8())));
+            if (!map) {
+                leftOut.append(map.Unreadable().In(
+                    QStringLiteral("the event map of %1 of %2").arg(QLatin1String(key), TclEntryName(row))));
+                return false;
+            }
+            column.value = Cut(map->app);
         }
     }
+    return true;
 }
 
 bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)

@@ -10,6 +10,7 @@
 
 #include "admin/reports/db/reportcolumnvalue.h"
 #include "admin/reports/templates/reporttemplatefile.h"
+#include "admin/tcl/tclread.h"
 #include "platform/mfc/dialog.h"
 
 #include <QDateTime>
@@ -61,7 +62,10 @@ private:
     static int firstEmptyColumn(const Columns &columns);
     bool RunMailboxReport(Columns &columns, int count);
     bool RunUserAgentReport(Columns &columns, int count, int typeId);
-    void GetEventMaps(Columns &columns, int count, const QString &userAgent);
+    // The Chain and Menu columns of report row `row`; false, with `leftOut`
+    // told why, when an event map cannot be read.
+    bool GetEventMaps(Columns &columns, int count, const QString &userAgent, qsizetype row,
+                      QList<CUnreadable> &leftOut);
     void EndWithOK();
     // One report query; false (after showing it) for an error reply.
     bool request(const QString &command, QString &reply);

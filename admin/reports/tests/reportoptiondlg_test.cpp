@@ -206,6 +206,37 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
     EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");
 }
 
+// Records the server sends that cannot be read are left out of the report
+// and named in the one sentence; a reply that is no list makes no report
+// and keeps the table's rows; the next report still runs.
+TEST_F(ReportOptionDlgTest, WhatCannotBeReadIsSaidAndTheRestIsReported)
+{
+    m_simulator->answerCommand("Tcl_PortStatistics",
+                               "Tcl_PortStatistics {Port 1 p_cnt_in 3} {Port 2 p_cnt_in three} {Port 3}");
+    m_simulator->answerCommand("Tcl_MailboxMessageStatReportNoASR",
+                               "Tcl_MailboxMessageStatReportNoASR {Mailbox 1");
+    m_boxes->answer({IDOK, IDOK});
+    runModal([this] {
+        tick(D::IDC_INDIVIDUAL_PORT);
+        tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
+        run();
+    });
+    EXPECT_EQ(
+        m_boxes->texts(),
+        (QStringList{"Some records of the Individual Port Statistics report could not be read and are not "
+                     "in it: the server's reply cannot be read: entry 2 holds p_cnt_in {three}, which is "
+                     "not a number:\nPort 2 p_cnt_in three",
+                     "The Mailbox Message Statistics report was not made: the server's reply cannot be read "
+                     "as a list:\n{Mailbox 1"}));
+    EXPECT_EQ(ReportRows(database(), "SELECT \"Port Number\", \"Number of Incoming Calls\" FROM PORTLOG"),
+              (QStringList{"1|3", "3|0"}));
+    QStringList shown;
+    for (const auto &preview : m_engine->Previews())
+        shown << preview->windowTitle();
+    EXPECT_EQ(shown, (QStringList{"Individual Port Statistics", "System Information"}));
+}
+
 // A report whose figures the server holds back: Cancel in the wait's notice
 // fails that report, saying that the wait was cancelled, and the next one
 // still runs.

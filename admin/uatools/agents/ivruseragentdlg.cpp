@@ -4,15 +4,14 @@
 #include "admin/res/unreadabletext.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/useragents/eventmapentry.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHash>
 #include <QLineEdit>
 
 namespace {
@@ -115,28 +114,20 @@ void CIvrUserAgentDlg::fillApplications()
 
 bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
 {
-    const CTclList splitter;
     // Nothing read is nothing to save over the agent.
-    const CTclRead<QStringList> records = splitter.SplitList(reply);
+    const CTclRead<QList<CEventMapEntry>> records = CEventMapEntry::ReadList(reply);
     if (!records) {
-        AfxMessageBox(UnreadableReplyMessage(
-            tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()), reply));
+        AfxMessageBox(
+            UnreadableReplyMessage(tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()),
+                                   records.Unreadable()));
         return false;
     }
-    for (qsizetype i = 1; i < records->size(); ++i) {
-        const CTclRead<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
-        if (!read) {
-            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")
-                              .arg(MessageText::Quoted(records->at(i))));
-            return false;
-        }
-        const QHash<QString, QString> &record = *read;
-        const int event = record.value(QStringLiteral("eventId")).toInt();
-        if (event != kAnsweredEvent && event != kOfferedEvent)
+    for (const CEventMapEntry &record : *records) {
+        if (record.eventId != kAnsweredEvent && record.eventId != kOfferedEvent)
             continue;
-        (event == kAnsweredEvent ? m_record2 : m_record21) = record.value(QStringLiteral("evMapId")).toInt();
-        m_heldApplication = record.value(QStringLiteral("app"));
-        m_heldParameter = record.value(QStringLiteral("param"));
+        (record.eventId == kAnsweredEvent ? m_record2 : m_record21) = record.recordNumber.toInt();
+        m_heldApplication = record.app;
+        m_heldParameter = record.param;
     }
     if (!m_heldApplication.isEmpty()) {
         int at = m_application->findText(m_heldApplication, Qt::MatchStartsWith);

@@ -5,8 +5,6 @@
 
 #include "admin/uatools/agents/useragentlistdlg.h"
 
-class CTclList;
-
 class CIvrUserAgentsDlg : public CUserAgentListDlg {
     Q_OBJECT
 public:
@@ -16,10 +14,9 @@ public:
                       const QString &typeText, QWidget *parent = nullptr);
 
     // The application and parameter of the agent's call events (2 and 21;
-    // the last such record wins); false when the server refused or a record
-    // was not a list of pairs, the user told unless `quiet`.
-    bool ParseEventMapList(qint32 number, const CTclList &splitter, QString &application, QString &parameter,
-                           bool quiet = false);
+    // the last such record wins); false when the server refused or its
+    // reply cannot be read, the user told unless `quiet`.
+    bool ParseEventMapList(qint32 number, QString &application, QString &parameter, bool quiet = false);
 
 protected:
     QList<Column> Columns() const override;

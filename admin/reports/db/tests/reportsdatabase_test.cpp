@@ -537,19 +537,9 @@ TEST_F(ReportsDatabaseTest, ANumberBeyond32BitsIsRefused)
 {
     CPortLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable());
-    EXPECT_FALSE(table.AddRecord("a", "b", 1, CReportsDatabase::LeadingNumber("99999999999"), 0, 0, 0));
-    EXPECT_TRUE(table.AddRecord("a", "b", 1, CReportsDatabase::LeadingNumber("-2147483648"), 0, 0, 0));
+    EXPECT_FALSE(table.AddRecord("a", "b", 1, 99999999999LL, 0, 0, 0));
+    EXPECT_TRUE(table.AddRecord("a", "b", 1, -2147483648LL, 0, 0, 0));
     EXPECT_EQ(table.FailedRows(), 1);
-}
-
-TEST(LeadingNumber, ReadsAsTheRunsReadNumbers)
-{
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("42"), 42);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("  -7abc"), -7);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("+3"), 3);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("abc"), 0);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber(""), 0);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("."), 0);
 }
 
 TEST_F(ReportsDatabaseTest, KeepNewestLeavesExactlyThatManyRows)
@@ -633,7 +623,7 @@ const FailureText kFailureTexts[] = {
      [](const QString &path) {
          CPortLogTable table(path, 1, 100);
          EXPECT_TRUE(table.EnsureTable());
-         EXPECT_FALSE(table.AddRecord("a", "b", 1, CReportsDatabase::LeadingNumber("99999999999"), 0, 0, 0));
+         EXPECT_FALSE(table.AddRecord("a", "b", 1, 99999999999LL, 0, 0, 0));
          return table.LastError();
      },
      "Couldn't assign value to new record's field--Exception: Number of Incoming Calls: \"99999999999\" is "

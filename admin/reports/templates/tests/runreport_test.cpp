@@ -32,6 +32,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -142,6 +143,83 @@ TEST_F(RunReportTest, AMailboxTemplateSendsItsExactCommandAndStoresRowsAndCaptio
     ASSERT_TRUE(m_engine->Previews()[0]->ExportPdf(pdf));
     EXPECT_TRUE(PdfText(pdf).contains(QRegularExpression("101\\s+Bruno")));
 }
+
+// What the server sends that cannot be read: the report is made of the rest,
+// the one sentence says which entry was left out, and nothing of it is
+// stored as a row of defaults.
+struct UnreadableFigure {
+    const char *name;
+    // The command whose reply is scripted, and that reply less its word,
+    // "%1" standing for what the server answers.
+    const char *command;
+    const char *reply;
+    // The columns' keys (column 1, 2, ...).
+    std::vector<const char *> keys;
+    QStringList stored;
+    QString said;
+};
+
+void PrintTo(const UnreadableFigure &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RunReportUnreadable : public RunReportTest, public testing::WithParamInterface<UnreadableFigure> {};
+
+TEST_P(RunReportUnreadable, TheReportIsMadeOfTheRestAndSaysWhatItLeftOut)
+{
+    const UnreadableFigure &c = GetParam();
+    const auto rows = CReportTemplateKinds::ColumnsOf("vmb");
+    std::vector<int> columns(rows.size(), 0);
+    for (size_t k = 0; k < c.keys.size(); ++k)
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (QLatin1String(rows[row].key) == QLatin1String(c.keys[k]))
+                columns[row] = int(k + 1);
+    writeTemplate("Desk", "vmb", columns);
+    const QString command = QString::fromLatin1(c.command);
+    const QString real = m_session->Execute(command == "AllUA" ? command : QString());
+    m_simulator->answerCommand(command, command + ' ' + QString::fromUtf8(c.reply).arg(real));
+    m_boxes->answer({IDOK, IDOK});
+    runModal([this](CRunReport &) {
+        type(R::IDC_FIRST_ID, "100");
+        type(R::IDC_LAST_ID, "102");
+        ok();
+    });
+    EXPECT_EQ(m_boxes->texts(), QStringList{c.said});
+    EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), c.stored);
+    EXPECT_EQ(m_engine->Previews().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RunReportUnreadable,
+    testing::Values(
+        UnreadableFigure{
+            "ARowThatIsNotPairs",
+            "Tcl_MailboxReport",
+            "{Mailbox 100 &Name1 Alice} {Mailbox 101 &Name1} {Mailbox 102 &Name1 Carla}",
+            {"Mailbox", "&Name1"},
+            {"100|Alice", "102|Carla"},
+            "Some of the server's figures could not be read and are not in the report: the server's "
+            "reply cannot be read: entry 2 has an odd number of elements, so its names and values do "
+            "not pair:\nMailbox 101 &Name1"},
+        UnreadableFigure{
+            "ATimeThatIsNoNumber",
+            "Tcl_MailboxReport",
+            "{Mailbox 100 m_l_called 0} {Mailbox 101 m_l_called soon} {Mailbox 102 m_l_called 0}",
+            {"Mailbox", "m_l_called"},
+            {"100|NEVER", "102|NEVER"},
+            "Some of the server's figures could not be read and are not in the report: the server's "
+            "reply cannot be read: the value of m_l_called in entry 2 is not a number:\nsoon"},
+        UnreadableFigure{
+            "AnAgentThatIsNotPairs",
+            "AllUA",
+            "{{7 -1 1 -1 0} {} odd} %1",
+            {"Mailbox", "&Name1"},
+            {"100|Alice", "101|Bruno", "102|Carla"},
+            "Some of the server's figures could not be read and are not in the report: the server's "
+            "reply cannot be read: entry 1 has an odd number of elements, so its names and values do "
+            "not pair:\n{7 -1 1 -1 0} {} odd"}),
+    [](const testing::TestParamInfo<UnreadableFigure> &info) { return std::string(info.param.name); });
 
 TEST_F(RunReportTest, AQuestionAnsweredOkSendsTheWholeNewDatePart)
 {
