@@ -408,9 +408,9 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
 }
 
 // A change of the monitor's settings on a disk that takes no more than 8
-// bytes of a file (the file writer's test hook): the monitor goes on, says
-// which file could not be written and why once its port list is up, and
-// the file stays byte for byte as it was.
+// bytes of a file (the file writer's test hook), too few for the lock file
+// even: the monitor goes on, says which file could not be written and why
+// once its port list is up, and the file stays byte for byte as it was.
 TEST_F(ChanviewStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
 {
     startServer();
@@ -426,7 +426,9 @@ TEST_F(ChanviewStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
     m_boxes->answer({IDOK, IDOK});
     loginWith(QStringLiteral("Cardomel"));
     const QString notice =
-        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+        QStringLiteral("The file %1 could not be written: its lock file Chanview.ini.lock can not be made: No space "
+                       "left on device. It is kept as it was.")
+            .arg(path);
     bool told = false;
     m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
         told = WaitFor([&] { return m_boxes->texts().contains(notice); });

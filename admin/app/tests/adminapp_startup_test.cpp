@@ -194,8 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // The login's settings on a disk that takes no more than 8 bytes of a file
-// (the file writer's test hook): admin goes on, says in its status bar which
-// file could not be written and why, and the file stays byte for byte.
+// (the file writer's test hook), too few for the lock file even: admin goes
+// on, says in its status bar which file could not be written and why, and
+// the file stays byte for byte.
 TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
 {
     writeLoginSettings(m_server->host() + ",", QStringLiteral("admin"), QStringLiteral("0"));
@@ -213,7 +214,9 @@ TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
     auto *pane = m_app->GetMainFrame()->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
     ASSERT_NE(pane, nullptr);
     const QString notice =
-        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+        QStringLiteral("The file %1 could not be written: its lock file user.ini.lock can not be made: No space "
+                       "left on device. It is kept as it was.")
+            .arg(path);
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
