@@ -11,6 +11,7 @@ class CLoginSettingsHolder;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 class CLoginDlg : public CDialog {
@@ -45,6 +46,7 @@ private:
     void OnChangePassword();
     void onPasswordEdited();
     void fillComputerList();
+    void showSettingsNotices();
     static bool isComputerName(const QString &name);
     QString rebuiltComputerList() const;
 
@@ -54,6 +56,7 @@ private:
     QLineEdit *m_password;
     QPushButton *m_changePassword;
     QCheckBox *m_remember;
+    QPlainTextEdit *m_settingsNotices;
 
     QString m_strHost;
     QString m_strUser;

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -354,7 +355,8 @@ TEST_F(ChanviewStartup, ClosingThePortListEndsTheProgramWithCodeZero)
 // user.ini it takes the login from) that is no regular file, or is longer
 // than any: the monitor is not held after the password (a named pipe would
 // hold it in open(), /dev/zero would never end), starts with the defaults,
-// and says which file it passed over and why once its port list is up.
+// and says which file it passed over and why once its port list is up; a
+// refused user.ini, which empties the login dialog, is said in it too.
 struct RefusedFile {
     const char *file;
     const char *kind;
@@ -380,7 +382,11 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
     makeApp(true);
     m_boxes->answer({IDOK, IDOK});
     const QString host = m_server->host();
-    m_dialogs.on<CChanviewLoginDlg>([host](CChanviewLoginDlg *dialog) {
+    QString toldAtLogin;
+    m_dialogs.on<CChanviewLoginDlg>([host, &toldAtLogin](CChanviewLoginDlg *dialog) {
+        auto *notices = dialog->findChild<QPlainTextEdit *>(QStringLiteral("settingsNotices"));
+        if (notices && notices->isVisible())
+            toldAtLogin = notices->toPlainText();
         auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
         computer->setFocus();
         computer->clearEditText();
@@ -393,6 +399,7 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
     });
     const QString refused = QStringLiteral("The settings file %1 is not read: %2. Its settings take their defaults.")
                                 .arg(path, QString::fromUtf8(c.reason));
+    const bool readBeforeLogin = QByteArray(c.file) == "user.ini";
     bool told = false;
     m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
         told = WaitFor([&] { return m_boxes->texts().contains(refused); });
@@ -403,6 +410,7 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
     EXPECT_EQ(m_app->InitInstance(), 0);
     EXPECT_EQ(m_dialogs.pending(), 0);
     EXPECT_TRUE(told) << m_boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(toldAtLogin.split('\n').contains(refused), readBeforeLogin) << toldAtLogin.toStdString();
     EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() <= StoreFolder::MaxFileSize)
         << "the file was written over";
 }
