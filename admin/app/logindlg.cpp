@@ -151,6 +151,20 @@ QString CLoginDlg::rebuiltComputerList() const
     return list;
 }
 
+QString CLoginDlg::WithoutOldestComputers(const QString &list, qsizetype bytes)
+{
+    // Each name is followed by its comma, so the list is cut after one.
+    QByteArray text = list.toUtf8();
+    const qsizetype firstEnd = text.indexOf(ComputerSeparator) + 1;
+    while (text.size() > bytes) {
+        const qsizetype lastStart = text.lastIndexOf(ComputerSeparator, text.size() - 2) + 1;
+        if (lastStart < firstEnd || firstEnd == 0)
+            break;
+        text.truncate(lastStart);
+    }
+    return QString::fromUtf8(text);
+}
+
 void CLoginDlg::OnOK()
 {
     if (!UpdateData(true))

@@ -5,6 +5,8 @@
 // the port list.
 #include "admin/testsupport/appshelltestbase.h"
 
+#include "admin/app/adminapp.h"
+#include "admin/app/logindlg.h"
 #include "admin/app/rememberedpassword.h"
 #include "admin/ports/portstatisticsdlg.h"
 #include "admin/session/zeltsession.h"
@@ -678,5 +680,63 @@ TEST(ChanviewHostList, LeavesOutNamesThatWouldPassTheLimit)
     const QString limited = CChanviewApp::LimitHostList(list);
     EXPECT_EQ(limited, QStringLiteral("alpha,") + longName + ",beta,");
     EXPECT_LE(limited.size(), CChanviewApp::HostListLimit);
+}
+
+// The limit counts the bytes the list is stored in: names of letters that
+// take two bytes each fill it at half as many characters.
+TEST(ChanviewHostList, CountsTheBytesTheListIsStoredIn)
+{
+    const QString wideName(200, QChar(0xe9));
+    const QString list = QStringLiteral("alpha,") + wideName + "," + wideName + ",beta,";
+    const QString limited = CChanviewApp::LimitHostList(list);
+    EXPECT_EQ(limited, QStringLiteral("alpha,") + wideName + ",beta,");
+    EXPECT_LE(limited.toUtf8().size(), CChanviewApp::HostListLimit);
+}
+
+// admin's longest use: logged in to more computers than the monitor's
+// buffer holds the names of. The monitor starts on the settings admin
+// wrote, offers the newest computers, and logs in to the one admin last
+// chose (once, "Failed to read host name" ended it at every start).
+TEST_F(ChanviewStartup, StartsOnTheSettingsAdminWritesAfterItsLongestUse)
+{
+    startServer();
+    {
+        // Its login dialog at each of forty logins, then the last login.
+        CAdminApp admin(quickSettings());
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("server-%1.").arg(i, 2, 10, QLatin1Char('0')) +
+                                 QString(40, u'x') + QStringLiteral(".example");
+            m_dialogs.on<CLoginDlg>([&name](CLoginDlg *dialog) {
+                dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER)->setEditText(name);
+                Click(dialog, IDOK);
+            });
+            CLoginDlg dialog(admin);
+            ASSERT_EQ(dialog.DoModal(), IDOK);
+        }
+        const QString host = m_server->host();
+        m_dialogs.on<CLoginDlg>([this, host](CLoginDlg *dialog) {
+            fillLogin(dialog, host, QStringLiteral("Cardomel"), QStringLiteral("Cardomel"));
+            Click(dialog, IDOK);
+        });
+        ASSERT_TRUE(admin.Login());
+        admin.ExitInstance();
+    }
+    makeApp();
+    QStringList offered;
+    const QString host = m_server->host();
+    m_dialogs.on<CChanviewLoginDlg>([&offered](CChanviewLoginDlg *dialog) {
+        auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
+        for (int i = 0; i < computer->count(); ++i)
+            offered.append(computer->itemText(i));
+        dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_PASSWORD)->setText(QStringLiteral("Cardomel"));
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(m_app->InitInstance(), 0) << m_boxes->texts().join('\n').toStdString();
+    EXPECT_TRUE(m_mainWindowRan);
+    EXPECT_EQ(m_app->GetCurrentHost(), host);
+    ASSERT_GT(offered.size(), 2);
+    EXPECT_EQ(offered.first(), host);
+    EXPECT_TRUE(offered.at(1).startsWith(QStringLiteral("server-39."))) << offered.at(1).toStdString();
+    EXPECT_FALSE(offered.join(',').contains(QStringLiteral("server-00."))) << "the oldest is left out";
 }
 } // namespace
