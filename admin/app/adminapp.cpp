@@ -305,7 +305,9 @@ void CAdminApp::RememberSecurityCode(const QString &code)
 void CAdminApp::SetLoginChoice(const QString &computerList, const QString &host, const QString &user,
                                const QString &password, bool savePassword)
 {
-    m_strComputerList = computerList;
+    // Chanview starts from the list admin keeps: it never outgrows what
+    // Chanview reads.
+    m_strComputerList = CLoginDlg::WithoutOldestComputers(computerList, CLoginDlg::LoginValueBytes - 1);
     m_strHost = host;
     m_strUser = user;
     m_strPassword = password;

@@ -5,6 +5,7 @@
 // at cells they fill without moving the user's selection.
 #include "admin/widgets/spreadsheet.h"
 
+#include "admin/widgets/boundedtextdelegate.h"
 #include "admin/widgets/wholevalueedit.h"
 #include "platform/strings/displaytext.h"
 
@@ -137,10 +138,11 @@ private:
     std::vector<qsizetype> m_starts;
 };
 
-// Combo-box cells edit in a combo box of their items; the others as Qt does.
-class CellDelegate : public QStyledItemDelegate {
+// Combo-box cells edit in a combo box of their items; the others as Qt
+// does. A cell shows a bounded part of a long text; the cell keeps the whole.
+class CellDelegate : public CBoundedTextDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CBoundedTextDelegate::CBoundedTextDelegate;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -197,14 +199,6 @@ public:
         const QString text = chosenText(combo);
         if (text != index.data(Qt::DisplayRole).toString())
             model->setData(index, text, Qt::EditRole);
-    }
-
-protected:
-    // A cell shows a bounded part of a long text; the cell keeps the whole.
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = DisplayText::Bounded(option->text);
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "admin/app/tests/frametestbase.h"
 
 #include "admin/app/commandids.h"
+#include "admin/app/logindlg.h"
 #include "admin/app/menuresource.h"
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/app/startupappsdlg.h"
@@ -1042,6 +1043,61 @@ TEST_P(ChangedMeanwhileOnClose, OnlyOkCommitsAndAnyOtherAnswerKeepsTheWindowWith
 }
 
 INSTANTIATE_TEST_SUITE_P(MailboxEditors, ChangedMeanwhileOnClose, testing::ValuesIn(changedMeanwhileRows()),
+                         [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
+
+// File > Connect to Server, the close question's save, then Cancel in the
+// login dialog: the editor stays on the old login, saved. It holds nothing
+// more to apply (Apply off), shows the box as stored, and the next Connect to
+// Server asks nothing and sends nothing again.
+class SavedThenLoginCancelled : public CloseQuestionTable {
+protected:
+    bool windowKept() const override { return true; }
+};
+
+TEST_P(SavedThenLoginCancelled, TheEditorHoldsNothingMoreToApply)
+{
+    const EditedWindow edited = openWithEdit();
+    ASSERT_TRUE(edited.window);
+    CMailboxPps *sheet = loadedEditor(qobject_cast<QMdiSubWindow *>(edited.window.data()));
+    ASSERT_NE(sheet, nullptr);
+    const CZELTSession *login = m_app->GetSession();
+    m_server->clearLog();
+    m_boxes->answer(IDNO); // saves
+    m_dialogs.on<CLoginDlg>([](CLoginDlg *dialog) {
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+    });
+    connectToServer();
+    ASSERT_TRUE(WaitFor([&] { return m_dialogs.pending() == 0 && writes() == 1; }))
+        << commands().join(u'|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !sheet->IsLoading(); }));
+    EXPECT_EQ(m_app->GetSession(), login);
+    ASSERT_TRUE(edited.window);
+    EXPECT_TRUE(edited.window->isVisible());
+    EXPECT_FALSE(sheet->HoldsEdits());
+    EXPECT_FALSE(sheet->GetDlgItem(ID_APPLY_NOW)->isEnabled());
+    auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
+    EXPECT_TRUE(comment->text().endsWith(" kept")) << comment->text().toStdString();
+
+    m_dialogs.on<CLoginDlg>([](CLoginDlg *dialog) {
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+    });
+    const QStringList asked = m_boxes->texts();
+    connectToServer();
+    ASSERT_TRUE(WaitFor([&] { return m_dialogs.pending() == 0; }));
+    EXPECT_EQ(m_boxes->texts(), asked);
+    EXPECT_EQ(writes(), 1) << commands().join(u'|').toStdString();
+}
+
+std::vector<Row> mailboxEditorConnectRows()
+{
+    std::vector<Row> rows;
+    for (const KindInfo &kind : kKinds)
+        if (kind.kind == Kind::MailboxEditor || kind.kind == Kind::CosEditor)
+            rows.push_back({&kind, Way::ConnectToServer, Reply::No});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(MailboxEditors, SavedThenLoginCancelled, testing::ValuesIn(mailboxEditorConnectRows()),
                          [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
 
 } // namespace
