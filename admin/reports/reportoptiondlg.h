@@ -92,6 +92,9 @@ private:
     void OnClose();
     void OnReportTypeClicked();
     void OnKillFocusDate(int id);
+    // The dates of the reports checked, each taken or refused as on leaving
+    // its field; false at the first refused.
+    bool takeChosenDates();
 
     std::vector<CReportsDatabase *> allTables() const;
     // One command and its reply; false (after showing it) for an error reply.

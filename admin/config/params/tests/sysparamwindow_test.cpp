@@ -17,6 +17,7 @@
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/wholevalueedit.h"
 #include "platform/strings/displaytext.h"
 
 #include <QDir>
@@ -351,19 +352,27 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
                    "var sys_note hello\n");
     reconnect();
     open();
+    // A key past the length is refused with a word, once while the cell
+    // is open.
     struct Typed {
         const char *name;
         const char *keys;
         const char *stored;
+        int saysLimit;
     } const cases[] = {
-        {"sys_amis_max_node", "2x5-67", "256"},
-        {"sys_rings_no_answer", "87", "8"},
-        {"sys_tmo_menu", "12a345678", "12345"},
-        {"sys_statistics_interval", "6 000-0", "60000"},
-        {"sys_note", "a-1 b", "a-1 b"},
+        {"sys_amis_max_node", "2x5-67", "256", 3},
+        {"sys_rings_no_answer", "87", "8", 1},
+        {"sys_tmo_menu", "12a345678", "12345", 5},
+        {"sys_statistics_interval", "6 000-0", "60000", 0},
+        {"sys_note", "a-1 b", "a-1 b", 0},
     };
+    QStringList told;
     for (const Typed &typed : cases) {
         SCOPED_TRACE(typed.name);
+        if (typed.saysLimit) {
+            m_boxes->answer(IDOK);
+            told << TypedLengthLimitText(typed.saysLimit);
+        }
         const int row = rowOf(typed.name);
         ASSERT_GE(row, 0);
         grid()->setCurrentCell(row, 1);
@@ -380,7 +389,7 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
         EXPECT_EQ(grid()->item(row, 1)->text(), QLatin1String(typed.stored));
         EXPECT_EQ(m_window->GetDocument()->Values().value(typed.name), QLatin1String(typed.stored));
     }
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts(), told);
 }
 
 TEST_F(SysParamWindowTest, CloseIsGreyedWhileACellIsBeingEdited)
