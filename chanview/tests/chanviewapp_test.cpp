@@ -715,12 +715,24 @@ TEST_F(ChanviewStartup, StartsOnTheSettingsAdminWritesAfterItsLongestUse)
         }
         const QString host = m_server->host();
         m_dialogs.on<CLoginDlg>([this, host](CLoginDlg *dialog) {
-            fillLogin(dialog, host, QStringLiteral("Cardomel"), QStringLiteral("Cardomel"));
+            fillLogin(dialog, host, QStringLiteral("admin"), QStringLiteral("admin"));
             Click(dialog, IDOK);
         });
         ASSERT_TRUE(admin.Login());
         admin.ExitInstance();
     }
+    // The newest computers, the one chosen first, as many as fit.
+    const QString stored = CProfile::inRegistry(QStringLiteral("Verbanta"), QStringLiteral("Admin"))
+                               .GetProfileString(QStringLiteral("Login"), QStringLiteral("Host"));
+    EXPECT_LE(stored.toUtf8().size(), CChanviewApp::ValueBufferSize - 1);
+    const QStringList kept = stored.split(u',', Qt::SkipEmptyParts);
+    ASSERT_GT(kept.size(), 2);
+    EXPECT_EQ(kept.first(), m_server->host());
+    for (qsizetype i = 1; i < kept.size(); ++i)
+        EXPECT_TRUE(kept.at(i).startsWith(QStringLiteral("server-%1.").arg(40 - i, 2, 10, QLatin1Char('0'))))
+            << kept.at(i).toStdString();
+    EXPECT_GE(stored.size() + kept.at(1).size() + 1, CChanviewApp::ValueBufferSize) << "no more left out than needed";
+
     makeApp();
     QStringList offered;
     const QString host = m_server->host();
@@ -728,7 +740,7 @@ TEST_F(ChanviewStartup, StartsOnTheSettingsAdminWritesAfterItsLongestUse)
         auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
         for (int i = 0; i < computer->count(); ++i)
             offered.append(computer->itemText(i));
-        dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_PASSWORD)->setText(QStringLiteral("Cardomel"));
+        dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_PASSWORD)->setText(QStringLiteral("admin"));
         Click(dialog, IDOK);
     });
     EXPECT_EQ(m_app->InitInstance(), 0) << m_boxes->texts().join('\n').toStdString();
@@ -736,7 +748,6 @@ TEST_F(ChanviewStartup, StartsOnTheSettingsAdminWritesAfterItsLongestUse)
     EXPECT_EQ(m_app->GetCurrentHost(), host);
     ASSERT_GT(offered.size(), 2);
     EXPECT_EQ(offered.first(), host);
-    EXPECT_TRUE(offered.at(1).startsWith(QStringLiteral("server-39."))) << offered.at(1).toStdString();
-    EXPECT_FALSE(offered.join(',').contains(QStringLiteral("server-00."))) << "the oldest is left out";
+    EXPECT_EQ(offered, kept);
 }
 } // namespace

@@ -95,31 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginDialogComputerList,
                              return std::string(info.param.name);
                          });
 
-// Chanview reads the computer list admin keeps into 640 bytes, its NUL
-// among them: however many computers admin logs in to, the list it keeps
-// holds the newest that fit, the one chosen first, and leaves the oldest out.
-TEST_F(LoginDialog, KeepsNoMoreComputersThanChanviewReadsLeavingOutTheOldest)
-{
-    QStringList chosen;
-    for (int i = 0; i < 40; ++i) {
-        const QString name = QStringLiteral("server-%1.").arg(i, 2, 10, QLatin1Char('0')) + QString(40, u'x') +
-                             QStringLiteral(".example");
-        chosen.prepend(name);
-        ASSERT_EQ(run([&name](CLoginDlg *d) {
-                      computer(d)->setEditText(name);
-                      button(d, IDOK)->click();
-                  }),
-                  IDOK);
-        const QString list = m_app->ComputerList();
-        ASSERT_LE(list.toUtf8().size(), CLoginDlg::LoginValueBytes - 1) << i;
-        const QStringList kept = list.split(u',', Qt::SkipEmptyParts);
-        EXPECT_EQ(kept, chosen.mid(0, kept.size())) << "the newest, in the order last chosen";
-        if (kept.size() < chosen.size())
-            EXPECT_GE((list + chosen.at(kept.size()) + ',').toUtf8().size(), CLoginDlg::LoginValueBytes)
-                << "no more left out than needed";
-    }
-}
-
 // Cut after a whole name, counted in the bytes the list is stored in.
 TEST(LoginComputerList, LeavesOutTheLastNamesUntilTheListFits)
 {
