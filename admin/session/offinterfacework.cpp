@@ -50,6 +50,11 @@ COffInterfaceWork::COffInterfaceWork() : m_form(Form::OwnWindow), m_shared(std::
 
 COffInterfaceWork::~COffInterfaceWork()
 {
+    Stop();
+}
+
+void COffInterfaceWork::Stop()
+{
     if (!m_thread.joinable())
         return;
     Cancel();
@@ -121,6 +126,8 @@ void COffInterfaceWork::Start(std::function<void()> work, QObject *context, std:
         QMetaObject::invokeMethod(
             context,
             [this, ended] {
+                if (!m_thread.joinable())
+                    return; // stopped
                 m_thread.join();
                 ended(outcome());
             },

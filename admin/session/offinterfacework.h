@@ -85,6 +85,9 @@ public:
     // ended, unless `context`, which holds this object, went first.
     void Start(std::function<void()> work, QObject *context, std::function<void(Outcome)> ended);
     bool IsRunning() const { return m_thread.joinable(); }
+    // Cancels a started work and waits for its end; `ended` is then not
+    // called.
+    void Stop();
     // Why the work failed: the text of what escaped it (a session failure).
     QString FailureText() const;
 
