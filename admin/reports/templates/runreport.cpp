@@ -83,34 +83,50 @@ RepliesTaken<ReportRows> SplitReportRows(const QString &reply)
     return {std::move(read), std::nullopt};
 }
 
-// Each user agent of the AllUA reply, by the number its first name holds:
-// an element is split once, its pairs taken from that split.
-RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents)
+// Each user agent of the AllUA reply, by the number its first name holds,
+// with those of its properties named in `wanted`: an element is split once,
+// its pairs read from that split without a copy, and only what the report
+// shows is kept (a site's boxes hold far more than a template's columns).
+RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents, const QSet<QByteArray> &wanted)
 {
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(agents);
+    const std::optional<CTclElements> elements = splitter.Split(agents.toUtf8());
     if (!elements)
         return {{}, agents};
     AgentsByNumber byNumber;
     byNumber.reserve(elements->size());
-    for (const QString &element : *elements) {
-        const std::optional<QStringList> parts = splitter.SplitList(element);
+    for (qsizetype e = 0; e < elements->size(); ++e) {
+        const std::optional<CTclElements> parts = splitter.Split(elements->at(e).toByteArray());
         if (!parts || parts->size() % 2 != 0)
-            return {{}, element};
+            return {{}, elements->text(e)};
         if (parts->isEmpty())
             continue;
-        const std::optional<QStringList> header = splitter.SplitList(parts->first());
+        const std::optional<CTclElements> header = splitter.Split(parts->at(0).toByteArray());
         if (!header)
-            return {{}, element};
+            return {{}, elements->text(e)};
         if (header->isEmpty())
             continue;
         QHash<QString, QString> properties;
-        properties.reserve(parts->size() / 2);
-        for (qsizetype i = 0; i + 1 < parts->size(); i += 2)
-            properties.insert(parts->at(i), parts->at(i + 1));
-        byNumber.insert(header->first(), std::move(properties));
+        properties.reserve(wanted.size());
+        for (qsizetype i = 2; i + 1 < parts->size(); i += 2)
+            if (wanted.contains(parts->at(i).toByteArray()))
+                properties.insert(parts->text(i), parts->text(i + 1));
+        byNumber.insert(header->text(0), std::move(properties));
     }
     return {std::move(byNumber), std::nullopt};
+}
+
+// The properties of the agents a mailbox report's columns show: their keys,
+// a placeholder key read as the agent's own ("Nf_%d_Variable" as
+// "Nf_8_Variable").
+QSet<QByteArray> AgentPropertiesShown(const CRunReport::Columns &columns, int count)
+{
+    QSet<QByteArray> keys;
+    for (int i = 0; i < count; ++i) {
+        QByteArray key = columns[size_t(i)].key.toUtf8();
+        keys.insert(key.replace("%d", "8"));
+    }
+    return keys;
 }
 
 void TellUnreadable(const QString &reply)
@@ -471,7 +487,7 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     if (work.WasCancelled())
         return;
     // The user agents by number, for the join below, each its properties.
-    const RepliesTaken<AgentsByNumber> agentByNumber = SplitAgents(agents);
+    const RepliesTaken<AgentsByNumber> agentByNumber = SplitAgents(agents, AgentPropertiesShown(columns, count));
     if (agentByNumber.unreadable) {
         made.unreadable = agentByNumber.unreadable;
         return;
