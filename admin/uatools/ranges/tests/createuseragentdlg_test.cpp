@@ -220,6 +220,7 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
     // What the dialog reports created the server received and holds; the
     // numbers on their way at the Cancel are told as not known; nothing
     // more is sent once the dialog is gone.
+    ASSERT_TRUE(RoundTrip(*m_session));
     const QStringList lines = received(QStringLiteral("CreateUAFromAdmin"));
     EXPECT_EQ(lines.size(), run.created.size() + qsizetype(notKnown));
     for (long number : run.created)
@@ -259,19 +260,22 @@ TEST_F(CreateDialog, CancelWhileTheServerHoldsAReplyEndsTheRunAtOnceNotKnowingTh
     EXPECT_FALSE(exists(601));
 }
 
-TEST_F(CreateDialog, ClosingTheProgressWindowCancelsAndWaitsForTheWorker)
+TEST_F(CreateDialog, ClosingTheProgressWindowCancelsTheRun)
 {
     m_boxes->answer(IDOK);
+    uint64_t notKnown = 0;
     const Run run =
-        create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {}, [](CCreateProgressDlg *p) {
+        create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
             ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 1; }));
             p->close();
+            ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
+            notKnown = p->GetNotKnown();
         });
     EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
-    const qsizetype sent = received(QStringLiteral("CreateUAFromAdmin")).size();
-    EXPECT_EQ(sent, run.created.size());
+    // The server received what was created and the numbers on their way at
+    // the close, told as not known; nothing more.
     ASSERT_TRUE(RoundTrip(*m_session));
-    EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), sent);
+    EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), run.created.size() + qsizetype(notKnown));
 }
 
 // The worker meets the session's failure on its own thread: the numbers it
