@@ -200,9 +200,8 @@ TEST_P(ElementValuesWaysOut, AskBeforeAnEditIsDroppedAndKeepTheDialogOnCancel)
     bool ran = false;
     // In the dialog's loop once the step is done, so that the dialogs it
     // opens take their own steps.
-    m_dialogs.on<CElementValuesDlg>([&](CElementValuesDlg *shown) {
-        QTimer::singleShot(0, shown, [&, shown] {
-            CElementValuesDlg *d = shown;
+    m_dialogs.on<CElementValuesDlg>([&](CElementValuesDlg *d) {
+        QTimer::singleShot(0, d, [&, d] {
             ran = true;
             ASSERT_NO_FATAL_FAILURE(makeEdit(d));
             if (holdsChange(edit)) {
