@@ -153,6 +153,18 @@ QString CRegularFile::SystemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString CRegularFile::WhyNotMade(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0)
+        return WriteReason(errno, path);
+    struct statvfs disk = {};
+    if (::statvfs(folder.constData(), &disk) == 0 &&
+        ((disk.f_files > 0 && disk.f_ffree == 0) || disk.f_bavail == 0))
+        return WriteReason(ENOSPC, path);
+    return QString();
+}
+
 QString CRegularFile::WriteReason(int error, const QString &path)
 {
     // A file system that counts no inodes (f_files 0) never runs out of them.

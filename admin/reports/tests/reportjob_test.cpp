@@ -301,6 +301,27 @@ TEST_F(ReportJobTest, AJobWithoutADatabaseSaysWhy)
     EXPECT_TRUE(job->GetErrorText().contains("Reports.MDB")) << job->GetErrorText().toStdString();
 }
 
+// The database the pages are read from is no regular file: refused at once
+// with its name (a named pipe would hold the reading for good), and left.
+class ReportJobOnADatabase : public ReportJobTest, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(ReportJobOnADatabase, ThatIsNoRegularFileSaysSoAndLeavesIt)
+{
+    const QString database = m_engine.DatabasePath();
+    ASSERT_TRUE(FileKinds::Make(GetParam(), database));
+    CReportJob *job = m_engine.OpenJob("portstat.rpt");
+    ASSERT_NE(job, nullptr);
+    EXPECT_FALSE(job->ExportPdf(m_home.filePath("out.pdf")));
+    EXPECT_EQ(job->GetErrorText(),
+              "The report database " + database + " can not be opened: " + FileKinds::Reason(GetParam()) + ".");
+    EXPECT_TRUE(FileKinds::IsStill(GetParam(), database));
+    EXPECT_FALSE(QFileInfo::exists(m_home.filePath("out.pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReportJobOnADatabase,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
+
 TEST_F(ReportJobTest, APortReportReadsBackWithItsFiguresDatesAndPageNumber)
 {
     {
