@@ -48,8 +48,9 @@ bool CReportPrintDialog::mayPrintTo(const QString &path) const
     case CRegularFile::Status::Missing:
         return true;
     case CRegularFile::Status::Refused:
-        AfxMessageBox(tr("The report can not be printed to %1: %2.\nPlease choose another file.").arg(path, reason),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            tr("The report can not be printed to %1: %2.\nPlease choose another file.").arg(path, reason),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     case CRegularFile::Status::Usable:
         break;

@@ -45,7 +45,8 @@ HRESULT loadEntryPoint(const QByteArray &path, GetClassObjectFunction *entry)
     QString reason;
     if (CRegularFile::Inspect(QFile::decodeName(path), std::numeric_limits<qint64>::max(), reason) ==
         CRegularFile::Status::Refused) {
-        qWarning("CoGetClassObject: the registered server %s is not loaded: %s", path.constData(), qPrintable(reason));
+        qWarning("CoGetClassObject: the registered server %s is not loaded: %s", path.constData(),
+                 qPrintable(reason));
         return CO_E_DLLNOTFOUND;
     }
     void *library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);

@@ -53,7 +53,8 @@ CRegularFile::Opened failed(int error)
 
 } // namespace
 
-CRegularFile::Status CRegularFile::ReadAll(int descriptor, qint64 maxBytes, QByteArray &bytes, QString &reason)
+CRegularFile::Status CRegularFile::ReadAll(int descriptor, qint64 maxBytes, QByteArray &bytes,
+                                           QString &reason)
 {
     char buffer[65536];
     for (;;) {

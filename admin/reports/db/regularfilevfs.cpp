@@ -25,7 +25,8 @@ int openRegularFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int fla
         return g_default->xOpen(g_default, name, file, flags, outFlags);
     const QString path = QFile::decodeName(name);
     QString reason;
-    const CRegularFile::Status status = CRegularFile::Inspect(path, std::numeric_limits<qint64>::max(), reason);
+    const CRegularFile::Status status =
+        CRegularFile::Inspect(path, std::numeric_limits<qint64>::max(), reason);
     if (status == CRegularFile::Status::Refused) {
         t_refusal = QStringLiteral("the file %1 can not be opened: %2").arg(path, reason);
         // SQLite asks whatever it is given of a file it failed to open to close.

@@ -134,8 +134,8 @@ bool CReportsDatabase::CreateDatabaseFile(const QString &path)
     // Never over an existing file: that one is opened or refused.
     if (QFileInfo::exists(path))
         return fail(QStringLiteral("%1: the file exists.").arg(path)) || prefixed(kCreateDatabase);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   RegularFileVfs::Name());
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, RegularFileVfs::Name());
     if (rc != SQLITE_OK) {
         failWith(rc, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
         CloseDatabase();
@@ -638,9 +638,12 @@ bool CReportsDatabase::prefixed(const char *prefix)
 bool CReportsDatabase::failWith(int rc, const QString &what)
 {
     const int primary = rc & 0xff;
-    // A file beside the database that SQLite was not let open is named.
-    if (const QString refusal = RegularFileVfs::TakeRefusal(); primary == SQLITE_CANTOPEN && !refusal.isEmpty())
+    // A file beside the database that SQLite was not let open or could not
+    // make is named, and so is a database the disk could not take.
+    if (const QString refusal = RegularFileVfs::TakeRefusal(); !refusal.isEmpty())
         return fail(QStringLiteral("%1: %2").arg(what, refusal));
+    if (primary == SQLITE_FULL)
+        return fail(QStringLiteral("%1: %2").arg(m_path, what));
     if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
         return fail(what);
     m_lastError = LockedText(m_path);

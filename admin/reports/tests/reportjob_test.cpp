@@ -312,8 +312,8 @@ TEST_P(ReportJobOnADatabase, ThatIsNoRegularFileSaysSoAndLeavesIt)
     CReportJob *job = m_engine.OpenJob("portstat.rpt");
     ASSERT_NE(job, nullptr);
     EXPECT_FALSE(job->ExportPdf(m_home.filePath("out.pdf")));
-    EXPECT_EQ(job->GetErrorText(),
-              "The report database " + database + " can not be opened: " + FileKinds::Reason(GetParam()) + ".");
+    EXPECT_EQ(job->GetErrorText(), "The report database " + database +
+                                       " can not be opened: " + FileKinds::Reason(GetParam()) + ".");
     EXPECT_TRUE(FileKinds::IsStill(GetParam(), database));
     EXPECT_FALSE(QFileInfo::exists(m_home.filePath("out.pdf")));
 }
@@ -865,9 +865,10 @@ TEST_F(ReportJobTest, PrintToFileOfAOnePageReportOnAFullDiskKeepsTheFileThatWasT
     QTest::mouseClick(print, Qt::LeftButton);
     unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
 
-    EXPECT_EQ(boxes.texts(), (QStringList{path + " already exists.\nDo you want to replace it?",
-                                          "The report could not be written to " + path +
-                                              ": No space left on device. The file that was there is kept as it was."}));
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{path + " already exists.\nDo you want to replace it?",
+                           "The report could not be written to " + path +
+                               ": No space left on device. The file that was there is kept as it was."}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), good);
     EXPECT_EQ(QDir(m_home.path()).entryList({"*.pdf*", ".*.pdf*"}, QDir::Files | QDir::Hidden),

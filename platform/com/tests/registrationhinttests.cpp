@@ -4,8 +4,8 @@
 #include "platform/com/combase.h"
 #include "platform/com/guid.h"
 #include "platform/com/registrationhint.h"
-#include "platform/registry/regkey.h"
 #include "platform/com/tests/testinprocclass.h"
+#include "platform/registry/regkey.h"
 #include "platform/testsupport/filekinds.h"
 
 #include <QFileInfo>

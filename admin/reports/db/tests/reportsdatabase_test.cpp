@@ -599,7 +599,8 @@ const FailureText kFailureTexts[] = {
          EXPECT_FALSE(table.EnsureTable());
          return table.LastError();
      },
-     "Couldn't open database--Exception: The report database %1 can not be opened: it is a folder, not a regular "
+     "Couldn't open database--Exception: The report database %1 can not be opened: it is a folder, not a "
+     "regular "
      "file."},
     // Opened, a named pipe would hold the program for good, a device would
     // be read for ever.
@@ -631,7 +632,8 @@ const FailureText kFailureTexts[] = {
          EXPECT_TRUE(FileKinds::IsStill(FileKinds::Kind::NamedPipe, path + "-journal"));
          return table.LastError();
      },
-     "Couldn't update new record--Exception: PORTLOG: unable to open database file: the file %1-journal can not "
+     "Couldn't update new record--Exception: PORTLOG: unable to open database file: the file %1-journal can "
+     "not "
      "be opened: it is a named pipe, not a regular file"},
     {"OpeningAnotherProgramsDatabase",
      [](const QString &path) {
@@ -723,12 +725,14 @@ TEST_P(DatabaseOnADisk, SaysWhyItCanNotBeMadeAndLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Disks, DatabaseOnADisk,
-    testing::Values(Obstacle{"no space", "Couldn't create database--Exception: database or disk is full"},
-                    Obstacle{"no inode", "Couldn't create database--Exception: %1: unable to open database file: "
-                                         "the file %1 can not be made: its disk has no inode left for a new file (No "
-                                         "space left on device)"},
-                    Obstacle{"no permission", "Couldn't create database--Exception: %1: unable to open database "
-                                              "file: the file %1 can not be made: Permission denied"}));
+    testing::Values(Obstacle{"no space", "Couldn't create database--Exception: %1: database or disk is full"},
+                    Obstacle{"no inode",
+                             "Couldn't create database--Exception: %1: unable to open database file: "
+                             "the file %1 can not be made: its disk has no inode left for a new file (No "
+                             "space left on device)"},
+                    Obstacle{"no permission",
+                             "Couldn't create database--Exception: %1: unable to open database "
+                             "file: the file %1 can not be made: Permission denied"}));
 
 class FailureTextTest : public ReportsDatabaseTest, public testing::WithParamInterface<FailureText> {};
 

@@ -65,7 +65,8 @@ TEST_P(RegsvrGiven, WhatIsNoRegularFileSaysWhyAndEndsNonZero)
     const QString library = m_store.path() + QStringLiteral("/libConduit.so");
     ASSERT_TRUE(FileKinds::Make(GetParam(), library));
     EXPECT_EQ(run({library}), 2);
-    EXPECT_TRUE(m_output.contains(("regsvr: " + library + " is not loaded: " + FileKinds::Reason(GetParam())).toUtf8()))
+    EXPECT_TRUE(m_output.contains(
+        ("regsvr: " + library + " is not loaded: " + FileKinds::Reason(GetParam())).toUtf8()))
         << m_output.constData();
     EXPECT_TRUE(FileKinds::IsStill(GetParam(), library));
 }

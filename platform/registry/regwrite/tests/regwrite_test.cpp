@@ -155,7 +155,8 @@ TEST_P(RegwriteOnADisk, SaysWhyTheLockCanNotBeMadeAndLeavesTheStoreAsItWas)
     const int status = run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", "x"});
     readOnly.reset();
     EXPECT_EQ(status, 2);
-    EXPECT_TRUE(m_output.contains(("The file " + path + " could not be written: " + c.reason + ". It is kept as it was.").toUtf8()))
+    EXPECT_TRUE(m_output.contains(
+        ("The file " + path + " could not be written: " + c.reason + ". It is kept as it was.").toUtf8()))
         << m_output.toStdString();
     EXPECT_FALSE(m_output.contains("kept it locked")) << m_output.toStdString();
     EXPECT_EQ(contentOf(path), before);
@@ -164,9 +165,10 @@ TEST_P(RegwriteOnADisk, SaysWhyTheLockCanNotBeMadeAndLeavesTheStoreAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Disks, RegwriteOnADisk,
-    testing::Values(Obstacle{"no space", "its lock file user.ini.lock can not be made: No space left on device"},
-                    Obstacle{"no inode", "its lock file user.ini.lock can not be made: its disk has no inode left "
-                                         "for a new file (No space left on device)"},
-                    Obstacle{"no permission", "its lock file user.ini.lock can not be made: Permission denied"}));
+    testing::Values(
+        Obstacle{"no space", "its lock file user.ini.lock can not be made: No space left on device"},
+        Obstacle{"no inode", "its lock file user.ini.lock can not be made: its disk has no inode left "
+                             "for a new file (No space left on device)"},
+        Obstacle{"no permission", "its lock file user.ini.lock can not be made: Permission denied"}));
 
 } // namespace
