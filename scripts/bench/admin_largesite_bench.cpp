@@ -27,6 +27,7 @@
 #include "platform/msgbox/messageboxscript.h"
 #include "scripts/bench/benchapplication.h"
 #include "scripts/bench/interfacegapmeter.h"
+#include "scripts/bench/processmemory.h"
 #include "scripts/bench/simulatorlogin.h"
 
 #include <QApplication>
@@ -281,26 +282,6 @@ public:
     }
     int lines = 0;
 };
-
-// A field of /proc/self/status, in kB.
-qint64 StatusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// The peak memory is counted from here on.
-void ResetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 void MeasurePortLines(CZELTSession &session)
 {
