@@ -9,6 +9,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclrows.h"
+#include "admin/widgets/boundedtextdelegate.h"
 
 #include <QDialogButtonBox>
 #include <QHash>
@@ -44,6 +45,8 @@ CPortStatisticsDlg::CPortStatisticsDlg(int port, CServerCommandChannel *channel,
 {
     Q_ASSERT(channel);
     m_list->setRootIsDecorated(false);
+    // A value and its tip are the server's text, of any length.
+    m_list->setItemDelegate(new CBoundedTextDelegate(m_list));
     m_list->setHeaderLabels({tr("Statistic"), tr("Value")});
     m_list->header()->resizeSection(0, 144);
     m_list->header()->resizeSection(1, 160);

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class CReportProgress;
+class COffInterfaceWork;
 class CReportsDatabase;
 class QWidget;
 
@@ -23,7 +23,7 @@ class QWidget;
 // could not be read: the whole reply (nothing stored), or records of it
 // (the first and how many; those are not stored, the others are).
 struct ReportFill {
-    CReportProgress *progress = nullptr;
+    COffInterfaceWork *progress = nullptr;
     int stored = 0;
     int failed = 0;
     bool cancelled = false;

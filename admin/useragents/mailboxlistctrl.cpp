@@ -11,6 +11,7 @@
 #include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/boundedtextdelegate.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
@@ -63,6 +64,8 @@ CMailboxListCtrl::CMailboxListCtrl(CServerCommandChannel *channel, CUserAgentArr
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(true);
+    // The rows' sizes from bounded texts, as they are painted.
+    setItemDelegate(new CBoundedTextDelegate(this));
     // The widths are minimums: a column is at least as wide as its heading.
     for (int column = 0; column < CMailboxListModel::ColumnCount; ++column)
         setColumnWidth(column, std::max(ColumnWidths[column], header()->sectionSizeHint(column)));

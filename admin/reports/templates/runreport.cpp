@@ -7,14 +7,17 @@
 #include "admin/reports/questionreply.h"
 #include "admin/reports/reportdatabaseopening.h"
 #include "admin/reports/reportdate.h"
+#include "admin/reports/reportdatefield.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportfill.h"
 #include "admin/reports/reportjob.h"
+#include "admin/reports/reportrequest.h"
+#include "admin/reports/reportwork.h"
 #include "admin/res/unreadabletext.h"
-#include "admin/session/offinterfacework.h"
 #include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclrows.h"
@@ -61,7 +64,7 @@ QString Cut(const QString &value)
 
 using ReportRow = QHash<QString, QString>;
 // A user agent of the AllUA reply: the number its header begins with, and
-// its names and values.
+// those of its properties the report shows.
 struct AgentEntry {
     QString number;
     QHash<QString, QString> properties;
@@ -70,70 +73,76 @@ struct AgentEntry {
 // The rows of a report query: each a list of names and values.
 CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply)
 {
-    return ReadTclRows<ReportRow>(reply,
-                                  [](const QString &row, qsizetype) { return CTclList().SplitPairs(row); });
+    return ReadTclRows<ReportRow>(reply, [](const QString &row, qsizetype) { return CTclList().SplitPairs(row); });
 }
 
-// Each user agent of the AllUA reply ("GetUA" less its first element): a
+// Each user agent of the AllUA reply ("GetUA" less its first element: a
 // header whose first element is the number, a key list, then names and
-// values. An element is split once, its pairs taken from that split.
-CTclRead<AgentEntry> ReadAgent(const QString &element)
+// values), with those of its properties named in `wanted`: an element is
+// split once, its pairs read from that split without a copy, and only what
+// the report shows is kept (a site's boxes hold far more than a template's
+// columns). An agent that cannot be read is one of the rows left out.
+CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const QSet<QByteArray> &wanted)
 {
     const CTclList splitter;
-    const CTclRead<QStringList> parts = splitter.SplitRecord(element, 2);
-    if (!parts)
-        return parts.Unreadable();
-    if (parts->size() % 2 != 0)
-        return CUnreadable(element, TclFault::OddPairs());
-    const CTclRead<QStringList> header = splitter.SplitRecord(parts->first(), 1);
-    if (!header)
-        return CUnreadable(element, header.Unreadable().Fault(), QStringLiteral("the header"));
-    AgentEntry agent{header->first(), {}};
-    agent.properties.reserve(parts->size() / 2);
-    for (qsizetype i = 0; i + 1 < parts->size(); i += 2)
-        agent.properties.insert(parts->at(i), parts->at(i + 1));
-    return agent;
-}
-
-CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents)
-{
-    return ReadTclRows<AgentEntry>(agents,
-                                   [](const QString &element, qsizetype) { return ReadAgent(element); });
-}
-
-const QString kNotMade = QStringLiteral("The report was not made");
-const QString kSomeLeftOut =
-    QStringLiteral("Some of the server's figures could not be read and are not in the report");
-
-// The rows of `reply` split off the interface thread; nothing when the
-// reply cannot be read (told) or the wait was cancelled. Rows that cannot
-// be read are told, and the report goes on with the others.
-template <class Row>
-std::optional<QList<Row>> TakeApart(const QString &reply, CTclRead<CTclRows<Row>> (*split)(const QString &))
-{
-    std::optional<CTclRead<CTclRows<Row>>> taken = COffInterfaceWork::Run<CTclRead<CTclRows<Row>>>(
-        QStringLiteral("Reading the report's figures"), [reply, split] { return split(reply); });
-    if (!taken)
-        return std::nullopt;
-    if (!*taken) {
-        AfxMessageBox(UnreadableReplyMessage(kNotMade, taken->Unreadable()), MB_OK);
-        return std::nullopt;
+    const CTclRead<CTclElements> elements = splitter.Split(agents.toUtf8());
+    if (!elements)
+        return elements.Unreadable();
+    CTclRows<AgentEntry> read;
+    read.rows.reserve(elements->size());
+    for (qsizetype e = 0; e < elements->size(); ++e) {
+        const auto unreadable = [&](const QString &fault) {
+            read.unreadable.append(CUnreadable(elements->text(e), fault).In(TclEntryName(e)));
+        };
+        const CTclRead<CTclElements> parts = splitter.Split(elements->at(e).toByteArray());
+        if (!parts) {
+            unreadable(parts.Unreadable().Fault());
+            continue;
+        }
+        if (parts->size() % 2 != 0) {
+            unreadable(TclFault::OddPairs());
+            continue;
+        }
+        if (parts->isEmpty())
+            continue;
+        const CTclRead<CTclElements> header = splitter.Split(parts->at(0).toByteArray());
+        if (!header || header->isEmpty()) {
+            unreadable(QStringLiteral("has a header that %1")
+                           .arg(header ? TclFault::TooFewElements(1) : header.Unreadable().Fault()));
+            continue;
+        }
+        AgentEntry agent{header->text(0), {}};
+        agent.properties.reserve(wanted.size());
+        for (qsizetype i = 2; i + 1 < parts->size(); i += 2)
+            if (wanted.contains(parts->at(i).toByteArray()))
+                agent.properties.insert(parts->text(i), parts->text(i + 1));
+        read.rows.append(std::move(agent));
     }
-    if (!(*taken)->IsWhole())
-        AfxMessageBox(UnreadableEntriesMessage(kSomeLeftOut, (*taken)->unreadable), MB_OK);
-    return std::move((*taken)->rows);
+    return read;
+}
+
+// The properties of the agents a mailbox report's columns show: their keys,
+// a placeholder key read as the agent's own ("Nf_%d_Variable" as
+// "Nf_8_Variable").
+QSet<QByteArray> AgentPropertiesShown(const CRunReport::Columns &columns, int count)
+{
+    QSet<QByteArray> keys;
+    for (int i = 0; i < count; ++i) {
+        QByteArray key = columns[size_t(i)].key.toUtf8();
+        keys.insert(key.replace("%d", "8"));
+    }
+    return keys;
 }
 
 // The number a value holds; nothing, with `leftOut` told why, for a value
-// that holds none: the row of report row `row` is then left out.
+// that holds none: report row `row` is then left out.
 std::optional<qint64> NumberIn(const QString &key, const QString &value, qsizetype row,
                                QList<CUnreadable> &leftOut)
 {
     const CTclRead<qint64> number = ReadTclNumber(value);
     if (number)
         return *number;
-    leftOut.append(
-        number.Unreadable().In(QStringLiteral("the value of %1 in %2").arg(key, TclEntryName(row))));
+    leftOut.append(number.Unreadable().In(QStringLiteral("the value of %1 in %2").arg(key, TclEntryName(row))));
     return std::nullopt;
 }
 
@@ -232,9 +241,8 @@ void CRunReport::OnSelchangeType()
 LRESULT CRunReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) {
-        // OK reads the date itself (one that does not parse is the current
-        // date, as after Enter in the field) and Cancel needs no check:
-        // checking on the way to either would refuse a date the click then
+        // OK checks the date itself and Cancel needs no check: checking on
+        // the way to either would refuse a date twice, or one the click then
         // goes on without. Another window or a message box taking the focus
         // is no time to check either.
         if (LOWORD(wParam) == IDC_START_DATE && FocusMovedWithin(this, {GetDlgItem(IDOK), GetDlgItem(IDCANCEL)}))
@@ -248,19 +256,17 @@ LRESULT CRunReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CRunReport::OnKillfocusStartDate()
+bool CRunReport::OnKillfocusStartDate()
 {
-    auto *edit = GetDlgItem<QLineEdit>(IDC_START_DATE);
-    if (edit->text().isEmpty() || CReportDate::Parse(edit->text()))
-        return;
-    AfxMessageBox(QStringLiteral("Invalid Date!!! Please try gain!!"), MB_OK);
-    edit->clear();
-    GotoDlgCtrl(edit);
+    return ReportDateField::Take(*this, GetDlgItem<QLineEdit>(IDC_START_DATE),
+                                 QStringLiteral("Invalid Date!!! Please try gain!!"));
 }
 
 void CRunReport::OnOK()
 {
-    if (!UpdateData(true))
+    // A date typed and never left (OK clicked at once) is checked as leaving
+    // it would have: the statistics never start at another date.
+    if (!OnKillfocusStartDate() || !UpdateData(true))
         return;
     if (m_nLastUserID == 0) {
         AfxMessageBox(QStringLiteral("Please enter last user ID!!"), MB_OK);
@@ -381,26 +387,64 @@ int CRunReport::firstEmptyColumn(const Columns &columns)
     return int(empty - columns.begin());
 }
 
-bool CRunReport::request(const QString &command, QString &reply)
+bool CRunReport::request(const QString &title, const QString &command, QString &reply)
 {
-    CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
-    reply = m_channel.WaitReply(pending);
-    if (IsErrorReply(reply)) {
-        const QString failed = QStringLiteral("The report's figures could not be read");
-        ServerRefusal::TellFailedRead(failed, reply);
+    switch (ReportRequest::Send(m_channel, title, command, reply)) {
+    case ReportRequest::Answer::Figures:
+        return true;
+    case ReportRequest::Answer::Cancelled:
+        AfxMessageBox(ReportRequest::CancelledText(title), MB_OK | MB_ICONINFORMATION);
         return false;
+    case ReportRequest::Answer::Refused:
+        break;
     }
-    return true;
+    return false;
 }
 
-std::optional<QList<QHash<QString, QString>>> CRunReport::readRows(const QString &reply)
+bool CRunReport::makeRows(const QString &title, const std::function<void(COffInterfaceWork &, MadeRows &)> &make,
+                          QList<Columns> &rows)
 {
-    return TakeApart<ReportRow>(reply, &SplitReportRows);
+    MadeRows made;
+    COffInterfaceWork::Outcome outcome;
+    QString failure;
+    {
+        CReportWork work(QStringLiteral("Reading %1...").arg(title), 0, this);
+        outcome = work.Run([&] { make(work, made); });
+        failure = work.FailureText();
+    }
+    if (outcome == COffInterfaceWork::Outcome::Cancelled) {
+        AfxMessageBox(ReportRequest::CancelledText(title), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const QString failed = QStringLiteral("The %1 report was not made").arg(title);
+    if (outcome == COffInterfaceWork::Outcome::Failed) {
+        AfxMessageBox(QStringLiteral("%1: %2").arg(failed, failure), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (UnansweredReply::TellReadFailure(failed, made.unanswered))
+        return false;
+    if (made.unreadable) {
+        AfxMessageBox(UnreadableReplyMessage(failed, *made.unreadable), MB_OK);
+        return false;
+    }
+    // Rows of the server's figures that cannot be read are left out; the
+    // report is made of the others.
+    if (!made.leftOut.isEmpty())
+        AfxMessageBox(UnreadableEntriesMessage(
+                          QStringLiteral("Some of the server's figures could not be read and are not in the report"),
+                          made.leftOut),
+                      MB_OK);
+    if (made.leftOutside)
+        AfxMessageBox(QStringLiteral("Mailboxes outside of this administrator level will not appear in report."),
+                      MB_OK);
+    rows = std::move(made.rows);
+    return true;
 }
 
 bool CRunReport::RunMailboxReport(Columns &columns, int count)
 {
     CWaitCursor wait;
+    const QString title = QStringLiteral("Mailbox Report Option2");
     QString datePart = QStringLiteral("{-1} {-1} ");
     auto dateOf = [](QDate date) {
         return QStringLiteral("{00 %1 %2 %3} {-1}").arg(date.day()).arg(date.month() - 1).arg(date.year());
@@ -416,7 +460,7 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
     const QString head = QStringLiteral("Tcl_MailboxReport {%1 %2} { %3} ").arg(m_nFirstUserID).arg(m_nLastUserID).arg(keys);
     QString reply;
     for (;;) {
-        if (!request(head + datePart, reply))
+        if (!request(title, head + datePart, reply))
             return false;
         if (!IsQuestionReply(reply))
             break;
@@ -433,56 +477,80 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
         // The whole date part is the proposed day's, with or without a start date before.
         datePart = dateOf(*from);
     }
-    const std::optional<QList<QHash<QString, QString>>> reportRows = readRows(reply);
-    if (!reportRows)
-        return false;
     QString agents;
-    if (!request(QStringLiteral("AllUA"), agents))
+    if (!request(title, QStringLiteral("AllUA"), agents))
         return false;
+    QList<Columns> rows;
+    if (!makeRows(
+            title,
+            [&](COffInterfaceWork &work, MadeRows &made) { joinMailboxRows(reply, agents, columns, count, work, made); },
+            rows))
+        return false;
+    const bool stored = store(title, columns, count, rows);
+    // Many thousand rows are let go off the interface thread.
+    COffInterfaceWork::Release(std::move(rows));
+    if (!stored)
+        return false;
+    showReport(QStringLiteral("VoiceMailbox.rpt"), title);
+    return true;
+}
+
+void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Columns &columns, int count,
+                                 COffInterfaceWork &work, MadeRows &made) const
+{
+    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply);
+    if (!reportRows) {
+        made.unreadable = reportRows.Unreadable();
+        return;
+    }
+    made.leftOut = reportRows->unreadable;
+    if (work.WasCancelled())
+        return;
     // The user agents by number, for the join below, each its properties.
-    const std::optional<QList<AgentEntry>> agentList = TakeApart<AgentEntry>(agents, &SplitAgents);
-    if (!agentList)
-        return false;
+    const CTclRead<CTclRows<AgentEntry>> agentList = SplitAgents(agents, AgentPropertiesShown(columns, count));
+    if (!agentList) {
+        made.unreadable = agentList.Unreadable();
+        return;
+    }
+    made.leftOut += agentList->unreadable;
     QHash<QString, QHash<QString, QString>> agentByNumber;
-    agentByNumber.reserve(agentList->size());
-    for (const AgentEntry &agent : *agentList)
+    agentByNumber.reserve(agentList->rows.size());
+    for (const AgentEntry &agent : agentList->rows)
         agentByNumber.insert(agent.number, agent.properties);
-    QList<Columns> stored;
-    bool toldOutside = false;
-    // A row with a number that cannot be read is left out, and said.
-    QList<CUnreadable> leftOut;
-    for (qsizetype row = 0; row < reportRows->size(); ++row) {
-        const QHash<QString, QString> &values = reportRows->at(row);
+    const QList<ReportRow> &rows = reportRows->rows;
+    work.Restart(rows.size());
+    made.rows.reserve(rows.size());
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (!work.Advance(row))
+            return;
+        const QHash<QString, QString> &values = rows.at(row);
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         if (m_isAllowed) {
             const auto mailbox = values.constFind(QStringLiteral("Mailbox"));
             if (mailbox == values.cend())
                 continue;
-            const std::optional<qint64> number = NumberIn(mailbox.key(), *mailbox, row, leftOut);
+            const std::optional<qint64> number = NumberIn(mailbox.key(), *mailbox, row, made.leftOut);
             if (!number)
                 continue;
             if (!m_isAllowed(*number)) {
-                if (!toldOutside)
-                    AfxMessageBox(QStringLiteral("Mailboxes outside of this administrator level will not appear in report."),
-                                  MB_OK);
-                toldOutside = true;
+                made.leftOutside = true;
                 continue;
             }
         }
+        // A row with a number that cannot be read is left out, and said.
         bool readable = true;
         for (int i = 0; readable && i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
             const QString value = values.value(column.key);
             if (value.isEmpty())
                 continue;
-            if (!IsTimeKey(column.key)) {
+            if (!IsTimeKey(column.key))
                 column.value = Cut(value);
-            } else if (const std::optional<qint64> time = NumberIn(column.key, value, row, leftOut)) {
+            else if (const std::optional<qint64> time = NumberIn(column.key, value, row, made.leftOut))
                 column.value = Cut(CReportDate::LogonText(*time, CReportDate::MidnightHour::Zero));
-            } else {
+            else
                 readable = false;
-            }
         }
         const auto agent = agentByNumber.constFind(columns[0].value);
         if (readable && agent != agentByNumber.cend()) {
@@ -502,12 +570,12 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                 const bool seconds = column.key == QLatin1String("Max_Msg_Length") ||
                                      column.key == QLatin1String("Max_Busy_Length") ||
                                      column.key == QLatin1String("Max_Def_Length");
-                if (column.key != QLatin1String("Nf_8_InitDial") &&
-                    column.key != QLatin1String("Last_Logon") && !seconds) {
+                if (column.key != QLatin1String("Nf_8_InitDial") && column.key != QLatin1String("Last_Logon") &&
+                    !seconds) {
                     column.value = Cut(value);
                     continue;
                 }
-                const std::optional<qint64> number = NumberIn(column.key, value, row, leftOut);
+                const std::optional<qint64> number = NumberIn(column.key, value, row, made.leftOut);
                 if (!number)
                     readable = false;
                 else if (column.key == QLatin1String("Nf_8_InitDial"))
@@ -517,49 +585,59 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                 else
                     column.value = QString::number(*number / 1000);
             }
-            if (readable)
-                readable = GetEventMaps(columns, count, columns[0].value, row, leftOut);
+            if (readable) {
+                const std::optional<bool> maps = GetEventMaps(columns, count, columns[0].value, row, made);
+                if (!maps)
+                    return;
+                readable = *maps;
+            }
         }
         if (readable)
-            stored.append(columns);
+            made.rows.append(columns);
     }
-    if (!leftOut.isEmpty())
-        AfxMessageBox(UnreadableEntriesMessage(kSomeLeftOut, leftOut), MB_OK);
-    if (reportRows->isEmpty()) {
+    if (rows.isEmpty()) {
         for (ReportColumnValue &column : columns)
             column.value = QStringLiteral(" ");
-        stored.append(columns);
+        made.rows.append(columns);
     }
-    const QString title = QStringLiteral("Mailbox Report Option2");
-    if (!store(title, columns, count, stored))
-        return false;
-    showReport(QStringLiteral("VoiceMailbox.rpt"), title);
-    return true;
 }
 
-bool CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent, qsizetype row,
-                              QList<CUnreadable> &leftOut)
+std::optional<bool> CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent, qsizetype row,
+                                             MadeRows &made) const
 {
     const CTclList splitter;
+    // Refusals in these replies leave the value ".". A read that got no
+    // answer ends the run; a map that cannot be read leaves the row out.
+    const auto read = [&](const QString &command) -> std::optional<QString> {
+        QString reply = m_channel.Execute(command, false, 1);
+        if (UnansweredReply::CauseOf(reply)) {
+            made.unanswered = std::move(reply);
+            return std::nullopt;
+        }
+        return reply;
+    };
     for (const auto &[key, event] : kEvents) {
         for (int i = 0; i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
-            // An event without exactly one map has no value; a map that
-            // cannot be read leaves the row out.
-            const CTclRead<QStringList> ids = splitter.SplitList(m_channel.Execute(
-                QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1));
+            const std::optional<QString> idsReply =
+                read(QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event));
+            if (!idsReply)
+                return std::nullopt;
+            // An event without exactly one map has no value.
+            const CTclRead<QStringList> ids = splitter.SplitList(*idsReply);
             if (!ids || ids->size() != 2)
                 continue;
-            const QString reply =
-                m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1);
-            if (IsErrorReply(reply))
+            const std::optional<QString> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(1)));
+            if (!mapReply)
+                return std::nullopt;
+            if (IsErrorReply(*mapReply))
                 continue;
             const CTclRead<CEventMapEntry> map = CEventMapEntry::Read(
-                QString::fromUtf8(CReplyTarget::ReplyResult("GetEventMap", reply.toUtf8())));
+                QString::fromUtf8(CReplyTarget::ReplyResult("GetEventMap", mapReply->toUtf8())));
             if (!map) {
-                leftOut.append(map.Unreadable().In(
+                made.leftOut.append(map.Unreadable().In(
                     QStringLiteral("the event map of %1 of %2").arg(QLatin1String(key), TclEntryName(row))));
                 return false;
             }
@@ -573,22 +651,49 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
 {
     CWaitCursor wait;
     const char *population = typeId == 2 ? "2147483644" : typeId == 5 ? "2147483643" : typeId == 6 ? "2147483640" : "2147483639";
+    const bool amis = typeId == 2 || typeId == 5;
+    const QString title = amis ? QStringLiteral("Report AMIS User Agent") : QStringLiteral("Report VPIM User Agent");
     QString keys;
     for (int i = 0; i < count; ++i)
         keys += QStringLiteral(" %1 ").arg(columns[size_t(i)].key);
     QString reply;
-    if (!request(QStringLiteral("Tcl_UAPropertiesReport %1 {%2 %3} { %4} ")
+    if (!request(title,
+                 QStringLiteral("Tcl_UAPropertiesReport %1 {%2 %3} { %4} ")
                      .arg(QLatin1String(population))
                      .arg(m_nFirstUserID)
                      .arg(m_nLastUserID)
                      .arg(keys),
                  reply))
         return false;
-    const std::optional<QList<QHash<QString, QString>>> reportRows = readRows(reply);
-    if (!reportRows)
+    QList<Columns> rows;
+    if (!makeRows(
+            title,
+            [&](COffInterfaceWork &work, MadeRows &made) { copyUserAgentRows(reply, columns, count, work, made); },
+            rows))
         return false;
-    QList<Columns> stored;
-    for (const QHash<QString, QString> &values : *reportRows) {
+    const bool stored = store(title, columns, count, rows);
+    COffInterfaceWork::Release(std::move(rows));
+    if (!stored)
+        return false;
+    showReport(amis ? QStringLiteral("AmisReport.rpt") : QStringLiteral("VpimReport.rpt"), title);
+    return true;
+}
+
+void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int count, COffInterfaceWork &work,
+                                   MadeRows &made)
+{
+    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply);
+    if (!reportRows) {
+        made.unreadable = reportRows.Unreadable();
+        return;
+    }
+    made.leftOut = reportRows->unreadable;
+    work.Restart(reportRows->rows.size());
+    made.rows.reserve(reportRows->rows.size());
+    qsizetype done = 0;
+    for (const QHash<QString, QString> &values : reportRows->rows) {
+        if (!work.Advance(done++))
+            return;
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         for (int i = 0; i < count; ++i) {
@@ -596,14 +701,8 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
             if (!value.isEmpty())
                 columns[size_t(i)].value = Cut(value);
         }
-        stored.append(columns);
+        made.rows.append(columns);
     }
-    const bool amis = typeId == 2 || typeId == 5;
-    const QString title = amis ? QStringLiteral("Report AMIS User Agent") : QStringLiteral("Report VPIM User Agent");
-    if (!store(title, columns, count, stored))
-        return false;
-    showReport(amis ? QStringLiteral("AmisReport.rpt") : QStringLiteral("VpimReport.rpt"), title);
-    return true;
 }
 
 bool CRunReport::store(const QString &title, const Columns &columns, int count, const QList<Columns> &rows)
@@ -626,8 +725,10 @@ bool CRunReport::store(const QString &title, const Columns &columns, int count, 
                 storing);
         },
         fill);
-    if (fill.cancelled)
+    if (fill.cancelled) {
+        AfxMessageBox(ReportRequest::CancelledText(title), MB_OK | MB_ICONINFORMATION);
         return false;
+    }
     if (!stored) {
         AfxMessageBox(QStringLiteral("The report could not be stored: %1").arg(fill.error), MB_OK);
         return false;

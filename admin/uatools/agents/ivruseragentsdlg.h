@@ -15,7 +15,8 @@ public:
 
     // The application and parameter of the agent's call events (2 and 21;
     // the last such record wins); false when the server refused or its
-    // reply cannot be read, the user told unless `quiet`.
+    // reply cannot be read, the user told unless `quiet`. A wait the user
+    // cancelled is told always, and ends the reads of the fill.
     bool ParseEventMapList(qint32 number, QString &application, QString &parameter, bool quiet = false);
 
 protected:
@@ -26,4 +27,6 @@ protected:
 private:
     // A fill tells of unreadable event maps once, not once per agent.
     bool m_mapFailureShown = false;
+    // A Cancel in one agent's read ends the reads of the whole fill.
+    bool m_mapReadsCancelled = false;
 };
