@@ -1,9 +1,12 @@
 // The Info page; see infoppg.h.
 #include "admin/useragents/pages/infoppg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "platform/messages/messagetarget.h"
@@ -66,13 +69,14 @@ bool isTimeStatistic(const QString &name)
     return names.contains(name);
 }
 
-// Month/day/year hour:minute in local time; empty for 0.
+// Month/day/year hour:minute in local time; empty for 0. A time that is
+// no number is shown as it came, said to be unreadable.
 QString localTimeText(const QString &value)
 {
-    bool ok = false;
-    const qint64 seconds = value.trimmed().toLongLong(&ok);
-    if (!ok)
-        return value;
+    const CTclRead<qint64> read = ReadTclNumber(value);
+    if (!read)
+        return UnreadableCellText(value);
+    const qint64 seconds = *read;
     if (seconds == 0)
         return {};
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds);
@@ -375,23 +379,29 @@ void CInfoPpg::sendBatch(long box, const QString &dateArgument)
         AfxMessageBox(QString::fromLatin1(kPriorityRestoreFailed));
 }
 
+CTclRead<QHash<QString, QString>> CInfoPpg::ReadStatistics(const QString &reply)
+{
+    // One list of names and values, between braces.
+    const QString text = reply.trimmed();
+    if (text.size() <= 2 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
+        return CUnreadable(reply, TclFault::NotExpected(QStringLiteral("a list of names and values in braces")));
+    return CTclList().SplitPairs(text.mid(1, text.size() - 2));
+}
+
 void CInfoPpg::onStatisticsReply(const QString &reply)
 {
+    // The line says what failed in the sentence every window says it in,
+    // never the server's raw error text.
+    const QString failed = QStringLiteral("The statistics could not be read");
     if (IsErrorReply(reply)) {
         if (!m_refreshOff)
             stopTimer();
-        SetDlgItemText(IDC_QUERY_ERROR, reply);
+        SetDlgItemText(IDC_QUERY_ERROR, ServerRefusal::Sentence(failed, reply));
         return;
     }
-    const QString text = reply.trimmed();
-    if (text.size() <= 2 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}'))) {
-        SetDlgItemText(IDC_QUERY_ERROR, reply);
-        return;
-    }
-    const QString inside = text.mid(1, text.size() - 2);
-    const CTclRead<QHash<QString, QString>> values = CTclList().SplitPairs(inside);
+    const CTclRead<QHash<QString, QString>> values = ReadStatistics(reply);
     if (!values) {
-        SetDlgItemText(IDC_QUERY_ERROR, QStringLiteral("Didn't get name/value pairs."));
+        SetDlgItemText(IDC_QUERY_ERROR, UnreadableReplyMessage(failed, values.Unreadable()));
         return;
     }
     showStatistics(*values);
@@ -400,8 +410,11 @@ void CInfoPpg::onStatisticsReply(const QString &reply)
 void CInfoPpg::showStatistics(const QHash<QString, QString> &values)
 {
     QHash<QString, QString> shown = values;
-    if (const auto total = values.constFind(QStringLiteral("m_t_messages")); total != values.cend())
-        shown.insert(QStringLiteral("__ComputedMsgTotal"), QString::number(total->trimmed().toInt()));
+    if (const auto total = values.constFind(QStringLiteral("m_t_messages")); total != values.cend()) {
+        const CTclRead<qint64> count = ReadTclNumber(*total);
+        shown.insert(QStringLiteral("__ComputedMsgTotal"),
+                     count ? QString::number(*count) : UnreadableCellText(*total));
+    }
     for (const Statistic &statistic : kStatistics) {
         const QString name = QString::fromLatin1(statistic.name);
         const auto value = shown.constFind(name);
