@@ -14,6 +14,7 @@
 #include "admin/app/rememberedpassword.h"
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/dispatcherpool.h"
 #include "admin/session/loginstatusthread.h"
 #include "admin/session/serverexitnotice.h"
@@ -25,6 +26,7 @@
 #include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/configurationmenu.h"
 #include "admin/widgets/htmlhelp.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/profile.h"
@@ -460,6 +462,13 @@ void CAdminApp::restoreLoginState(LoginState &&state)
     m_userApps = std::move(state.userApps);
     m_tuiDisabledApps = std::move(state.tuiDisabledApps);
     m_t1Protocols = std::move(state.t1Protocols);
+    noteCorrectionWays();
+}
+
+void CAdminApp::noteCorrectionWays() const
+{
+    // What cannot be read is to be corrected by a way this account's menus have.
+    SetCorrectionWays(m_nMainMenuId == MainMenuTopAdministrator, !IsConfigurationMenuGreyed(m_dwRights));
 }
 
 // --- the login batch ---------------------------------------------------------
@@ -634,6 +643,7 @@ bool CAdminApp::readRights(const QString &answer)
         m_nMainMenuId = MainMenuAdministrator;
     else
         m_nMainMenuId = MainMenuMailboxAdministrator;
+    noteCorrectionWays();
     return true;
 }
 

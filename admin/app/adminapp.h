@@ -235,6 +235,9 @@ private:
     bool offerPasswordChange(bool changePasswordRequested, std::optional<CLoginStatusThread> &progress,
                              std::optional<CLoginCredentials> &changedPassword);
     void clearLoginData();
+    // Tells the sentence of what cannot be read the ways of correcting a
+    // server variable the account's menus offer.
+    void noteCorrectionWays() const;
     bool readRights(const QString &answer);
     void readVariable(size_t step, const QString &element);
     void readNotificationEvents(const QString &element);

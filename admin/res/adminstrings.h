@@ -19,6 +19,8 @@ enum AdminStringId : unsigned {
     IDS_REPLY_UNREADABLE = 61663,
     IDS_REPLY_PART_UNREADABLE = 61664,
     IDS_MORE_ENTRIES_UNREADABLE = 61665,
+    IDS_CORRECT_IN = 61666,
+    IDS_CORRECT_BY_ASKING = 61667,
     // appshell
     IDS_CHANGE_REFUSED = 61529,
     // end appshell

@@ -5,18 +5,44 @@
 #include "platform/msgbox/messagetext.h"
 #include "platform/strings/displaytext.h"
 
+#include <atomic>
+
 QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect)
 {
     return UnusableListMessage(name, value, TclFault::NotAList(), whereToCorrect);
 }
 
+namespace {
+
+std::atomic<bool> g_tclSession{true};
+std::atomic<bool> g_systemParameters{true};
+
+// The sentence that says where the administrator corrects `name`.
+QString correction(const QString &name, const QString &whereToCorrect)
+{
+    const auto correctIn = [](const QString &where) { return AdminString(IDS_CORRECT_IN).arg(where); };
+    if (!whereToCorrect.isEmpty())
+        return correctIn(whereToCorrect);
+    if (name.startsWith(QLatin1String("sys_")) && g_systemParameters)
+        return correctIn(QStringLiteral("System Parameters"));
+    if (g_tclSession)
+        return correctIn(QStringLiteral("a TCL Session (Tools menu)"));
+    return AdminString(IDS_CORRECT_BY_ASKING);
+}
+
+} // namespace
+
+void SetCorrectionWays(bool tclSession, bool systemParameters)
+{
+    g_tclSession = tclSession;
+    g_systemParameters = systemParameters;
+}
+
 QString UnusableListMessage(const QString &name, const QString &value, const QString &fault,
                             const QString &whereToCorrect)
 {
-    const QString where = !whereToCorrect.isEmpty()           ? whereToCorrect
-                          : name.startsWith(QLatin1String("sys_")) ? QStringLiteral("System Parameters")
-                                                                   : QStringLiteral("a TCL Session (Tools menu)");
-    return AdminString(IDS_LIST_UNREADABLE).arg(name, fault, DisplayText::Bounded(value), where);
+    return AdminString(IDS_LIST_UNREADABLE)
+        .arg(name, fault, DisplayText::Bounded(value), correction(name, whereToCorrect));
 }
 
 namespace {

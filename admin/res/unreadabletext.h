@@ -9,11 +9,18 @@
 #include <QList>
 #include <QString>
 
+// Which ways of correcting a server variable the logged-in account's menus
+// offer: a TCL Session (the Tools menu of the top level's), and System
+// Parameters (a Configuration menu not greyed). Both until an account logs
+// in.
+void SetCorrectionWays(bool tclSession, bool systemParameters);
+
 // What every window says of a value the server holds that is no Tcl list:
 // its name, its text cut to the display bound, that it is kept as the server
 // holds it, and where it can be corrected. Without `whereToCorrect` that is
-// where a server variable of that name is corrected: System Parameters shows
-// only the "sys_" variables, the others a TCL Session can set.
+// where a server variable of that name is corrected, by a way the account
+// has: System Parameters shows only the "sys_" variables, the others a TCL
+// Session can set; an account with neither is told whom to ask.
 QString UnreadableListMessage(const QString &name, const QString &value, const QString &whereToCorrect = {});
 // The same sentence for a list the window cannot take for another reason,
 // `fault` saying which ("has more elements than the 96 voice ports").
