@@ -119,7 +119,7 @@ bool CReportOptionDlg::OnInitDialog()
     m_systemInfo = std::make_unique<CSystemInfoTable>(path, 1, 100);
     // A file that cannot be had is told of when Run is clicked; one wait
     // for a locked file, not one a table.
-    ReportDatabaseOpening::Open(allTables(), this, ReportDatabaseOpening::Failure::ToldLater);
+    ReportDatabaseOpening::Open(allTables(), this, ReportDatabaseOpening::Purpose::Look);
     GetDlgItem(IDOK)->setEnabled(false);
     return true;
 }
@@ -237,7 +237,7 @@ void CReportOptionDlg::OnOK()
             chosenTables.push_back(report.table);
     // Nothing is asked of the server while its figures could not be kept;
     // the choices stay for the next Run.
-    if (!ReportDatabaseOpening::Open(chosenTables, this, ReportDatabaseOpening::Failure::ToldNow))
+    if (!ReportDatabaseOpening::Open(chosenTables, this, ReportDatabaseOpening::Purpose::Run))
         return;
     m_cancelledReport.clear();
     try {

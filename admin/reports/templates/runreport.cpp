@@ -217,7 +217,7 @@ bool CRunReport::OnInitDialog()
     }
     m_table = std::make_unique<COption2LogTable>(engine->DatabasePath(), 1, 100);
     // A file that cannot be had is told of at OK.
-    ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Failure::ToldLater);
+    ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Purpose::Look);
     return true;
 }
 
@@ -280,7 +280,7 @@ void CRunReport::OnOK()
     // the choices stay for the next OK. A file another program held when
     // the dialog opened may be free now.
     Q_ASSERT(m_table); // made with the first template
-    if (!ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Failure::ToldNow))
+    if (!ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Purpose::Run))
         return;
     LoadTemplate();
     EndWithOK();
