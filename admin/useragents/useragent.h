@@ -87,6 +87,10 @@ public:
     // The same from the reply's UTF-8 bytes, for callers that split long
     // replies without converting them first.
     bool ParseUtf8(const QByteArray &reply, const CTclList &splitter);
+    // The record of a "GetUA" reply (not an error reply), or what of it
+    // cannot be read; nothing is said. For windows that read many records
+    // and say once what they could not read.
+    static CTclRead<CUserAgent> Read(const QByteArray &reply, const CTclList &splitter);
     // Sends "UpdateUA" with what changed. CommitRefused: the server's reason
     // is in `reply`; the stamp is kept. CommitUnanswered: `reply` says why no
     // answer came. CommitSent: accepted, the stamp is the server's new one.
@@ -141,7 +145,8 @@ public:
 protected:
     // A reply that is not a number refuses nothing but changes no stamp.
     void TakeChangeStamp(const QString &reply);
-    void ShowCantParse(const QString &reply) const;
+    // Says that the user agent could not be read, and why.
+    static void ShowCantParse(const CUnreadable &unreadable);
 
     qint32 m_number = -1;
     qint32 m_parent = -1;

@@ -7,6 +7,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/boundedtextdelegate.h"
@@ -107,6 +108,8 @@ void CUserAgentListDlg::fill()
     m_list->clear();
     m_elements.clear();
     m_rows.clear();
+    m_firstUnreadable.reset();
+    m_unreadable = 0;
     m_next = 0;
     m_filling = false;
     m_fillFailed = false;
@@ -129,7 +132,7 @@ void CUserAgentListDlg::fill()
     CTclRead<QStringList> elements = CTclList().SplitList(reply);
     if (!elements) {
         m_fillFailed = true;
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, elements.Unreadable()));
         emit filled();
         return;
     }
@@ -148,11 +151,15 @@ void CUserAgentListDlg::fillSlice(quint64 generation)
     slice.start();
     // First every element is read (the order needs them all), then the
     // rows are added; m_next counts the elements read.
+    // An element that is no user agent is said once the list is filled.
     const CTclList splitter;
     while (m_next < m_elements.size() && slice.elapsed() < kSliceMs) {
-        CUserAgent agent;
-        if (agent.Parse(m_elements[m_next++], splitter) && !m_roots.contains(agent.GetUANumber()))
-            m_rows.push_back({agent.GetUANumber(), agent.GetProperty(QStringLiteral("&Comment"))});
+        const qsizetype at = m_next++;
+        const CTclRead<CUserAgent> agent = CUserAgent::Read(m_elements[at].toUtf8(), splitter);
+        if (!agent && m_unreadable++ == 0)
+            m_firstUnreadable = agent.Unreadable().In(TclEntryName(at));
+        if (agent && !m_roots.contains(agent->GetUANumber()))
+            m_rows.push_back({agent->GetUANumber(), agent->GetProperty(QStringLiteral("&Comment"))});
         if (m_next == m_elements.size() && SortsByNumber())
             std::stable_sort(m_rows.begin(), m_rows.end(),
                              [](const Row &a, const Row &b) { return a.number < b.number; });
@@ -169,6 +176,9 @@ void CUserAgentListDlg::fillSlice(quint64 generation)
     m_rows.clear();
     m_filling = false;
     updateButtons();
+    if (m_firstUnreadable)
+        AfxMessageBox(UnreadableEntriesMessage(tr("Some user agents could not be listed"), *m_firstUnreadable,
+                                               m_unreadable));
     emit filled();
 }
 

@@ -182,7 +182,7 @@ bool CDistListFrm::fillGrid()
     const QString failed = QStringLiteral("The distribution lists could not be read");
     if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
-    const std::optional<CTclRead<QList<Row>>> read = COffInterfaceWork::Run<CTclRead<QList<Row>>>(
+    const std::optional<CTclRead<CTclRows<Row>>> read = COffInterfaceWork::Run<CTclRead<CTclRows<Row>>>(
         QString::fromUtf8(kReading), [reply] { return readRows(reply); });
     if (!read) {
         ServerRefusal::TellFailedRead(failed, UnansweredReply::For(UnansweredReply::Cause::Cancelled, {}));
@@ -192,34 +192,39 @@ bool CDistListFrm::fillGrid()
         AfxMessageBox(UnreadableReplyMessage(failed, read->Unreadable()), MB_ICONERROR);
         return false;
     }
-    m_rows = std::move(**read);
+    // A list that cannot be read is said, and the others are shown: each
+    // is saved on its own.
+    if (!(*read)->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(QStringLiteral("Some distribution lists could not be read"),
+                                               (*read)->unreadable),
+                      MB_ICONEXCLAMATION);
+    m_rows = std::move((*read)->rows);
     putRowsInGrid();
     m_fieldInEdit = false;
     showRow(RowCount() > 0 ? 1 : 0);
     return true;
 }
 
-CTclRead<QList<CDistListFrm::Row>> CDistListFrm::readRows(const QString &reply)
+CTclRead<CTclRows<CDistListFrm::Row>> CDistListFrm::readRows(const QString &reply)
 {
     const CTclList splitter;
     const QByteArray bytes = reply.toUtf8();
     const CTclRead<CTclElements> records = splitter.Split(bytes);
     if (!records)
         return records.Unreadable();
-    QList<Row> rows;
-    rows.reserve(records->size());
+    CTclRows<Row> rows;
+    rows.rows.reserve(records->size());
     for (qsizetype i = 0; i < records->size(); ++i) {
-        // A list the window cannot show whole is not edited at all: a save
-        // would go by the rows it shows.
-        CUserAgent record;
-        if (!record.ParseUtf8(records->at(i).toByteArray(), splitter))
-            return CUnreadable(records->text(i), TclFault::NotExpected(QStringLiteral("a distribution list")))
-                .In(TclEntryName(i));
-        if (record.GetUANumber() == qint32(0x7ffffffe))
+        const CTclRead<CUserAgent> record = CUserAgent::Read(records->at(i).toByteArray(), splitter);
+        if (!record) {
+            rows.unreadable << record.Unreadable().In(TclEntryName(i));
             continue;
-        rows.append(Row{record.GetUANumber(), record.GetProperty(QString::fromUtf8(kName)),
-                        record.GetProperty(QString::fromUtf8(kGroup)),
-                        record.GetProperty(QString::fromUtf8(kMembers)), quint32(record.GetChangeStamp())});
+        }
+        if (record->GetUANumber() == qint32(0x7ffffffe))
+            continue;
+        rows.rows.append(Row{record->GetUANumber(), record->GetProperty(QString::fromUtf8(kName)),
+                             record->GetProperty(QString::fromUtf8(kGroup)),
+                             record->GetProperty(QString::fromUtf8(kMembers)), quint32(record->GetChangeStamp())});
     }
     return rows;
 }

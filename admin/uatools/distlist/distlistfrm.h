@@ -14,7 +14,7 @@
 #pragma once
 
 #include "admin/tcl/tcllist.h"
-#include "admin/tcl/tclread.h"
+#include "admin/tcl/tclrows.h"
 #include "platform/mfc/dialog.h"
 
 #include <QList>
@@ -103,9 +103,9 @@ private:
 
     void buildControls();
     bool fillGrid();
-    // The lists of a ParmsForUAType reply, on any thread; the reply, or the
-    // first record of it, that cannot be read.
-    static CTclRead<QList<Row>> readRows(const QString &reply);
+    // The lists of a ParmsForUAType reply, on any thread, and the records of
+    // it that cannot be read.
+    static CTclRead<CTclRows<Row>> readRows(const QString &reply);
     // The rows held, into the grid, a slice at a time.
     void putRowsInGrid();
     void makeGridRow(int row);

@@ -11,6 +11,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/boundedtextdelegate.h"
@@ -139,17 +140,24 @@ bool CSelectCOSDlg::fillTree()
     const CTclList splitter;
     const CTclRead<CTclElements> records = splitter.Split(listReply.toUtf8());
     if (!records) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(listReply)));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(records.Unreadable())));
         return false;
     }
+    // A class that cannot be read is said once; the others are offered.
+    QList<CUnreadable> unreadable;
     for (qsizetype i = 0; i < records->size(); ++i) {
-        CUserAgent record;
-        if (!record.ParseUtf8(records->at(i).toByteArray(), splitter))
+        const CTclRead<CUserAgent> record = CUserAgent::Read(records->at(i).toByteArray(), splitter);
+        if (!record) {
+            unreadable << record.Unreadable().In(TclEntryName(i));
             continue;
-        if (record.GetUANumber() == record.GetParentNumber() || record.IsOverHighMark())
+        }
+        if (record->GetUANumber() == record->GetParentNumber() || record->IsOverHighMark())
             continue;
-        entries.append(Entry{record.GetUANumber(), record.GetParentNumber(), record.GetName1(), {}});
+        entries.append(Entry{record->GetUANumber(), record->GetParentNumber(), record->GetName1(), {}});
     }
+    if (!unreadable.isEmpty())
+        AfxMessageBox(UnreadableEntriesMessage(QStringLiteral("Some classes of service could not be listed"),
+                                               unreadable));
     m_count->setText(tr("%1 entries").arg(entries.size()));
 
     // Each class hangs below the first entry with its parent's number.
