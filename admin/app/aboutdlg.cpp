@@ -51,9 +51,9 @@ bool CAboutDlg::OnInitDialog()
     SetDlgItemText(IDC_SERVER_VERSION, QString());
     if (m_server) {
         try {
-            const QString reply = m_server->Execute(QStringLiteral("set version_string"));
-            if (!IsErrorReply(reply))
-                SetDlgItemText(IDC_SERVER_VERSION, reply);
+            if (const std::optional<QString> version =
+                    m_server->Execute(QStringLiteral("set version_string")).Answer())
+                SetDlgItemText(IDC_SERVER_VERSION, *version);
         } catch (const CZltException &) {
             // The server's line stays empty; the box is still worth showing.
         }

@@ -7,6 +7,7 @@
 
 #include "admin/app/mainframe.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "platform/mfc/dataexchange.h"
@@ -111,9 +112,12 @@ LRESULT CTclSessionDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SERVER_REPLY: {
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply &reply = CServerReply::FromMessageParam(lParam);
+        // The server's text as it sent it, a refusal with its mark; when
+        // none came, why.
+        const QString shown = reply.IsUnanswered() ? UnansweredReply::ReasonOf(reply) : reply.ServerText();
         ReplyMessage(0);
-        m_responseEdit->setPlainText(reply);
+        m_responseEdit->setPlainText(shown);
         setWaiting(false);
         return 0;
     }

@@ -263,12 +263,11 @@ QString CReportOptionDlg::mailboxList() const
 bool CReportOptionDlg::request(const QString &command, QString &reply)
 {
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
-    reply = m_channel.WaitReply(pending);
-    if (IsErrorReply(reply)) {
-        const QString failed = QStringLiteral("The report's figures could not be read");
-        ServerRefusal::TellFailedRead(failed, reply);
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(
+        QStringLiteral("The report's figures could not be read"), m_channel.WaitReply(pending));
+    if (!answer)
         return false;
-    }
+    reply = *answer;
     return true;
 }
 

@@ -14,7 +14,7 @@ CReplyWaiter::CReplyWaiter(const QByteArray &commandWord, int timeToLiveMs)
 {
 }
 
-void CReplyWaiter::Deliver(const QString &reply)
+void CReplyWaiter::Deliver(const CServerReply &reply)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -26,7 +26,7 @@ void CReplyWaiter::Deliver(const QString &reply)
     m_arrivedCondition.notify_all();
 }
 
-std::optional<QString> CReplyWaiter::Wait(uint32_t ms)
+std::optional<CServerReply> CReplyWaiter::Wait(uint32_t ms)
 {
     const auto lookUntil = std::chrono::steady_clock::now() + kLookBeforeSleeping;
     while (!m_arrived.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < lookUntil)

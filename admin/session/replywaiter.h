@@ -17,15 +17,15 @@ class CReplyWaiter : public CReplyTarget {
 public:
     CReplyWaiter(const QByteArray &commandWord, int timeToLiveMs);
 
-    void Deliver(const QString &reply) override;
+    void Deliver(const CServerReply &reply) override;
     // Storing the text and waking the caller never blocks.
     bool DeliversWithoutWaiting() const override { return true; }
     // The reply, or nothing when it did not come within `ms`.
-    std::optional<QString> Wait(uint32_t ms);
+    std::optional<CServerReply> Wait(uint32_t ms);
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_arrivedCondition;
-    std::optional<QString> m_reply;
+    std::optional<CServerReply> m_reply;
     std::atomic<bool> m_arrived{false};
 };

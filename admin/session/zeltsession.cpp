@@ -78,7 +78,7 @@ CZELTSession::~CZELTSession()
         // every caller still waiting gets its answer.
     }
     m_stopEvent.SetEvent();
-    answerAllPending(UnansweredReply::Cause::Disconnected);
+    answerAllPending(CServerReply::LinkLost());
     if (m_housekeeping.joinable())
         m_housekeeping.join();
 }
@@ -434,7 +434,7 @@ void CZELTSession::linkEnded()
     const bool wasOpen = m_linkOpen.exchange(false);
     m_state = StateNotConnected;
     m_stateEvent.SetEvent();
-    answerAllPending(UnansweredReply::Cause::Disconnected);
+    answerAllPending(CServerReply::LinkLost());
     if (wasOpen && !m_expectedDisconnect)
         CServerExitNotice::ServerLost(m_loginCompleted, cause);
 }
@@ -485,7 +485,7 @@ int CZELTSession::onReply(const QByteArray &text, uint32_t extra)
             break;
         }
     }
-    dispatch(target, QString::fromUtf8(CReplyTarget::ReplyResult(target->CommandWord(), text)));
+    dispatch(target, CReplyTarget::ReplyResult(target->CommandWord(), text));
     return 0;
 }
 
@@ -517,11 +517,11 @@ int CZELTSession::OnStringMessage(const char *text, uint32_t extra)
         if (target->GetMode() == CReplyTarget::ModeOneShot)
             m_transactions.erase(found);
     }
-    dispatch(target, QString::fromUtf8(text));
+    dispatch(target, CServerReply::FromServer(QString::fromUtf8(text)));
     return 0;
 }
 
-void CZELTSession::dispatch(const std::shared_ptr<CReplyTarget> &target, const QString &reply)
+void CZELTSession::dispatch(const std::shared_ptr<CReplyTarget> &target, const CServerReply &reply)
 {
     if (target->DeliversWithoutWaiting())
         target->Deliver(reply);
@@ -529,7 +529,7 @@ void CZELTSession::dispatch(const std::shared_ptr<CReplyTarget> &target, const Q
         CDispatcherPool::Process().QueueForDispatch(target, reply);
 }
 
-void CZELTSession::answerAllPending(UnansweredReply::Cause cause)
+void CZELTSession::answerAllPending(const CServerReply &reply)
 {
     std::vector<std::shared_ptr<CReplyTarget>> pending;
     {
@@ -545,7 +545,7 @@ void CZELTSession::answerAllPending(UnansweredReply::Cause cause)
         m_subscriptionId = 0;
     }
     for (const std::shared_ptr<CReplyTarget> &target : pending)
-        dispatch(target, UnansweredReply::For(cause, target->CommandWord()));
+        dispatch(target, reply);
 }
 
 void CZELTSession::housekeepingLoop()
@@ -572,7 +572,7 @@ void CZELTSession::housekeepingLoop()
             }
         }
         for (const std::shared_ptr<CReplyTarget> &target : expired)
-            dispatch(target, UnansweredReply::For(UnansweredReply::Cause::NeverResponded, target->CommandWord()));
+            dispatch(target, CServerReply::NeverAnswered());
     }
 }
 
@@ -650,7 +650,7 @@ CPendingCommand CZELTSession::BeginCommand(const QString &command, bool check, i
     return CPendingCommand(std::move(waiter), transaction);
 }
 
-QString CZELTSession::WaitReply(CPendingCommand &command)
+CServerReply CZELTSession::WaitReply(CPendingCommand &command)
 {
     const uint32_t transaction = command.Transaction();
     const std::shared_ptr<CReplyWaiter> waiter = command.Take();
@@ -659,7 +659,7 @@ QString CZELTSession::WaitReply(CPendingCommand &command)
         throwInterlockFailure();
     if (CServerWait::OnUserInterfaceThread())
         return watchReply(*waiter, transaction);
-    const std::optional<QString> reply = waiter->Wait(m_settings.replyWaitMs);
+    const std::optional<CServerReply> reply = waiter->Wait(m_settings.replyWaitMs);
     if (!reply) {
         unregisterTarget(transaction);
         throwInterlockFailure();
@@ -667,7 +667,7 @@ QString CZELTSession::WaitReply(CPendingCommand &command)
     return *reply;
 }
 
-QString CZELTSession::Execute(const QString &command, bool check, int type)
+CServerReply CZELTSession::Execute(const QString &command, bool check, int type)
 {
     CPendingCommand pending = BeginCommand(command, check, type);
     return WaitReply(pending);
@@ -676,11 +676,11 @@ QString CZELTSession::Execute(const QString &command, bool check, int type)
 // Replies still reach their windows meanwhile, but what was posted to a
 // window waits for the end, so that no window's code runs halfway through
 // the step of the one that waits (a close, a timer's refresh).
-QString CZELTSession::watchReply(CReplyWaiter &waiter, uint32_t transaction)
+CServerReply CZELTSession::watchReply(CReplyWaiter &waiter, uint32_t transaction)
 {
     const CPostedMessageHold postedMessages;
     CServerWait wait(CServerWait::ReplyText(waiter.CommandWord()), m_settings.waitNoticeDelayMs);
-    std::optional<QString> reply;
+    std::optional<CServerReply> reply;
     const CServerWait::Outcome outcome = wait.Run(
         [&](uint32_t turnMs) { return (reply = waiter.Wait(turnMs)).has_value(); }, m_settings.replyWaitMs);
     if (outcome == CServerWait::Outcome::Arrived)
@@ -690,9 +690,9 @@ QString CZELTSession::watchReply(CReplyWaiter &waiter, uint32_t transaction)
     if (outcome == CServerWait::Outcome::TimedOut)
         throwInterlockFailure();
     // It may have come just before the number went: then it is the answer.
-    if (std::optional<QString> late = waiter.Wait(0))
+    if (std::optional<CServerReply> late = waiter.Wait(0))
         return *std::move(late);
-    return UnansweredReply::For(UnansweredReply::Cause::Cancelled, waiter.CommandWord());
+    return CServerReply::Cancelled();
 }
 
 QString CZELTSession::ProgressText(const QString &host)

@@ -115,7 +115,8 @@ public:
     QString stored(long number, const QString &name) const
     {
         CUserAgent record;
-        EXPECT_TRUE(record.Parse(session().Execute(QStringLiteral("GetUA %1").arg(number)), CTclList()));
+        EXPECT_TRUE(
+            record.Parse(session().Execute(QStringLiteral("GetUA %1").arg(number)).ServerText(), CTclList()));
         return record.GetProperty(name);
     }
     CZELTSession &session() const { return *m_app->GetSession(); }

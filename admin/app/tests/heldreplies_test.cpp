@@ -135,7 +135,7 @@ TEST_P(HeldReplies, CancelEndsTheWaitAndTheWindowOpensAgainOnceTheServerAnswers)
         EXPECT_TRUE(text.contains(QStringLiteral("cancelled"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("!ERROR"))) << text.toStdString();
     }
-    EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")), "1");
+    EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")).Answer(), "1");
 
     // Once more, the server answering in time.
     closeTheWindows();
@@ -206,7 +206,7 @@ TEST_P(HeldLogin, CancelInTheNoticeBringsTheLoginDialogBack)
     EXPECT_EQ(m_dialogs.pending(), 0) << "the login dialog came back";
     EXPECT_EQ(m_boxes->texts(), QStringList());
     EXPECT_EQ(m_app->Rights(), 0x80FFFFFFu);
-    EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")), "1");
+    EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set probe 1")).Answer(), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, HeldLogin,

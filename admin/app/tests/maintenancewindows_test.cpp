@@ -95,7 +95,7 @@ protected:
                 found.append(text);
         return found;
     }
-    QString execute(const QString &command) { return m_app->GetSession()->Execute(command); }
+    QString execute(const QString &command) { return m_app->GetSession()->Execute(command).ServerText(); }
     // A property as the server stores it now.
     QString stored(long number, const QString &name)
     {

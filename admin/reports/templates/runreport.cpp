@@ -379,12 +379,11 @@ int CRunReport::firstEmptyColumn(const Columns &columns)
 bool CRunReport::request(const QString &command, QString &reply)
 {
     CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
-    reply = m_channel.WaitReply(pending);
-    if (IsErrorReply(reply)) {
-        const QString failed = QStringLiteral("The report's figures could not be read");
-        ServerRefusal::TellFailedRead(failed, reply);
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(
+        QStringLiteral("The report's figures could not be read"), m_channel.WaitReply(pending));
+    if (!answer)
         return false;
-    }
+    reply = *answer;
     return true;
 }
 
@@ -511,12 +510,16 @@ void CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAg
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
             // No map that can be read leaves the column without a value.
-            const std::optional<QStringList> ids = splitter.SplitList(m_channel.Execute(
-                QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1));
+            const std::optional<QString> idsReply =
+                m_channel
+                    .Execute(QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1)
+                    .Answer();
+            const std::optional<QStringList> ids = idsReply ? splitter.SplitList(*idsReply) : std::nullopt;
             if (!ids || ids->size() != 2)
                 continue;
-            const std::optional<QStringList> map = splitter.SplitList(
-                m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1));
+            const std::optional<QString> mapReply =
+                m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1).Answer();
+            const std::optional<QStringList> map = mapReply ? splitter.SplitList(*mapReply) : std::nullopt;
             const qsizetype app = map ? map->indexOf(QStringLiteral("app")) : -1;
             if (app >= 0 && app + 1 < map->size())
                 column.value = Cut(map->at(app + 1));

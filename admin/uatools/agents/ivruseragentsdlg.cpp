@@ -42,17 +42,15 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
 {
     application.clear();
     parameter.clear();
-    const QString reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
+    const CServerReply reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
     const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
-    if (IsErrorReply(reply)) {
-        if (!quiet)
-            ServerRefusal::TellFailedRead(failed, reply);
+    const std::optional<QString> answer = quiet ? reply.Answer() : ServerRefusal::AnswerOrTell(failed, reply);
+    if (!answer)
         return false;
-    }
-    const std::optional<QStringList> records = splitter.SplitList(reply);
+    const std::optional<QStringList> records = splitter.SplitList(*answer);
     if (!records) {
         if (!quiet)
-            AfxMessageBox(UnreadableReplyMessage(failed, reply));
+            AfxMessageBox(UnreadableReplyMessage(failed, *answer));
         return false;
     }
     for (qsizetype i = 1; i < records->size(); ++i) {

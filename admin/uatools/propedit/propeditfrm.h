@@ -11,6 +11,7 @@
 // changed and reads the record back; closing with unapplied changes asks.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/mfc/dialog.h"
 
@@ -77,8 +78,8 @@ private:
     void readAgainAfterUnanswered();
     void numberEntered();
     void restoreNumber();
-    void OnServerReply(const QString &reply);
-    void fillParents(const QString &reply);
+    void OnServerReply(const CServerReply &reply);
+    void fillParents(const CServerReply &reply);
     void insertVariable(std::unique_ptr<CPropEditVariable> variable);
     CPropEditVariable *variableAt(int row) const;
     void selectionChanged();

@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/bulkprogressdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 
@@ -30,6 +31,15 @@ QString FailureText(const CZltException &error, uint32_t number)
 }
 
 } // namespace
+
+QString CBulkProgressDlg::ResultText(const CServerReply &reply)
+{
+    if (std::optional<QString> text = reply.Answer())
+        return *text;
+    if (std::optional<QString> refusal = reply.Refusal())
+        return *refusal;
+    return QStringLiteral("!ERROR ") + ServerRefusal::QuotedReason(reply);
+}
 
 CBulkProgressDlg::CBulkProgressDlg(int dialogId, const QString &caption, Ids ids, WPARAM tag,
                                    const CParsedRangeList &list, QWidget *parent)

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "admin/session/pendingcommand.h"
+#include "admin/session/serverreply.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "platform/mfc/dialog.h"
 
@@ -94,6 +95,10 @@ protected:
     virtual void OnResult(const QString &, bool) {}
     virtual QString BuildSummary() const = 0;
     virtual QString CancelledMessage() const = 0;
+
+    // A reply as a result text: the answer as it came; for a failure the
+    // refusal as the server sent it, or "!ERROR" and why no answer came.
+    static QString ResultText(const CServerReply &reply);
 
 private:
     void runWorker(HWND window);

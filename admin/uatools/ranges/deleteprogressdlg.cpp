@@ -46,13 +46,13 @@ void CDeleteProgressDlg::PrepareRun()
 QSet<QString> CDeleteProgressDlg::readGreetingUserAgents()
 {
     QSet<QString> numbers;
-    const QString reply = m_channel.Execute(kAnswerMethodScript);
-    if (IsErrorReply(reply))
+    const std::optional<QString> reply = m_channel.Execute(kAnswerMethodScript).Answer();
+    if (!reply)
         return numbers;
     const CTclList splitter;
-    const std::optional<QStringList> methods = splitter.SplitList(reply);
+    const std::optional<QStringList> methods = splitter.SplitList(*reply);
     if (!methods) {
-        m_unreadableAnswerMethods = reply;
+        m_unreadableAnswerMethods = *reply;
         return numbers;
     }
     for (const QString &method : *methods) {
@@ -78,21 +78,21 @@ QString CDeleteProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
 {
     if (NeverAskedFor(number))
         return QStringLiteral("!ERROR in deleting UA");
-    const QString children = m_channel.WaitReply(started);
-    if (IsErrorReply(children))
-        return children;
-    if (children == QLatin1String("yes"))
+    const CServerReply children = m_channel.WaitReply(started);
+    if (!children.IsAnswered())
+        return ResultText(children);
+    if (children.Answer() == QLatin1String("yes"))
         return QStringLiteral(
                    "!ERROR Mailbox %1 Cannot be deleted because its a Class Of Service mailbox with at "
                    "least 1 child.\nDelete all mailboxes based on %1 first.")
             .arg(number);
-    const QString reply = m_channel.Execute(QStringLiteral("DeleteUA %1").arg(number));
+    const CServerReply reply = m_channel.Execute(QStringLiteral("DeleteUA %1").arg(number));
     // Only an agent that is gone is listed for reassignment.
-    if (!IsErrorReply(reply) && m_greetingUserAgents.contains(QString::number(number))) {
+    if (reply.IsAnswered() && m_greetingUserAgents.contains(QString::number(number))) {
         std::lock_guard lock(m_greetingMutex);
         m_deletedGreetingUsers.append(QStringLiteral("%1 ").arg(number));
     }
-    return reply + QStringLiteral(" %1").arg(number);
+    return ResultText(reply) + QStringLiteral(" %1").arg(number);
 }
 
 QString CDeleteProgressDlg::BuildSummary() const

@@ -168,7 +168,8 @@ TEST_F(LanguagePageTest, ALanguageWithoutAnIdOnTheServerChangesNothing)
     replaceThroughDialog({"French", "English"});
     click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
     // The server's table loses French meanwhile.
-    m_session->Execute("set sys_language_table {{English {english.pmt 0}} {Spanish {spanish.pmt 2}}}");
+    m_session->Execute("set sys_language_table {{English {english.pmt 0}} {Spanish {spanish.pmt 2}}}")
+        .ServerText();
     const QStringList sent = apply({IDOK});
     EXPECT_TRUE(m_boxes->texts().contains("Cannot update Language since Language ID is not defined."));
     EXPECT_TRUE(sent.filter("sys_prompt_files").isEmpty()) << sent.join("|").toStdString();
