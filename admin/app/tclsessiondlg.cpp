@@ -12,6 +12,7 @@
 #include "admin/session/zltexception.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/strings/displaytext.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -33,6 +34,7 @@ CTclSessionDlg::CTclSessionDlg(CMainFrame *frame, std::unique_ptr<CZELTSession> 
     m_responseEdit->setFont(fixed);
     m_responseEdit->setReadOnly(true);
     m_responseEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_responseEdit->setWordWrapMode(QTextOption::WrapAnywhere);
 
     auto *commandLabel = new QLabel(tr("&Command:"), this);
     commandLabel->setBuddy(m_commandEdit);
@@ -115,7 +117,8 @@ LRESULT CTclSessionDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const CServerReply &reply = CServerReply::FromMessageParam(lParam);
         // The server's text as it sent it, a refusal with its mark; when
         // none came, why.
-        const QString shown = reply.IsUnanswered() ? UnansweredReply::ReasonOf(reply) : reply.ServerText();
+        const QString shown = DisplayText::Bounded(
+            reply.IsUnanswered() ? UnansweredReply::ReasonOf(reply) : reply.ServerText(), LongestShownReply);
         ReplyMessage(0);
         m_responseEdit->setPlainText(shown);
         setWaiting(false);

@@ -130,6 +130,10 @@ private:
     bool waitForStateChange(uint32_t ms);
     CServerWait::Outcome watchStateChange(CServerWait &wait, uint32_t ms);
     CServerReply watchReply(CReplyWaiter &waiter, uint32_t transaction);
+    // The reply a work off the interface thread waits for: its wait ends
+    // the moment the work is cancelled.
+    CServerReply awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t transaction);
+    CServerReply afterCancelledWait(CReplyWaiter &waiter, uint32_t transaction);
     [[noreturn]] void abandonConnect(CLoginStatusThread &progress);
     [[noreturn]] void failConnect(const QString &message);
     void setLastError(const QString &text);

@@ -92,12 +92,9 @@ CPendingCommand CCreateProgressDlg::StartOne(uint32_t number)
     return m_channel.BeginCommand(command);
 }
 
-QString CCreateProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
+std::optional<CBulkProgressDlg::Result> CCreateProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
 {
-    const CServerReply reply = m_channel.WaitReply(started);
-    if (!reply.IsAnswered())
-        return ResultText(reply) + QStringLiteral(" %1").arg(number);
-    return QStringLiteral("CreateUA %1").arg(number);
+    return ResultOf(m_channel.WaitReply(started), number, QStringLiteral("CreateUA %1").arg(number));
 }
 
 void CCreateProgressDlg::OnResult(const QString &text, bool failed)

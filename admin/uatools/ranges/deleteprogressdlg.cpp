@@ -3,6 +3,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/uakinds.h"
 
@@ -74,25 +75,29 @@ CPendingCommand CDeleteProgressDlg::StartOne(uint32_t number)
     return m_channel.BeginCommand(QStringLiteral("UAHasChildren %1").arg(number));
 }
 
-QString CDeleteProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
+std::optional<CBulkProgressDlg::Result> CDeleteProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
 {
     if (NeverAskedFor(number))
-        return QStringLiteral("!ERROR in deleting UA");
+        return Result{QStringLiteral("!ERROR in deleting UA"), {}};
     const CServerReply children = m_channel.WaitReply(started);
-    if (!children.IsAnswered())
-        return ResultText(children);
+    // The question changes nothing: without its answer the agent is left
+    // as it was.
+    if (children.IsUnanswered())
+        return std::nullopt;
+    if (const std::optional<QString> refusal = children.Refusal())
+        return Result{*refusal, {}};
     if (children.Answer() == QLatin1String("yes"))
-        return QStringLiteral(
-                   "!ERROR Mailbox %1 Cannot be deleted because its a Class Of Service mailbox with at "
-                   "least 1 child.\nDelete all mailboxes based on %1 first.")
-            .arg(number);
+        return Result{QStringLiteral("!ERROR Mailbox %1 Cannot be deleted because its a Class Of Service mailbox "
+                                     "with at least 1 child.\nDelete all mailboxes based on %1 first.")
+                          .arg(number),
+                      {}};
     const CServerReply reply = m_channel.Execute(QStringLiteral("DeleteUA %1").arg(number));
     // Only an agent that is gone is listed for reassignment.
     if (reply.IsAnswered() && m_greetingUserAgents.contains(QString::number(number))) {
         std::lock_guard lock(m_greetingMutex);
         m_deletedGreetingUsers.append(QStringLiteral("%1 ").arg(number));
     }
-    return ResultText(reply) + QStringLiteral(" %1").arg(number);
+    return ResultOf(reply, number, QStringLiteral("%1 %2").arg(reply.ServerText()).arg(number));
 }
 
 QString CDeleteProgressDlg::BuildSummary() const
