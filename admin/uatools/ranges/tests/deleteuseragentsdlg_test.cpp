@@ -118,10 +118,11 @@ TEST_F(DeleteDialog, ListsOnlyDeletedGreetingUserAgentsAndReadsTheAnswerMethodsO
 {
     // 30 and 2000 greet callers. The server is made to say that 30 has no
     // children, so its DeleteUA is sent and refused: 30 is not listed.
-    m_session
-        ->Execute(QStringLiteral(
-            "ConfigSetString answer_method_list {{Sales {30 4 Incoming}} {Support {2000 4 Incoming}}}"))
-        .ServerText();
+    ASSERT_TRUE(
+        m_session
+            ->Execute(QStringLiteral(
+                "ConfigSetString answer_method_list {{Sales {30 4 Incoming}} {Support {2000 4 Incoming}}}"))
+            .IsAnswered());
     m_simulator->clearLog();
     m_simulator->answerCommand(QStringLiteral("UAHasChildren"), QStringLiteral("UAHasChildren no"));
     m_boxes->answer(IDYES);

@@ -53,7 +53,7 @@ TEST_F(MenusPage, OffersTheApplicationsAndTheAliasesThatResolve)
     // The alias batch named every alias as data (the bracketed name was
     // read, not run), and went through the application's session, not the
     // editor's.
-    m_session->Execute("GetAliasList").ServerText();
+    m_session->Execute("GetAliasList");
     int application = 0;
     for (const testserver::LoggedCommand &command : m_simulator->commandLog())
         if (command.text == "GetAliasList")
