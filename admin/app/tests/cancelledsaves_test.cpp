@@ -72,12 +72,6 @@ void PrintTo(const CancelledSave &row, std::ostream *out)
     *out << row.window;
 }
 
-// The commands that change something on the server.
-const QRegularExpression kChange(QStringLiteral(
-    "^(UpdateUA|UADeleteProperty|SetUA\\w*|DeleteUA|CreateUA\\w*|CopyUA|ConfigSetString|ConfigRemoveVar|"
-    "AddRemoteUser|ChangeRemoteUser|DeleteRemoteUser|SetTime|OSShutdown|AddAlias|RemoveAlias|CreateScenario|"
-    "\\w+EMRecord|CommitScenarioChange|set _rlist)\\b"));
-
 class CancelledSaves : public FrameTestBase, public testing::WithParamInterface<CancelledSave> {
 public:
     // The rows act on the frame, the boxes and the dialogs as the test does.
@@ -312,7 +306,7 @@ TEST_P(CancelledSaves, SayTheOutcomeIsNotKnownPutNothingBackAndReadTheValueAgain
     EXPECT_FALSE(told.first().contains(QLatin1Char('!'))) << told.first().toStdString();
     // The held change is the only one sent: nothing went after it to put
     // the old value back, or to send it again.
-    const QStringList changes = m_server->commandTexts().filter(kChange);
+    const QStringList changes = m_server->commandTexts().filter(ChangeCommand());
     ASSERT_EQ(changes.size(), 1) << changes.join(u'|').toStdString();
     EXPECT_TRUE(changes.first().startsWith(QString::fromLatin1(row.held))) << changes.first().toStdString();
 }

@@ -14,12 +14,24 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
 #include <memory>
+
+// The commands that change something on the server.
+inline const QRegularExpression &ChangeCommand()
+{
+    static const QRegularExpression change(QStringLiteral(
+        "^(UpdateUA|UADeleteProperty|SetUA\\w*|DeleteUA|CreateUA\\w*|CopyUA|ConfigSetString|ConfigRemoveVar|"
+        "AddRemoteUser|ChangeRemoteUser|DeleteRemoteUser|SetTime|OSShutdown|AddAlias|RemoveAlias|"
+        "CreateScenario|"
+        "\\w+EMRecord|CommitScenarioChange|set _rlist)\\b"));
+    return change;
+}
 
 class FrameTestBase : public AppShellTestBase {
 protected:
