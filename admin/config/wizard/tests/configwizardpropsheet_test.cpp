@@ -786,6 +786,38 @@ TEST_F(ConfigWizardTest, ARefusedParentHoldsBackTheMoveThatLeftIt)
                                             "list after closing this message box."});
 }
 
+// Back and Next, pressed by their keys while a field's cell is open, take
+// what is typed with the field's check: a parent the check refuses keeps
+// the step.
+TEST_F(ConfigWizardTest, BackAndNextTakeAFieldTypedIntoItsOpenCellWithItsCheck)
+{
+    m_boxes->answer(IDOK);
+    run([&](CConfigWizardPropSheet *wizard) {
+        toStep(wizard, CConfigWizardPropSheet::StepMailboxes);
+        CWizMailboxesPpg *page = wizard->MailboxesPage();
+        QLineEdit *editor = openEditor(page->Grid(), CWizCreatePpg::RowParent, CWizCreatePpg::ValueColumn);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "bogus");
+        QTest::keyClick(editor, Qt::Key_B, Qt::AltModifier);
+        ASSERT_TRUE(WaitFor([&] { return !m_boxes->texts().isEmpty(); }));
+        DrainPostedEvents();
+        EXPECT_EQ(wizard->GetActiveIndex(), CConfigWizardPropSheet::StepMailboxes);
+        EXPECT_EQ(page->Value(CWizCreatePpg::RowParent), "None");
+
+        editor = openEditor(page->Grid(), CWizCreatePpg::RowRangeFrom, CWizCreatePpg::ValueColumn);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "30a1");
+        QTest::keyClick(editor, Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(WaitFor([&] { return wizard->GetActiveIndex() == CConfigWizardPropSheet::StepFinish; }));
+        EXPECT_EQ(page->Value(CWizCreatePpg::RowRangeFrom), "301");
+        click(wizard, IDCANCEL);
+    });
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"Invalid parent COS 'bogus'. Try to enter a valid COS or select one from the "
+                          "list after closing this message box."});
+}
+
 namespace {
 
 // Stands in for the desktop's browser: records the help pages it is asked
