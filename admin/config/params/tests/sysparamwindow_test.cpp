@@ -266,6 +266,43 @@ TEST_F(SysParamWindowTest, AddTakesAHundredThousandCharacterValueWholeAndDeleteS
     EXPECT_EQ(m_dialogs.pending(), 0);
 }
 
+// Every value cell, opened with F2 and left without a key typed or a
+// choice made (by Enter, by Tab), is no edit: nothing is checked, said or
+// saved, and the window closes without a question.
+TEST_F(SysParamWindowTest, EveryValueOpenedAndLeftWithoutAKeyOrAChoiceIsNoEdit)
+{
+    // A flag and a pick whose values none of their choices hold.
+    m_server->seed(QStringLiteral("var sys_multiple_language maybe\nvar sys_default_language Klingon\n"));
+    reconnect();
+    open();
+    int opened = 0;
+    for (int row = 0; row < grid()->rowCount(); ++row) {
+        for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+            const QString name = grid()->item(row, 0)->text();
+            const QString before = grid()->item(row, 1)->text();
+            grid()->setFocus();
+            grid()->setCurrentCell(row, 1);
+            QTest::keyClick(grid(), Qt::Key_F2);
+            QWidget *editor = grid()->indexWidget(grid()->currentIndex());
+            if (!editor)
+                continue;
+            ++opened;
+            QTest::keyClick(editor, leave);
+            // Its Close comes back once the editor has gone.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && m_window->IsCloseEnabled(); }, 20000))
+                << name.toStdString();
+            EXPECT_EQ(grid()->item(rowOf(name), 1)->text(), before) << name.toStdString();
+            EXPECT_FALSE(m_window->GetDocument()->IsModified()) << name.toStdString();
+        }
+    }
+    EXPECT_GE(opened, 20);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(m_server->commandTexts().isEmpty()) << m_server->commandTexts().join('|').toStdString();
+    m_window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window; }, 20000));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
 TEST_F(SysParamWindowTest, DeletingWithNoDataRowDoesNothing)
 {
     m_server->seed("script {foreach v [info vars sys_*] {unset $v}}");
