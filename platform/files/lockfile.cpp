@@ -32,11 +32,6 @@ namespace {
 constexpr qint64 kMaxLockBytes = 4096;
 constexpr int kLongestPauseMs = 100;
 
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 // The name of the program file a process runs, as a lock names its maker.
 QString programOf(const QString &process)
 {
@@ -139,12 +134,13 @@ bool CLockFile::TryLock(int waitMs)
             continue;
         case Attempt::Held:
             if (deadline.hasExpired()) {
-                const QString who =
-                    m_holder.isEmpty() ? QStringLiteral("another program") : QStringLiteral("another program (%1)").arg(m_holder);
+                const QString who = m_holder.isEmpty() ? QStringLiteral("another program")
+                                                       : QStringLiteral("another program (%1)").arg(m_holder);
                 fail(QStringLiteral("%1 kept it locked (%2)").arg(who, m_name));
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, deadline.remainingTime())));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::min<qint64>(pauseMs, deadline.remainingTime())));
             pauseMs = std::min(2 * pauseMs, kLongestPauseMs);
             break;
         }
@@ -153,10 +149,11 @@ bool CLockFile::TryLock(int waitMs)
 
 CLockFile::Attempt CLockFile::make()
 {
-    const QByteArray path = encoded(m_path);
+    const QByteArray path = QFile::encodeName(m_path);
     int descriptor;
     do
-        descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        descriptor =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         if (errno == EEXIST)
@@ -189,7 +186,7 @@ CLockFile::Attempt CLockFile::judgeExisting()
     // A lock is a file of its own, never a link to one: a link would have
     // the lock's removal take what it points at along.
     const CRegularFile::Opened opened =
-        CRegularFile::Open(encoded(m_path), kMaxLockBytes, CRegularFile::Links::Refuse);
+        CRegularFile::Open(QFile::encodeName(m_path), kMaxLockBytes, CRegularFile::Links::Refuse);
     if (opened.status == CRegularFile::Status::Missing)
         return Attempt::Stale;
     if (opened.status == CRegularFile::Status::Refused)
@@ -216,8 +213,9 @@ CLockFile::Attempt CLockFile::judgeExisting()
 bool CLockFile::removeIfStill(const struct stat &judged)
 {
     struct stat status = {};
-    const QByteArray path = encoded(m_path);
-    if (::lstat(path.constData(), &status) != 0 || !isSameFile(status, judged.st_dev, judged.st_ino, judged.st_ctim))
+    const QByteArray path = QFile::encodeName(m_path);
+    if (::lstat(path.constData(), &status) != 0 ||
+        !isSameFile(status, judged.st_dev, judged.st_ino, judged.st_ctim))
         return true;
     if (::unlink(path.constData()) == 0 || errno == ENOENT)
         return true;
@@ -232,7 +230,7 @@ void CLockFile::Unlock()
         return;
     m_locked = false;
     struct stat status = {};
-    const QByteArray path = encoded(m_path);
+    const QByteArray path = QFile::encodeName(m_path);
     if (::lstat(path.constData(), &status) == 0 && isSameFile(status, m_device, m_inode, m_made))
         ::unlink(path.constData());
 }
