@@ -9,6 +9,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
+#include "admin/widgets/closequestion.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -149,6 +150,7 @@ bool CManageAdminsDlg::OnInitDialog()
     }
     applyPermissionChecks();
     m_changed = false;
+    m_asRead.Take(*this);
     return true;
 }
 
@@ -460,5 +462,9 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
 
 void CManageAdminsDlg::OnCancel()
 {
+    // Cancel, Escape and the close box alike: what was typed or ticked is
+    // not dropped without a word.
+    if (m_asRead.Differ(*this) && !CloseQuestion::DiscardChanges().Ask())
+        return;
     EndDialog(IDCANCEL);
 }

@@ -9,9 +9,11 @@
 // administrator typed one (an "edited" flag, never a "****" text compared),
 // the rights word as an unsigned number, every value through the session's
 // quoting helper. A refused save keeps the dialog open with the server's
-// reason.
+// reason. Cancel, Escape and the close box ask "Discard changes?" once a
+// field shows other than the account as read.
 #pragma once
 
+#include "admin/widgets/fieldsasread.h"
 #include "platform/mfc/dialog.h"
 
 #include <cstdint>
@@ -72,6 +74,7 @@ private:
     uint32_t m_accountRights = 0;
     bool m_changed = false;
     bool m_passwordEdited = false;
+    CFieldsAsRead m_asRead;
     bool m_confirmEdited = false;
     QString m_checkedRange;
     QLineEdit *m_nameEdit;

@@ -2,9 +2,11 @@
 // picker and a time picker. The caller sets m_time (the server's clock, in
 // local time) before DoModal and reads it after IDOK. The caller also marks
 // its session's coming disconnection as expected, since the clock change may
-// drop the link; the dialog knows no session.
+// drop the link; the dialog knows no session. Cancel, Escape and the close
+// box ask "Discard changes?" once a picker shows another date or time.
 #pragma once
 
+#include "admin/widgets/fieldsasread.h"
 #include "platform/mfc/dialog.h"
 
 #include <QDateTime>
@@ -24,8 +26,10 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
 
 private:
     QDateEdit *m_datePicker;
     QTimeEdit *m_timePicker;
+    CFieldsAsRead m_asShown;
 };

@@ -17,6 +17,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/typedfields.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/distlist/distlistframe.h"
 #include "admin/uatools/distlist/distlistfrm.h"
@@ -559,7 +560,7 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     bool stayedOpen = false;
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("dept"));
@@ -571,7 +572,67 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(m_boxes->texts().last().contains(QStringLiteral("already exists")));
+    // The reason, then the question before the account typed is dropped.
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_TRUE(m_boxes->texts().first().contains(QStringLiteral("already exists")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+}
+
+// Add and Modify, every field the administrator can change, and every way
+// out without OK: a field typed into brings "Discard changes?", whose Cancel
+// keeps the dialog with what was typed and whose OK leaves without a word
+// to the server. A dialog left untouched goes without a question.
+TEST_F(Accounts, AFieldTypedIntoAsksBeforeTheAccountDialogGoesHoweverItIsLeft)
+{
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<const char *, std::function<void(CDialog *)>> waysOut[] = {
+        {"Cancel", [](CDialog *d) { QTest::mouseClick(d->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); }},
+        {"Escape", [](CDialog *d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
+        {"CloseBox", [](CDialog *d) { d->close(); }},
+    };
+    for (const int button : {int(CAdministratorListDlg::IDC_ADD), int(CAdministratorListDlg::IDC_MODIFY)}) {
+        for (const auto &[way, leave] : waysOut) {
+            for (int field = 0;; ++field) {
+                SCOPED_TRACE(std::string(way) + " field " + std::to_string(field) + " of " + std::to_string(button));
+                select(dialog, QStringLiteral("dept"));
+                bool past = false;
+                m_dialogs.on<CManageAdminsDlg>([&, leave = leave](CManageAdminsDlg *d) {
+                    const QList<QWidget *> fields = TypedFields::Of(*d);
+                    if (field >= fields.size()) {
+                        past = true;
+                        leave(d);
+                        return;
+                    }
+                    QWidget *typed = fields[field];
+                    const std::string name = TypedFields::NameOf(*typed).toStdString();
+                    if (!TypedFields::ChangeOne(*typed)) {
+                        ADD_FAILURE() << "no change made in " << name;
+                        m_boxes->answer(IDOK);
+                        leave(d);
+                        return;
+                    }
+                    const QString shown = TypedFields::ShownBy(*typed);
+                    const qsizetype asked = m_boxes->texts().size();
+                    m_boxes->answer({IDCANCEL, IDOK});
+                    leave(d);
+                    EXPECT_TRUE(d->isVisible()) << name;
+                    EXPECT_EQ(TypedFields::ShownBy(*typed), shown) << name;
+                    leave(d);
+                    EXPECT_FALSE(d->isVisible()) << name;
+                    EXPECT_EQ(m_boxes->texts().mid(asked), (QStringList{"Discard changes?", "Discard changes?"}))
+                        << name;
+                });
+                click(dialog, button);
+                EXPECT_EQ(m_dialogs.pending(), 0);
+                if (past)
+                    break;
+            }
+        }
+    }
+    EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
+    EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
 TEST_F(Accounts, ModifyWithoutChangesSendsNothing)
