@@ -512,7 +512,7 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer({IDOK, IDOK});
+    m_boxes->answer({IDOK, IDOK, IDOK});
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(add));
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("frontdesk"));
@@ -527,9 +527,10 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
         EXPECT_EQ(m_boxes->texts().size(), 2);
         EXPECT_EQ(m_boxes->texts().value(1),
                   QStringLiteral("Passwords do not match.  Please reenter your password"));
-        click(add, IDCANCEL);
+        click(add, IDCANCEL); // the account typed is asked about
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
+    EXPECT_EQ(m_boxes->texts().value(2), QStringLiteral("Discard changes?"));
     EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
 }
 
