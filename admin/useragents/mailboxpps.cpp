@@ -17,6 +17,7 @@
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/mdiplacement.h"
 #include "admin/widgets/resizewatcher.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/dialogdefs.h"
 #include "platform/mfc/dlgitem.h"
 #include "platform/mfc/propertypage.h"
@@ -849,6 +850,8 @@ void CMailboxPps::OnCancel()
 
 bool CMailboxPps::QueryClose()
 {
+    if (!TypedText::TakeIn(this))
+        return false;
     if (!anyPageChanged())
         return true;
     // Yes discards and No saves, as the question reads.

@@ -3,15 +3,14 @@
 // only ever copied. Names are compared as the raw bytes QSettings writes for them.
 #include "inifile.h"
 
+#include "platform/files/lockfile.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/wholefilewriter.h"
 #include "settingsnotice.h"
 #include "storefolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -42,10 +41,11 @@ EscapedKey escapedByQSettings(const QString &key, const QString &value)
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue(key, value);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString reason;
+    if (CRegularFile::Read(path, StoreFolder::MaxFileSize, bytes, reason) != CRegularFile::Status::Usable)
         return {};
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     EscapedKey escaped;
     for (const QByteArray &line : lines) {
         if (line.startsWith('['))
@@ -98,11 +98,9 @@ bool CIniFile::write()
     // Another program writing the same file holds the lock for a moment; a
     // lock left by one that died is taken over once it is stale.
     constexpr int kLockWaitMs = 10000;
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return notWritten(CWholeFileWriter::ErrorText(
-            m_path, QStringLiteral("another program kept it locked (%1.lock)").arg(QFileInfo(m_path).fileName()),
-            true));
+    CLockFile lock(m_path + QStringLiteral(".lock"));
+    if (!lock.TryLock(kLockWaitMs))
+        return notWritten(CWholeFileWriter::ErrorText(m_path, lock.Reason(), QFileInfo::exists(m_path)));
     QList<QByteArray> lines;
     QString reason;
     if (!readLines(m_path, lines, reason))

@@ -36,8 +36,9 @@ public:
     static std::optional<QByteArray> StoredBytes(const QString &path, const QString &key);
 
     // Applies the changes to the file as it is now (a missing file is an
-    // empty one), under the same lock file QSettings takes, and writes it
-    // when a line changed; false when it could not be read or written.
+    // empty one), under its lock file (CLockFile, the one QSettings would
+    // take), and writes it when a line changed; false when it could not be
+    // locked, read or written.
     bool write();
 
 private:

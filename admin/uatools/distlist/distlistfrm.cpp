@@ -12,6 +12,7 @@
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -255,7 +256,7 @@ bool CDistListFrm::SaveFieldChange()
 
 bool CDistListFrm::QueryClose()
 {
-    if (!SaveFieldChange())
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return false;
     return !boxesHoldChanges() || CloseQuestion::DiscardChanges().Ask();
 }
@@ -529,7 +530,7 @@ void CDistListFrm::OnDeleteList()
 void CDistListFrm::OnClose()
 {
     // A change the server refused keeps the window open to be seen.
-    if (!SaveFieldChange())
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return;
     emit closeRequested();
 }
