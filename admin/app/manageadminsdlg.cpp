@@ -10,6 +10,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "admin/widgets/closequestion.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -464,7 +465,7 @@ void CManageAdminsDlg::OnCancel()
 {
     // Cancel, Escape and the close box alike: what was typed or ticked is
     // not dropped without a word.
-    if (m_asRead.Differ(*this) && !CloseQuestion::DiscardChanges().Ask())
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
         return;
     EndDialog(IDCANCEL);
 }

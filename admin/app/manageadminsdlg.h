@@ -14,6 +14,7 @@
 #pragma once
 
 #include "admin/widgets/fieldsasread.h"
+#include "admin/widgets/typedtextholder.h"
 #include "platform/mfc/dialog.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-class CManageAdminsDlg : public CDialog {
+class CManageAdminsDlg : public CDialog, public TypedTextHolder {
     Q_OBJECT
 public:
     enum {
@@ -48,6 +49,10 @@ public:
 
     QString GetName() const { return m_name; }
     uint32_t AccountRights() const { return m_accountRights; }
+
+    // A field typed into or ticked since the account was read; OK takes it.
+    bool HoldsTypedText() const override { return m_asRead.Differ(*this); }
+    bool TakeTypedText() override { return true; }
 
 protected:
     bool OnInitDialog() override;

@@ -69,9 +69,12 @@ bool ChangeOne(QWidget &field)
     } else if (auto *button = qobject_cast<QAbstractButton *>(&field)) {
         // A radio button already on is left for the next of its group.
         if (button->autoExclusive() && button->isChecked()) {
-            QTest::keyClick(button, Qt::Key_Down);
-            if (ShownBy(field) == before)
-                QTest::keyClick(button, Qt::Key_Up);
+            for (QAbstractButton *other :
+                 button->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+                if (other != button && other->autoExclusive() && takesInput(*other)) {
+                    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(6, other->height() / 2));
+                    break;
+                }
         } else
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     } else {
@@ -79,7 +82,9 @@ bool ChangeOne(QWidget &field)
         if (auto *combo = qobject_cast<QComboBox *>(&field))
             target = combo->lineEdit();
         QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(target, Qt::Key_7);
+        QTest::keyClick(target, Qt::Key_X);
+        if (ShownBy(field) == before) // a field of digits
+            QTest::keyClick(target, Qt::Key_7);
         if (ShownBy(field) == before) // a full or masked field: one character less
             QTest::keyClick(target, Qt::Key_Backspace);
     }

@@ -17,9 +17,9 @@ QList<QWidget *> Of(QWidget &form);
 // A name for a field in a test's message: its class and id or object name.
 QString NameOf(const QWidget &field);
 // One change as the administrator makes it, through the field's events: a
-// character typed at the end of an edit, a check box or radio button
-// clicked (a radio button already on: the next of its group by the arrow
-// key), the next (or previous) entry of a list, a spin box stepped.
+// character typed at the end of an edit ("x", or "7" where only digits go,
+// or one erased where none goes), a check box or radio button
+// clicked (a radio button already on: another of its group clicked), the next (or previous) entry of a list, a spin box stepped.
 // The field keeps the focus. False when the field shows no change after it.
 bool ChangeOne(QWidget &field);
 // What the field shows now, in one text.

@@ -4,7 +4,8 @@
 // difference from the first key, before any field is left or applied, so a
 // window that asks before it goes ("Discard changes?") asks about it too,
 // whichever way it is left. Read-only fields take no input and are not
-// counted.
+// counted. A form dialog tells TypedText (typedtext.h) through it that it
+// holds typed text: its TypedTextHolder answer is Differ.
 #pragma once
 
 #include <QList>

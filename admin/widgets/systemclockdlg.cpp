@@ -3,6 +3,7 @@
 #include "admin/widgets/systemclockdlg.h"
 
 #include "admin/widgets/closequestion.h"
+#include "admin/widgets/typedtext.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -62,7 +63,7 @@ void CSystemClockDlg::OnCancel()
 {
     // Cancel, Escape and the close box alike: a date or time chosen is not
     // dropped without a word.
-    if (m_asShown.Differ(*this) && !CloseQuestion::DiscardChanges().Ask())
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
         return;
     CDialog::OnCancel();
 }

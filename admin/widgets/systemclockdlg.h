@@ -7,6 +7,7 @@
 #pragma once
 
 #include "admin/widgets/fieldsasread.h"
+#include "admin/widgets/typedtextholder.h"
 #include "platform/mfc/dialog.h"
 
 #include <QDateTime>
@@ -14,12 +15,16 @@
 class QDateEdit;
 class QTimeEdit;
 
-class CSystemClockDlg : public CDialog {
+class CSystemClockDlg : public CDialog, public TypedTextHolder {
     Q_OBJECT
 public:
     enum { IDD = 213, IDC_DATE = 1494, IDC_TIME = 1495 };
 
     explicit CSystemClockDlg(QWidget *parent = nullptr);
+
+    // A date or time picked since the dialog showed; OK takes it.
+    bool HoldsTypedText() const override { return m_asShown.Differ(*this); }
+    bool TakeTypedText() override { return true; }
 
     QDateTime m_time;
 

@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -340,6 +341,69 @@ TEST_F(PropertyEditor, ClosingWithUnappliedChangesAsks)
     EXPECT_EQ(stored(101, QStringLiteral("&Name1")), QStringLiteral("Bruno"));
 }
 
+// A value typed and not Set is a change from its first key: closing asks,
+// the question's Cancel keeps the window with the value, and choosing
+// another variable asks before the value field shows that one's.
+TEST_F(PropertyEditor, AValueTypedButNotSetIsAskedAboutOnClosingAndOnAnotherVariable)
+{
+    login();
+    CPropEditFrm *form = open(101);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name1")));
+    type(value, QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    EXPECT_EQ(list->GetSelectedItem(), rowOf(form, QStringLiteral("&Name1")));
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_EQ(m_boxes->texts().size(), 3);
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    ASSERT_NE(openedFrame<CPropEditFrame>(), nullptr) << "kept open";
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDOK);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(value->text(), QStringLiteral("Baker")) << value->text().toStdString();
+    // Nothing typed since: the window goes without a word.
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_TRUE(WaitFor([this] { return openedFrame<CPropEditFrame>() == nullptr; }));
+    EXPECT_EQ(m_boxes->texts().size(), 4);
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+}
+
+// A value of 100 000 characters shows whole in the value field, and one
+// character typed at its end, Set and applied, goes back whole.
+TEST_F(PropertyEditor, AValueOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    login();
+    execute(QStringLiteral("UpdateUA 101 WithForce &Comment {%1}").arg(value));
+    CPropEditFrm *form = open(101);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    auto *field = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    list->SelectItem(rowOf(form, QStringLiteral("&Comment")));
+    EXPECT_EQ(field->text(), value);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_7);
+    click(form, CPropEditFrm::IDC_SET);
+    m_server->clearLog();
+    click(form, CPropEditFrm::IDC_APPLY);
+    EXPECT_TRUE(WaitFor([&] { return received(QStringLiteral("GetUA ")).size() == 1; }));
+    const QStringList updates = received(QStringLiteral("UpdateUA"));
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_TRUE(updates.first().contains(QStringLiteral("&Comment {%1}").arg(value + "7")))
+        << updates.first().left(200).toStdString();
+    EXPECT_EQ(stored(101, QStringLiteral("&Comment")), value + "7");
+}
+
 // A number typed over the shown one and then left for Apply or Undo, with
 // the form active: the click acts on the record shown, without a question
 // about discarding its changes and without reading the typed number; left
@@ -610,7 +674,6 @@ TEST_F(Accounts, AFieldTypedIntoAsksBeforeTheAccountDialogGoesHoweverItIsLeft)
                     const std::string name = TypedFields::NameOf(*typed).toStdString();
                     if (!TypedFields::ChangeOne(*typed)) {
                         ADD_FAILURE() << "no change made in " << name;
-                        m_boxes->answer(IDOK);
                         leave(d);
                         return;
                     }
@@ -826,6 +889,13 @@ protected:
         form->Grid()->SetRow(row);
         return form->Grid()->GetText();
     }
+    // A click on the name cell of `row`, as the administrator clicks it.
+    static void clickRow(CDistListFrm *form, int row)
+    {
+        QTableWidget *grid = form->Grid();
+        const QRect cellRect = grid->visualItemRect(grid->item(row - 1, CDistListFrm::ColName - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellRect.center());
+    }
     // The administrator's edit of a grid cell, then the cell left.
     static bool editCell(CDistListFrm *form, int col, int row, const QString &text)
     {
@@ -833,6 +903,40 @@ protected:
         return form->SaveFieldChange();
     }
 };
+
+// What is typed into the boxes of the list shown is a change from its first
+// key: another row clicked asks "Discard changes?" before the boxes show it;
+// Cancel keeps the row and the text typed, OK shows the row clicked. Nothing
+// is sent either way.
+TEST_F(DistributionLists, ABoxTypedIntoIsAskedAboutBeforeAnotherRowIsShown)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(form->RowCount(), 2);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    for (const int box : {int(CDistListFrm::IDC_NAME), int(CDistListFrm::IDC_GROUP), int(CDistListFrm::IDC_MEMBERS)}) {
+        SCOPED_TRACE(box);
+        clickRow(form, 1);
+        ASSERT_EQ(form->CurrentRow(), 1);
+        QWidget *field = form->GetDlgItem(box);
+        ASSERT_TRUE(TypedFields::ChangeOne(*field));
+        const QString typed = TypedFields::ShownBy(*field);
+        const qsizetype asked = m_boxes->texts().size();
+        m_boxes->answer(IDCANCEL);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked), QStringList{QStringLiteral("Discard changes?")});
+        EXPECT_EQ(form->CurrentRow(), 1);
+        EXPECT_EQ(TypedFields::ShownBy(*field), typed);
+        m_boxes->answer(IDOK);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked),
+                  (QStringList{QStringLiteral("Discard changes?"), QStringLiteral("Discard changes?")}));
+        EXPECT_EQ(form->CurrentRow(), 2);
+        EXPECT_NE(TypedFields::ShownBy(*field), typed);
+    }
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+}
 
 TEST_F(DistributionLists, ShowsEveryListWithTheQueryThePartsGive)
 {
@@ -869,6 +973,36 @@ TEST_F(DistributionLists, AHugeRefusalIsQuotedInPartWithItsLength)
     EXPECT_TRUE(text.contains(QStringLiteral("w… (")) && text.endsWith(QStringLiteral(" characters)")))
         << text.right(100).toStdString();
     EXPECT_LE(text.size(), 400);
+}
+
+// The name and group boxes with values of 100 000 characters: shown whole,
+// and after one character typed at the end, Update List stores them whole.
+TEST_F(DistributionLists, ValuesOfAHundredThousandCharactersGoBackWholeAfterOneCharacter)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    login();
+    for (const auto &[box, property] : {std::pair{int(CDistListFrm::IDC_NAME), QStringLiteral("&Name2")},
+                                        std::pair{int(CDistListFrm::IDC_GROUP), QStringLiteral("Group_List")}}) {
+        SCOPED_TRACE(property.toStdString());
+        execute(QStringLiteral("UpdateUA 300 WithForce %1 {%2}").arg(property, value));
+        CDistListFrm *form = open();
+        ASSERT_NE(form, nullptr);
+        auto *field = form->GetDlgItem<QLineEdit>(box);
+        EXPECT_EQ(field->text(), value);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        m_server->clearLog();
+        click(form, CDistListFrm::IDC_UPDATE);
+        const QStringList updates = received(QStringLiteral("UpdateUA"));
+        ASSERT_EQ(updates.size(), 1);
+        const std::optional<QStringList> words = CTclList().SplitList(updates.first());
+        ASSERT_TRUE(words);
+        EXPECT_EQ(words->value(words->indexOf(property) + 1), value + "7") << updates.first().left(200).toStdString();
+        EXPECT_EQ(stored(300, property), value + "7");
+        openedFrame<CDistListFrame>()->close();
+        EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
+    }
 }
 
 TEST_F(DistributionLists, UpdateListStoresMembersWithBlanks)
@@ -1097,7 +1231,8 @@ TEST_F(DistributionLists, DeletingTheLastRowShowsTheOneBefore)
     login();
     CDistListFrm *form = open();
     ASSERT_NE(form, nullptr);
-    form->Grid()->cellClicked(2, 0);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    clickRow(form, 3);
     ASSERT_EQ(form->CurrentRow(), 3);
     m_boxes->answer(IDYES);
     click(form, CDistListFrm::IDC_DELETE);

@@ -9,6 +9,7 @@
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDialogButtonBox>
@@ -131,7 +132,12 @@ void CAgentDlg::OnCancel()
 {
     // Cancel, Escape and the close box alike: what was typed is not dropped
     // without a word.
-    if (m_asRead.Differ(*this) && !CloseQuestion::DiscardChanges().Ask())
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
         return;
     CDialog::OnCancel();
+}
+
+bool CAgentDlg::HoldsTypedText() const
+{
+    return m_asRead.Differ(*this);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "admin/widgets/fieldsasread.h"
+#include "admin/widgets/typedtextholder.h"
 #include "platform/mfc/dialog.h"
 
 #include <QStringList>
@@ -19,7 +20,7 @@ class CUserAgent;
 class QLayout;
 class QLineEdit;
 
-class CAgentDlg : public CDialog {
+class CAgentDlg : public CDialog, public TypedTextHolder {
     Q_OBJECT
 protected:
     // `channel` outlives the dialog; `helpButtonId` is the id of the dialog's
@@ -32,6 +33,10 @@ protected:
     // F1 opens the dialog's help topic, as its Help button does.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override;
+    // A field typed into, ticked or chosen since the agent was read; OK
+    // takes it, so leaving a field takes nothing.
+    bool HoldsTypedText() const override;
+    bool TakeTypedText() override { return true; }
 
     // Lays `form` out above the OK, Cancel and Help buttons, which are made
     // here: the subclass calls this once its fields exist, so they come first

@@ -969,7 +969,6 @@ TEST_P(TypedAgentDialogs, AFieldTypedIntoAsksBeforeTheDialogGoesAndIsKeptByTheQu
             const QString name = TypedFields::NameOf(*typed);
             if (!TypedFields::ChangeOne(*typed)) {
                 ADD_FAILURE() << "no change made in " << name.toStdString();
-                m_boxes->answer(IDOK);
                 way.leave(d);
                 return;
             }
@@ -1003,5 +1002,98 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, TypedAgentDialogs,
                          [](const testing::TestParamInfo<std::tuple<AgentDialogCase, WayOutOfAgent>> &info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
+
+// Every field of the agent dialogs that shows a value the server holds,
+// with a value of 100 000 characters: shown whole, and after one character
+// typed at its end, written back whole with it.
+struct LongValueCase {
+    const char *name;
+    qint32 number;
+    const char *head; // of the agent's seed line, before its properties
+    const char *property;
+    int field;
+    std::function<CDialog *(CZELTSession &)> make;
+};
+
+void PrintTo(const LongValueCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const LongValueCase kLongValues[] = {
+    {"DirectSendComment", 545, "ua 545 -parent 2147483641", "&Comment", CDirectSendUserAgentDlg::IDC_COMMENT,
+     [](CZELTSession &s) { return new CDirectSendUserAgentDlg(s, 545, nullptr); }},
+    {"DirectSendGroups", 545, "ua 545 -parent 2147483641", "Group_List", CDirectSendUserAgentDlg::IDC_GROUPS,
+     [](CZELTSession &s) { return new CDirectSendUserAgentDlg(s, 545, nullptr); }},
+    {"IvrComment", 400, "ua 400 -parent 2147483645 -scenario 3", "&Comment", CIvrUserAgentDlg::IDC_COMMENT,
+     [](CZELTSession &s) { return new CIvrUserAgentDlg(s, nullptr, 400); }},
+    {"AmisComment", 503, "ua 503 -parent 2147483644", "&Comment", CMessagingAgentDlg::IDC_COMMENT,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"AmisDestinationDial", 503, "ua 503 -parent 2147483644", "AmisDestinationDial",
+     CMessagingAgentDlg::IDC_DESTINATION,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"AmisSystemNumber", 503, "ua 503 -parent 2147483644", "AmisDestinationSystemNumber",
+     CMessagingAgentDlg::IDC_SYSTEM_NUMBER,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"AmisPortGroup", 503, "ua 503 -parent 2147483644", "AmisNotificationPortGroup",
+     CMessagingAgentDlg::IDC_PORT_GROUP,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"VpimDestinationDomain", 522, "ua 522 -parent 2147483640", "VpimDestinationDomain",
+     CMessagingAgentDlg::IDC_DESTINATION,
+     [](CZELTSession &s) {
+         return new CVpimUserAgentDlg(s, nullptr, 522, "VPIM_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"VpimProxyMailbox", 521, "ua 521 -parent 2147483639", "VpimDestinationMBox", CMessagingAgentDlg::IDC_MAILBOX,
+     [](CZELTSession &s) {
+         return new CVpimUserAgentDlg(s, nullptr, 521, "VPIM_PROXY", CMessagingAgentDlg::ModeProxy);
+     }},
+};
+
+class LongAgentValues : public AgentLists, public testing::WithParamInterface<LongValueCase> {};
+
+TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
+{
+    const LongValueCase &c = GetParam();
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    const QString name = QString::fromLatin1(c.name);
+    const QString enable = name.startsWith("Vpim")   ? QStringLiteral("VpimEnable 1 ")
+                           : name.startsWith("Amis") ? QStringLiteral("AmisGatewayEnable 1 ")
+                                                     : QString();
+    m_simulator->seed(QStringLiteral("%1 {%2%3 {%4}}").arg(c.head, enable, c.property, value));
+    m_simulator->clearLog();
+    std::unique_ptr<CDialog> dialog(c.make(*m_session));
+    m_dialogs.on<CDialog>([&](CDialog *d) {
+        auto *field = d->GetDlgItem<QLineEdit>(c.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text().size(), value.size());
+        EXPECT_EQ(field->text(), value);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        EXPECT_EQ(field->text().size(), value.size() + 1);
+        click(d, IDOK);
+    });
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
+    const QStringList updates = received("UpdateUA");
+    ASSERT_EQ(updates.size(), 1);
+    // Braced or bare, as the word helper sends it.
+    const std::optional<QStringList> words = CTclList().SplitList(updates.first());
+    ASSERT_TRUE(words);
+    const qsizetype at = words->indexOf(QString::fromLatin1(c.property));
+    ASSERT_GE(at, 0) << updates.first().left(200).toStdString();
+    EXPECT_EQ(words->value(at + 1), value + "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, LongAgentValues, testing::ValuesIn(kLongValues),
+                         [](const testing::TestParamInfo<LongValueCase> &info) { return info.param.name; });
 
 } // namespace
