@@ -389,7 +389,7 @@ TEST_F(PropertyEditor, AValueOfAHundredThousandCharactersGoesBackWholeAfterOneCh
     auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
     auto *field = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
     list->SelectItem(rowOf(form, QStringLiteral("&Comment")));
-    EXPECT_EQ(field->text(), value);
+    EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
     field->setFocus();
     QTest::keyClick(field, Qt::Key_End);
     QTest::keyClick(field, Qt::Key_7);
@@ -401,7 +401,7 @@ TEST_F(PropertyEditor, AValueOfAHundredThousandCharactersGoesBackWholeAfterOneCh
     ASSERT_EQ(updates.size(), 1);
     EXPECT_TRUE(updates.first().contains(QStringLiteral("&Comment {%1}").arg(value + "7")))
         << updates.first().left(200).toStdString();
-    EXPECT_EQ(stored(101, QStringLiteral("&Comment")), value + "7");
+    EXPECT_TRUE(stored(101, QStringLiteral("&Comment")) == value + "7");
 }
 
 // A number typed over the shown one and then left for Apply or Undo, with
@@ -988,7 +988,7 @@ TEST_F(DistributionLists, ValuesOfAHundredThousandCharactersGoBackWholeAfterOneC
         CDistListFrm *form = open();
         ASSERT_NE(form, nullptr);
         auto *field = form->GetDlgItem<QLineEdit>(box);
-        EXPECT_EQ(field->text(), value);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
         field->setFocus();
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClick(field, Qt::Key_7);
@@ -998,8 +998,8 @@ TEST_F(DistributionLists, ValuesOfAHundredThousandCharactersGoBackWholeAfterOneC
         ASSERT_EQ(updates.size(), 1);
         const std::optional<QStringList> words = CTclList().SplitList(updates.first());
         ASSERT_TRUE(words);
-        EXPECT_EQ(words->value(words->indexOf(property) + 1), value + "7") << updates.first().left(200).toStdString();
-        EXPECT_EQ(stored(300, property), value + "7");
+        EXPECT_TRUE(words->value(words->indexOf(property) + 1) == value + "7") << updates.first().left(200).toStdString();
+        EXPECT_TRUE(stored(300, property) == value + "7");
         openedFrame<CDistListFrame>()->close();
         EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
     }

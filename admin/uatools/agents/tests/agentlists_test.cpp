@@ -1073,8 +1073,7 @@ TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
     m_dialogs.on<CDialog>([&](CDialog *d) {
         auto *field = d->GetDlgItem<QLineEdit>(c.field);
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->text().size(), value.size());
-        EXPECT_EQ(field->text(), value);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
         field->setFocus();
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClick(field, Qt::Key_7);
@@ -1090,7 +1089,7 @@ TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
     ASSERT_TRUE(words);
     const qsizetype at = words->indexOf(QString::fromLatin1(c.property));
     ASSERT_GE(at, 0) << updates.first().left(200).toStdString();
-    EXPECT_EQ(words->value(at + 1), value + "7");
+    EXPECT_TRUE(words->value(at + 1) == value + "7") << words->value(at + 1).size() << " characters sent";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, LongAgentValues, testing::ValuesIn(kLongValues),
