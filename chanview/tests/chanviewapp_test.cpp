@@ -436,8 +436,9 @@ TEST_F(ChanviewStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
     m_boxes->answer({IDOK, IDOK});
     loginWith(QStringLiteral("Cardomel"));
     const QString notice =
-        QStringLiteral("The file %1 could not be written: its lock file Chanview.ini.lock can not be made: No space "
-                       "left on device. It is kept as it was.")
+        QStringLiteral(
+            "The file %1 could not be written: its lock file Chanview.ini.lock can not be made: No space "
+            "left on device. It is kept as it was.")
             .arg(path);
     bool told = false;
     m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
@@ -731,7 +732,8 @@ TEST_F(ChanviewStartup, StartsOnTheSettingsAdminWritesAfterItsLongestUse)
     for (qsizetype i = 1; i < kept.size(); ++i)
         EXPECT_TRUE(kept.at(i).startsWith(QStringLiteral("server-%1.").arg(40 - i, 2, 10, QLatin1Char('0'))))
             << kept.at(i).toStdString();
-    EXPECT_GE(stored.size() + kept.at(1).size() + 1, CChanviewApp::ValueBufferSize) << "no more left out than needed";
+    EXPECT_GE(stored.size() + kept.at(1).size() + 1, CChanviewApp::ValueBufferSize)
+        << "no more left out than needed";
 
     makeApp();
     QStringList offered;

@@ -134,12 +134,13 @@ bool CLockFile::TryLock(int waitMs)
             continue;
         case Attempt::Held:
             if (deadline.hasExpired()) {
-                const QString who =
-                    m_holder.isEmpty() ? QStringLiteral("another program") : QStringLiteral("another program (%1)").arg(m_holder);
+                const QString who = m_holder.isEmpty() ? QStringLiteral("another program")
+                                                       : QStringLiteral("another program (%1)").arg(m_holder);
                 fail(QStringLiteral("%1 kept it locked (%2)").arg(who, m_name));
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, deadline.remainingTime())));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::min<qint64>(pauseMs, deadline.remainingTime())));
             pauseMs = std::min(2 * pauseMs, kLongestPauseMs);
             break;
         }
@@ -151,7 +152,8 @@ CLockFile::Attempt CLockFile::make()
     const QByteArray path = QFile::encodeName(m_path);
     int descriptor;
     do
-        descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        descriptor =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         if (errno == EEXIST)
@@ -212,7 +214,8 @@ bool CLockFile::removeIfStill(const struct stat &judged)
 {
     struct stat status = {};
     const QByteArray path = QFile::encodeName(m_path);
-    if (::lstat(path.constData(), &status) != 0 || !isSameFile(status, judged.st_dev, judged.st_ino, judged.st_ctim))
+    if (::lstat(path.constData(), &status) != 0 ||
+        !isSameFile(status, judged.st_dev, judged.st_ino, judged.st_ctim))
         return true;
     if (::unlink(path.constData()) == 0 || errno == ENOENT)
         return true;

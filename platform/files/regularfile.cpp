@@ -53,7 +53,8 @@ CRegularFile::Opened failed(int error)
 
 } // namespace
 
-CRegularFile::Status CRegularFile::ReadAll(int descriptor, qint64 maxBytes, QByteArray &bytes, QString &reason)
+CRegularFile::Status CRegularFile::ReadAll(int descriptor, qint64 maxBytes, QByteArray &bytes,
+                                           QString &reason)
 {
     char buffer[65536];
     for (;;) {
@@ -151,6 +152,18 @@ QString CRegularFile::NotRegularReason(unsigned mode)
 QString CRegularFile::SystemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString CRegularFile::WhyNotMade(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0)
+        return WriteReason(errno, path);
+    struct statvfs disk = {};
+    if (::statvfs(folder.constData(), &disk) == 0 &&
+        ((disk.f_files > 0 && disk.f_ffree == 0) || disk.f_bavail == 0))
+        return WriteReason(ENOSPC, path);
+    return QString();
 }
 
 QString CRegularFile::WriteReason(int error, const QString &path)

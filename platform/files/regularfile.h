@@ -53,4 +53,8 @@ public:
     // The same for an error met making or writing `path`; a full disk says
     // whether it ran out of inodes (no new file) rather than of space.
     static QString WriteReason(int error, const QString &path);
+    // Why a file could not be made at `path`, for a maker that does not
+    // tell (SQLite): as far as its folder tells, no permission, no inode or
+    // no space left; "" when it tells nothing.
+    static QString WhyNotMade(const QString &path);
 };

@@ -22,29 +22,40 @@ struct EscapedKey {
     QByteArray line; // "key=value", as QSettings writes it
 };
 
-// The section, key and line QSettings writes for `key` = `value`, read from
-// a scratch file of its own.
 // The scratch file lies on a memory file system where there is one: QSettings
 // flushes what it writes to the disk, which a scratch file does not need.
-QString scratchFolderTemplate()
+QString scratchFolder()
 {
     const QString memory = QStringLiteral("/dev/shm");
-    const QString base = QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
-    return base + QStringLiteral("/verbanta-ini-XXXXXX");
+    return QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
 }
 
-EscapedKey escapedByQSettings(const QString &key, const QString &value)
+// The section, key and line QSettings writes for `key` = `value`, read from
+// a scratch file of its own; nothing, with why, when no scratch file could
+// be written.
+std::optional<EscapedKey> escapedByQSettings(const QString &key, const QString &value, QString &reason)
 {
-    const QTemporaryDir scratch(scratchFolderTemplate());
+    const QString folder = scratchFolder();
+    const QTemporaryDir scratch(folder + QStringLiteral("/verbanta-ini-XXXXXX"));
+    if (!scratch.isValid()) {
+        reason = QStringLiteral("no scratch folder can be made in %1: %2").arg(folder, scratch.errorString());
+        return std::nullopt;
+    }
     const QString path = scratch.filePath(QStringLiteral("scratch.ini"));
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(key, value);
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        const QString why = CRegularFile::WhyNotMade(path);
+        reason = QStringLiteral("its scratch file %1 can not be written").arg(path) +
+                 (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+        return std::nullopt;
     }
     QByteArray bytes;
-    QString reason;
-    if (CRegularFile::Read(path, StoreFolder::MaxFileSize, bytes, reason) != CRegularFile::Status::Usable)
-        return {};
+    if (CRegularFile::Read(path, StoreFolder::MaxFileSize, bytes, reason) != CRegularFile::Status::Usable) {
+        reason = QStringLiteral("its scratch file %1 can not be read: %2").arg(path, reason);
+        return std::nullopt;
+    }
     const QList<QByteArray> lines = bytes.split('\n');
     EscapedKey escaped;
     for (const QByteArray &line : lines) {
@@ -74,18 +85,18 @@ void CIniFile::remove(const QString &key)
 
 std::optional<QByteArray> CIniFile::StoredBytes(const QString &path, const QString &key)
 {
-    const EscapedKey escaped = escapedByQSettings(key, QString());
     std::optional<QByteArray> stored;
-    QList<QByteArray> lines;
     QString reason;
-    if (!readLines(path, lines, reason))
+    const std::optional<EscapedKey> escaped = escapedByQSettings(key, QString(), reason);
+    QList<QByteArray> lines;
+    if (!escaped || !readLines(path, lines, reason))
         return stored;
     bool inSection = false;
     for (const QByteArray &text : std::as_const(lines)) {
         const Line line = parse(text);
         if (line.isSection)
-            inSection = line.section == escaped.section;
-        else if (inSection && !escaped.key.isEmpty() && line.key == escaped.key)
+            inSection = line.section == escaped->section;
+        else if (inSection && !escaped->key.isEmpty() && line.key == escaped->key)
             stored = text.mid(text.indexOf('=') + 1).trimmed();
     }
     return stored;
@@ -106,9 +117,13 @@ bool CIniFile::write()
     if (!readLines(m_path, lines, reason))
         return notWritten(CWholeFileWriter::ErrorText(m_path, reason, false));
     bool changed = false;
-    for (const Change &change : std::as_const(m_changes))
-        changed |=
-            change.removes ? applyRemove(lines, change.key) : applySet(lines, change.key, change.value);
+    QString failure;
+    for (const Change &change : std::as_const(m_changes)) {
+        changed |= change.removes ? applyRemove(lines, change.key, failure)
+                                  : applySet(lines, change.key, change.value, failure);
+        if (!failure.isEmpty())
+            return notWritten(CWholeFileWriter::ErrorText(m_path, failure, QFileInfo::exists(m_path)));
+    }
     m_changes.clear();
     if (!changed)
         return true;
@@ -173,11 +188,12 @@ qsizetype CIniFile::insertionPoint(const QList<QByteArray> &lines, const QByteAr
     return point;
 }
 
-bool CIniFile::applySet(QList<QByteArray> &lines, const QString &key, const QString &value)
+bool CIniFile::applySet(QList<QByteArray> &lines, const QString &key, const QString &value, QString &failure)
 {
-    const EscapedKey escaped = escapedByQSettings(key, value);
-    if (escaped.key.isEmpty())
+    const std::optional<EscapedKey> made = escapedByQSettings(key, value, failure);
+    if (!made || made->key.isEmpty())
         return false;
+    const EscapedKey &escaped = *made;
     const QByteArray newLine = escaped.line + '\n';
     bool inSection = false;
     bool found = false;
@@ -213,13 +229,14 @@ bool CIniFile::applySet(QList<QByteArray> &lines, const QString &key, const QStr
     return true;
 }
 
-bool CIniFile::applyRemove(QList<QByteArray> &lines, const QString &key)
+bool CIniFile::applyRemove(QList<QByteArray> &lines, const QString &key, QString &failure)
 {
     // The key of a child names the group's prefix; a key of one name is a
     // whole section.
-    const EscapedKey child = escapedByQSettings(key + QStringLiteral("/x"), QString());
-    if (child.key.isEmpty())
+    const std::optional<EscapedKey> made = escapedByQSettings(key + QStringLiteral("/x"), QString(), failure);
+    if (!made || made->key.isEmpty())
         return false;
+    const EscapedKey &child = *made;
     const QByteArray prefix = child.key.left(child.key.size() - 1);
     const QByteArray exact = prefix.left(prefix.size() - 1);
     bool inSection = false;

@@ -57,9 +57,11 @@ private:
     // has no lines.
     static bool readLines(const QString &path, QList<QByteArray> &lines, QString &reason);
     bool notWritten(const QString &text);
-    // Each returns whether a line changed.
-    static bool applySet(QList<QByteArray> &lines, const QString &key, const QString &value);
-    static bool applyRemove(QList<QByteArray> &lines, const QString &key);
+    // Each returns whether a line changed; false with `failure` set when
+    // the line could not be made.
+    static bool applySet(QList<QByteArray> &lines, const QString &key, const QString &value,
+                         QString &failure);
+    static bool applyRemove(QList<QByteArray> &lines, const QString &key, QString &failure);
     // Removes the section headed at `header` when a removal left it with
     // blank lines only, so a removed key leaves no empty section behind;
     // a section still holding any other line stays.

@@ -13,6 +13,11 @@ namespace DisplayText {
 // Characters a cell, a row or a combo box shows at most.
 constexpr qsizetype kLongest = 300;
 
+// Characters a field (a line or a pane) holds for editing: one that wraps a
+// text of this length without a blank lays it out in a few tens of
+// milliseconds; a longer value is shown bounded and read-only.
+constexpr qsizetype kLongestEditable = 10000;
+
 // `text` as shown: as it is when it has at most `longest` characters, else its
 // first `longest` characters (never half of a surrogate pair) followed by
 // "… (N characters)", N the whole text's length.

@@ -2,6 +2,7 @@
 #include "filekinds.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,9 +100,10 @@ CSmallDisk::CSmallDisk(const QString &folder, qint64 bytes, int inodes) : m_path
         m_why = QStringLiteral("no folder for the small disk");
         return;
     }
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",nr_inodes=" + QByteArray::number(inodes) +
-                               ",mode=0755";
-    if (::mount("tmpfs", encoded(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+    const QByteArray options =
+        "size=" + QByteArray::number(bytes) + ",nr_inodes=" + QByteArray::number(inodes) + ",mode=0755";
+    if (::mount("tmpfs", encoded(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) !=
+        0) {
         m_why = QStringLiteral("a small disk can not be mounted here (%1); only root may")
                     .arg(QString::fromLocal8Bit(strerror(errno)));
         return;
@@ -148,35 +150,37 @@ namespace {
 constexpr uid_t kNobody = 65534;
 } // namespace
 
-CNoWritePermission::CNoWritePermission(const QString &folder) : m_folder(folder)
+CNoWritePermission::CNoWritePermission(const QString &folder, const QString &home) : m_folder(folder)
 {
     struct stat status = {};
     ::stat(encoded(folder).constData(), &status);
     m_mode = status.st_mode & 07777;
     ::chmod(encoded(folder).constData(), 0555);
-    if (::geteuid() == 0) {
-        // Root writes in any folder: the folder becomes nobody's, and the
-        // thread's file-system user nobody, which takes root's right along.
-        // Nobody still passes through the folders above, as the test's own
-        // user would.
-        m_given.append(folder);
-        for (const QString &entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                          QDir::NoDotAndDotDot))
-            m_given.append(QDir(folder).filePath(entry));
-        for (const QString &path : std::as_const(m_given))
-            ::lchown(encoded(path).constData(), kNobody, kNobody);
-        for (QString above = QFileInfo(folder).absolutePath(); above != QLatin1String("/");
-             above = QFileInfo(above).absolutePath()) {
-            const mode_t passable = S_IXGRP | S_IXOTH;
-            if (::stat(encoded(above).constData(), &status) == 0 && (status.st_mode & passable) != passable) {
-                m_opened.append({above, status.st_mode & 07777});
-                ::chmod(encoded(above).constData(), (status.st_mode & 07777) | passable);
-            }
+    if (::geteuid() != 0)
+        return;
+    // Root writes in any folder: the user's files become nobody's, and the
+    // thread's file-system user nobody, which takes root's right along.
+    // Nobody still passes through the folders above, as the test's own
+    // user would.
+    const QString own = home.isEmpty() ? folder : home;
+    m_given.append(own);
+    QDirIterator files(own, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        m_given.append(files.next());
+    for (const QString &path : std::as_const(m_given))
+        ::lchown(encoded(path).constData(), kNobody, kNobody);
+    for (QString above = QFileInfo(own).absolutePath(); above != QLatin1String("/");
+         above = QFileInfo(above).absolutePath()) {
+        const mode_t passable = S_IXGRP | S_IXOTH;
+        if (::stat(encoded(above).constData(), &status) == 0 && (status.st_mode & passable) != passable) {
+            m_opened.append({above, status.st_mode & 07777});
+            ::chmod(encoded(above).constData(), (status.st_mode & 07777) | passable);
         }
-        ::setfsgid(kNobody);
-        ::setfsuid(kNobody);
-        m_asNobody = true;
     }
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+    m_asNobody = true;
 }
 
 CNoWritePermission::~CNoWritePermission()
@@ -186,8 +190,13 @@ CNoWritePermission::~CNoWritePermission()
         ::setfsgid(0);
     }
     ::chmod(encoded(m_folder).constData(), m_mode);
-    for (const QString &path : std::as_const(m_given))
+    // What nobody made meanwhile is the user's too.
+    for (const QString &path : std::as_const(m_given)) {
         ::lchown(encoded(path).constData(), 0, 0);
+        QDirIterator files(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (files.hasNext())
+            ::lchown(encoded(files.next()).constData(), 0, 0);
+    }
     for (const auto &[folder, mode] : std::as_const(m_opened))
         ::chmod(encoded(folder).constData(), mode);
 }

@@ -63,13 +63,14 @@ private:
 };
 
 // A folder its owner may not write in while the object lives: what is in it
-// stays readable and writable. For root, who may write anywhere, the folder
-// and what is in it become nobody's, and so does this thread's file-system
-// user; a program the test starts meanwhile runs as nobody through
-// DropRootInChild.
+// stays readable and writable, and so does the rest of the user's `home`
+// (the folder itself when not given). For root, who may write anywhere, the
+// user is nobody meanwhile: `home` becomes nobody's, and so does this
+// thread's file-system user; a program the test starts meanwhile runs as
+// nobody through DropRootInChild.
 class CNoWritePermission {
 public:
-    explicit CNoWritePermission(const QString &folder);
+    explicit CNoWritePermission(const QString &folder, const QString &home = QString());
     ~CNoWritePermission();
     CNoWritePermission(const CNoWritePermission &) = delete;
     CNoWritePermission &operator=(const CNoWritePermission &) = delete;
@@ -82,7 +83,7 @@ private:
     QString m_folder;
     unsigned m_mode = 0;
     bool m_asNobody = false;
-    QList<QString> m_given; // the folder and its entries, given to nobody
+    QList<QString> m_given; // the user's files, given to nobody
     // The folders above opened to pass through, with their modes before.
     QList<std::pair<QString, unsigned>> m_opened;
 };

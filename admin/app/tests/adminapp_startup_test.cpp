@@ -191,11 +191,13 @@ TEST_P(AdminAppRefusedSettings, StartsWithTheDefaultsAndSaysWhichFileItPassedOve
 INSTANTIATE_TEST_SUITE_P(
     Files, AdminAppRefusedSettings,
     testing::Values(
-        RefusedSettings{"fifo", [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+        RefusedSettings{"fifo",
+                        [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
                         "it is a named pipe, not a regular file"},
         RefusedSettings{"devzero", [](const QString &p) { return QFile::link("/dev/zero", p); },
                         "it is a character device, not a regular file"},
-        RefusedSettings{"folder", [](const QString &p) { return FileKinds::Make(FileKinds::Kind::Folder, p); },
+        RefusedSettings{"folder",
+                        [](const QString &p) { return FileKinds::Make(FileKinds::Kind::Folder, p); },
                         "it is a folder, not a regular file"},
         RefusedSettings{"oversized",
                         [](const QString &p) {
@@ -228,11 +230,13 @@ TEST_P(AdminAppLockInTheWay, StartsAndSaysWhyTheSettingsWereNotWritten)
     EXPECT_TRUE(frame->isVisible());
     auto *pane = frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
     ASSERT_NE(pane, nullptr);
-    const QString why = QFileInfo(path + ".lock").isSymLink() ? QStringLiteral("it is a link, not a file of its own")
-                                                              : FileKinds::Reason(GetParam());
-    const QString notice = QStringLiteral("The file %1 could not be written: its lock file user.ini.lock can not "
-                                          "be used: %2. It is kept as it was.")
-                               .arg(path, why);
+    const QString why = QFileInfo(path + ".lock").isSymLink()
+                            ? QStringLiteral("it is a link, not a file of its own")
+                            : FileKinds::Reason(GetParam());
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: its lock file user.ini.lock can not "
+                       "be used: %2. It is kept as it was.")
+            .arg(path, why);
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -264,8 +268,9 @@ TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
     auto *pane = m_app->GetMainFrame()->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
     ASSERT_NE(pane, nullptr);
     const QString notice =
-        QStringLiteral("The file %1 could not be written: its lock file user.ini.lock can not be made: No space "
-                       "left on device. It is kept as it was.")
+        QStringLiteral(
+            "The file %1 could not be written: its lock file user.ini.lock can not be made: No space "
+            "left on device. It is kept as it was.")
             .arg(path);
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();

@@ -103,12 +103,18 @@ TEST(LoginComputerList, LeavesOutTheLastNamesUntilTheListFits)
         qsizetype bytes;
         const char *kept;
     } cases[] = {
-        {"a,b,c,", 6, "a,b,c,"},     {"a,b,c,", 5, "a,b,"},   {"a,b,c,", 4, "a,b,"},
-        {"a,b,c,", 1, "a,"},         {"current,", 3, "current,"}, {"", 0, ""},
-        {"a,\xc3\xa9t\xc3\xa9,b,", 8, "a,\xc3\xa9t\xc3\xa9,"}, {"a,\xc3\xa9t\xc3\xa9,b,", 7, "a,"},
+        {"a,b,c,", 6, "a,b,c,"},
+        {"a,b,c,", 5, "a,b,"},
+        {"a,b,c,", 4, "a,b,"},
+        {"a,b,c,", 1, "a,"},
+        {"current,", 3, "current,"},
+        {"", 0, ""},
+        {"a,\xc3\xa9t\xc3\xa9,b,", 8, "a,\xc3\xa9t\xc3\xa9,"},
+        {"a,\xc3\xa9t\xc3\xa9,b,", 7, "a,"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CLoginDlg::WithoutOldestComputers(QString::fromUtf8(c.list), c.bytes), QString::fromUtf8(c.kept))
+        EXPECT_EQ(CLoginDlg::WithoutOldestComputers(QString::fromUtf8(c.list), c.bytes),
+                  QString::fromUtf8(c.kept))
             << c.list << ' ' << c.bytes;
 }
 

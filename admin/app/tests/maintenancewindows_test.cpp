@@ -14,6 +14,7 @@
 #include "admin/app/manageadminsdlg.h"
 #include "admin/app/tests/loginanswer.h"
 #include "admin/session/serverwait.h"
+#include "admin/session/testhold.h"
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -30,6 +31,7 @@
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/spreadsheet.h"
+#include "platform/strings/displaytext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1003,6 +1005,106 @@ TEST_F(DistributionLists, ValuesOfAHundredThousandCharactersGoBackWholeAfterOneC
         openedFrame<CDistListFrame>()->close();
         EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
     }
+}
+
+// The lists are taken apart off the interface thread, behind a notice: its
+// Cancel is told as a cancelled read, and a window of lists not read
+// changes nothing.
+TEST_F(DistributionLists, ACancelledTakingApartOfTheListsIsToldAsACancelledRead)
+{
+    login();
+    const QString notice = QStringLiteral("Reading the distribution lists\u2026");
+    m_boxes->answer(IDOK);
+    {
+        CTestHold hold(notice);
+        WaitNoticeCanceller administrator;
+        administrator.OnlyTheFirstNoticeSaying(notice);
+        openFromMenu(ID_EDIT_UA_DISTLIST);
+        EXPECT_EQ(administrator.cancelled(), 1);
+    }
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_EQ(m_boxes->texts()[0],
+              QStringLiteral("The distribution lists could not be read: The wait for the answer was cancelled."));
+    CDistListFrm *form = openedFrame<CDistListFrame>()->GetActiveView();
+    EXPECT_EQ(form->RowCount(), 0);
+    EXPECT_FALSE(form->GetDlgItem(CDistListFrm::IDC_UPDATE)->isEnabled());
+    EXPECT_FALSE(form->Grid()->isEnabled());
+}
+
+// Many lists come into the grid a slice at a time; the form takes no input
+// until it has them all.
+TEST_F(DistributionLists, ManyListsComeIntoTheGridInSlicesWithTheFormHeldMeanwhile)
+{
+    login();
+    constexpr int kLists = 20000;
+    QString script;
+    for (int i = 0; i < kLists; ++i)
+        script += QStringLiteral("ua %1 -parent 2147483646 -stamp 1 {&Name2 {List %1} System_Distribution_List 100}\n")
+                      .arg(500000 + i);
+    m_server->seed(script);
+    bool filling = false;
+    bool enabledWhileFilling = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const CDistListFrame *frame = openedFrame<CDistListFrame>();
+        if (frame && frame->GetActiveView()->IsFilling()) {
+            filling = true;
+            enabledWhileFilling = enabledWhileFilling || frame->GetActiveView()->isEnabled();
+        }
+    });
+    poll.start();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    // Many rows in slices take long under the sanitizers on a loaded
+    // machine: the limit only catches a hang.
+    EXPECT_TRUE(WaitFor([form] { return !form->IsFilling(); }, 180000));
+    poll.stop();
+    EXPECT_TRUE(filling);
+    EXPECT_FALSE(enabledWhileFilling);
+    EXPECT_TRUE(form->isEnabled());
+    ASSERT_EQ(form->RowCount(), kLists + 3);
+    EXPECT_EQ(cell(form, CDistListFrm::ColNumber, kLists + 3), QStringLiteral("%1").arg(500000 + kLists - 1));
+    EXPECT_EQ(cell(form, CDistListFrm::ColName, kLists + 3), QStringLiteral("List %1").arg(500000 + kLists - 1));
+}
+
+// Members of megabytes: the box shows them bounded and takes no edit of a
+// part of them; the row keeps them whole, and an edit of the name beside
+// them writes the name alone.
+TEST_F(DistributionLists, MembersOfMegabytesAreShownBoundedAndKeptWhole)
+{
+    login();
+    QString members;
+    for (int n = 100000; members.size() < 2 * 1024 * 1024; n += 2)
+        members += QString::number(n) + u' ';
+    m_server->seed(QStringLiteral("ua 303 -parent 2147483646 -stamp 1 {&Name2 Everyone System_Distribution_List {%1}}")
+                       .arg(members));
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(WaitFor([form] { return !form->IsFilling(); }));
+    ASSERT_EQ(cell(form, CDistListFrm::ColNumber, 4), QStringLiteral("303"));
+    CSpreadSheet *grid = form->Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(3, CDistListFrm::ColNumber - 1)).center());
+    ASSERT_EQ(form->CurrentRow(), 4);
+
+    auto *pane = form->GetDlgItem<QPlainTextEdit>(CDistListFrm::IDC_MEMBERS);
+    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestEditable));
+    EXPECT_TRUE(pane->isReadOnly());
+    EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 4), members);
+
+    m_server->clearLog();
+    type(form->GetDlgItem<QLineEdit>(CDistListFrm::IDC_NAME), QStringLiteral("All of them"));
+    click(form, CDistListFrm::IDC_UPDATE);
+    EXPECT_EQ(received(QStringLiteral("UpdateUA")),
+              QStringList{QStringLiteral("UpdateUA 303 WithForce &Name2 \"All of them\"")});
+    EXPECT_EQ(stored(303, QStringLiteral("System_Distribution_List")), members);
+
+    // Another row's members, within the bound, are whole and may be edited.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, CDistListFrm::ColNumber - 1)).center());
+    EXPECT_EQ(pane->toPlainText(), QStringLiteral("100 101 102"));
+    EXPECT_FALSE(pane->isReadOnly());
 }
 
 TEST_F(DistributionLists, UpdateListStoresMembersWithBlanks)

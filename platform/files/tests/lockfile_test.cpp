@@ -34,7 +34,8 @@ bool writeLock(const QString &path, const QByteArray &lines, qint64 ageSeconds =
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size() && file.flush() &&
-           file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+           file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                            QFileDevice::FileModificationTime);
 }
 
 // A process number no process has: one of a child that has ended.
@@ -146,31 +147,40 @@ TEST_P(LockLeftBehind, IsTakenOverOnlyOnceItsProgramIsGoneOrItIsStale)
     if (!c.takenOver)
         EXPECT_EQ(lockBytes(m_path), lines);
     else
-        EXPECT_TRUE(lockBytes(m_path).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        EXPECT_TRUE(
+            lockBytes(m_path).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
 }
 
 QByteArray ownLines()
 {
-    return linesOf(QCoreApplication::applicationPid(), QFileInfo(QFile::symLinkTarget("/proc/self/exe")).fileName(),
-                   QSysInfo::machineHostName(), QSysInfo::bootUniqueId());
+    return linesOf(QCoreApplication::applicationPid(),
+                   QFileInfo(QFile::symLinkTarget("/proc/self/exe")).fileName(), QSysInfo::machineHostName(),
+                   QSysInfo::bootUniqueId());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, LockLeftBehind,
-    testing::Values(
-        Left{"of a process that ended",
-             [] { return linesOf(endedProcess(), "admin", QSysInfo::machineHostName(), QSysInfo::bootUniqueId()); },
-             0, true},
-        Left{"of this computer before it started again",
-             [] { return linesOf(QCoreApplication::applicationPid(), "admin", QSysInfo::machineHostName(), "an old boot"); },
-             0, true},
-        Left{"of a running program", ownLines, 0, false},
-        Left{"of a running program for longer than the stale time", ownLines, 60, true},
-        Left{"of another computer", [] { return linesOf(endedProcess(), "admin", "elsewhere", "boot"); }, 0, false},
-        Left{"of another computer, stale", [] { return linesOf(1, "admin", "elsewhere", "boot"); }, 60, true},
-        Left{"being made (empty)", [] { return QByteArray(); }, 0, false},
-        Left{"empty and stale", [] { return QByteArray(); }, 60, true},
-        Left{"of no program it can tell", [] { return QByteArray("not a lock\n"); }, 60, true}));
+    testing::Values(Left{"of a process that ended",
+                         [] {
+                             return linesOf(endedProcess(), "admin", QSysInfo::machineHostName(),
+                                            QSysInfo::bootUniqueId());
+                         },
+                         0, true},
+                    Left{"of this computer before it started again",
+                         [] {
+                             return linesOf(QCoreApplication::applicationPid(), "admin",
+                                            QSysInfo::machineHostName(), "an old boot");
+                         },
+                         0, true},
+                    Left{"of a running program", ownLines, 0, false},
+                    Left{"of a running program for longer than the stale time", ownLines, 60, true},
+                    Left{"of another computer",
+                         [] { return linesOf(endedProcess(), "admin", "elsewhere", "boot"); }, 0, false},
+                    Left{"of another computer, stale",
+                         [] { return linesOf(1, "admin", "elsewhere", "boot"); }, 60, true},
+                    Left{"being made (empty)", [] { return QByteArray(); }, 0, false},
+                    Left{"empty and stale", [] { return QByteArray(); }, 60, true},
+                    Left{"of no program it can tell", [] { return QByteArray("not a lock\n"); }, 60, true}));
 
 // The lock's process number taken since by another program: the lock's
 // program is gone.
@@ -179,8 +189,8 @@ TEST_F(LockFileTest, ALockWhoseProcessNumberAnotherProgramTookIsTakenOver)
     QProcess other;
     other.start("sleep", {"60"});
     ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(writeLock(m_path, linesOf(other.processId(), "admin", QSysInfo::machineHostName(),
-                                          QSysInfo::bootUniqueId())));
+    ASSERT_TRUE(writeLock(
+        m_path, linesOf(other.processId(), "admin", QSysInfo::machineHostName(), QSysInfo::bootUniqueId())));
     CLockFile lock(m_path);
     EXPECT_TRUE(lock.TryLock(20)) << lock.Reason().toStdString();
     other.kill();
@@ -215,7 +225,8 @@ TEST_F(LockFileTest, ALinkInItsPlaceIsRefusedAndLeft)
     ASSERT_TRUE(QFile::link(target, m_path));
     CLockFile lock(m_path);
     EXPECT_FALSE(lock.TryLock(60000));
-    EXPECT_EQ(lock.Reason(), "its lock file user.ini.lock can not be used: it is a link, not a file of its own");
+    EXPECT_EQ(lock.Reason(),
+              "its lock file user.ini.lock can not be used: it is a link, not a file of its own");
     EXPECT_EQ(QFile::symLinkTarget(m_path), target);
 }
 
@@ -249,8 +260,9 @@ TEST_F(LockFileTest, ADiskWithNoInodeLeftSaysSo)
     ASSERT_TRUE(disk.FillInodes());
     CLockFile lock(disk.Path() + "/user.ini.lock");
     EXPECT_FALSE(lock.TryLock(60000));
-    EXPECT_EQ(lock.Reason(), "its lock file user.ini.lock can not be made: its disk has no inode left for a new "
-                             "file (No space left on device)");
+    EXPECT_EQ(lock.Reason(),
+              "its lock file user.ini.lock can not be made: its disk has no inode left for a new "
+              "file (No space left on device)");
 }
 
 TEST_F(LockFileTest, AFolderItMayNotWriteInSaysSo)

@@ -259,7 +259,8 @@ TEST_P(DiskObstacle, KeepsTheFileAsItWasAndSaysWhichItMet)
 INSTANTIATE_TEST_SUITE_P(
     Disks, DiskObstacle,
     testing::Values(Obstacle{"no space", "No space left on device"},
-                    Obstacle{"no inode", "its disk has no inode left for a new file (No space left on device)"},
+                    Obstacle{"no inode",
+                             "its disk has no inode left for a new file (No space left on device)"},
                     Obstacle{"no permission", "Permission denied"}));
 
 // The kernel refuses every byte past 4 KiB of a file, as a full disk does:

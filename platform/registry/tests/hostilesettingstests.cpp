@@ -314,8 +314,9 @@ TEST_P(NoLockInItsPlace, RefusesEveryChangeAtOnceNamingTheLockAndLeavesBoth)
         EXPECT_FALSE(s.profile.WriteProfileString("Login", "User", "root"));
         EXPECT_EQ(s.profile.GetProfileString("Login", "User"), "admin");
         const QString lock = QString(s.file) + ".lock";
-        const QString why = QFileInfo(path + ".lock").isSymLink() ? QStringLiteral("it is a link, not a file of its own")
-                                                                  : FileKinds::Reason(kind);
+        const QString why = QFileInfo(path + ".lock").isSymLink()
+                                ? QStringLiteral("it is a link, not a file of its own")
+                                : FileKinds::Reason(kind);
         const QString notWritten = "The file " + path + " could not be written: its lock file " + lock +
                                    " can not be used: " + why + ". It is kept as it was.";
         EXPECT_EQ(g_warnings, QStringList{notWritten});

@@ -576,22 +576,26 @@ TEST_F(SysParamWindowTest, TheWindowServesItsUserWhileAHelpScriptHoldsItsProcess
     }
 }
 
-// A named pipe would hold the open until something wrote to it.
+// A named pipe would hold the open until something wrote to it. The usual
+// message says why too.
 TEST_F(SysParamWindowTest, AHelpFileThatIsNotARegularFileIsRefusedWithTheUsualMessage)
 {
-    const std::function<bool()> makers[] = {
-        [] { return mkfifo("admincv.tcl", 0600) == 0; },
-        [] { return QDir().mkdir("admincv.tcl"); },
-        [] { return QFile::link("/dev/zero", "admincv.tcl"); },
+    const std::pair<std::function<bool()>, const char *> makers[] = {
+        {[] { return mkfifo("admincv.tcl", 0600) == 0; }, "it is a named pipe, not a regular file"},
+        {[] { return QDir().mkdir("admincv.tcl"); }, "it is a folder, not a regular file"},
+        {[] { return QFile::link("/dev/zero", "admincv.tcl"); },
+         "it is a character device, not a regular file"},
     };
-    for (const auto &make : makers) {
+    for (const auto &[make, why] : makers) {
         ASSERT_TRUE(QFile::remove("admincv.tcl") || QDir().rmdir("admincv.tcl"));
         ASSERT_TRUE(make());
         const qsizetype shown = m_boxes->texts().size();
         m_boxes->answer(IDOK);
         open();
         ASSERT_EQ(m_boxes->texts().size(), shown + 1);
-        EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Failed to Open Help File\nfilename (admincv.tcl)\nerror = 5"));
+        EXPECT_EQ(m_boxes->texts().last(),
+                  QStringLiteral("Failed to Open Help File\nfilename (admincv.tcl)\nerror = 5\n%1")
+                      .arg(QLatin1String(why)));
         clickRow(rowOf("sys_tmo_menu"));
         EXPECT_EQ(m_window->RightView()->Text(), QString());
         delete m_window;

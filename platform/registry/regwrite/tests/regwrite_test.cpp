@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +120,31 @@ INSTANTIATE_TEST_SUITE_P(
               [](const QString &path) { return FileKinds::Make(FileKinds::Kind::Folder, path + ".lock"); },
               "its lock file user.ini.lock can not be used: it is a folder, not a regular file", true}));
 
+// No scratch file can be made for the lines of a change (QSettings writes
+// them there first): the change is refused with why, never told as done.
+// The tool runs in a mount namespace of its own, in which the memory disk
+// the scratch files go to has no inode left.
+TEST_F(RegwriteTool, AChangeWithoutRoomForItsScratchFileSaysWhyAndIsNotWritten)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (::geteuid() != 0 || unshare.isEmpty())
+        GTEST_SKIP() << "only root may give the tool a memory disk of its own";
+    ASSERT_EQ(run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Host", "127.0.0.1,"}), 0);
+    const QString path = m_store.path() + "/verbanta/user.ini";
+    const QByteArray before = contentOf(path);
+    const int status = runTool(
+        unshare,
+        {"-m", "sh", "-c", "mount -t tmpfs -o size=4k,nr_inodes=1 tmpfs /dev/shm && exec \"$0\" \"$@\"",
+         QStringLiteral(REGWRITE_PATH), "HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", "x"});
+    EXPECT_EQ(status, 2) << m_output.toStdString();
+    EXPECT_TRUE(m_output.contains(("The file " + path +
+                                   " could not be written: no scratch folder can be made in "
+                                   "/dev/shm: ")
+                                      .toUtf8()))
+        << m_output.toStdString();
+    EXPECT_EQ(contentOf(path), before);
+}
+
 // A disk truly full or without an inode for the lock, and a folder the tool
 // may not write in: it says which, never that another program holds the
 // lock, and the store stays as it was.
@@ -155,7 +182,8 @@ TEST_P(RegwriteOnADisk, SaysWhyTheLockCanNotBeMadeAndLeavesTheStoreAsItWas)
     const int status = run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", "x"});
     readOnly.reset();
     EXPECT_EQ(status, 2);
-    EXPECT_TRUE(m_output.contains(("The file " + path + " could not be written: " + c.reason + ". It is kept as it was.").toUtf8()))
+    EXPECT_TRUE(m_output.contains(
+        ("The file " + path + " could not be written: " + c.reason + ". It is kept as it was.").toUtf8()))
         << m_output.toStdString();
     EXPECT_FALSE(m_output.contains("kept it locked")) << m_output.toStdString();
     EXPECT_EQ(contentOf(path), before);
@@ -164,9 +192,10 @@ TEST_P(RegwriteOnADisk, SaysWhyTheLockCanNotBeMadeAndLeavesTheStoreAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Disks, RegwriteOnADisk,
-    testing::Values(Obstacle{"no space", "its lock file user.ini.lock can not be made: No space left on device"},
-                    Obstacle{"no inode", "its lock file user.ini.lock can not be made: its disk has no inode left "
-                                         "for a new file (No space left on device)"},
-                    Obstacle{"no permission", "its lock file user.ini.lock can not be made: Permission denied"}));
+    testing::Values(
+        Obstacle{"no space", "its lock file user.ini.lock can not be made: No space left on device"},
+        Obstacle{"no inode", "its lock file user.ini.lock can not be made: its disk has no inode left "
+                             "for a new file (No space left on device)"},
+        Obstacle{"no permission", "its lock file user.ini.lock can not be made: Permission denied"}));
 
 } // namespace
