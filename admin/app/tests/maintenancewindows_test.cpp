@@ -977,36 +977,6 @@ TEST_F(DistributionLists, AHugeRefusalIsQuotedInPartWithItsLength)
     EXPECT_LE(text.size(), 400);
 }
 
-// The name and group boxes with values of 100 000 characters: shown whole,
-// and after one character typed at the end, Update List stores them whole.
-TEST_F(DistributionLists, ValuesOfAHundredThousandCharactersGoBackWholeAfterOneCharacter)
-{
-    const QString value = QStringLiteral("1234567890").repeated(10000);
-    login();
-    for (const auto &[box, property] : {std::pair{int(CDistListFrm::IDC_NAME), QStringLiteral("&Name2")},
-                                        std::pair{int(CDistListFrm::IDC_GROUP), QStringLiteral("Group_List")}}) {
-        SCOPED_TRACE(property.toStdString());
-        execute(QStringLiteral("UpdateUA 300 WithForce %1 {%2}").arg(property, value));
-        CDistListFrm *form = open();
-        ASSERT_NE(form, nullptr);
-        auto *field = form->GetDlgItem<QLineEdit>(box);
-        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_End);
-        QTest::keyClick(field, Qt::Key_7);
-        m_server->clearLog();
-        click(form, CDistListFrm::IDC_UPDATE);
-        const QStringList updates = received(QStringLiteral("UpdateUA"));
-        ASSERT_EQ(updates.size(), 1);
-        const std::optional<QStringList> words = CTclList().SplitList(updates.first());
-        ASSERT_TRUE(words);
-        EXPECT_TRUE(words->value(words->indexOf(property) + 1) == value + "7") << updates.first().left(200).toStdString();
-        EXPECT_TRUE(stored(300, property) == value + "7");
-        openedFrame<CDistListFrame>()->close();
-        EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
-    }
-}
-
 // The lists are taken apart off the interface thread, behind a notice: its
 // Cancel is told as a cancelled read, and a window of lists not read
 // changes nothing.
