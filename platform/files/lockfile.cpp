@@ -32,11 +32,6 @@ namespace {
 constexpr qint64 kMaxLockBytes = 4096;
 constexpr int kLongestPauseMs = 100;
 
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 // The name of the program file a process runs, as a lock names its maker.
 QString programOf(const QString &process)
 {
@@ -155,7 +150,7 @@ bool CLockFile::TryLock(int waitMs)
 
 CLockFile::Attempt CLockFile::make()
 {
-    const QByteArray path = encoded(m_path);
+    const QByteArray path = QFile::encodeName(m_path);
     int descriptor;
     do
         descriptor =
@@ -192,7 +187,7 @@ CLockFile::Attempt CLockFile::judgeExisting()
     // A lock is a file of its own, never a link to one: a link would have
     // the lock's removal take what it points at along.
     const CRegularFile::Opened opened =
-        CRegularFile::Open(encoded(m_path), kMaxLockBytes, CRegularFile::Links::Refuse);
+        CRegularFile::Open(QFile::encodeName(m_path), kMaxLockBytes, CRegularFile::Links::Refuse);
     if (opened.status == CRegularFile::Status::Missing)
         return Attempt::Stale;
     if (opened.status == CRegularFile::Status::Refused)
@@ -220,7 +215,7 @@ CLockFile::Attempt CLockFile::judgeExisting()
 bool CLockFile::removeIfStill(const struct stat &judged)
 {
     struct stat status = {};
-    const QByteArray path = encoded(m_path);
+    const QByteArray path = QFile::encodeName(m_path);
     if (::lstat(path.constData(), &status) != 0 ||
         !isSameFile(status, judged.st_dev, judged.st_ino, judged.st_ctim))
         return true;
@@ -237,7 +232,7 @@ void CLockFile::Unlock()
         return;
     m_locked = false;
     struct stat status = {};
-    const QByteArray path = encoded(m_path);
+    const QByteArray path = QFile::encodeName(m_path);
     if (::lstat(path.constData(), &status) == 0 && isSameFile(status, m_device, m_inode, m_made))
         ::unlink(path.constData());
 }
