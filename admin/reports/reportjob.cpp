@@ -11,7 +11,7 @@
 #include "admin/reports/reportpreviewwnd.h"
 
 #include "admin/reports/reportpages.h"
-#include "admin/reports/reportprogress.h"
+#include "admin/reports/reportwork.h"
 #include "platform/files/regularfile.h"
 
 #include <QPrinter>
@@ -162,7 +162,7 @@ bool KeepNamedColumns(Reader &reader, const ReportLayoutSection &section, QStrin
 // Adds the rows of `section` to `pages`, counting them in `done`, until
 // they are all there or the progress is cancelled; false with the reason in
 // the reader.
-bool AddSection(Reader &reader, const ReportLayoutSection &section, CReportPages &pages, CReportProgress &progress,
+bool AddSection(Reader &reader, const ReportLayoutSection &section, CReportPages &pages, COffInterfaceWork &progress,
                 qint64 &done)
 {
     QStringList columns = section.columns;
@@ -236,7 +236,7 @@ bool CReportJob::ExportPdf(const QString &path)
             m_error = QStringLiteral("The report was cancelled.");
         return false;
     }
-    CReportProgress progress(QStringLiteral("Writing %1...").arg(m_title), pages->PageCount());
+    CReportWork progress(QStringLiteral("Writing %1...").arg(m_title), pages->PageCount());
     if (!pages->WritePdf(path, &progress, m_error)) {
         if (progress.WasCancelled())
             m_error = QStringLiteral("The report was cancelled.");
@@ -252,17 +252,18 @@ std::unique_ptr<CReportPages> CReportJob::render()
     auto pages = std::make_unique<CReportPages>(m_layout.title, m_engine.Printer().pageLayout());
     // Even counting the rows reads the whole table: all of it is done on
     // the progress's thread.
-    CReportProgress progress(CReportPages::LayingOutText(m_title), 0);
+    CReportWork progress(CReportPages::LayingOutText(m_title), 0);
     bool read = false;
-    progress.Run([&] { read = readInto(*pages, progress); });
-    if (!read) {
-        m_cancelled = progress.WasCancelled();
+    const COffInterfaceWork::Outcome outcome = progress.Run([&] { read = readInto(*pages, progress); });
+    if (outcome == COffInterfaceWork::Outcome::Failed)
+        m_error = progress.FailureText();
+    m_cancelled = outcome == COffInterfaceWork::Outcome::Cancelled;
+    if (!read || outcome != COffInterfaceWork::Outcome::Done)
         return nullptr;
-    }
     return pages;
 }
 
-bool CReportJob::readInto(CReportPages &pages, CReportProgress &progress)
+bool CReportJob::readInto(CReportPages &pages, COffInterfaceWork &progress)
 {
     Reader reader(m_databasePath);
     if (!reader.ok()) {

@@ -141,7 +141,8 @@ bool CLockFile::TryLock(int waitMs)
             }
             // A wait without end (-1) has no time left to shorten the pause.
             const qint64 left = deadline.remainingTime();
-            std::this_thread::sleep_for(std::chrono::milliseconds(left < 0 ? pauseMs : std::min<qint64>(pauseMs, left)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(left < 0 ? pauseMs : std::min<qint64>(pauseMs, left)));
             pauseMs = std::min(2 * pauseMs, kLongestPauseMs);
             break;
         }
@@ -195,7 +196,8 @@ CLockFile::Attempt CLockFile::judgeExisting()
     QByteArray lines;
     QString reason;
     struct stat status = {};
-    bool read = CRegularFile::ReadAll(opened.descriptor, kMaxLockBytes, lines, reason) == CRegularFile::Status::Usable;
+    bool read = CRegularFile::ReadAll(opened.descriptor, kMaxLockBytes, lines, reason) ==
+                CRegularFile::Status::Usable;
     if (read && ::fstat(opened.descriptor, &status) != 0) {
         read = false;
         reason = CRegularFile::SystemReason(errno);

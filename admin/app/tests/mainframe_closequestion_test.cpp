@@ -474,8 +474,9 @@ protected:
         const bool cellOpen = GetParam().kind->cellOpen;
         typeIntoCell(grid, row + 1, 2, QStringLiteral("4321"), !cellOpen);
         // The value is in once the cell is left; the window's Close comes back.
-        if (!cellOpen)
+        if (!cellOpen) {
             EXPECT_TRUE(WaitFor([&] { return !grid->IsEditing() && window->IsCloseEnabled(); }));
+        }
         QPointer<CConfigSystemParamChildWnd> shown = window;
         return {window, [shown, grid, row] {
                     return shown && (openCellText(grid) == "4321" || grid->item(row, 1)->text() == "4321");

@@ -13,7 +13,7 @@
 #include "admin/reports/reportlayout.h"
 #include "admin/reports/reportpages.h"
 #include "admin/reports/reportpreviewwnd.h"
-#include "admin/reports/tests/cancelinheldstep.h"
+#include "admin/testsupport/cancelinheldstep.h"
 #include "admin/reports/tests/paintedtext.h"
 #include "admin/session/testhold.h"
 #include "platform/messages/messageobject.h"

@@ -11,7 +11,7 @@
 #include "admin/reports/db/tests/lockingprogram.h"
 #include "admin/reports/reportoptiondlg.h"
 #include "admin/reports/reportpreviewwnd.h"
-#include "admin/reports/tests/cancelinheldstep.h"
+#include "admin/testsupport/cancelinheldstep.h"
 #include "admin/session/serverwait.h"
 #include "admin/reports/tests/paintedtext.h"
 
@@ -198,7 +198,8 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
         run();
     });
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts()[0].startsWith("The report's figures could not be read.\nThe server's reason: "))
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(
+        "The figures of the Port Group Statistics report could not be read.\nThe server's reason: "))
         << m_boxes->texts()[0].toStdString();
     EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
     ASSERT_EQ(m_engine->Previews().size(), 1);
@@ -206,9 +207,10 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
 }
 
 // A report whose figures the server holds back: Cancel in the wait's notice
-// fails that report, saying that the wait was cancelled, and the next one
-// still runs.
-TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextReportStillRuns)
+// ends the whole Run press, in one sentence naming the report and those
+// ticked after it, which are not asked of the server; the dialog stays with
+// its choices.
+TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportEndsTheWholeRun)
 {
     CSessionSettings settings = quickSettings(m_simulator->port());
     settings.waitNoticeDelayMs = 200;
@@ -221,19 +223,25 @@ TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextRepor
     runModal([this] {
         tick(D::IDC_PORT_GROUP);
         tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
         run();
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_TRUE(box(D::IDC_PORT_GROUP)->isChecked());
     });
     EXPECT_EQ(administrator.cancelled(), 1);
     EXPECT_EQ(m_boxes->texts(),
-              QStringList{"The report's figures could not be read: The wait for the answer was cancelled."});
-    EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
-    ASSERT_EQ(m_engine->Previews().size(), 1);
-    EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");
+              QStringList{"The Port Group Statistics report was not made: it was cancelled.\nThe reports ticked "
+                          "after it were not run: Mailbox Message Statistics, System Information."});
+    ASSERT_TRUE(RoundTrip(*m_session));
+    EXPECT_EQ(m_simulator->commandTexts().size(), 2) << m_simulator->commandTexts().join('|').toStdString();
+    EXPECT_EQ(sent("Tcl_GroupStatistics").size(), 1);
+    EXPECT_TRUE(m_engine->Previews().isEmpty());
 }
 
 // Cancel in the progress of a long store rolls the run back: the table
-// keeps the rows of the run before, no report is shown and nothing is said.
-TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWas)
+// keeps the rows of the run before, no report is shown, the report ticked
+// after it is not run, and the cancel is said naming both.
+TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWasAndEndsTheRun)
 {
     runModal([this] {
         tick(D::IDC_MESSAGE_STATS);
@@ -265,15 +273,21 @@ TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWas)
         }
     });
     poll.start();
+    m_simulator->clearLog();
+    m_boxes->answer(IDOK);
     runModal([this] {
         tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
         run();
     });
     poll.stop();
     EXPECT_GE(clicks, 1);
     EXPECT_EQ(ReportRows(database(), "SELECT * FROM MAILBOXMESSAGE"), before);
     EXPECT_EQ(m_engine->Previews().size(), previews);
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Message Statistics report was not made: it was "
+                                            "cancelled.\nThe reports ticked after it were not run: System "
+                                            "Information."});
+    EXPECT_TRUE(sent("Tcl_SystemInfoReport").isEmpty());
 }
 
 TEST_F(ReportOptionDlgTest, AllEightReportsAreRunInTheirOrderAndPrintTheServersFigures)

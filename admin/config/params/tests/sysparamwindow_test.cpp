@@ -729,6 +729,42 @@ TEST_F(SysParamWindowTest, LocalChecksByParameterName)
               QStringLiteral("Please enter a number between sys_min_sec_code_len and 16"));
 }
 
+// A value longer than a line edit keeps by default opens whole in its
+// cell, a text and a number alike, and one key writes back all of it.
+TEST_F(SysParamWindowTest, AHundredThousandCharacterValueOpensWholeAndOneKeyWritesAllOfItBack)
+{
+    const QString value = QString(99999, u'5') + u'6';
+    m_server->seed(QStringLiteral("var sys_note {%1}\nvar sys_queue_weight %1\n"
+                                  "var meta_sys_queue_weight {view 1 type int}\n")
+                       .arg(value));
+    reconnect();
+    open();
+    for (const char *name : {"sys_note", "sys_queue_weight"}) {
+        SCOPED_TRACE(name);
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0);
+        grid()->setCurrentCell(row, 1);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_F2);
+        QPointer<QLineEdit> editor = grid()->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), value);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_7);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && !editor; }, 20000));
+    }
+    m_server->clearLog();
+    QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+    const QString edited = QString(99999, u'5') + u'7';
+    const QStringList log = m_server->commandTexts();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("ConfigSetString sys_note %1 1").arg(edited)));
+    EXPECT_TRUE(log[0].contains(QStringLiteral("ConfigSetString sys_queue_weight %1 1").arg(edited)));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
+}
+
 // A value of megabytes is shown cut to the display bound (the column is
 // measured as shown), is kept whole, and stays on the server as it was when
 // another value is edited and saved.

@@ -10,7 +10,7 @@
 #include "admin/testsupport/reportdatabasefiles.h"
 
 #include "admin/reports/reportpreviewwnd.h"
-#include "admin/reports/tests/cancelinheldstep.h"
+#include "admin/testsupport/cancelinheldstep.h"
 #include "admin/reports/templates/reporttemplatefile.h"
 #include "admin/reports/templates/runreport.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -407,7 +407,8 @@ TEST_F(RunReportTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndOkOpensItA
 
 // The rows of a report are stored off the interface thread, under a
 // progress: Cancel there rolls the run back, so the table keeps the rows
-// and captions of the run before; no report is shown and nothing is said.
+// and captions of the run before; no report is shown, and the report is
+// said to be cancelled.
 TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
 {
     writeTemplate("Desk", "vmb", {1, 0, 0, 2});
@@ -421,6 +422,7 @@ TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
     const qsizetype previews = m_engine->Previews().size();
 
     CancelInHeldStep cancel("Storing Mailbox Report Option2...", "storing-template-report");
+    m_boxes->answer(IDOK);
     EXPECT_EQ(runModal([this](CRunReport &) {
                   type(R::IDC_LAST_ID, "102");
                   ok();
@@ -431,7 +433,7 @@ TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
     EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), rows);
     EXPECT_EQ(ReportRows(database(), "SELECT Name1, Name2 FROM FIELDNAMELOG"), captions);
     EXPECT_EQ(m_engine->Previews().size(), previews);
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Report Option2 report was not made: it was cancelled."});
 }
 
 // A newer program's report table, with a column more: the dialog keeps a
