@@ -2,7 +2,7 @@
 #include "admin/reports/reportdatabaseopening.h"
 
 #include "admin/reports/db/reportsdatabase.h"
-#include "admin/reports/reportprogress.h"
+#include "admin/reports/reportwork.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QStringList>
@@ -33,17 +33,18 @@ bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, 
     QStringList keptCopies;
     CReportsDatabase *failed = nullptr;
     bool cancelled = false;
+    QString escaped;
     {
         // The tables are the work's alone while it runs: the interface
         // thread only waits in Run, taking no input but the progress's.
-        CReportProgress progress(Label(), 0, parent);
+        CReportWork progress(Label(), 0, parent);
         qint64 pages = 0;
         const CReportsDatabase::CopyProgress copied = [&](qint64 done, qint64 total) {
             if (total != pages)
                 progress.Restart(pages = total);
             return progress.Advance(done);
         };
-        progress.Run([&] {
+        const COffInterfaceWork::Outcome outcome = progress.Run([&] {
             // The first table's opening checks the file they share.
             CReportsDatabase::FileCheck check = CReportsDatabase::FileCheck::Whole;
             for (CReportsDatabase *table : closed) {
@@ -64,6 +65,12 @@ bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, 
                 }
             }
         });
+        if (outcome == COffInterfaceWork::Outcome::Failed)
+            escaped = progress.FailureText();
+    }
+    if (!escaped.isEmpty()) {
+        AfxMessageBox(escaped, MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     for (const QString &kept : keptCopies)
         AfxMessageBox(kept, MB_OK | MB_ICONINFORMATION);

@@ -2,7 +2,7 @@
 #include "admin/reports/reportfill.h"
 
 #include "admin/reports/db/reportsdatabase.h"
-#include "admin/reports/reportprogress.h"
+#include "admin/reports/reportwork.h"
 
 bool ReportFilling::Refill(CReportsDatabase &table, qsizetype count, const std::function<bool(qsizetype)> &store,
                            ReportFill &fill)
@@ -42,9 +42,13 @@ bool ReportFilling::StoreWithProgress(const QString &title, QWidget *parent,
                                       const std::function<bool(ReportFill &)> &store, ReportFill &fill)
 {
     bool stored = false;
-    CReportProgress progress(QStringLiteral("Storing %1...").arg(title), 0, parent);
+    CReportWork progress(QStringLiteral("Storing %1...").arg(title), 0, parent);
     fill.progress = &progress;
-    progress.Run([&] { stored = store(fill); });
+    const COffInterfaceWork::Outcome outcome = progress.Run([&] { stored = store(fill); });
     fill.progress = nullptr;
+    if (outcome == COffInterfaceWork::Outcome::Failed) {
+        fill.error = progress.FailureText();
+        return false;
+    }
     return stored;
 }

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class CReportProgress;
+class COffInterfaceWork;
 class CReportsDatabase;
 class QWidget;
 
@@ -18,7 +18,7 @@ class QWidget;
 // when that is cancelled it rolls its transaction back: the table keeps
 // the rows it had, and `cancelled` is set.
 struct ReportFill {
-    CReportProgress *progress = nullptr;
+    COffInterfaceWork *progress = nullptr;
     int stored = 0;
     int failed = 0;
     bool cancelled = false;

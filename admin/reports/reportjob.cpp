@@ -4,18 +4,20 @@
 // are still quoted as identifiers.
 #include "admin/reports/reportjob.h"
 
+#include "admin/reports/db/regularfilevfs.h"
 #include "admin/reports/db/reportsdatabase.h"
 #include "admin/reports/db/reporttableschema.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportpreviewwnd.h"
 
 #include "admin/reports/reportpages.h"
-#include "admin/reports/reportprogress.h"
+#include "admin/reports/reportwork.h"
+#include "platform/files/regularfile.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 
 #include <functional>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -33,13 +35,22 @@ class Reader {
 public:
     explicit Reader(const QString &path) : m_path(path)
     {
-        if (!QFileInfo(path).isFile()) {
+        QString reason;
+        switch (CRegularFile::Inspect(path, std::numeric_limits<qint64>::max(), reason)) {
+        case CRegularFile::Status::Missing:
             m_error = QStringLiteral("The report database %1 does not exist.").arg(path);
             return;
+        case CRegularFile::Status::Refused:
+            m_error = QStringLiteral("The report database %1 can not be opened: %2.").arg(path, reason);
+            return;
+        case CRegularFile::Status::Usable:
+            break;
         }
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, RegularFileVfs::Name()) !=
+            SQLITE_OK) {
+            const QString refusal = RegularFileVfs::TakeRefusal();
             m_error = QStringLiteral("The report database %1 cannot be read: %2")
-                          .arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+                          .arg(path, refusal.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_db)) : refusal);
             sqlite3_close(m_db);
             m_db = nullptr;
             return;
@@ -151,7 +162,7 @@ bool KeepNamedColumns(Reader &reader, const ReportLayoutSection &section, QStrin
 // Adds the rows of `section` to `pages`, counting them in `done`, until
 // they are all there or the progress is cancelled; false with the reason in
 // the reader.
-bool AddSection(Reader &reader, const ReportLayoutSection &section, CReportPages &pages, CReportProgress &progress,
+bool AddSection(Reader &reader, const ReportLayoutSection &section, CReportPages &pages, COffInterfaceWork &progress,
                 qint64 &done)
 {
     QStringList columns = section.columns;
@@ -225,7 +236,7 @@ bool CReportJob::ExportPdf(const QString &path)
             m_error = QStringLiteral("The report was cancelled.");
         return false;
     }
-    CReportProgress progress(QStringLiteral("Writing %1...").arg(m_title), pages->PageCount());
+    CReportWork progress(QStringLiteral("Writing %1...").arg(m_title), pages->PageCount());
     if (!pages->WritePdf(path, &progress, m_error)) {
         if (progress.WasCancelled())
             m_error = QStringLiteral("The report was cancelled.");
@@ -241,17 +252,18 @@ std::unique_ptr<CReportPages> CReportJob::render()
     auto pages = std::make_unique<CReportPages>(m_layout.title, m_engine.Printer().pageLayout());
     // Even counting the rows reads the whole table: all of it is done on
     // the progress's thread.
-    CReportProgress progress(CReportPages::LayingOutText(m_title), 0);
+    CReportWork progress(CReportPages::LayingOutText(m_title), 0);
     bool read = false;
-    progress.Run([&] { read = readInto(*pages, progress); });
-    if (!read) {
-        m_cancelled = progress.WasCancelled();
+    const COffInterfaceWork::Outcome outcome = progress.Run([&] { read = readInto(*pages, progress); });
+    if (outcome == COffInterfaceWork::Outcome::Failed)
+        m_error = progress.FailureText();
+    m_cancelled = outcome == COffInterfaceWork::Outcome::Cancelled;
+    if (!read || outcome != COffInterfaceWork::Outcome::Done)
         return nullptr;
-    }
     return pages;
 }
 
-bool CReportJob::readInto(CReportPages &pages, CReportProgress &progress)
+bool CReportJob::readInto(CReportPages &pages, COffInterfaceWork &progress)
 {
     Reader reader(m_databasePath);
     if (!reader.ok()) {

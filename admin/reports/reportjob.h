@@ -15,7 +15,7 @@
 
 class CReportEngine;
 class CReportPages;
-class CReportProgress;
+class COffInterfaceWork;
 
 class CReportJob {
 public:
@@ -43,7 +43,7 @@ private:
     std::unique_ptr<CReportPages> render();
     // Reads the report's rows into `pages` and lays them out, on the
     // progress's thread; false on failure (m_error set) or when cancelled.
-    bool readInto(CReportPages &pages, CReportProgress &progress);
+    bool readInto(CReportPages &pages, COffInterfaceWork &progress);
 
     CReportEngine &m_engine;
     CReportLayout m_layout;

@@ -12,11 +12,12 @@
 #include "admin/reports/db/systeminfotable.h"
 #include "admin/reports/questionreply.h"
 #include "admin/reports/reportdatabaseopening.h"
+#include "admin/reports/reportdatefield.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
+#include "admin/reports/reportrequest.h"
 #include "admin/reports/statisticsrecords.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/serverrefusal.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
@@ -153,11 +154,10 @@ void CReportOptionDlg::DoDataExchange(CDataExchange *dx)
 LRESULT CReportOptionDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) {
-        // Run reads the dates itself (one that does not parse is its
-        // default, as after Enter in the edit) and Cancel needs no check:
-        // checking on the way to either would refuse a date the click then
-        // goes on without. A report window or message box taking the focus
-        // is no time to check either.
+        // Run checks the dates it reads itself and Cancel needs no check:
+        // checking on the way to either would refuse a date twice, or one
+        // the click then goes on without. A report window or message box
+        // taking the focus is no time to check either.
         if (FocusMovedWithin(this, {GetDlgItem(IDOK), GetDlgItem(IDCANCEL)}))
             OnKillFocusDate(int(LOWORD(wParam)));
         return 0;
@@ -190,36 +190,45 @@ void CReportOptionDlg::OnReportTypeClicked()
 
 void CReportOptionDlg::OnKillFocusDate(int id)
 {
-    auto *edit = GetDlgItem<QLineEdit>(id);
-    if (!edit)
-        return;
-    UpdateData(true);
-    if (edit->text().isEmpty() || CReportDate::Parse(edit->text()))
-        return;
-    AfxMessageBox(kInvalidDate, MB_OK);
-    edit->clear();
-    UpdateData(true);
-    UpdateData(false);
-    GotoDlgCtrl(edit);
+    if (auto *edit = GetDlgItem<QLineEdit>(id))
+        ReportDateField::Take(*this, edit, kInvalidDate);
+}
+
+bool CReportOptionDlg::takeChosenDates()
+{
+    for (const ReportRow &row : kRows) {
+        if (!GetDlgItem<QCheckBox>(row.check)->isChecked())
+            continue;
+        for (int id : {row.from, row.to})
+            if (id != 0 && !ReportDateField::Take(*this, GetDlgItem<QLineEdit>(id), kInvalidDate))
+                return false;
+    }
+    return true;
 }
 
 void CReportOptionDlg::OnOK()
 {
+    // A date typed and never left (Run clicked at once) is checked as
+    // leaving it would have: no report runs for a date other than the one
+    // typed.
+    if (!takeChosenDates())
+        return;
     UpdateData(true);
     struct Report {
         int chosen;
         bool (CReportOptionDlg::*run)();
         CReportsDatabase *table;
+        int check; // whose caption names the report
     };
     const Report reports[] = {
-        {m_bIndividualPort, &CReportOptionDlg::RunPortStatistics, m_portLog.get()},
-        {m_bPortGroup, &CReportOptionDlg::RunPortGroupStatistics, m_groupLog.get()},
-        {m_bAllPort, &CReportOptionDlg::RunAllPortStatistics, m_allPortLog.get()},
-        {m_bMailboxInfo, &CReportOptionDlg::RunMailboxInfo, m_mailboxInfo.get()},
-        {m_bMailboxCalling, &CReportOptionDlg::RunMailboxCalling, m_mailboxCall.get()},
-        {m_bMailboxUsage, &CReportOptionDlg::RunMailboxUsage, m_mailboxUsage.get()},
-        {m_bMessageStats, &CReportOptionDlg::RunMessageStatistics, m_mailboxMessage.get()},
-        {m_bSystemInfo, &CReportOptionDlg::RunSystemInformation, m_systemInfo.get()},
+        {m_bIndividualPort, &CReportOptionDlg::RunPortStatistics, m_portLog.get(), IDC_INDIVIDUAL_PORT},
+        {m_bPortGroup, &CReportOptionDlg::RunPortGroupStatistics, m_groupLog.get(), IDC_PORT_GROUP},
+        {m_bAllPort, &CReportOptionDlg::RunAllPortStatistics, m_allPortLog.get(), IDC_ALL_PORT},
+        {m_bMailboxInfo, &CReportOptionDlg::RunMailboxInfo, m_mailboxInfo.get(), IDC_MAILBOX_INFO},
+        {m_bMailboxCalling, &CReportOptionDlg::RunMailboxCalling, m_mailboxCall.get(), IDC_MAILBOX_CALLING},
+        {m_bMailboxUsage, &CReportOptionDlg::RunMailboxUsage, m_mailboxUsage.get(), IDC_MAILBOX_USAGE},
+        {m_bMessageStats, &CReportOptionDlg::RunMessageStatistics, m_mailboxMessage.get(), IDC_MESSAGE_STATS},
+        {m_bSystemInfo, &CReportOptionDlg::RunSystemInformation, m_systemInfo.get(), IDC_SYSTEM_INFO},
     };
     std::vector<CReportsDatabase *> chosenTables;
     for (const Report &report : reports)
@@ -229,10 +238,27 @@ void CReportOptionDlg::OnOK()
     // the choices stay for the next Run.
     if (!ReportDatabaseOpening::Open(chosenTables, this, ReportDatabaseOpening::Failure::ToldNow))
         return;
+    m_cancelledReport.clear();
     try {
-        for (const Report &report : reports)
-            if (report.chosen)
-                (this->*report.run)();
+        for (const Report &report : reports) {
+            if (!report.chosen)
+                continue;
+            (this->*report.run)();
+            if (m_cancelledReport.isEmpty())
+                continue;
+            // A Cancel ends the whole Run press; the administrator keeps
+            // the choices to run again.
+            QStringList notRun;
+            for (const Report *later = &report + 1; later != std::end(reports); ++later)
+                if (later->chosen)
+                    notRun << GetDlgItem<QCheckBox>(later->check)->text();
+            QString told = ReportRequest::CancelledText(m_cancelledReport);
+            if (!notRun.isEmpty())
+                told += QStringLiteral("\nThe reports ticked after it were not run: %1.")
+                            .arg(notRun.join(QLatin1String(", ")));
+            AfxMessageBox(told, MB_OK | MB_ICONINFORMATION);
+            return;
+        }
     } catch (const CZltException &failure) {
         // The session failed: the reports after this one are not run, and
         // the administrator keeps the choices to try again.
@@ -260,22 +286,26 @@ QString CReportOptionDlg::mailboxList() const
     return m_allowedMailboxes.isEmpty() ? QStringLiteral("-1") : m_allowedMailboxes;
 }
 
-bool CReportOptionDlg::request(const QString &command, QString &reply)
+bool CReportOptionDlg::request(const ReportWindow &window, const QString &command, QString &reply)
 {
-    CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
-    reply = m_channel.WaitReply(pending);
-    if (IsErrorReply(reply)) {
-        const QString failed = QStringLiteral("The report's figures could not be read");
-        ServerRefusal::TellFailedRead(failed, reply);
+    switch (ReportRequest::Send(m_channel, window.title, command, reply)) {
+    case ReportRequest::Answer::Figures:
+        return true;
+    case ReportRequest::Answer::Cancelled:
+        m_cancelledReport = window.title;
         return false;
+    case ReportRequest::Answer::Refused:
+        break;
     }
-    return true;
+    return false;
 }
 
-bool CReportOptionDlg::requestDated(const QString &command, ReportDateRange &range, QString &reply)
+bool CReportOptionDlg::requestDated(const ReportWindow &window, const QString &command, ReportDateRange &range,
+                                    QString &reply)
 {
     for (;;) {
-        if (!request(QStringLiteral("%1 %2 %3").arg(command, TclWord(range.fromArgument), TclWord(range.toArgument)),
+        if (!request(window,
+                     QStringLiteral("%1 %2 %3").arg(command, TclWord(range.fromArgument), TclWord(range.toArgument)),
                      reply))
             return false;
         if (!IsQuestionReply(reply))
@@ -300,8 +330,10 @@ bool CReportOptionDlg::storeAndShow(const std::function<bool(ReportFill &)> &sto
 {
     ReportFill fill;
     const bool filled = ReportFilling::StoreWithProgress(window.title, this, store, fill);
-    if (fill.cancelled)
+    if (fill.cancelled) {
+        m_cancelledReport = window.title;
         return false;
+    }
     if (!filled)
         AfxMessageBox(QStringLiteral("The %1 report could not be stored: %2").arg(window.title, fill.error),
                       MB_OK);
@@ -334,112 +366,124 @@ void CReportOptionDlg::showReport(const ReportWindow &window)
 bool CReportOptionDlg::RunPortStatistics()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("portstat.rpt"), QStringLiteral("Individual Port Statistics"), 70, 100};
     ReportDateRange range = CReportDate::Range(m_strIndividualPortFrom, m_strIndividualPortTo, m_now());
     QString reply;
-    if (!requestDated(QStringLiteral("Tcl_PortStatistics {-1} {-1}"), range, reply))
+    if (!requestDated(window, QStringLiteral("Tcl_PortStatistics {-1} {-1}"), range, reply))
         return false;
     return storeAndShow(
-        [&](ReportFill &fill) { return CStatisticsRecords::PortStatistics(*m_portLog, reply, range, fill); },
-        {QStringLiteral("portstat.rpt"), QStringLiteral("Individual Port Statistics"), 70, 100});
+        [&](ReportFill &fill) { return CStatisticsRecords::PortStatistics(*m_portLog, reply, range, fill); }, window);
 }
 
 bool CReportOptionDlg::RunPortGroupStatistics()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("PortGroup.rpt"), QStringLiteral("Port Group Statistics"), 80, 120};
     ReportDateRange range = CReportDate::Range(m_strPortGroupFrom, m_strPortGroupTo, m_now());
     QString reply;
-    if (!requestDated(QStringLiteral("Tcl_GroupStatistics {-1}"), range, reply))
+    if (!requestDated(window, QStringLiteral("Tcl_GroupStatistics {-1}"), range, reply))
         return false;
     return storeAndShow(
         [&](ReportFill &fill) {
             return CStatisticsRecords::PortGroupStatistics(*m_groupLog, reply, range, fill);
         },
-        {QStringLiteral("PortGroup.rpt"), QStringLiteral("Port Group Statistics"), 80, 120});
+        window);
 }
 
 bool CReportOptionDlg::RunAllPortStatistics()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("AllPortStat.rpt"), QStringLiteral("All Port Statistics"), 90, 140};
     ReportDateRange range = CReportDate::Range(m_strAllPortFrom, m_strAllPortTo, m_now());
     QString reply;
-    if (!requestDated(QStringLiteral("Tcl_GroupStatistics {0}"), range, reply))
+    if (!requestDated(window, QStringLiteral("Tcl_GroupStatistics {0}"), range, reply))
         return false;
     return storeAndShow(
         [&](ReportFill &fill) {
             return CStatisticsRecords::AllPortStatistics(*m_allPortLog, reply, range, fill);
         },
-        {QStringLiteral("AllPortStat.rpt"), QStringLiteral("All Port Statistics"), 90, 140});
+        window);
 }
 
 bool CReportOptionDlg::RunMailboxInfo()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("MailboxInfo.rpt"), QStringLiteral("Mailbox Info and Status"), 100, 160};
     QString info;
     QString logons;
-    if (!request(QStringLiteral("Tcl_MailboxInfoReportNoASR %1 {-1}").arg(TclWord(mailboxList())), info) ||
-        !request(QStringLiteral("Tcl_MailboxStatisticsNoASR {-1} {-1} {-1} {-1}"), logons))
+    if (!request(window, QStringLiteral("Tcl_MailboxInfoReportNoASR %1 {-1}").arg(TclWord(mailboxList())), info) ||
+        !request(window, QStringLiteral("Tcl_MailboxStatisticsNoASR {-1} {-1} {-1} {-1}"), logons))
         return false;
     return storeAndShow(
         [&](ReportFill &fill) { return CStatisticsRecords::MailboxInfo(*m_mailboxInfo, info, logons, fill); },
-        {QStringLiteral("MailboxInfo.rpt"), QStringLiteral("Mailbox Info and Status"), 100, 160});
+        window);
 }
 
 bool CReportOptionDlg::RunMailboxCalling()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("MailboxCall.rpt"), QStringLiteral("Mailbox Calling Statistics"), 110,
+                              180};
     ReportDateRange range = CReportDate::Range(m_strMailboxCallingFrom, m_strMailboxCallingTo, m_now());
     QString reply;
-    if (!requestDated(QStringLiteral("Tcl_MailboxStatistics %1 {-1}").arg(TclWord(mailboxList())), range, reply))
+    if (!requestDated(window, QStringLiteral("Tcl_MailboxStatistics %1 {-1}").arg(TclWord(mailboxList())), range,
+                      reply))
         return false;
     return storeAndShow(
         [&](ReportFill &fill) {
             return CStatisticsRecords::MailboxCalling(*m_mailboxCall, reply, range, fill);
         },
-        {QStringLiteral("MailboxCall.rpt"), QStringLiteral("Mailbox Calling Statistics"), 110, 180});
+        window);
 }
 
 bool CReportOptionDlg::RunMessageStatistics()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("MessageInfo.rpt"), QStringLiteral("Mailbox Message Statistics"), 120,
+                              200};
     QString reply;
-    if (!request(QStringLiteral("Tcl_MailboxMessageStatReportNoASR %1 {-1}").arg(TclWord(mailboxList())), reply))
+    if (!request(window, QStringLiteral("Tcl_MailboxMessageStatReportNoASR %1 {-1}").arg(TclWord(mailboxList())),
+                 reply))
         return false;
     return storeAndShow(
         [&](ReportFill &fill) {
             return CStatisticsRecords::MessageStatistics(*m_mailboxMessage, reply, fill);
         },
-        {QStringLiteral("MessageInfo.rpt"), QStringLiteral("Mailbox Message Statistics"), 120, 200});
+        window);
 }
 
 bool CReportOptionDlg::RunMailboxUsage()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("MailboxUsage.rpt"), QStringLiteral("Mailbox Usage Summary"), 130, 220};
     ReportDateRange range = CReportDate::Range(m_strMailboxUsageFrom, m_strMailboxUsageTo, m_now());
     QString reply;
-    if (!requestDated(QStringLiteral("Tcl_MailboxStatistics %1 {-1}").arg(TclWord(mailboxList())), range, reply))
+    if (!requestDated(window, QStringLiteral("Tcl_MailboxStatistics %1 {-1}").arg(TclWord(mailboxList())), range,
+                      reply))
         return false;
     return storeAndShow(
         [&](ReportFill &fill) {
             return CStatisticsRecords::MailboxUsage(*m_mailboxUsage, reply, range, fill);
         },
-        {QStringLiteral("MailboxUsage.rpt"), QStringLiteral("Mailbox Usage Summary"), 130, 220});
+        window);
 }
 
 bool CReportOptionDlg::RunSystemInformation()
 {
     CWaitCursor wait;
+    const ReportWindow window{QStringLiteral("SystemInfo.rpt"), QStringLiteral("System Information"), 140, 240};
     QString system;
     QString lists;
     QString amis;
     QString boxes;
-    if (!request(QStringLiteral("Tcl_SystemInfoReport"), system) ||
-        !request(QStringLiteral("Tcl_UAPropertiesReport {2147483646} {0 999999999} {Mailbox}"), lists) ||
-        !request(QStringLiteral("Tcl_UAPropertiesReport {2147483644} {0 999999999} {Mailbox}"), amis) ||
-        !request(QStringLiteral("Tcl_MailboxInfoReportNoASR {-1} {-1}"), boxes))
+    if (!request(window, QStringLiteral("Tcl_SystemInfoReport"), system) ||
+        !request(window, QStringLiteral("Tcl_UAPropertiesReport {2147483646} {0 999999999} {Mailbox}"), lists) ||
+        !request(window, QStringLiteral("Tcl_UAPropertiesReport {2147483644} {0 999999999} {Mailbox}"), amis) ||
+        !request(window, QStringLiteral("Tcl_MailboxInfoReportNoASR {-1} {-1}"), boxes))
         return false;
     return storeAndShow(
         [&](ReportFill &fill) {
             return CStatisticsRecords::SystemInformation(*m_systemInfo, system, lists, amis, boxes, fill);
         },
-        {QStringLiteral("SystemInfo.rpt"), QStringLiteral("System Information"), 140, 240});
+        window);
 }

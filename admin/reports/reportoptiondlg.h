@@ -8,10 +8,13 @@
 // A dated run holds a short exchange when the server answers with a
 // question ("?..." proposing another start date): OK sends the command
 // again from the proposed date, Cancel ends that run. An error reply ("!")
-// is shown and ends that run; the next ticked report still runs. A failure
-// of the session itself ends the Run press and the dialog stays open, as
-// does a report database that cannot be had: that is told, with SQLite's
-// reason, before the server is asked anything.
+// is shown and ends that run; the next ticked report still runs. Cancel in
+// a report's wait for the server or in its storing ends the whole Run
+// press: the reports ticked after it are not asked of the server, and one
+// sentence names the report and those not run. A failure of the session
+// itself ends the Run press too. The dialog stays open with its choices
+// then, as it does for a report database that cannot be had: that is told,
+// with SQLite's reason, before the server is asked anything.
 #pragma once
 
 #include "admin/reports/reportdate.h"
@@ -71,7 +74,8 @@ public:
 
     // The runs: true when the report was stored and handed to the print
     // engine, false when the server refused it or the administrator
-    // cancelled. Session failures throw CZltException.
+    // cancelled (which ends the Run press). Session failures throw
+    // CZltException.
     bool RunPortStatistics();
     bool RunPortGroupStatistics();
     bool RunAllPortStatistics();
@@ -92,13 +96,11 @@ private:
     void OnClose();
     void OnReportTypeClicked();
     void OnKillFocusDate(int id);
+    // The dates of the reports checked, each taken or refused as on leaving
+    // its field; false at the first refused.
+    bool takeChosenDates();
 
     std::vector<CReportsDatabase *> allTables() const;
-    // One command and its reply; false (after showing it) for an error reply.
-    bool request(const QString &command, QString &reply);
-    // `command` followed by the two dates of `range`, with the server's
-    // date questions answered (they move the start of `range`).
-    bool requestDated(const QString &command, ReportDateRange &range, QString &reply);
     // Where a report is shown: its layout, and its window's title and place.
     struct ReportWindow {
         QString layout;
@@ -106,11 +108,19 @@ private:
         int left;
         int top;
     };
+    // One command of the report shown in `window` and its reply; false when
+    // the report goes no further (a refusal was told, or the wait was
+    // cancelled, which ends the Run press).
+    bool request(const ReportWindow &window, const QString &command, QString &reply);
+    // `command` followed by the two dates of `range`, with the server's
+    // date questions answered (they move the start of `range`).
+    bool requestDated(const ReportWindow &window, const QString &command, ReportDateRange &range,
+                      QString &reply);
     // The end of every run: `store` refills the report's table on a thread
     // of its own, with a progress whose Cancel leaves the table as it was
-    // (false then, and nothing shown); then says how many rows were
-    // refused, or why nothing was stored, and shows the report when its
-    // table was filled. True: the run went as far as it can.
+    // (false then, nothing shown, and the Run press ends); then says how
+    // many rows were refused, or why nothing was stored, and shows the
+    // report when its table was filled. True: the run went as far as it can.
     bool storeAndShow(const std::function<bool(ReportFill &)> &store, const ReportWindow &window);
     void showReport(const ReportWindow &window);
     QString mailboxList() const;
@@ -118,6 +128,8 @@ private:
     CServerCommandChannel &m_channel;
     QString m_allowedMailboxes;
     std::function<QDateTime()> m_now;
+    // The title of the report a Cancel ended, which ends the Run press.
+    QString m_cancelledReport;
 
     QString m_strAllPortTo;
     int m_bAllPort = 0;

@@ -2,7 +2,7 @@
 // that a text measures the same on the screen, a printer and a PDF file.
 #include "admin/reports/reportpages.h"
 
-#include "admin/reports/reportprogress.h"
+#include "admin/session/offinterfacework.h"
 #include "platform/files/wholefilewriter.h"
 #include "platform/strings/displaytext.h"
 
@@ -155,7 +155,7 @@ void CReportPages::AddRow(const QStringList &values)
     addLine(LineKind::Row, section.rowCount++);
 }
 
-bool CReportPages::Finish(CReportProgress *progress)
+bool CReportPages::Finish(COffInterfaceWork *progress)
 {
     // A section without rows says so under its headings.
     std::vector<Line> lines;
@@ -170,7 +170,7 @@ bool CReportPages::Finish(CReportProgress *progress)
     return layOut(m_layout, progress);
 }
 
-std::unique_ptr<CReportPages> CReportPages::LaidOutOn(const QPageLayout &layout, CReportProgress &progress) const
+std::unique_ptr<CReportPages> CReportPages::LaidOutOn(const QPageLayout &layout, COffInterfaceWork &progress) const
 {
     auto pages = std::make_unique<CReportPages>(*this);
     // Fonts that share nothing with these pages', which the interface
@@ -191,7 +191,7 @@ QString CReportPages::LayingOutText(const QString &title)
     return QStringLiteral("Laying out %1...").arg(title);
 }
 
-bool CReportPages::layOut(const QPageLayout &layout, CReportProgress *progress)
+bool CReportPages::layOut(const QPageLayout &layout, COffInterfaceWork *progress)
 {
     m_layout = layout;
     for (Section &section : m_sections)
@@ -378,7 +378,7 @@ std::vector<CReportPages::Span> CReportPages::keptLines(const Section &section, 
                              section.wrapLines.begin() + section.wrapFirst[k + 1]);
 }
 
-bool CReportPages::measureHeights(CReportProgress *progress)
+bool CReportPages::measureHeights(COffInterfaceWork *progress)
 {
     for (Section &section : m_sections) {
         section.headingsHeight = headingsHeight(section);
@@ -571,7 +571,7 @@ void CReportPages::drawFooter(QPainter &painter, int page) const
                      QString::number(page + 1));
 }
 
-bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress,
+bool CReportPages::PrintAll(QPagedPaintDevice &device, COffInterfaceWork *progress,
                             const CWholeFileWriter *output) const
 {
     device.setPageLayout(m_layout);
@@ -596,7 +596,7 @@ bool CReportPages::PrintAll(QPagedPaintDevice &device, CReportProgress *progress
     return painter.end();
 }
 
-bool CReportPages::WritePdf(const QString &path, CReportProgress *progress, QString &error) const
+bool CReportPages::WritePdf(const QString &path, COffInterfaceWork *progress, QString &error) const
 {
     // The pages go to a file beside the named one, which takes its name only
     // once every byte is on the disk: a full disk leaves no half a PDF

@@ -40,7 +40,7 @@
 class CWholeFileWriter;
 class QPagedPaintDevice;
 class QPainter;
-class CReportProgress;
+class COffInterfaceWork;
 
 class CReportPages {
 public:
@@ -59,12 +59,12 @@ public:
     // Ends the report: sections without rows say so, the columns get their
     // places and the lines their pages, counted in `progress` when there is
     // one. False when it was cancelled: the pages are then of no use.
-    bool Finish(CReportProgress *progress = nullptr);
+    bool Finish(COffInterfaceWork *progress = nullptr);
 
     // These pages laid out again on pages of another size, counted in
     // `progress`; null when it was cancelled. They are laid out on a copy,
     // so that these stay whole and may be drawn meanwhile (only read here).
-    std::unique_ptr<CReportPages> LaidOutOn(const QPageLayout &layout, CReportProgress &progress) const;
+    std::unique_ptr<CReportPages> LaidOutOn(const QPageLayout &layout, COffInterfaceWork &progress) const;
     QPageLayout PageLayout() const { return m_layout; }
     // What the progress of a layout says, for the report `title`.
     static QString LayingOutText(const QString &title);
@@ -81,14 +81,14 @@ public:
     // the other; false when `progress` was cancelled, the device could not
     // be painted on, or `output` (the file the device writes to, if any) has
     // failed a write.
-    bool PrintAll(QPagedPaintDevice &device, CReportProgress *progress,
+    bool PrintAll(QPagedPaintDevice &device, COffInterfaceWork *progress,
                   const CWholeFileWriter *output = nullptr) const;
     // Every page into a PDF file titled with the report's title; false when
     // the file cannot be written, with the reason in `error`, or when
     // `progress` was cancelled, with `error` empty. The file is written
     // through CWholeFileWriter: a failed write leaves no file of its own and
     // an earlier file of that name as it was.
-    bool WritePdf(const QString &path, CReportProgress *progress, QString &error) const;
+    bool WritePdf(const QString &path, COffInterfaceWork *progress, QString &error) const;
 
 private:
     enum class LineKind { Title, Period, Caption, Headings, Group, Row, NoRows };
@@ -138,7 +138,7 @@ private:
     void addLine(LineKind kind, int index);
     // Lays the lines out on `layout`, counted in `progress`; false when it
     // was cancelled, with the lines laid out in part.
-    bool layOut(const QPageLayout &layout, CReportProgress *progress);
+    bool layOut(const QPageLayout &layout, COffInterfaceWork *progress);
     // Widens column `column` of `section` for `text`, which is `width` wide.
     static void measure(Section &section, qsizetype column, const QString &text, qreal width,
                         const QFontMetricsF &metrics);
@@ -146,7 +146,7 @@ private:
     // The text lines each line takes with the columns where they are now;
     // the cells that wrap keep their lines. False when `progress` was
     // cancelled.
-    bool measureHeights(CReportProgress *progress);
+    bool measureHeights(COffInterfaceWork *progress);
     int lineHeight(const Line &line);
     // Wraps the cells of row `row` that are wider than their columns; the
     // text lines of the row.

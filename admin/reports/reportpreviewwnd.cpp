@@ -3,12 +3,12 @@
 
 #include "admin/reports/reportpages.h"
 #include "admin/reports/reportpageview.h"
-#include "admin/reports/reportprogress.h"
+#include "admin/reports/reportprintdialog.h"
+#include "admin/reports/reportwork.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QLabel>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -70,13 +70,13 @@ void CReportPreviewWnd::showPageNumber(int page)
 
 void CReportPreviewWnd::print()
 {
-    QPrintDialog dialog(m_printer.get(), this);
+    CReportPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Printed as shown: on other paper, laid out again first.
     if (!layOutOn(m_printer->pageLayout()))
         return;
-    CReportProgress progress(QStringLiteral("Printing %1...").arg(windowTitle()), m_pages->PageCount(), this);
+    CReportWork progress(QStringLiteral("Printing %1...").arg(windowTitle()), m_pages->PageCount(), this);
     QString error;
     // A file is written by the pages themselves, which check every write.
     const bool printed = m_printer->outputFormat() == QPrinter::PdfFormat
@@ -102,11 +102,17 @@ bool CReportPreviewWnd::layOutOn(const QPageLayout &layout)
     if (layout == m_pages->PageLayout())
         return true;
     std::unique_ptr<CReportPages> relaid;
+    QString failure;
     {
-        CReportProgress progress(CReportPages::LayingOutText(windowTitle()), 0, this);
+        CReportWork progress(CReportPages::LayingOutText(windowTitle()), 0, this);
         // The window goes on drawing the pages it has meanwhile.
-        progress.Run([&] { relaid = m_pages->LaidOutOn(layout, progress); });
+        if (progress.Run([&] { relaid = m_pages->LaidOutOn(layout, progress); }) ==
+            COffInterfaceWork::Outcome::Failed)
+            failure = progress.FailureText();
     }
+    if (!failure.isEmpty())
+        AfxMessageBox(QStringLiteral("The report could not be laid out again: %1").arg(failure),
+                      MB_OK | MB_ICONEXCLAMATION);
     if (!relaid) {
         // The pages stay as they were, and so does the paper they are on.
         m_printer->setPageLayout(m_pages->PageLayout());
@@ -121,7 +127,7 @@ bool CReportPreviewWnd::layOutOn(const QPageLayout &layout)
 
 bool CReportPreviewWnd::ExportPdf(const QString &path) const
 {
-    CReportProgress progress(QStringLiteral("Writing %1...").arg(windowTitle()), m_pages->PageCount());
+    CReportWork progress(QStringLiteral("Writing %1...").arg(windowTitle()), m_pages->PageCount());
     QString error;
     return m_pages->WritePdf(path, &progress, error);
 }

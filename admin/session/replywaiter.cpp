@@ -32,8 +32,16 @@ std::optional<QString> CReplyWaiter::Wait(uint32_t ms)
     while (!m_arrived.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < lookUntil)
         std::this_thread::yield();
     std::unique_lock lock(m_mutex);
-    if (!m_arrivedCondition.wait_for(lock, std::chrono::milliseconds(ms),
-                                     [this] { return m_reply.has_value(); }))
-        return std::nullopt;
+    m_arrivedCondition.wait_for(lock, std::chrono::milliseconds(ms),
+                                [this] { return m_reply.has_value() || m_interrupted; });
     return m_reply;
+}
+
+void CReplyWaiter::Interrupt()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+    }
+    m_arrivedCondition.notify_all();
 }

@@ -20,12 +20,17 @@ public:
     void Deliver(const QString &reply) override;
     // Storing the text and waking the caller never blocks.
     bool DeliversWithoutWaiting() const override { return true; }
-    // The reply, or nothing when it did not come within `ms`.
+    // The reply, or nothing when it did not come within `ms` or the wait
+    // was interrupted.
     std::optional<QString> Wait(uint32_t ms);
+    // Ends the caller's wait now and every later one, reply or not (the
+    // work that waits was cancelled); a reply already in stays readable.
+    void Interrupt();
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_arrivedCondition;
     std::optional<QString> m_reply;
     std::atomic<bool> m_arrived{false};
+    bool m_interrupted = false;
 };

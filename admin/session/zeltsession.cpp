@@ -15,6 +15,7 @@
 #include "admin/session/servergreeting.h"
 #include "admin/session/servertimezone.h"
 #include "admin/session/windowreplytarget.h"
+#include "admin/session/workcancellation.h"
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
 #include "admin/tcl/tclword.h"
@@ -641,6 +642,12 @@ CPendingCommand CZELTSession::BeginCommand(const QString &command, bool check, i
     const QByteArray bytes = command.toUtf8();
     auto waiter = std::make_shared<CReplyWaiter>(check ? CReplyTarget::CommandWordOf(bytes) : QByteArray(),
                                                  m_settings.timeToLiveMs);
+    // A cancelled work sends nothing more: its command is answered as a
+    // cancelled wait without reaching the server.
+    if (CWorkCancellation *work = CWorkCancellation::OfThisThread(); work && work->IsCancelled()) {
+        waiter->Deliver(UnansweredReply::For(UnansweredReply::Cause::Cancelled, waiter->CommandWord()));
+        return CPendingCommand(std::move(waiter), 0);
+    }
     const uint32_t transaction = registerTarget(waiter);
     const HRESULT hr = m_state == StateConnected ? sendFrame(bytes, type, transaction) : E_FAIL;
     if (FAILED(hr)) {
@@ -659,12 +666,7 @@ QString CZELTSession::WaitReply(CPendingCommand &command)
         throwInterlockFailure();
     if (CServerWait::OnUserInterfaceThread())
         return watchReply(*waiter, transaction);
-    const std::optional<QString> reply = waiter->Wait(m_settings.replyWaitMs);
-    if (!reply) {
-        unregisterTarget(transaction);
-        throwInterlockFailure();
-    }
-    return *reply;
+    return awaitReplyOffInterface(*waiter, transaction);
 }
 
 QString CZELTSession::Execute(const QString &command, bool check, int type)
@@ -685,10 +687,33 @@ QString CZELTSession::watchReply(CReplyWaiter &waiter, uint32_t transaction)
         [&](uint32_t turnMs) { return (reply = waiter.Wait(turnMs)).has_value(); }, m_settings.replyWaitMs);
     if (outcome == CServerWait::Outcome::Arrived)
         return *std::move(reply);
+    if (outcome == CServerWait::Outcome::TimedOut) {
+        unregisterTarget(transaction);
+        throwInterlockFailure();
+    }
+    return afterCancelledWait(waiter, transaction);
+}
+
+QString CZELTSession::awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t transaction)
+{
+    CWorkCancellation *work = CWorkCancellation::OfThisThread();
+    std::optional<QString> reply;
+    {
+        const CWorkCancellation::Wake wake(work, [&waiter] { waiter.Interrupt(); });
+        reply = waiter.Wait(m_settings.replyWaitMs);
+    }
+    if (reply)
+        return *std::move(reply);
+    if (work && work->IsCancelled())
+        return afterCancelledWait(waiter, transaction);
+    unregisterTarget(transaction);
+    throwInterlockFailure();
+}
+
+QString CZELTSession::afterCancelledWait(CReplyWaiter &waiter, uint32_t transaction)
+{
     // Without its number in the map, a reply that still comes is dropped.
     unregisterTarget(transaction);
-    if (outcome == CServerWait::Outcome::TimedOut)
-        throwInterlockFailure();
     // It may have come just before the number went: then it is the answer.
     if (std::optional<QString> late = waiter.Wait(0))
         return *std::move(late);

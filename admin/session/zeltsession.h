@@ -131,6 +131,10 @@ private:
     bool waitForStateChange(uint32_t ms);
     CServerWait::Outcome watchStateChange(CServerWait &wait, uint32_t ms);
     QString watchReply(CReplyWaiter &waiter, uint32_t transaction);
+    // The reply a work off the interface thread waits for: its wait ends
+    // the moment the work is cancelled.
+    QString awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t transaction);
+    QString afterCancelledWait(CReplyWaiter &waiter, uint32_t transaction);
     [[noreturn]] void abandonConnect(CLoginStatusThread &progress);
     [[noreturn]] void failConnect(const QString &message);
     void setLastError(const QString &text);

@@ -8,9 +8,14 @@
 // types one edit as the administrator does, then counts what the simulator
 // received and which windows remain. Escape and the close box are pressed
 // on the real question box; Yes and No come from the scripted answerer.
+// What is typed is an edit from the first key: the rows of a window whose
+// edit is typed into a cell left open (Alt+F4 on the main window among
+// their ways) ask the same question, and the answer that saves sends what
+// was typed.
 #include "admin/app/tests/frametestbase.h"
 
 #include "admin/app/commandids.h"
+#include "admin/app/logindlg.h"
 #include "admin/app/menuresource.h"
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/app/startupappsdlg.h"
@@ -82,7 +87,7 @@ enum class Kind {
     ConfigurationWizardHolidays,
 };
 
-enum class Way { CtrlF4, CloseBox, FileClose, FileExit, ConnectToServer, CancelButton, EscapeKey };
+enum class Way { CtrlF4, CloseBox, FileClose, FileExit, AltF4, ConnectToServer, CancelButton, EscapeKey };
 
 // The question's first button (Yes, or OK), its second (No, or Cancel),
 // and the two ways to leave it without either.
@@ -104,25 +109,38 @@ struct KindInfo {
     // What the window's save sends, found in the simulator's log.
     const char *writes;
     std::vector<Way> ways;
+    // The edit is typed into a cell whose editor stays open: what is typed
+    // is an edit from the first key.
+    bool cellOpen = false;
 };
 
 const std::vector<Way> kMdiWays = {Way::CtrlF4, Way::CloseBox, Way::FileClose, Way::FileExit, Way::ConnectToServer};
 const std::vector<Way> kModelessWays = {Way::CancelButton, Way::CloseBox, Way::FileExit, Way::ConnectToServer};
 const std::vector<Way> kModalWays = {Way::CancelButton, Way::EscapeKey, Way::CloseBox};
+// Every way out of an MDI window, Alt+F4 on the main window among them.
+const std::vector<Way> kMdiAndFrameWays = {Way::CtrlF4,   Way::CloseBox, Way::FileClose,
+                                           Way::FileExit, Way::AltF4,    Way::ConnectToServer};
+// While a cell is typed, System Parameters greys its own Close: the main
+// window's ways remain.
+const std::vector<Way> kFrameWays = {Way::FileExit, Way::AltF4, Way::ConnectToServer};
 
 const char kMailboxQuestion[] = "Do you want to close the Mailbox Editor window and discard the changes you have "
                                 "made without updating the Mailbox data in the server?";
 const char kDiscardQuestion[] = "Discard changes?";
+const char kConfigurationQuestion[] = "You are about to close the configuration window.\n Do you save your changes to "
+                                      "VerbantaES server before closing the window?";
 
 const KindInfo kKinds[] = {
     {Kind::MailboxEditor, "MailboxEditor", kMailboxQuestion, KindInfo::YesDiscards, false, "^UpdateUA ", kMdiWays},
     {Kind::CosEditor, "CosEditor", kMailboxQuestion, KindInfo::YesDiscards, false, "^UpdateUA ", kMdiWays},
-    {Kind::ConfigurationWindow, "ConfigurationWindow",
-     "You are about to close the configuration window.\n Do you save your changes to VerbantaES server before "
-     "closing the window?",
-     KindInfo::YesSaves, false, "ConfigSetString Line4 \\{3004 ", kMdiWays},
+    {Kind::ConfigurationWindow, "ConfigurationWindow", kConfigurationQuestion, KindInfo::YesSaves, false,
+     "ConfigSetString Line4 \\{3004 ", kMdiWays},
+    {Kind::ConfigurationWindow, "ConfigurationWindowCellOpen", kConfigurationQuestion, KindInfo::YesSaves, false,
+     "ConfigSetString Line4 \\{3004 ", kMdiAndFrameWays, true},
     {Kind::SystemParameters, "SystemParameters", "Save changes to Zavov Avoz Ovedez?", KindInfo::YesSaves, false,
      "ConfigSetString sys_tmo_menu 4321 ", kMdiWays},
+    {Kind::SystemParameters, "SystemParametersCellOpen", "Save changes to Zavov Avoz Ovedez?", KindInfo::YesSaves,
+     false, "ConfigSetString sys_tmo_menu 4321 ", kFrameWays, true},
     {Kind::DistributionList, "DistributionList", kDiscardQuestion, KindInfo::DiscardOnly, true, "^UpdateUA ",
      kMdiWays},
     {Kind::PropertyEditor, "PropertyEditor", kDiscardQuestion, KindInfo::DiscardOnly, true,
@@ -157,6 +175,8 @@ const char *nameOf(Way way)
         return "FileClose";
     case Way::FileExit:
         return "FileExit";
+    case Way::AltF4:
+        return "AltF4OnTheMainWindow";
     case Way::ConnectToServer:
         return "ConnectToServer";
     case Way::CancelButton:
@@ -425,12 +445,15 @@ protected:
         if (!window)
             return {};
         CSpreadSheet *grid = window->Sheet()->FindPage<CVoicePortsPpg>()->Grid();
-        typeIntoCell(grid, 4, 2, QStringLiteral("3004"));
-        EXPECT_TRUE(window->Sheet()->IsApplyEnabled());
+        const bool cellOpen = row().kind->cellOpen;
+        typeIntoCell(grid, 4, 2, QStringLiteral("3004"), !cellOpen);
+        EXPECT_EQ(window->Sheet()->IsApplyEnabled(), !cellOpen);
         QPointer<CConfigPropFrame> frame = window;
+        // Typed and open, or taken in (by the question): the edit is there.
         return {window, [frame, grid] {
-                    return frame && frame->Sheet() && grid->item(3, 1)->text() == "3004" &&
-                           frame->Sheet()->IsApplyEnabled();
+                    return frame && frame->Sheet() &&
+                           (openCellText(grid) == "3004" ||
+                            (grid->item(3, 1)->text() == "3004" && frame->Sheet()->IsApplyEnabled()));
                 }};
     }
     EditedWindow openSystemParameters()
@@ -448,11 +471,16 @@ protected:
         EXPECT_GE(row, 0);
         if (row < 0)
             return {};
-        typeIntoCell(grid, row + 1, 2, QStringLiteral("4321"));
+        const bool cellOpen = GetParam().kind->cellOpen;
+        typeIntoCell(grid, row + 1, 2, QStringLiteral("4321"), !cellOpen);
         // The value is in once the cell is left; the window's Close comes back.
-        EXPECT_TRUE(WaitFor([&] { return !grid->IsEditing() && window->IsCloseEnabled(); }));
+        if (!cellOpen) {
+            EXPECT_TRUE(WaitFor([&] { return !grid->IsEditing() && window->IsCloseEnabled(); }));
+        }
         QPointer<CConfigSystemParamChildWnd> shown = window;
-        return {window, [shown, grid, row] { return shown && grid->item(row, 1)->text() == "4321"; }};
+        return {window, [shown, grid, row] {
+                    return shown && (openCellText(grid) == "4321" || grid->item(row, 1)->text() == "4321");
+                }};
     }
     EditedWindow openDistributionList()
     {
@@ -548,9 +576,16 @@ protected:
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, text);
     }
+    // The text of the grid's open cell editor; empty when none is open.
+    static QString openCellText(CSpreadSheet *grid)
+    {
+        const auto *editor = grid->IsEditing() ? qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()))
+                                               : nullptr;
+        return editor ? editor->text() : QString();
+    }
     // Types into the cell at (1-based) `row`, `col` as the user does: F2,
-    // the text, Enter.
-    static void typeIntoCell(CSpreadSheet *grid, int row, int col, const QString &text)
+    // the text, and Enter unless the cell is to stay open.
+    static void typeIntoCell(CSpreadSheet *grid, int row, int col, const QString &text, bool enter = true)
     {
         grid->setFocus();
         grid->setCurrentCell(row - 1, col - 1);
@@ -562,6 +597,8 @@ protected:
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
+        if (!enter)
+            return;
         QTest::keyClick(editor, Qt::Key_Return);
         // The grid takes the editor's text once the editor has closed.
         ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
@@ -591,7 +628,12 @@ protected:
     {
         switch (row().way) {
         case Way::FileExit:
-            EXPECT_EQ(exitTheProgram(), kept ? kStillRunning : 0);
+            EXPECT_EQ(exitTheProgram([this] { chooseFromFileMenu(Qt::Key_X); }), kept ? kStillRunning : 0);
+            EXPECT_EQ(m_frame->isVisible(), kept);
+            break;
+        case Way::AltF4:
+            // The window manager's Alt+F4 asks the main window to close.
+            EXPECT_EQ(exitTheProgram([this] { m_frame->windowHandle()->close(); }), kept ? kStillRunning : 0);
             EXPECT_EQ(m_frame->isVisible(), kept);
             break;
         case Way::ConnectToServer:
@@ -625,22 +667,23 @@ protected:
             QTest::keyClick(window, Qt::Key_Escape);
             return;
         case Way::FileExit:
+        case Way::AltF4:
         case Way::ConnectToServer:
             FAIL() << "the frame's own ways";
         }
     }
-    // File > Exit in the program's own event loop, as main runs it; what
-    // the loop returned: 0 when the program ended, kStillRunning when it
-    // was still running once the question was answered and what the
-    // answer set going was done.
-    int exitTheProgram()
+    // File > Exit (or another `way` to end the program) in the program's
+    // own event loop, as main runs it; what the loop returned: 0 when the
+    // program ended, kStillRunning when it was still running once the
+    // question was answered and what the answer set going was done.
+    int exitTheProgram(const std::function<void()> &way)
     {
         QTimer act;
         QObject::connect(&act, &QTimer::timeout, [&] {
             if (CUserInputBlocker::KeepsInputFrom(m_frame.get()))
                 return;
             act.stop();
-            chooseFromFileMenu(Qt::Key_X);
+            way();
         });
         act.start(0);
         QTimer kept;
@@ -1001,6 +1044,61 @@ TEST_P(ChangedMeanwhileOnClose, OnlyOkCommitsAndAnyOtherAnswerKeepsTheWindowWith
 }
 
 INSTANTIATE_TEST_SUITE_P(MailboxEditors, ChangedMeanwhileOnClose, testing::ValuesIn(changedMeanwhileRows()),
+                         [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
+
+// File > Connect to Server, the close question's save, then Cancel in the
+// login dialog: the editor stays on the old login, saved. It holds nothing
+// more to apply (Apply off), shows the box as stored, and the next Connect to
+// Server asks nothing and sends nothing again.
+class SavedThenLoginCancelled : public CloseQuestionTable {
+protected:
+    bool windowKept() const override { return true; }
+};
+
+TEST_P(SavedThenLoginCancelled, TheEditorHoldsNothingMoreToApply)
+{
+    const EditedWindow edited = openWithEdit();
+    ASSERT_TRUE(edited.window);
+    CMailboxPps *sheet = loadedEditor(qobject_cast<QMdiSubWindow *>(edited.window.data()));
+    ASSERT_NE(sheet, nullptr);
+    const CZELTSession *login = m_app->GetSession();
+    m_server->clearLog();
+    m_boxes->answer(IDNO); // saves
+    m_dialogs.on<CLoginDlg>([](CLoginDlg *dialog) {
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+    });
+    connectToServer();
+    ASSERT_TRUE(WaitFor([&] { return m_dialogs.pending() == 0 && writes() == 1; }))
+        << commands().join(u'|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !sheet->IsLoading(); }));
+    EXPECT_EQ(m_app->GetSession(), login);
+    ASSERT_TRUE(edited.window);
+    EXPECT_TRUE(edited.window->isVisible());
+    EXPECT_FALSE(sheet->HoldsEdits());
+    EXPECT_FALSE(sheet->GetDlgItem(ID_APPLY_NOW)->isEnabled());
+    auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
+    EXPECT_TRUE(comment->text().endsWith(" kept")) << comment->text().toStdString();
+
+    m_dialogs.on<CLoginDlg>([](CLoginDlg *dialog) {
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+    });
+    const QStringList asked = m_boxes->texts();
+    connectToServer();
+    ASSERT_TRUE(WaitFor([&] { return m_dialogs.pending() == 0; }));
+    EXPECT_EQ(m_boxes->texts(), asked);
+    EXPECT_EQ(writes(), 1) << commands().join(u'|').toStdString();
+}
+
+std::vector<Row> mailboxEditorConnectRows()
+{
+    std::vector<Row> rows;
+    for (const KindInfo &kind : kKinds)
+        if (kind.kind == Kind::MailboxEditor || kind.kind == Kind::CosEditor)
+            rows.push_back({&kind, Way::ConnectToServer, Reply::No});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(MailboxEditors, SavedThenLoginCancelled, testing::ValuesIn(mailboxEditorConnectRows()),
                          [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
 
 } // namespace

@@ -1002,6 +1002,43 @@ TEST_F(DistributionLists, AFailedSaveKeepsTheWindowOpen)
     EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
 }
 
+// What is typed in a grid cell is an edit from the first key: a cell left
+// open is saved, as leaving it saves it, on Close and on the frame's close
+// command, Ctrl+F4 among them.
+class DistributionListCellOpen : public DistributionLists, public testing::WithParamInterface<const char *> {};
+
+TEST_P(DistributionListCellOpen, IsSavedOnTheWayOut)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    m_server->clearLog();
+    CSpreadSheet *grid = form->Grid();
+    grid->setFocus();
+    grid->setCurrentCell(0, CDistListFrm::ColName - 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Typed Name"));
+    if (QLatin1String(GetParam()) == "CloseButton") {
+        QTest::mouseClick(form->GetDlgItem<QPushButton>(CDistListFrm::IDC_CLOSE), Qt::LeftButton);
+    } else {
+        QCoreApplication::processEvents();
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
+    EXPECT_EQ(received(QStringLiteral("UpdateUA")),
+              QStringList{QStringLiteral("UpdateUA 300 WithForce &Name2 \"Typed Name\"")});
+    EXPECT_EQ(stored(300, QStringLiteral("&Name2")), QStringLiteral("Typed Name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DistributionListCellOpen, testing::Values("CloseButton", "CtrlF4"),
+                         [](const testing::TestParamInfo<const char *> &info) { return info.param; });
+
 // A code typed in the box, with the form active: another window taking the
 // focus asks nothing and sends nothing; back on the form, Update asks once
 // and sends the code once.

@@ -7,13 +7,16 @@
 #include "admin/reports/questionreply.h"
 #include "admin/reports/reportdatabaseopening.h"
 #include "admin/reports/reportdate.h"
+#include "admin/reports/reportdatefield.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportfill.h"
 #include "admin/reports/reportjob.h"
+#include "admin/reports/reportrequest.h"
+#include "admin/reports/reportwork.h"
 #include "admin/res/unreadabletext.h"
-#include "admin/session/offinterfacework.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
@@ -81,55 +84,55 @@ RepliesTaken<ReportRows> SplitReportRows(const QString &reply)
     return {std::move(read), std::nullopt};
 }
 
-// Each user agent of the AllUA reply, by the number its first name holds:
-// an element is split once, its pairs taken from that split.
-RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents)
+// Each user agent of the AllUA reply, by the number its first name holds,
+// with those of its properties named in `wanted`: an element is split once,
+// its pairs read from that split without a copy, and only what the report
+// shows is kept (a site's boxes hold far more than a template's columns).
+RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents, const QSet<QByteArray> &wanted)
 {
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(agents);
+    const std::optional<CTclElements> elements = splitter.Split(agents.toUtf8());
     if (!elements)
         return {{}, agents};
     AgentsByNumber byNumber;
     byNumber.reserve(elements->size());
-    for (const QString &element : *elements) {
-        const std::optional<QStringList> parts = splitter.SplitList(element);
+    for (qsizetype e = 0; e < elements->size(); ++e) {
+        const std::optional<CTclElements> parts = splitter.Split(elements->at(e).toByteArray());
         if (!parts || parts->size() % 2 != 0)
-            return {{}, element};
+            return {{}, elements->text(e)};
         if (parts->isEmpty())
             continue;
-        const std::optional<QStringList> header = splitter.SplitList(parts->first());
+        const std::optional<CTclElements> header = splitter.Split(parts->at(0).toByteArray());
         if (!header)
-            return {{}, element};
+            return {{}, elements->text(e)};
         if (header->isEmpty())
             continue;
         QHash<QString, QString> properties;
-        properties.reserve(parts->size() / 2);
-        for (qsizetype i = 0; i + 1 < parts->size(); i += 2)
-            properties.insert(parts->at(i), parts->at(i + 1));
-        byNumber.insert(header->first(), std::move(properties));
+        properties.reserve(wanted.size());
+        for (qsizetype i = 2; i + 1 < parts->size(); i += 2)
+            if (wanted.contains(parts->at(i).toByteArray()))
+                properties.insert(parts->text(i), parts->text(i + 1));
+        byNumber.insert(header->text(0), std::move(properties));
     }
     return {std::move(byNumber), std::nullopt};
+}
+
+// The properties of the agents a mailbox report's columns show: their keys,
+// a placeholder key read as the agent's own ("Nf_%d_Variable" as
+// "Nf_8_Variable").
+QSet<QByteArray> AgentPropertiesShown(const CRunReport::Columns &columns, int count)
+{
+    QSet<QByteArray> keys;
+    for (int i = 0; i < count; ++i) {
+        QByteArray key = columns[size_t(i)].key.toUtf8();
+        keys.insert(key.replace("%d", "8"));
+    }
+    return keys;
 }
 
 void TellUnreadable(const QString &reply)
 {
     AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The report was not made"), reply), MB_OK);
-}
-
-// The records of `reply` split off the interface thread; empty when the
-// reply cannot be read (told) or the wait was cancelled.
-template <class Records>
-std::optional<Records> TakeApart(const QString &reply, RepliesTaken<Records> (*split)(const QString &))
-{
-    std::optional<RepliesTaken<Records>> taken = COffInterfaceWork::Run<RepliesTaken<Records>>(
-        QStringLiteral("Reading the report's figures"), [reply, split] { return split(reply); });
-    if (!taken)
-        return std::nullopt;
-    if (taken->unreadable) {
-        TellUnreadable(*taken->unreadable);
-        return std::nullopt;
-    }
-    return std::move(taken->records);
 }
 
 } // namespace
@@ -227,9 +230,8 @@ void CRunReport::OnSelchangeType()
 LRESULT CRunReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) {
-        // OK reads the date itself (one that does not parse is the current
-        // date, as after Enter in the field) and Cancel needs no check:
-        // checking on the way to either would refuse a date the click then
+        // OK checks the date itself and Cancel needs no check: checking on
+        // the way to either would refuse a date twice, or one the click then
         // goes on without. Another window or a message box taking the focus
         // is no time to check either.
         if (LOWORD(wParam) == IDC_START_DATE && FocusMovedWithin(this, {GetDlgItem(IDOK), GetDlgItem(IDCANCEL)}))
@@ -243,19 +245,17 @@ LRESULT CRunReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CRunReport::OnKillfocusStartDate()
+bool CRunReport::OnKillfocusStartDate()
 {
-    auto *edit = GetDlgItem<QLineEdit>(IDC_START_DATE);
-    if (edit->text().isEmpty() || CReportDate::Parse(edit->text()))
-        return;
-    AfxMessageBox(QStringLiteral("Invalid Date!!! Please try gain!!"), MB_OK);
-    edit->clear();
-    GotoDlgCtrl(edit);
+    return ReportDateField::Take(*this, GetDlgItem<QLineEdit>(IDC_START_DATE),
+                                 QStringLiteral("Invalid Date!!! Please try gain!!"));
 }
 
 void CRunReport::OnOK()
 {
-    if (!UpdateData(true))
+    // A date typed and never left (OK clicked at once) is checked as leaving
+    // it would have: the statistics never start at another date.
+    if (!OnKillfocusStartDate() || !UpdateData(true))
         return;
     if (m_nLastUserID == 0) {
         AfxMessageBox(QStringLiteral("Please enter last user ID!!"), MB_OK);
@@ -376,26 +376,57 @@ int CRunReport::firstEmptyColumn(const Columns &columns)
     return int(empty - columns.begin());
 }
 
-bool CRunReport::request(const QString &command, QString &reply)
+bool CRunReport::request(const QString &title, const QString &command, QString &reply)
 {
-    CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
-    reply = m_channel.WaitReply(pending);
-    if (IsErrorReply(reply)) {
-        const QString failed = QStringLiteral("The report's figures could not be read");
-        ServerRefusal::TellFailedRead(failed, reply);
+    switch (ReportRequest::Send(m_channel, title, command, reply)) {
+    case ReportRequest::Answer::Figures:
+        return true;
+    case ReportRequest::Answer::Cancelled:
+        AfxMessageBox(ReportRequest::CancelledText(title), MB_OK | MB_ICONINFORMATION);
         return false;
+    case ReportRequest::Answer::Refused:
+        break;
     }
-    return true;
+    return false;
 }
 
-std::optional<QList<QHash<QString, QString>>> CRunReport::readRows(const QString &reply)
+bool CRunReport::makeRows(const QString &title, const std::function<void(COffInterfaceWork &, MadeRows &)> &make,
+                          QList<Columns> &rows)
 {
-    return TakeApart(reply, &SplitReportRows);
+    MadeRows made;
+    COffInterfaceWork::Outcome outcome;
+    QString failure;
+    {
+        CReportWork work(QStringLiteral("Reading %1...").arg(title), 0, this);
+        outcome = work.Run([&] { make(work, made); });
+        failure = work.FailureText();
+    }
+    if (outcome == COffInterfaceWork::Outcome::Cancelled) {
+        AfxMessageBox(ReportRequest::CancelledText(title), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const QString failed = QStringLiteral("The %1 report was not made").arg(title);
+    if (outcome == COffInterfaceWork::Outcome::Failed) {
+        AfxMessageBox(QStringLiteral("%1: %2").arg(failed, failure), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (UnansweredReply::TellReadFailure(failed, made.unanswered))
+        return false;
+    if (made.unreadable) {
+        TellUnreadable(*made.unreadable);
+        return false;
+    }
+    if (made.leftOutside)
+        AfxMessageBox(QStringLiteral("Mailboxes outside of this administrator level will not appear in report."),
+                      MB_OK);
+    rows = std::move(made.rows);
+    return true;
 }
 
 bool CRunReport::RunMailboxReport(Columns &columns, int count)
 {
     CWaitCursor wait;
+    const QString title = QStringLiteral("Mailbox Report Option2");
     QString datePart = QStringLiteral("{-1} {-1} ");
     auto dateOf = [](QDate date) {
         return QStringLiteral("{00 %1 %2 %3} {-1}").arg(date.day()).arg(date.month() - 1).arg(date.year());
@@ -408,7 +439,7 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
     const QString head = QStringLiteral("Tcl_MailboxReport {%1 %2} { %3} ").arg(m_nFirstUserID).arg(m_nLastUserID).arg(keys);
     QString reply;
     for (;;) {
-        if (!request(head + datePart, reply))
+        if (!request(title, head + datePart, reply))
             return false;
         if (!IsQuestionReply(reply))
             break;
@@ -425,19 +456,46 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
         // The whole date part is the proposed day's, with or without a start date before.
         datePart = dateOf(*from);
     }
-    const std::optional<QList<QHash<QString, QString>>> reportRows = readRows(reply);
-    if (!reportRows)
-        return false;
     QString agents;
-    if (!request(QStringLiteral("AllUA"), agents))
+    if (!request(title, QStringLiteral("AllUA"), agents))
         return false;
+    QList<Columns> rows;
+    if (!makeRows(
+            title,
+            [&](COffInterfaceWork &work, MadeRows &made) { joinMailboxRows(reply, agents, columns, count, work, made); },
+            rows))
+        return false;
+    const bool stored = store(title, columns, count, rows);
+    // Many thousand rows are let go off the interface thread.
+    COffInterfaceWork::Release(std::move(rows));
+    if (!stored)
+        return false;
+    showReport(QStringLiteral("VoiceMailbox.rpt"), title);
+    return true;
+}
+
+void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Columns &columns, int count,
+                                 COffInterfaceWork &work, MadeRows &made) const
+{
+    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply);
+    if (reportRows.unreadable) {
+        made.unreadable = reportRows.unreadable;
+        return;
+    }
+    if (work.WasCancelled())
+        return;
     // The user agents by number, for the join below, each its properties.
-    const std::optional<AgentsByNumber> agentByNumber = TakeApart(agents, &SplitAgents);
-    if (!agentByNumber)
-        return false;
-    QList<Columns> stored;
-    bool toldOutside = false;
-    for (const QHash<QString, QString> &values : *reportRows) {
+    const RepliesTaken<AgentsByNumber> agentByNumber = SplitAgents(agents, AgentPropertiesShown(columns, count));
+    if (agentByNumber.unreadable) {
+        made.unreadable = agentByNumber.unreadable;
+        return;
+    }
+    work.Restart(reportRows.records.size());
+    made.rows.reserve(reportRows.records.size());
+    qsizetype done = 0;
+    for (const QHash<QString, QString> &values : reportRows.records) {
+        if (!work.Advance(done++))
+            return;
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         if (m_isAllowed) {
@@ -447,10 +505,7 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
             bool ok = false;
             const qint64 number = mailbox->trimmed().toLongLong(&ok);
             if (!ok || !m_isAllowed(number)) {
-                if (!toldOutside)
-                    AfxMessageBox(QStringLiteral("Mailboxes outside of this administrator level will not appear in report."),
-                                  MB_OK);
-                toldOutside = true;
+                made.leftOutside = true;
                 continue;
             }
         }
@@ -461,8 +516,8 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                 continue;
             column.value = Cut(IsTimeKey(column.key) ? CReportDate::LogonText(value.toLongLong(), CReportDate::MidnightHour::Zero) : value);
         }
-        const auto agent = agentByNumber->constFind(columns[0].value);
-        if (agent != agentByNumber->cend()) {
+        const auto agent = agentByNumber.records.constFind(columns[0].value);
+        if (agent != agentByNumber.records.cend()) {
             for (int i = 0; i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
                 if (column.key == QLatin1String("Nf_%d_Variable"))
@@ -486,64 +541,101 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
                 else
                     column.value = Cut(value);
             }
-            GetEventMaps(columns, count, columns[0].value);
+            if (!GetEventMaps(columns, count, columns[0].value, made.unanswered))
+                return;
         }
-        stored.append(columns);
+        made.rows.append(columns);
     }
-    if (reportRows->isEmpty()) {
+    if (reportRows.records.isEmpty()) {
         for (ReportColumnValue &column : columns)
             column.value = QStringLiteral(" ");
-        stored.append(columns);
+        made.rows.append(columns);
     }
-    const QString title = QStringLiteral("Mailbox Report Option2");
-    if (!store(title, columns, count, stored))
-        return false;
-    showReport(QStringLiteral("VoiceMailbox.rpt"), title);
-    return true;
 }
 
-void CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent)
+bool CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent, QString &unanswered) const
 {
     const CTclList splitter;
+    // Errors in these replies are not reported: they leave the value ".".
+    // A read that got no answer ends the run.
+    const auto read = [&](const QString &command) -> std::optional<QString> {
+        QString reply = m_channel.Execute(command, false, 1);
+        if (UnansweredReply::CauseOf(reply)) {
+            unanswered = std::move(reply);
+            return std::nullopt;
+        }
+        return reply;
+    };
     for (const auto &[key, event] : kEvents) {
         for (int i = 0; i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
-            // No map that can be read leaves the column without a value.
-            const std::optional<QStringList> ids = splitter.SplitList(m_channel.Execute(
-                QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event), false, 1));
+            const std::optional<QString> idsReply =
+                read(QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event));
+            if (!idsReply)
+                return false;
+            const std::optional<QStringList> ids = splitter.SplitList(*idsReply);
             if (!ids || ids->size() != 2)
                 continue;
-            const std::optional<QStringList> map = splitter.SplitList(
-                m_channel.Execute(QStringLiteral("GetEventMap %1").arg(ids->at(1)), false, 1));
+            const std::optional<QString> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(1)));
+            if (!mapReply)
+                return false;
+            const std::optional<QStringList> map = splitter.SplitList(*mapReply);
             const qsizetype app = map ? map->indexOf(QStringLiteral("app")) : -1;
             if (app >= 0 && app + 1 < map->size())
                 column.value = Cut(map->at(app + 1));
         }
     }
+    return true;
 }
 
 bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
 {
     CWaitCursor wait;
     const char *population = typeId == 2 ? "2147483644" : typeId == 5 ? "2147483643" : typeId == 6 ? "2147483640" : "2147483639";
+    const bool amis = typeId == 2 || typeId == 5;
+    const QString title = amis ? QStringLiteral("Report AMIS User Agent") : QStringLiteral("Report VPIM User Agent");
     QString keys;
     for (int i = 0; i < count; ++i)
         keys += QStringLiteral(" %1 ").arg(columns[size_t(i)].key);
     QString reply;
-    if (!request(QStringLiteral("Tcl_UAPropertiesReport %1 {%2 %3} { %4} ")
+    if (!request(title,
+                 QStringLiteral("Tcl_UAPropertiesReport %1 {%2 %3} { %4} ")
                      .arg(QLatin1String(population))
                      .arg(m_nFirstUserID)
                      .arg(m_nLastUserID)
                      .arg(keys),
                  reply))
         return false;
-    const std::optional<QList<QHash<QString, QString>>> reportRows = readRows(reply);
-    if (!reportRows)
+    QList<Columns> rows;
+    if (!makeRows(
+            title,
+            [&](COffInterfaceWork &work, MadeRows &made) { copyUserAgentRows(reply, columns, count, work, made); },
+            rows))
         return false;
-    QList<Columns> stored;
-    for (const QHash<QString, QString> &values : *reportRows) {
+    const bool stored = store(title, columns, count, rows);
+    COffInterfaceWork::Release(std::move(rows));
+    if (!stored)
+        return false;
+    showReport(amis ? QStringLiteral("AmisReport.rpt") : QStringLiteral("VpimReport.rpt"), title);
+    return true;
+}
+
+void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int count, COffInterfaceWork &work,
+                                   MadeRows &made)
+{
+    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply);
+    if (reportRows.unreadable) {
+        made.unreadable = reportRows.unreadable;
+        return;
+    }
+    work.Restart(reportRows.records.size());
+    made.rows.reserve(reportRows.records.size());
+    qsizetype done = 0;
+    for (const QHash<QString, QString> &values : reportRows.records) {
+        if (!work.Advance(done++))
+            return;
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         for (int i = 0; i < count; ++i) {
@@ -551,14 +643,8 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
             if (!value.isEmpty())
                 columns[size_t(i)].value = Cut(value);
         }
-        stored.append(columns);
+        made.rows.append(columns);
     }
-    const bool amis = typeId == 2 || typeId == 5;
-    const QString title = amis ? QStringLiteral("Report AMIS User Agent") : QStringLiteral("Report VPIM User Agent");
-    if (!store(title, columns, count, stored))
-        return false;
-    showReport(amis ? QStringLiteral("AmisReport.rpt") : QStringLiteral("VpimReport.rpt"), title);
-    return true;
 }
 
 bool CRunReport::store(const QString &title, const Columns &columns, int count, const QList<Columns> &rows)
@@ -581,8 +667,10 @@ bool CRunReport::store(const QString &title, const Columns &columns, int count, 
                 storing);
         },
         fill);
-    if (fill.cancelled)
+    if (fill.cancelled) {
+        AfxMessageBox(ReportRequest::CancelledText(title), MB_OK | MB_ICONINFORMATION);
         return false;
+    }
     if (!stored) {
         AfxMessageBox(QStringLiteral("The report could not be stored: %1").arg(fill.error), MB_OK);
         return false;

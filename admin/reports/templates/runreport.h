@@ -6,6 +6,13 @@
 // column captions in "FIELDNAMELOG" in one transaction, and shows the
 // kind's layout. It uses the application's session and closes after one
 // run, whatever the run gave.
+//
+// What grows with the site is done off the interface thread, under a
+// progress with Cancel: the replies taken apart, the rows joined with the
+// agents (and the event maps asked for, box by box), then the rows stored.
+// A Cancel, in a wait for the server or in a progress, ends the whole run:
+// nothing more is asked of the server, nothing stored, nothing shown, and
+// the dialog says that the report was cancelled.
 #pragma once
 
 #include "admin/reports/db/reportcolumnvalue.h"
@@ -13,11 +20,14 @@
 #include "platform/mfc/dialog.h"
 
 #include <QDateTime>
+#include <QList>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class COffInterfaceWork;
 class CServerCommandChannel;
 class COption2LogTable;
 class QComboBox;
@@ -53,7 +63,8 @@ protected:
 private:
     void FillTemplateList();
     void OnSelchangeType();
-    void OnKillfocusStartDate();
+    // False when the date typed was refused.
+    bool OnKillfocusStartDate();
     bool LoadTemplate();
     bool RunReport(const QList<ReportTemplateRecord> &records);
     // The index of the first column without a key; the column count when
@@ -61,13 +72,36 @@ private:
     static int firstEmptyColumn(const Columns &columns);
     bool RunMailboxReport(Columns &columns, int count);
     bool RunUserAgentReport(Columns &columns, int count, int typeId);
-    void GetEventMaps(Columns &columns, int count, const QString &userAgent);
+    // The event-map columns of `userAgent` still ".", from its maps, read
+    // one by one; false when a read got no answer, its reply then in
+    // `unanswered`.
+    bool GetEventMaps(Columns &columns, int count, const QString &userAgent, QString &unanswered) const;
     void EndWithOK();
-    // One report query; false (after showing it) for an error reply.
-    bool request(const QString &command, QString &reply);
-    // The rows of a report query's reply, each its names and values;
-    // nothing (after saying why) when the reply or a row cannot be read.
-    static std::optional<QList<QHash<QString, QString>>> readRows(const QString &reply);
+    // One query of the report `title`; false when the report goes no
+    // further (a refusal, or a cancelled wait, was told).
+    bool request(const QString &title, const QString &command, QString &reply);
+    // What a run made of the server's replies off the interface thread.
+    struct MadeRows {
+        QList<Columns> rows;
+        // A reply, or a row of it, that cannot be read.
+        std::optional<QString> unreadable;
+        // A row outside the administrator's boxes was left out.
+        bool leftOutside = false;
+        // The reply of a read that got no answer.
+        QString unanswered;
+    };
+    // Runs `make` under the progress "Reading <title>..." and says what
+    // became of it; the rows to store, or false when there are none to
+    // store (told).
+    bool makeRows(const QString &title, const std::function<void(COffInterfaceWork &, MadeRows &)> &make,
+                  QList<Columns> &rows);
+    // On the work's thread: the mailbox report's rows, joined with the
+    // agents of the AllUA reply and their event maps.
+    void joinMailboxRows(const QString &reply, const QString &agents, Columns &columns, int count,
+                         COffInterfaceWork &work, MadeRows &made) const;
+    // On the work's thread: an AMIS or VPIM report's rows as they came.
+    static void copyUserAgentRows(const QString &reply, Columns &columns, int count, COffInterfaceWork &work,
+                                  MadeRows &made);
     // Stores the rows of the report `title`, then its columns' captions, off
     // the interface thread; false when nothing was stored (told, or cancelled).
     bool store(const QString &title, const Columns &columns, int count, const QList<Columns> &rows);

@@ -11,7 +11,7 @@
 #include "admin/reports/db/tests/lockingprogram.h"
 #include "admin/reports/reportoptiondlg.h"
 #include "admin/reports/reportpreviewwnd.h"
-#include "admin/reports/tests/cancelinheldstep.h"
+#include "admin/testsupport/cancelinheldstep.h"
 #include "admin/session/serverwait.h"
 #include "admin/reports/tests/paintedtext.h"
 
@@ -120,7 +120,6 @@ TEST_F(ReportOptionDlgTest, EachPeriodSendsItsExactCommandAndStoresItsDateTexts)
     const PeriodCase periods[] = {
         {"", "", "Tcl_PortStatistics {-1} {-1} {00 1 2 2001} {-1}", "3/1/2001|3/15/2001"},
         {"2/10/2001", "2/20/2001", "Tcl_PortStatistics {-1} {-1} {00 10 1 2001} {23 20 1 2001}", "2/10/2001|2/20/2001"},
-        {"", "soon", "Tcl_PortStatistics {-1} {-1} {00 1 2 2001} {23 15 2 2001}", "3/1/2001|3/15/2001"},
         {"12/31/2000", "", "Tcl_PortStatistics {-1} {-1} {00 31 11 2000} {-1}", "12/31/2000|3/15/2001"},
     };
     for (const PeriodCase &period : periods) {
@@ -130,8 +129,8 @@ TEST_F(ReportOptionDlgTest, EachPeriodSendsItsExactCommandAndStoresItsDateTexts)
             tick(D::IDC_INDIVIDUAL_PORT);
             type(D::IDC_INDIVIDUAL_PORT_FROM, period.from);
             type(D::IDC_INDIVIDUAL_PORT_TO, period.to);
-            // Enter in the edit: the date never loses the focus, so it is
-            // not checked before the run reads it.
+            // Enter in the edit: the date never loses the focus; the run
+            // checks it.
             QTest::keyClick(edit(D::IDC_INDIVIDUAL_PORT_TO), Qt::Key_Return);
         });
         EXPECT_EQ(result, IDOK);
@@ -199,7 +198,8 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
         run();
     });
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts()[0].startsWith("The report's figures could not be read.\nThe server's reason: "))
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(
+        "The figures of the Port Group Statistics report could not be read.\nThe server's reason: "))
         << m_boxes->texts()[0].toStdString();
     EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
     ASSERT_EQ(m_engine->Previews().size(), 1);
@@ -207,9 +207,10 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
 }
 
 // A report whose figures the server holds back: Cancel in the wait's notice
-// fails that report, saying that the wait was cancelled, and the next one
-// still runs.
-TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextReportStillRuns)
+// ends the whole Run press, in one sentence naming the report and those
+// ticked after it, which are not asked of the server; the dialog stays with
+// its choices.
+TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportEndsTheWholeRun)
 {
     CSessionSettings settings = quickSettings(m_simulator->port());
     settings.waitNoticeDelayMs = 200;
@@ -222,19 +223,25 @@ TEST_F(ReportOptionDlgTest, CancelInTheNoticeOfAHeldReportFailsItAndTheNextRepor
     runModal([this] {
         tick(D::IDC_PORT_GROUP);
         tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
         run();
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_TRUE(box(D::IDC_PORT_GROUP)->isChecked());
     });
     EXPECT_EQ(administrator.cancelled(), 1);
     EXPECT_EQ(m_boxes->texts(),
-              QStringList{"The report's figures could not be read: The wait for the answer was cancelled."});
-    EXPECT_EQ(sent("Tcl_MailboxMessageStatReportNoASR").size(), 1);
-    ASSERT_EQ(m_engine->Previews().size(), 1);
-    EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");
+              QStringList{"The Port Group Statistics report was not made: it was cancelled.\nThe reports ticked "
+                          "after it were not run: Mailbox Message Statistics, System Information."});
+    ASSERT_TRUE(RoundTrip(*m_session));
+    EXPECT_EQ(m_simulator->commandTexts().size(), 2) << m_simulator->commandTexts().join('|').toStdString();
+    EXPECT_EQ(sent("Tcl_GroupStatistics").size(), 1);
+    EXPECT_TRUE(m_engine->Previews().isEmpty());
 }
 
 // Cancel in the progress of a long store rolls the run back: the table
-// keeps the rows of the run before, no report is shown and nothing is said.
-TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWas)
+// keeps the rows of the run before, no report is shown, the report ticked
+// after it is not run, and the cancel is said naming both.
+TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWasAndEndsTheRun)
 {
     runModal([this] {
         tick(D::IDC_MESSAGE_STATS);
@@ -266,15 +273,21 @@ TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWas)
         }
     });
     poll.start();
+    m_simulator->clearLog();
+    m_boxes->answer(IDOK);
     runModal([this] {
         tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
         run();
     });
     poll.stop();
     EXPECT_GE(clicks, 1);
     EXPECT_EQ(ReportRows(database(), "SELECT * FROM MAILBOXMESSAGE"), before);
     EXPECT_EQ(m_engine->Previews().size(), previews);
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Message Statistics report was not made: it was "
+                                            "cancelled.\nThe reports ticked after it were not run: System "
+                                            "Information."});
+    EXPECT_TRUE(sent("Tcl_SystemInfoReport").isEmpty());
 }
 
 TEST_F(ReportOptionDlgTest, AllEightReportsAreRunInTheirOrderAndPrintTheServersFigures)
@@ -620,11 +633,10 @@ TEST_F(ReportOptionDlgTest, ADateThatDoesNotParseIsRefusedWhenItsEditLosesTheFoc
 }
 
 // A date that does not parse, left for each place the focus can go while the
-// dialog is active: another field refuses it there; Run does not check it on
-// the way but reads it as the current date, as after Enter in the edit, so
-// one click never says "try again" and runs all the same; Cancel and another
-// window do not check it.
-TEST_F(ReportOptionDlgTest, ABadDateIsRefusedOnlyWhenLeftForAnotherField)
+// dialog is active: another field refuses it there, and so do Run and Enter
+// in the edit, once, before anything is asked of the server (no report runs
+// for another date); Cancel and another window do not check it.
+TEST_F(ReportOptionDlgTest, ABadDateIsRefusedWhenLeftForAnotherFieldOrRun)
 {
     const QString refusal = "Invalid Date!!! Please try again!!";
     struct Leave {
@@ -637,7 +649,8 @@ TEST_F(ReportOptionDlgTest, ABadDateIsRefusedOnlyWhenLeftForAnotherField)
     QWidget elsewhere;
     const Leave leaves[] = {
         {"another field", [this] { edit(D::IDC_PORT_GROUP_TO)->setFocus(); }, {refusal}, -1, {}},
-        {"Run", [this] { run(); }, {}, IDOK, {"Tcl_GroupStatistics {-1} {00 15 2 2001} {-1}"}},
+        {"Run", [this] { run(); }, {refusal}, -1, {}},
+        {"Enter", [this] { QTest::keyClick(edit(D::IDC_PORT_GROUP_FROM), Qt::Key_Return); }, {refusal}, -1, {}},
         {"Cancel", [this] { QTest::mouseClick(button(IDCANCEL), Qt::LeftButton); }, {}, IDCANCEL, {}},
         {"another window",
          [&] { activateElsewhere(elsewhere); },
@@ -668,6 +681,22 @@ TEST_F(ReportOptionDlgTest, ABadDateIsRefusedOnlyWhenLeftForAnotherField)
         m_boxes.reset();
         m_boxes = std::make_unique<MessageBoxScript>();
     }
+}
+
+// Only the dates of the reports to run are read: a bad date beside a report
+// not checked stops nothing.
+TEST_F(ReportOptionDlgTest, ABadDateOfAReportNotCheckedDoesNotHoldTheRun)
+{
+    const int result = runModal([this] {
+        type(D::IDC_PORT_GROUP_FROM, "3/1/2001");
+        tick(D::IDC_PORT_GROUP);
+        edit(D::IDC_ALL_PORT_FROM)->setFocus();
+        QTest::keyClicks(edit(D::IDC_ALL_PORT_FROM), "letters");
+        run();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(sent("Tcl_GroupStatistics"), QStringList{"Tcl_GroupStatistics {-1} {00 1 2 2001} {-1}"});
 }
 
 TEST_F(ReportOptionDlgTest, TheCloseBoxEndsLikeOkWithoutRunningAndCancelCancels)

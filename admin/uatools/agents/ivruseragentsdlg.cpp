@@ -3,6 +3,7 @@
 
 #include "admin/res/unreadabletext.h"
 #include "admin/session/serverrefusal.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
@@ -44,6 +45,11 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
     parameter.clear();
     const QString reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
     const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
+    if (UnansweredReply::CauseOf(reply) == UnansweredReply::Cause::Cancelled) {
+        m_mapReadsCancelled = true;
+        UnansweredReply::TellReadFailure(failed, reply, tr("The event maps of the agents after it are not read."));
+        return false;
+    }
     if (IsErrorReply(reply)) {
         if (!quiet)
             ServerRefusal::TellFailedRead(failed, reply);
@@ -75,15 +81,19 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
 
 void CIvrUserAgentsDlg::FillExtraColumns(QTreeWidgetItem *row, qint32 number, bool firstOfFill)
 {
-    if (firstOfFill)
+    if (firstOfFill) {
         m_mapFailureShown = false;
+        m_mapReadsCancelled = false;
+    }
+    row->setText(4, tr("English"));
+    if (m_mapReadsCancelled)
+        return;
     QString application;
     QString parameter;
     if (!ParseEventMapList(number, CTclList(), application, parameter, m_mapFailureShown))
         m_mapFailureShown = true;
     row->setText(2, application);
     row->setText(3, parameter);
-    row->setText(4, tr("English"));
 }
 
 bool CIvrUserAgentsDlg::RunEditDialog(qint32 number, QTreeWidgetItem *)

@@ -17,7 +17,8 @@ public:
 
     // The application and parameter of the agent's call events (2 and 21;
     // the last such record wins); false when the server refused or a record
-    // was not a list of pairs, the user told unless `quiet`.
+    // was not a list of pairs, the user told unless `quiet`. A wait the
+    // user cancelled is told always, and ends the reads of the fill.
     bool ParseEventMapList(qint32 number, const CTclList &splitter, QString &application, QString &parameter,
                            bool quiet = false);
 
@@ -29,4 +30,6 @@ protected:
 private:
     // A fill tells of unreadable event maps once, not once per agent.
     bool m_mapFailureShown = false;
+    // A Cancel in one agent's read ends the reads of the whole fill.
+    bool m_mapReadsCancelled = false;
 };

@@ -15,6 +15,7 @@
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/slicedfill.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -298,7 +299,7 @@ bool CDistListFrm::SaveFieldChange()
 
 bool CDistListFrm::QueryClose()
 {
-    if (!SaveFieldChange())
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return false;
     return !boxesHoldChanges() || CloseQuestion::DiscardChanges().Ask();
 }
@@ -567,7 +568,7 @@ void CDistListFrm::OnDeleteList()
 void CDistListFrm::OnClose()
 {
     // A change the server refused keeps the window open to be seen.
-    if (!SaveFieldChange())
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return;
     emit closeRequested();
 }

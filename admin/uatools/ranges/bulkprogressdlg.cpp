@@ -2,8 +2,10 @@
 #include "admin/uatools/ranges/bulkprogressdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "platform/strings/displaytext.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -20,8 +22,12 @@ namespace {
 
 // Numbers are sent ahead of the oldest reply only while the server answers
 // this quickly: a server that holds a reply has only the number in hand when
-// the administrator cancels, and the run stops at the next number.
+// the administrator cancels.
 constexpr qint64 kQuickAnswerMs = 200;
+// The status shows at most this much of its text: a list of thousands of
+// agents to reassign, or a reason the server gave, is cut there rather
+// than laid out whole on the interface thread.
+constexpr qsizetype kLongestStatus = 10000;
 
 // A number the session could not carry fails with the session's reason.
 QString FailureText(const CZltException &error, uint32_t number)
@@ -61,12 +67,12 @@ CBulkProgressDlg::~CBulkProgressDlg()
 
 void CBulkProgressDlg::StopWorker()
 {
-    if (!m_thread.joinable())
+    if (!m_work.IsRunning())
         return;
-    m_cancelRequested = true;
-    // A worker waiting in SendMessage to this window is released at once.
+    m_work.Cancel();
+    // A work waiting in SendMessage to this window is released at once.
     unregisterWindow();
-    m_thread.join();
+    m_work.Stop();
 }
 
 int CBulkProgressDlg::DoModalInPlaceOfOpener()
@@ -86,19 +92,21 @@ bool CBulkProgressDlg::OnInitDialog()
     m_failed = 0;
     m_total = 0;
     m_finished = false;
-    m_cancelRequested = false;
+    m_notKnown.clear();
+    m_failure.clear();
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_ok->setEnabled(false);
     m_cancel->setEnabled(true);
     m_cancel->setFocus(Qt::OtherFocusReason);
-    // The worker keeps the handle it started with: a handle that has gone
+    // The work keeps the handle it started with: a handle that has gone
     // makes its sends return at once.
-    m_thread = std::thread([this, window = GetSafeHwnd()] { runWorker(window); });
+    m_work.Start([this, window = GetSafeHwnd()] { runWork(window); }, this,
+                 [this](COffInterfaceWork::Outcome outcome) { onWorkEnded(outcome); });
     return false;
 }
 
-void CBulkProgressDlg::runWorker(HWND window)
+void CBulkProgressDlg::runWork(HWND window)
 {
     try {
         PrepareRun();
@@ -106,8 +114,7 @@ void CBulkProgressDlg::runWorker(HWND window)
         // The session is failing: each number fails on its own with the reason.
     }
     m_total = countNumbers();
-    const bool cancelled = !sendNumbers(window);
-    PostMessage(window, WM_WORKER_ENDED, cancelled ? 1 : 0, 0);
+    sendNumbers(window);
 }
 
 uint64_t CBulkProgressDlg::countNumbers() const
@@ -119,7 +126,7 @@ uint64_t CBulkProgressDlg::countNumbers() const
     return total;
 }
 
-bool CBulkProgressDlg::sendNumbers(HWND window)
+void CBulkProgressDlg::sendNumbers(HWND window)
 {
     // Numbers sent and not yet waited for, oldest first; a number that could
     // not be sent carries its failure instead of a command.
@@ -136,7 +143,14 @@ bool CBulkProgressDlg::sendNumbers(HWND window)
     size_t inFlight = 1;
     const auto finishOldest = [&] {
         Started &oldest = started.front();
-        results.push_back(oldest.failure ? *oldest.failure : finishOne(oldest.number, oldest.command));
+        const std::optional<QString> result =
+            oldest.failure ? oldest.failure : finishOne(oldest.number, oldest.command);
+        if (result) {
+            if (const QString never = UnansweredReply::ReasonOf(*result); !never.isEmpty())
+                m_notKnown.append({oldest.number, never});
+            else
+                results.push_back(*result);
+        }
         inFlight = oldest.sent.elapsed() <= kQuickAnswerMs ? mostInFlight : 1;
         started.pop_front();
     };
@@ -144,13 +158,10 @@ bool CBulkProgressDlg::sendNumbers(HWND window)
         for (; !results.empty(); results.pop_front())
             handOver(window, results.front());
     };
-    bool completed = true;
     uint32_t number = 0;
     for (CParsedRangeList::Expansion expansion(m_list); expansion.Next(number);) {
-        if (m_cancelRequested) {
-            completed = false;
+        if (m_work.WasCancelled())
             break;
-        }
         if (Skips(number))
             continue;
         Started next{number, {}, std::nullopt, {}};
@@ -166,20 +177,19 @@ bool CBulkProgressDlg::sendNumbers(HWND window)
         while (started.size() >= inFlight)
             finishOldest();
     }
-    // What was sent is waited for and reported, cancelled or not: the
-    // dialog reports exactly what the server received.
+    // What was sent is waited for, a cancelled run's waits ending at once.
     while (!started.empty())
         finishOldest();
     handOverResults();
-    return completed;
 }
 
-QString CBulkProgressDlg::finishOne(uint32_t number, CPendingCommand &started)
+std::optional<QString> CBulkProgressDlg::finishOne(uint32_t number, CPendingCommand &started)
 {
     try {
         return FinishOne(number, started);
-    } catch (const CZltException &error) {
-        return FailureText(error, number);
+    } catch (const CZltException &) {
+        // Sent, and no answer came: the server may have carried it out.
+        return UnansweredReply::For(UnansweredReply::Cause::NeverResponded, QByteArray());
     }
 }
 
@@ -193,15 +203,11 @@ LRESULT CBulkProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_SERVER_REPLY) {
         if (wParam != m_tag)
             return 0;
-        // The text lives on the worker's stack: copy it before the worker
-        // is let go.
+        // The text lives on the work's stack: copy it before the work is
+        // let go.
         const QString text = *reinterpret_cast<const QString *>(lParam);
         ReplyMessage(0);
         onResult(text);
-        return 0;
-    }
-    if (message == WM_WORKER_ENDED) {
-        onWorkerEnded(wParam != 0);
         return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);
@@ -217,51 +223,67 @@ void CBulkProgressDlg::onResult(const QString &text)
     const uint64_t total = m_total;
     const double percent = total ? double(m_processed) * 100.0 / double(total) : 100.0;
     m_progress->setValue(int(percent));
-    if (m_processed == total) {
-        showFinished();
-        return;
-    }
     // The text changes a hundred times a run at most; laying it out again
-    // for every number would keep the worker waiting on this thread.
-    if (m_cancelRequested)
-        return; // the status says the run is stopping
+    // for every number would keep the work waiting on this thread.
     const QString shown = QString::asprintf("%.0f%% processed", percent);
     if (shown != m_shownStatus)
         setStatus(shown);
 }
 
-void CBulkProgressDlg::onWorkerEnded(bool cancelled)
+void CBulkProgressDlg::onWorkEnded(COffInterfaceWork::Outcome outcome)
 {
-    if (m_thread.joinable())
-        m_thread.join();
-    if (cancelled) {
+    if (outcome == COffInterfaceWork::Outcome::Failed)
+        m_failure = m_work.FailureText();
+    if (outcome == COffInterfaceWork::Outcome::Cancelled) {
         // What the server did before the run stopped stays in sight.
-        setStatus(BuildSummary());
+        setStatus(summary());
         AfxMessageBox(CancelledMessage());
         EndDialog(IDOK);
         return;
     }
-    // A run with nothing to do has had no result to finish on.
-    if (!m_finished)
-        showFinished();
+    showFinished();
 }
 
 void CBulkProgressDlg::showFinished()
 {
     m_finished = true;
     m_progress->setValue(100);
-    setStatus(BuildSummary());
+    setStatus(summary());
     m_ok->setEnabled(true);
     m_cancel->setEnabled(false);
     m_ok->setDefault(true);
     m_ok->setFocus(Qt::OtherFocusReason);
 }
 
+QString CBulkProgressDlg::summary() const
+{
+    QString text = BuildSummary();
+    const auto onALineOfItsOwn = [&text] {
+        if (!text.endsWith(QLatin1String("\r\n")))
+            text += QStringLiteral("\r\n");
+    };
+    if (!m_notKnown.isEmpty()) {
+        QStringList numbers;
+        for (const NotKnown &number : m_notKnown)
+            numbers << QString::number(number.number);
+        const QString which = numbers.size() == 1 ? QStringLiteral("user agent %1 was %2")
+                                                  : QStringLiteral("user agents %1 were %2");
+        onALineOfItsOwn();
+        text += UnansweredReply::NotKnownWhether(m_notKnown.first().reason,
+                                                 which.arg(numbers.join(QLatin1String(", ")), DoneWord()));
+    }
+    if (!m_failure.isEmpty()) {
+        onALineOfItsOwn();
+        text += QStringLiteral("The run ended early: %1").arg(m_failure);
+    }
+    return text;
+}
+
 void CBulkProgressDlg::setStatus(const QString &text)
 {
     m_shownStatus = text;
     // The summaries end their lines with CR LF; the edit wants one break.
-    QString shown = text;
+    QString shown = DisplayText::Bounded(text, kLongestStatus);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_status->setPlainText(shown);
 }
@@ -277,12 +299,9 @@ void CBulkProgressDlg::OnOK()
 void CBulkProgressDlg::OnCancel()
 {
     if (IsRunning()) {
-        // The server may hold the reply in hand for a while: the run says
-        // at once that it is stopping, and stops once that reply is in.
-        if (!m_cancelRequested.exchange(true)) {
-            setStatus(tr("Cancelling: waiting for the server to finish the user agent in hand…"));
-            m_cancel->setEnabled(false);
-        }
+        // The wait in hand ends now; the work's end closes the dialog.
+        m_work.Cancel();
+        m_cancel->setEnabled(false);
         return;
     }
     EndDialog(m_finished ? IDOK : IDCANCEL);

@@ -1,41 +1,46 @@
-// What the creation and deletion progress dialogs share: a worker thread
-// that walks a range list number by number, one server command at a time,
-// and a dialog that counts the results, shows the percentage and then a
-// summary, and can be cancelled.
+// What the creation and deletion progress dialogs share: a work off the
+// interface thread (COffInterfaceWork, shown by this dialog) that walks a
+// range list number by number, one server command at a time, and a dialog
+// that counts the results, shows the percentage and then a summary, and can
+// be cancelled.
 //
-// The worker never shows a window. It hands each result to the dialog with
-// a cross-thread SendMessage (WM_SERVER_REPLY with the subclass's tag) and,
-// when it ends, posts WM_WORKER_ENDED; the dialog, on the user-interface
-// thread, shows the summary or the cancel message. Cancel only sets an
-// atomic flag that the worker reads before each number; closing the window
-// during a run is a Cancel too, so the dialog never goes while its worker
-// runs.
+// The work never shows a window. It hands each result to the dialog with a
+// cross-thread SendMessage (WM_SERVER_REPLY with the subclass's tag); its
+// end reaches the dialog on the user-interface thread, which shows the
+// summary or the cancel message. Cancel ends the run at once: a wait for
+// the server it is in ends there and then, and no further number is sent.
+// Closing the window during a run is a Cancel too, so the dialog never goes
+// while its work runs.
+//
+// A number whose answer never came (its wait was cancelled, the link ended,
+// the server stayed silent) is neither done nor failed: the server may have
+// carried it out, and the summary says that it is not known whether it was.
+// A number left before its change was sent is simply not done.
 //
 // Handing a result over costs two thread wake-ups and the dialog's own
-// work, as much as a fast server takes for a number. So the worker sends a
+// work, as much as a fast server takes for a number. So the work sends a
 // number's command first and hands the previous results over while the
 // server works on it; the dialog still gets every result, in order. Where
 // the numbers are independent of each other (creation), the next few
 // numbers' commands are sent before the oldest reply is waited for, so the
 // server does not wait for the program between two numbers, however late
-// the worker thread is woken; that only while the server answers quickly,
-// so that a Cancel while it holds a reply stops the run at the next number.
+// the work's thread is woken; that only while the server answers quickly.
 // Otherwise the server sees one number at a time. A session that fails (a
-// lost link) fails the number it was sending; the run goes on and counts
-// it. A cancelled run still waits for what it sent, so what it reports is
-// what the server got: its status says at once that it is stopping, and
-// then how many were done.
+// lost link) fails the numbers it could not send; the run goes on and
+// counts them.
 #pragma once
 
+#include "admin/session/offinterfacework.h"
 #include "admin/session/pendingcommand.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "platform/mfc/dialog.h"
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
+#include <optional>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -44,13 +49,12 @@ class QPushButton;
 class CBulkProgressDlg : public CDialog {
     Q_OBJECT
 public:
-    // Posted by the worker when it ends; wParam is 1 after a cancelled pass.
-    static constexpr UINT WM_WORKER_ENDED = WM_USER + 0x101;
-
     uint64_t GetTotal() const { return m_total.load(); }
     uint64_t GetProcessed() const { return m_processed; }
     uint64_t GetFailed() const { return m_failed; }
-    bool IsRunning() const { return m_thread.joinable(); }
+    // Once the run has ended: the numbers whose answer never came.
+    uint64_t GetNotKnown() const { return uint64_t(m_notKnown.size()); }
+    bool IsRunning() const { return m_work.IsRunning(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -73,20 +77,23 @@ protected:
     void OnOK() override;
     void OnCancel() override;
 
-    // Ends the worker (cancelling it) and waits for it. Subclasses call it
-    // first in their destructors, before the parts the worker uses go.
+    // Ends the work (cancelling it) and waits for it. Subclasses call it
+    // first in their destructors, before the parts the work uses go.
     void StopWorker();
 
-    // On the worker thread, once before the counting pass.
+    // On the work's thread, once before the counting pass.
     virtual void PrepareRun() {}
-    // On the worker thread: true for a number the run passes over.
+    // On the work's thread: true for a number the run passes over.
     virtual bool Skips(uint32_t) const { return false; }
-    // On the worker thread, one number in two steps: StartOne sends its
+    // On the work's thread, one number in two steps: StartOne sends its
     // first command without waiting for the reply; FinishOne waits for it,
     // does whatever else the number needs and gives the result text, an
-    // error reply ("!" first) for a failure. Both may throw CZltException.
+    // error reply ("!" first) for a failure, or the session's text for an
+    // answer that never came (UnansweredReply). Nothing when the number was
+    // left before anything that changes it reached the server. Both may
+    // throw CZltException.
     virtual CPendingCommand StartOne(uint32_t number) = 0;
-    virtual QString FinishOne(uint32_t number, CPendingCommand &started) = 0;
+    virtual std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) = 0;
     // How many numbers may have their first command at the server at once.
     // One unless a number's outcome can never depend on the one before it.
     virtual int CommandsInFlight() const { return 1; }
@@ -94,20 +101,33 @@ protected:
     virtual void OnResult(const QString &, bool) {}
     virtual QString BuildSummary() const = 0;
     virtual QString CancelledMessage() const = 0;
+    // What the run does to a number, for the summary's sentence on numbers
+    // whose answer never came: "created", "deleted".
+    virtual QString DoneWord() const = 0;
 
 private:
-    void runWorker(HWND window);
+    // A number whose answer never came, and why.
+    struct NotKnown {
+        uint32_t number;
+        QString reason;
+    };
+
+    void runWork(HWND window);
     // The numbers the run does not pass over.
     uint64_t countNumbers() const;
-    // Sends every number and hands each result over, in order; false when
-    // a Cancel stopped it.
-    bool sendNumbers(HWND window);
-    // FinishOne, with a session failure made the number's error reply.
-    QString finishOne(uint32_t number, CPendingCommand &started);
+    // Sends every number and hands each result over, in order, until the
+    // run ends or is cancelled.
+    void sendNumbers(HWND window);
+    // FinishOne, with a session failure made the number's answer that
+    // never came.
+    std::optional<QString> finishOne(uint32_t number, CPendingCommand &started);
     void handOver(HWND window, const QString &text);
     void onResult(const QString &text);
-    void onWorkerEnded(bool cancelled);
+    void onWorkEnded(COffInterfaceWork::Outcome outcome);
     void showFinished();
+    // The subclass's summary, then what is not known, then why the run
+    // failed, if it did.
+    QString summary() const;
     void setStatus(const QString &text);
 
     const WPARAM m_tag;
@@ -117,11 +137,13 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
 
-    std::thread m_thread;
-    std::atomic<bool> m_cancelRequested{false};
+    COffInterfaceWork m_work;
     std::atomic<uint64_t> m_total{0};
     uint64_t m_processed = 0;
     uint64_t m_failed = 0;
     bool m_finished = false;
     QString m_shownStatus;
+    // Written by the work, read once it has ended.
+    QList<NotKnown> m_notKnown;
+    QString m_failure;
 };

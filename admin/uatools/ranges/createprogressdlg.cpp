@@ -92,7 +92,7 @@ CPendingCommand CCreateProgressDlg::StartOne(uint32_t number)
     return m_channel.BeginCommand(command);
 }
 
-QString CCreateProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
+std::optional<QString> CCreateProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
 {
     const QString reply = m_channel.WaitReply(started);
     if (IsErrorReply(reply))

@@ -46,7 +46,7 @@ protected:
     void PrepareRun() override;
     bool Skips(uint32_t number) const override { return m_skip.Contains(number); }
     CPendingCommand StartOne(uint32_t number) override;
-    QString FinishOne(uint32_t number, CPendingCommand &started) override;
+    std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) override;
     // Each creation stands alone: the next ones may be on their way
     // meanwhile. A few cover the worker's wake-ups on a busy machine; a
     // Cancel still lets these few finish.
@@ -54,6 +54,7 @@ protected:
     void OnResult(const QString &text, bool failed) override;
     QString BuildSummary() const override;
     QString CancelledMessage() const override;
+    QString DoneWord() const override { return QStringLiteral("created"); }
 
 private:
     // The value of a server variable; nothing when it cannot be read (an

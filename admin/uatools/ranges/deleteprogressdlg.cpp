@@ -3,6 +3,7 @@
 
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/uakinds.h"
 
@@ -74,11 +75,15 @@ CPendingCommand CDeleteProgressDlg::StartOne(uint32_t number)
     return m_channel.BeginCommand(QStringLiteral("UAHasChildren %1").arg(number));
 }
 
-QString CDeleteProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
+std::optional<QString> CDeleteProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
 {
     if (NeverAskedFor(number))
         return QStringLiteral("!ERROR in deleting UA");
     const QString children = m_channel.WaitReply(started);
+    // The question changes nothing: without its answer the agent is left
+    // as it was.
+    if (UnansweredReply::CauseOf(children))
+        return std::nullopt;
     if (IsErrorReply(children))
         return children;
     if (children == QLatin1String("yes"))

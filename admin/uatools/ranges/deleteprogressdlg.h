@@ -29,9 +29,10 @@ public:
 protected:
     void PrepareRun() override;
     CPendingCommand StartOne(uint32_t number) override;
-    QString FinishOne(uint32_t number, CPendingCommand &started) override;
+    std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) override;
     QString BuildSummary() const override;
     QString CancelledMessage() const override;
+    QString DoneWord() const override { return QStringLiteral("deleted"); }
 
 private:
     // The numbers that answer methods use as greeting user agents, from one

@@ -17,6 +17,7 @@
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/wholevalueedit.h"
 #include "platform/strings/displaytext.h"
 
 #include <QDir>
@@ -351,19 +352,27 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
                    "var sys_note hello\n");
     reconnect();
     open();
+    // A key past the length is refused with a word, once while the cell
+    // is open.
     struct Typed {
         const char *name;
         const char *keys;
         const char *stored;
+        int saysLimit;
     } const cases[] = {
-        {"sys_amis_max_node", "2x5-67", "256"},
-        {"sys_rings_no_answer", "87", "8"},
-        {"sys_tmo_menu", "12a345678", "12345"},
-        {"sys_statistics_interval", "6 000-0", "60000"},
-        {"sys_note", "a-1 b", "a-1 b"},
+        {"sys_amis_max_node", "2x5-67", "256", 3},
+        {"sys_rings_no_answer", "87", "8", 1},
+        {"sys_tmo_menu", "12a345678", "12345", 5},
+        {"sys_statistics_interval", "6 000-0", "60000", 0},
+        {"sys_note", "a-1 b", "a-1 b", 0},
     };
+    QStringList told;
     for (const Typed &typed : cases) {
         SCOPED_TRACE(typed.name);
+        if (typed.saysLimit) {
+            m_boxes->answer(IDOK);
+            told << TypedLengthLimitText(typed.saysLimit);
+        }
         const int row = rowOf(typed.name);
         ASSERT_GE(row, 0);
         grid()->setCurrentCell(row, 1);
@@ -380,7 +389,7 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
         EXPECT_EQ(grid()->item(row, 1)->text(), QLatin1String(typed.stored));
         EXPECT_EQ(m_window->GetDocument()->Values().value(typed.name), QLatin1String(typed.stored));
     }
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts(), told);
 }
 
 TEST_F(SysParamWindowTest, CloseIsGreyedWhileACellIsBeingEdited)
@@ -567,22 +576,26 @@ TEST_F(SysParamWindowTest, TheWindowServesItsUserWhileAHelpScriptHoldsItsProcess
     }
 }
 
-// A named pipe would hold the open until something wrote to it.
+// A named pipe would hold the open until something wrote to it. The usual
+// message says why too.
 TEST_F(SysParamWindowTest, AHelpFileThatIsNotARegularFileIsRefusedWithTheUsualMessage)
 {
-    const std::function<bool()> makers[] = {
-        [] { return mkfifo("admincv.tcl", 0600) == 0; },
-        [] { return QDir().mkdir("admincv.tcl"); },
-        [] { return QFile::link("/dev/zero", "admincv.tcl"); },
+    const std::pair<std::function<bool()>, const char *> makers[] = {
+        {[] { return mkfifo("admincv.tcl", 0600) == 0; }, "it is a named pipe, not a regular file"},
+        {[] { return QDir().mkdir("admincv.tcl"); }, "it is a folder, not a regular file"},
+        {[] { return QFile::link("/dev/zero", "admincv.tcl"); },
+         "it is a character device, not a regular file"},
     };
-    for (const auto &make : makers) {
+    for (const auto &[make, why] : makers) {
         ASSERT_TRUE(QFile::remove("admincv.tcl") || QDir().rmdir("admincv.tcl"));
         ASSERT_TRUE(make());
         const qsizetype shown = m_boxes->texts().size();
         m_boxes->answer(IDOK);
         open();
         ASSERT_EQ(m_boxes->texts().size(), shown + 1);
-        EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Failed to Open Help File\nfilename (admincv.tcl)\nerror = 5"));
+        EXPECT_EQ(m_boxes->texts().last(),
+                  QStringLiteral("Failed to Open Help File\nfilename (admincv.tcl)\nerror = 5\n%1")
+                      .arg(QLatin1String(why)));
         clickRow(rowOf("sys_tmo_menu"));
         EXPECT_EQ(m_window->RightView()->Text(), QString());
         delete m_window;
@@ -714,6 +727,42 @@ TEST_F(SysParamWindowTest, LocalChecksByParameterName)
     EXPECT_FALSE(m_window->LeftView()->ValidateParamValue("4", "sys_max_sec_code_len"));
     EXPECT_EQ(m_boxes->texts().last(),
               QStringLiteral("Please enter a number between sys_min_sec_code_len and 16"));
+}
+
+// A value longer than a line edit keeps by default opens whole in its
+// cell, a text and a number alike, and one key writes back all of it.
+TEST_F(SysParamWindowTest, AHundredThousandCharacterValueOpensWholeAndOneKeyWritesAllOfItBack)
+{
+    const QString value = QString(99999, u'5') + u'6';
+    m_server->seed(QStringLiteral("var sys_note {%1}\nvar sys_queue_weight %1\n"
+                                  "var meta_sys_queue_weight {view 1 type int}\n")
+                       .arg(value));
+    reconnect();
+    open();
+    for (const char *name : {"sys_note", "sys_queue_weight"}) {
+        SCOPED_TRACE(name);
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0);
+        grid()->setCurrentCell(row, 1);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_F2);
+        QPointer<QLineEdit> editor = grid()->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), value);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_7);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && !editor; }, 20000));
+    }
+    m_server->clearLog();
+    QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+    const QString edited = QString(99999, u'5') + u'7';
+    const QStringList log = m_server->commandTexts();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("ConfigSetString sys_note %1 1").arg(edited)));
+    EXPECT_TRUE(log[0].contains(QStringLiteral("ConfigSetString sys_queue_weight %1 1").arg(edited)));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
 }
 
 // A value of megabytes is shown cut to the display bound (the column is

@@ -14,6 +14,7 @@
 #include "admin/reports/db/tests/lockingprogram.h"
 #include "admin/reports/db/tests/reportrows.h"
 #include "admin/testsupport/reportdatabasefiles.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -596,7 +599,42 @@ const FailureText kFailureTexts[] = {
          EXPECT_FALSE(table.EnsureTable());
          return table.LastError();
      },
-     "Couldn't open database--Exception: The report database %1 is not a file."},
+     "Couldn't open database--Exception: The report database %1 can not be opened: it is a folder, not a "
+     "regular "
+     "file."},
+    // Opened, a named pipe would hold the program for good, a device would
+    // be read for ever.
+    {"OpeningANamedPipe",
+     [](const QString &path) {
+         FileKinds::Make(FileKinds::Kind::NamedPipe, path);
+         CPortLogTable table(path, 1, 100);
+         EXPECT_FALSE(table.EnsureTable());
+         return table.LastError();
+     },
+     "Couldn't open database--Exception: The report database %1 can not be opened: it is a named pipe, not a "
+     "regular file."},
+    {"OpeningADevice",
+     [](const QString &path) {
+         FileKinds::Make(FileKinds::Kind::Device, path);
+         CPortLogTable table(path, 1, 100);
+         EXPECT_FALSE(table.EnsureTable());
+         return table.LastError();
+     },
+     "Couldn't open database--Exception: The report database %1 can not be opened: it is a character device, "
+     "not a regular file."},
+    // SQLite opens its journal beside the database by name too.
+    {"WritingWithAJournalThatIsANamedPipe",
+     [](const QString &path) {
+         CPortLogTable table(path, 1, 100);
+         EXPECT_TRUE(table.EnsureTable());
+         FileKinds::Make(FileKinds::Kind::NamedPipe, path + "-journal");
+         EXPECT_FALSE(table.AddRecord("a", "b", 1, 0, 0, 0, 0));
+         EXPECT_TRUE(FileKinds::IsStill(FileKinds::Kind::NamedPipe, path + "-journal"));
+         return table.LastError();
+     },
+     "Couldn't update new record--Exception: PORTLOG: unable to open database file: the file %1-journal can "
+     "not "
+     "be opened: it is a named pipe, not a regular file"},
     {"OpeningAnotherProgramsDatabase",
      [](const QString &path) {
          WriteAnotherProgramsDatabase(path);
@@ -647,6 +685,54 @@ const FailureText kFailureTexts[] = {
      },
      "Couldn't delete some records (ROOLBACK) --Exception: no such column: TIMESTAMP"},
 };
+
+// A report database that cannot be made where it is to be: the disk is full
+// or has no inode left, or the folder may not be written in. The failure
+// says which, nothing is left behind, and the tables can be made once the
+// disk has room again.
+struct Obstacle {
+    const char *name;
+    const char *text; // "%1" stands for the path
+};
+
+void PrintTo(const Obstacle &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DatabaseOnADisk : public ReportsDatabaseTest, public testing::WithParamInterface<Obstacle> {};
+
+TEST_P(DatabaseOnADisk, SaysWhyItCanNotBeMadeAndLeavesNothing)
+{
+    const Obstacle &c = GetParam();
+    CSmallDisk disk(m_folder.filePath("disk"));
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    const QString database = disk.Path() + "/Reports.MDB";
+    std::optional<CNoWritePermission> readOnly;
+    if (c.name == std::string("no space"))
+        ASSERT_TRUE(disk.FillSpace());
+    else if (c.name == std::string("no inode"))
+        ASSERT_TRUE(disk.FillInodes());
+    else
+        readOnly.emplace(disk.Path());
+    CPortLogTable table(database, 1, 100);
+    EXPECT_FALSE(table.EnsureTable());
+    readOnly.reset();
+    EXPECT_EQ(table.LastError().toStdString(), QString::fromUtf8(c.text).arg(database).toStdString());
+    EXPECT_EQ(QDir(disk.Path()).entryList({"Reports.MDB*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, DatabaseOnADisk,
+    testing::Values(Obstacle{"no space", "Couldn't create database--Exception: %1: database or disk is full"},
+                    Obstacle{"no inode",
+                             "Couldn't create database--Exception: %1: unable to open database file: "
+                             "the file %1 can not be made: its disk has no inode left for a new file (No "
+                             "space left on device)"},
+                    Obstacle{"no permission",
+                             "Couldn't create database--Exception: %1: unable to open database "
+                             "file: the file %1 can not be made: Permission denied"}));
 
 class FailureTextTest : public ReportsDatabaseTest, public testing::WithParamInterface<FailureText> {};
 

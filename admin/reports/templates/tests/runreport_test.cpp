@@ -10,7 +10,7 @@
 #include "admin/testsupport/reportdatabasefiles.h"
 
 #include "admin/reports/reportpreviewwnd.h"
-#include "admin/reports/tests/cancelinheldstep.h"
+#include "admin/testsupport/cancelinheldstep.h"
 #include "admin/reports/templates/reporttemplatefile.h"
 #include "admin/reports/templates/runreport.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -174,11 +174,10 @@ TEST_F(RunReportTest, AQuestionAnsweredCancelSendsNothingMore)
 }
 
 // A start date that does not parse, left for each place the focus can go
-// while the dialog is active: another field refuses it there; OK does not
-// check it on the way but reads it as the current date, as after Enter in
-// the field, so one click never says "try again" and runs all the same;
-// Cancel and another window do not check it.
-TEST_F(RunReportTest, ABadStartDateIsRefusedOnlyWhenLeftForAnotherField)
+// while the dialog is active: another field refuses it there, and so does
+// OK, once, before anything is asked of the server (the statistics never
+// start at another date); Cancel and another window do not check it.
+TEST_F(RunReportTest, ABadStartDateIsRefusedWhenLeftForAnotherFieldOrOk)
 {
     writeTemplate("Desk", "vmb", {1});
     const QString refusal = "Invalid Date!!! Please try gain!!";
@@ -192,11 +191,7 @@ TEST_F(RunReportTest, ABadStartDateIsRefusedOnlyWhenLeftForAnotherField)
     QWidget elsewhere;
     const Leave leaves[] = {
         {"another field", [](CRunReport &d) { d.GetDlgItem(R::IDC_LAST_ID)->setFocus(); }, {refusal}, -1, {}},
-        {"OK",
-         [this](CRunReport &) { ok(); },
-         {},
-         IDOK,
-         {"Tcl_MailboxReport {0 101} {  Mailbox } {00 15 2 2001} {-1}"}},
+        {"OK", [this](CRunReport &) { ok(); }, {refusal}, -1, {}},
         {"Cancel",
          [](CRunReport &d) { QTest::mouseClick(d.GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); },
          {},
@@ -412,7 +407,8 @@ TEST_F(RunReportTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndOkOpensItA
 
 // The rows of a report are stored off the interface thread, under a
 // progress: Cancel there rolls the run back, so the table keeps the rows
-// and captions of the run before; no report is shown and nothing is said.
+// and captions of the run before; no report is shown, and the report is
+// said to be cancelled.
 TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
 {
     writeTemplate("Desk", "vmb", {1, 0, 0, 2});
@@ -426,6 +422,7 @@ TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
     const qsizetype previews = m_engine->Previews().size();
 
     CancelInHeldStep cancel("Storing Mailbox Report Option2...", "storing-template-report");
+    m_boxes->answer(IDOK);
     EXPECT_EQ(runModal([this](CRunReport &) {
                   type(R::IDC_LAST_ID, "102");
                   ok();
@@ -436,7 +433,7 @@ TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
     EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), rows);
     EXPECT_EQ(ReportRows(database(), "SELECT Name1, Name2 FROM FIELDNAMELOG"), captions);
     EXPECT_EQ(m_engine->Previews().size(), previews);
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Report Option2 report was not made: it was cancelled."});
 }
 
 // A newer program's report table, with a column more: the dialog keeps a

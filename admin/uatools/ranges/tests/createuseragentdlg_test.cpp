@@ -203,70 +203,79 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
 {
     Run run;
     uint64_t processedAtCancel = 0;
+    uint64_t notKnown = 0;
     m_boxes->answer(IDOK); // the cancel message
     run = create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {},
                  [&](CCreateProgressDlg *p) {
                      ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 3; }));
                      click(p, IDCANCEL);
                      processedAtCancel = p->GetProcessed();
+                     ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
+                     notKnown = p->GetNotKnown();
                  });
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
     EXPECT_GE(run.created.size(), qsizetype(processedAtCancel));
     EXPECT_LT(run.created.size(), 1000);
-    // What the dialog reports created is exactly what the server received
-    // and holds, and nothing more is sent once the dialog is gone.
+    // What the dialog reports created the server received and holds; the
+    // numbers on their way at the Cancel are told as not known; nothing
+    // more is sent once the dialog is gone.
+    ASSERT_TRUE(RoundTrip(*m_session));
     const QStringList lines = received(QStringLiteral("CreateUAFromAdmin"));
-    EXPECT_EQ(lines.size(), run.created.size());
+    EXPECT_EQ(lines.size(), run.created.size() + qsizetype(notKnown));
     for (long number : run.created)
         EXPECT_TRUE(exists(qint32(number))) << number;
-    EXPECT_FALSE(exists(qint32(run.created.last() + 1)));
+    EXPECT_FALSE(exists(qint32(3000 + lines.size())));
     ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), lines.size());
 }
 
-// The server holds the first number's reply: Cancel says at once that the
-// run is stopping, no further number is sent, and once the reply is in the
-// status tells how many were created.
-TEST_F(CreateDialog, CancelWhileTheServerHoldsAReplyStopsAtTheNextNumber)
+// The server holds the first number's reply: Cancel ends the wait at once
+// (long before the server answers), no further number is sent, and the
+// status says that it is not known whether that number was created, which
+// the server did. No editor is opened on it.
+TEST_F(CreateDialog, CancelWhileTheServerHoldsAReplyEndsTheRunAtOnceNotKnowingThatNumber)
 {
-    m_simulator->delayNextReply(3000, QStringLiteral("CreateUAFromAdmin"));
+    m_simulator->delayNextReply(60000, QStringLiteral("CreateUAFromAdmin"));
     m_boxes->answer(IDOK);
-    QString stopping;
     QString summary;
     const Run run =
         create(QStringLiteral("600-602"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
             ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("CreateUAFromAdmin")).isEmpty(); }));
             DrainPostedEvents();
             click(p, IDCANCEL);
-            stopping = status(p);
             EXPECT_FALSE(p->GetDlgItem<QAbstractButton>(IDCANCEL)->isEnabled());
-            screenshot(p, QStringLiteral("create_progress_cancelling.png"));
-            EXPECT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 20000));
+            // Ten seconds catch a hang only: the server holds its answer for a minute.
+            EXPECT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 10000));
             summary = status(p);
+            screenshot(p, QStringLiteral("create_progress_cancelled.png"));
         });
-    EXPECT_EQ(stopping, QStringLiteral("Cancelling: waiting for the server to finish the user agent in hand…"));
-    EXPECT_EQ(summary, QStringLiteral("Created one user agent."));
+    EXPECT_EQ(summary, QStringLiteral("Created 0 user agents.\nThe wait for the answer was cancelled.\nIt is not "
+                                      "known whether user agent 600 was created."));
     EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
+    ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")), QStringList{MailboxLine(600, MailboxRoot, 0, "600")});
-    EXPECT_EQ(run.created, QList<long>{600});
+    EXPECT_TRUE(run.created.isEmpty());
     EXPECT_TRUE(exists(600));
     EXPECT_FALSE(exists(601));
 }
 
-TEST_F(CreateDialog, ClosingTheProgressWindowCancelsAndWaitsForTheWorker)
+TEST_F(CreateDialog, ClosingTheProgressWindowCancelsTheRun)
 {
     m_boxes->answer(IDOK);
+    uint64_t notKnown = 0;
     const Run run =
-        create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {}, [](CCreateProgressDlg *p) {
+        create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
             ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 1; }));
             p->close();
+            ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
+            notKnown = p->GetNotKnown();
         });
     EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
-    const qsizetype sent = received(QStringLiteral("CreateUAFromAdmin")).size();
-    EXPECT_EQ(sent, run.created.size());
+    // The server received what was created and the numbers on their way at
+    // the close, told as not known; nothing more.
     ASSERT_TRUE(RoundTrip(*m_session));
-    EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), sent);
+    EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), run.created.size() + qsizetype(notKnown));
 }
 
 // The worker meets the session's failure on its own thread: the numbers it
@@ -279,11 +288,18 @@ TEST_F(CreateDialog, ALostLinkFailsTheRestOfTheRunAndEndsItWithItsSummary)
             ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 3; }));
             EXPECT_EQ(m_simulator->dropLinks(), 1);
             ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 120000));
-            EXPECT_EQ(p->GetProcessed(), 200u);
+            // The numbers whose answer the lost link took are not known.
+            EXPECT_EQ(p->GetProcessed() + p->GetNotKnown(), 200u);
             EXPECT_GT(p->GetFailed(), 0u);
-            EXPECT_EQ(status(p), QStringLiteral("Created %1 user agents.\n%2 user agents could not be created.\n")
-                                     .arg(200 - p->GetFailed())
-                                     .arg(p->GetFailed()));
+            const QString counted = QStringLiteral("Created %1 user agents.\n%2 user agents could not be created.\n")
+                                        .arg(p->GetProcessed() - p->GetFailed())
+                                        .arg(p->GetFailed());
+            EXPECT_EQ(status(p).left(counted.size()), counted);
+            if (p->GetNotKnown() > 0) {
+                EXPECT_TRUE(status(p).contains(
+                    QStringLiteral("The link to the server ended before an answer came.\nIt is not known whether")))
+                    << status(p).toStdString();
+            }
             click(p, IDOK);
         });
     EXPECT_EQ(run.result, IDOK);

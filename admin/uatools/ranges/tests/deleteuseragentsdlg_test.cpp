@@ -13,6 +13,10 @@
 #include "admin/uatools/ranges/deleteprogressdlg.h"
 #include "admin/uatools/ranges/deleteuseragentsdlg.h"
 
+#include <QRegularExpression>
+
+#include <ostream>
+
 namespace {
 
 class DeleteDialog : public UAToolsTestBase {
@@ -228,29 +232,56 @@ TEST_F(DeleteDialog, CancelInTheMiddleStopsAfterTheNumberInHand)
     EXPECT_EQ(received(QStringLiteral("DeleteUA")).size(), deleted);
 }
 
-// The server holds its answer about the first number: Cancel says at once
-// that the run is stopping, and the run ends with that number.
-TEST_F(DeleteDialog, CancelWhileTheServerHoldsAReplyStopsAtTheNextNumber)
+// The server holds one answer of the first number: Cancel ends the wait at
+// once (long before the server answers) and no further command is sent.
+// Held on the question about children, the agent was left as it was;
+// held on its deletion, which the server carried out, it is not known
+// whether it was deleted, and it is never told as one that could not be.
+struct HeldDeletion {
+    const char *held;
+    const char *summary;
+    QStringList sent;
+    bool kept;
+};
+
+void PrintTo(const HeldDeletion &c, std::ostream *out)
 {
-    m_simulator->delayNextReply(3000, QStringLiteral("UAHasChildren"));
+    *out << c.held;
+}
+
+class DeleteHeld : public DeleteDialog, public testing::WithParamInterface<HeldDeletion> {};
+
+TEST_P(DeleteHeld, CancelEndsTheRunAtOnceAndNeverCountsTheHeldAgentAsFailed)
+{
+    const HeldDeletion &c = GetParam();
+    m_simulator->delayNextReply(60000, QString::fromLatin1(c.held));
     m_boxes->answer({IDYES, IDOK});
-    QString stopping;
     QString summary;
     remove(QStringLiteral("2000-2002"), [&](CDeleteProgressDlg *p) {
-        ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("UAHasChildren")).isEmpty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !received(QString::fromLatin1(c.held)).isEmpty(); }));
         DrainPostedEvents();
         click(p, IDCANCEL);
-        stopping = status(p);
-        EXPECT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 20000));
+        // Ten seconds catch a hang only: the server holds its answer for a minute.
+        EXPECT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 10000));
         summary = status(p);
     });
-    EXPECT_EQ(stopping, QStringLiteral("Cancelling: waiting for the server to finish the user agent in hand…"));
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("Deleted one user agent.\n"))) << summary.toStdString();
+    EXPECT_EQ(summary, QString::fromUtf8(c.summary));
     EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Delete operation not complete, cancelled by user!"));
-    EXPECT_EQ(received(QStringLiteral("UAHasChildren")), QStringList{"UAHasChildren 2000"});
-    EXPECT_FALSE(exists(2000));
+    ASSERT_TRUE(RoundTrip(*m_session));
+    EXPECT_EQ(m_simulator->commandTexts().filter(QRegularExpression("^(UAHasChildren|DeleteUA) ")), c.sent);
+    EXPECT_EQ(exists(2000), c.kept);
     EXPECT_TRUE(exists(2001));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DeleteHeld,
+    testing::Values(HeldDeletion{"UAHasChildren", "Deleted 0 user agents. ", {"UAHasChildren 2000"}, true},
+                    HeldDeletion{"DeleteUA",
+                                 "Deleted 0 user agents. \nThe wait for the answer was cancelled.\nIt is not known "
+                                 "whether user agent 2000 was deleted.",
+                                 {"UAHasChildren 2000", "DeleteUA 2000"},
+                                 false}),
+    [](const testing::TestParamInfo<HeldDeletion> &info) { return std::string(info.param.held); });
 
 TEST_F(DeleteDialog, RefusesNumbersOutsideTheAdministratorsRange)
 {

@@ -269,6 +269,39 @@ TEST_F(AsrPage, RefusesSynonymsThatBreakTheRulesAndStoresNothing)
     EXPECT_TRUE(received("UpdateUA").isEmpty());
 }
 
+// A synonym typed into a cell left open is an edit from the first key: the
+// sheet's close takes it in with its check and asks about it; the answer
+// that saves sends it. A synonym the check refuses keeps the window.
+TEST_F(AsrPage, ASynonymTypedIntoACellLeftOpenIsAskedAboutOnClose)
+{
+    openAsr();
+    const auto typeLeavingOpen = [this](const QString &text) {
+        selectRow(2);
+        grid().setFocus();
+        QTest::keyClick(&grid(), Qt::Key_F2);
+        QLineEdit *editor = cellEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    };
+    typeLeavingOpen(QStringLiteral("R2D2"));
+    m_boxes->answer(IDOK);
+    SendMessage(m_sheet->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Only alphabet is permitted for Synonym."});
+    EXPECT_TRUE(m_sheet->isVisible()) << "the refused synonym keeps the window";
+    ASSERT_NE(cellEditor(), nullptr) << "the administrator is still in the cell";
+    QTest::keyClick(cellEditor(), Qt::Key_Escape);
+    DrainPostedEvents();
+
+    typeLeavingOpen(QStringLiteral("Lobby"));
+    m_boxes->answer(IDNO); // No saves
+    SendMessage(m_sheet->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Do you want to close the Mailbox Editor window and discard "
+                                                      "the changes you have made without updating the Mailbox "
+                                                      "data in the server?"));
+    EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Lobby} } "});
+}
+
 TEST_F(AsrPage, RecordsAPromptOverTheHeldLineAndPlaysItBack)
 {
     openAsr();

@@ -335,4 +335,42 @@ TEST_F(OptionsPage, ASecurityCodeIsAskedForOnceOnTheWayToApplyAndNeverOnTheWayOu
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
+// The new code's dialog cancelled: the code was never the page's edit, so
+// nothing is left to apply, and a later edit is applied alone, without the
+// question a change on the server asks.
+TEST_F(OptionsPage, ACancelledSecurityCodeLeavesNothingToApply)
+{
+    m_codeAnswer.reset();
+    openSheet(106, kOptionsPage);
+    activate();
+    type(CMailboxOptionsPpg::IDC_SECURITY_CODE, "4321");
+    settle();
+    EXPECT_EQ(m_codesAsked, QStringList{"4321"});
+    EXPECT_TRUE(received("SetUASAC").isEmpty());
+    EXPECT_FALSE(m_sheet->GetActivePage()->IsModified());
+    EXPECT_FALSE(m_sheet->GetDlgItem(ID_APPLY_NOW)->isEnabled());
+
+    type(CMailboxOptionsPpg::IDC_ALT_RATE, "4");
+    apply();
+    EXPECT_EQ(received("UpdateUA").size(), 1);
+    EXPECT_TRUE(received("UpdateUA").value(0).endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").value(0).toStdString();
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// An edit made before the code keeps the page changed once the code is done.
+TEST_F(OptionsPage, ASecurityCodeLeavesTheEditsMadeBeforeItToApply)
+{
+    m_codeAnswer = QStringLiteral("4321");
+    openSheet(106, kOptionsPage);
+    activate();
+    type(CMailboxOptionsPpg::IDC_ALT_RATE, "4");
+    type(CMailboxOptionsPpg::IDC_SECURITY_CODE, "4321");
+    settle();
+    EXPECT_EQ(received("SetUASAC").size(), 1);
+    EXPECT_TRUE(m_sheet->GetActivePage()->IsModified());
+    apply();
+    EXPECT_EQ(received("UpdateUA").size(), 1);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
 } // namespace
