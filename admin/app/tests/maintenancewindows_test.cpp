@@ -240,7 +240,7 @@ TEST_F(PropertyEditor, AValueOfMegabytesIsShownBoundedAndKeptWhole)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
     ASSERT_EQ(list->GetSelectedItem(), row);
     auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
-    EXPECT_EQ(value->text(), DisplayText::Bounded(huge, DisplayText::kLongestEditable));
+    EXPECT_EQ(value->text(), DisplayText::Bounded(huge, DisplayText::kLongestLine));
     EXPECT_TRUE(value->isReadOnly());
     click(form, CPropEditFrm::IDC_SET);
     EXPECT_FALSE(form->IsModified());
@@ -915,7 +915,7 @@ TEST_F(DistributionLists, MembersOfMegabytesAreShownBoundedAndKeptWhole)
     ASSERT_EQ(form->CurrentRow(), 4);
 
     auto *pane = form->GetDlgItem<QPlainTextEdit>(CDistListFrm::IDC_MEMBERS);
-    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestEditable));
+    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestWrapped));
     EXPECT_TRUE(pane->isReadOnly());
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 4), members);
 
