@@ -227,6 +227,28 @@ TEST_F(PropertyEditor, NewVariablesArriveAsDataAndApplyReadsTheRecordBack)
     EXPECT_TRUE(m_boxes->texts().size() == 1) << m_boxes->texts().join('\n').toStdString();
 }
 
+// A value of megabytes: the list and the value box show it bounded, the
+// box takes no edit of a part of it and Set leaves it whole.
+TEST_F(PropertyEditor, AValueOfMegabytesIsShownBoundedAndKeptWhole)
+{
+    login();
+    const QString huge = QStringLiteral("note ") + QString(2 * 1024 * 1024, 'n');
+    m_server->seed(QStringLiteral("ua 150 -parent 10 -stamp 1 {&Name1 Ann Note {%1}}").arg(huge));
+    CPropEditFrm *form = open(150);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    const int row = rowOf(form, QStringLiteral("Note"));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+    ASSERT_EQ(list->GetSelectedItem(), row);
+    auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    EXPECT_EQ(value->text(), DisplayText::Bounded(huge, DisplayText::kLongestLine));
+    EXPECT_TRUE(value->isReadOnly());
+    click(form, CPropEditFrm::IDC_SET);
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_EQ(list->GetItemText(row, 1), huge);
+}
+
 TEST_F(PropertyEditor, RefusesANameThatIsNoPlainWord)
 {
     login();
@@ -1059,7 +1081,7 @@ TEST_F(DistributionLists, MembersOfMegabytesAreShownBoundedAndKeptWhole)
     ASSERT_EQ(form->CurrentRow(), 4);
 
     auto *pane = form->GetDlgItem<QPlainTextEdit>(CDistListFrm::IDC_MEMBERS);
-    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestEditable));
+    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestWrapped));
     EXPECT_TRUE(pane->isReadOnly());
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 4), members);
 

@@ -9,6 +9,7 @@
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
@@ -252,8 +253,7 @@ void CPropEditFrm::OnServerReply(const QString &reply)
     m_record = std::move(record);
     m_number->setText(QString::number(m_record->GetUANumber()));
     m_scenario->setText(QString::number(m_record->GetScenarioNumber()));
-    m_value->clear();
-    m_valueShown.clear();
+    m_valueShown = BoundedField::Show(m_value, QString());
     m_variablesList->DeleteAllItems();
     m_variables.clear();
     m_selected = -1;
@@ -327,10 +327,8 @@ void CPropEditFrm::selectionChanged()
         return;
     }
     m_selected = chosen;
-    if (m_selected >= 0) {
-        m_value->setText(m_variablesList->GetItemText(m_selected, 1));
-        m_valueShown = m_value->text();
-    }
+    if (m_selected >= 0)
+        m_valueShown = BoundedField::Show(m_value, variableAt(m_selected)->value.GetText());
     m_remove->setEnabled(m_selected >= 0);
 }
 
@@ -367,6 +365,10 @@ bool CPropEditFrm::OnCommand(int id)
 
 void CPropEditFrm::OnSet()
 {
+    // A value too long to edit is shown in part and kept whole: there is
+    // nothing typed to set.
+    if (m_value->isReadOnly())
+        return;
     const QString text = m_value->text();
     if (m_selected < 0) {
         OnNew(text);
@@ -420,8 +422,7 @@ void CPropEditFrm::OnRemove()
         m_variablesList->SelectItem(-1);
     }
     m_selected = -1;
-    m_value->clear();
-    m_valueShown.clear();
+    m_valueShown = BoundedField::Show(m_value, QString());
     m_remove->setEnabled(false);
     setModified(true);
 }
