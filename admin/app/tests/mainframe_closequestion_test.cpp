@@ -104,6 +104,7 @@ bool isModal(Kind kind)
 {
     switch (kind) {
     case Kind::ReportTemplate:
+    case Kind::ReportTemplateTypedName:
     case Kind::IvrAliasDialog:
     case Kind::ConfigurationWizard:
     case Kind::ConfigurationWizardAnswerMethods:
