@@ -7,6 +7,7 @@
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/spinbutton.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QCheckBox>
@@ -129,7 +130,7 @@ void CAttendantPpg::fillTelephoneSystems()
         TellUnreadableList(QStringLiteral("pbx_list"), *answer, ListHolder::Server);
         return;
     }
-    GetDlgItem<QComboBox>(IDC_PBX)->addItems(*systems);
+    ComboItems::Add(GetDlgItem<QComboBox>(IDC_PBX), *systems);
 }
 
 void CAttendantPpg::DoDataExchange(CDataExchange *dx)
