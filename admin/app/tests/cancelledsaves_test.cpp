@@ -78,8 +78,11 @@ public:
     using AppShellTestBase::m_boxes;
     using AppShellTestBase::m_dialogs;
     using AppShellTestBase::m_server;
+    using FrameTestBase::click;
     using FrameTestBase::m_frame;
+    using FrameTestBase::openedFrame;
     using FrameTestBase::openFromMenu;
+    using FrameTestBase::shown;
 
     // `click` starts the save; the server holds the reply to its command,
     // and the administrator cancels the wait once its notice shows.
@@ -114,27 +117,6 @@ public:
         return record.GetProperty(name);
     }
     CZELTSession &session() const { return *m_app->GetSession(); }
-    template <class Frame> Frame *openedFrame() const
-    {
-        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
-            if (auto *frame = qobject_cast<Frame *>(child))
-                return frame;
-        return nullptr;
-    }
-    template <class Window> static Window *shown()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-                return window;
-        return nullptr;
-    }
-    static void click(CDialog *dialog, int id)
-    {
-        auto *button = dialog->GetDlgItem<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static void type(QLineEdit *edit, const QString &text)
     {
         ASSERT_NE(edit, nullptr);
@@ -256,19 +238,7 @@ protected:
     void SetUp() override
     {
         FrameTestBase::SetUp();
-        m_server->loadConfiguration();
-        m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
-                             QStringLiteral("All"));
-        CSessionSettings settings = patientSettings();
-        settings.waitNoticeDelayMs = 200;
-        m_app = std::make_unique<CAdminApp>(settings);
-        AnswerLogin(m_dialogs, m_server->host(), QStringLiteral("boss"), QStringLiteral("boss-pw"));
-        ASSERT_TRUE(m_app->Login());
-        m_frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_frame->LoadFrame(m_app->MainMenuId()));
-        m_frame->resize(1000, 700);
-        m_frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        showFrameWithQuickNotices();
     }
     void TearDown() override
     {

@@ -102,8 +102,11 @@ class HeldReplies : public FrameTestBase, public testing::WithParamInterface<Hel
 public:
     using AppShellTestBase::m_boxes;
     using AppShellTestBase::m_dialogs;
+    using FrameTestBase::click;
     using FrameTestBase::loadedEditor;
     using FrameTestBase::m_frame;
+    using FrameTestBase::openedFrame;
+    using FrameTestBase::shown;
 
     void openFromTheMenu()
     {
@@ -127,26 +130,6 @@ public:
         for (const QString &text : m_server->commandTexts())
             count += text.section(QLatin1Char(' '), 0, 0).trimmed() == word ? 1 : 0;
         return count;
-    }
-    template <class Frame> Frame *openedFrame() const
-    {
-        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
-            if (auto *frame = qobject_cast<Frame *>(child))
-                return frame;
-        return nullptr;
-    }
-    template <class Window> static Window *shown()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-                return window;
-        return nullptr;
-    }
-    static void click(CDialog *dialog, int id)
-    {
-        auto *button = dialog->GetDlgItem<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
     // The messages told, questions left out.
     QStringList told() const
@@ -193,19 +176,7 @@ protected:
     void SetUp() override
     {
         FrameTestBase::SetUp();
-        m_server->loadConfiguration();
-        m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
-                             QStringLiteral("All"));
-        CSessionSettings settings = patientSettings();
-        settings.waitNoticeDelayMs = 200;
-        m_app = std::make_unique<CAdminApp>(settings);
-        AnswerLogin(m_dialogs, m_server->host(), QStringLiteral("boss"), QStringLiteral("boss-pw"));
-        ASSERT_TRUE(m_app->Login());
-        m_frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_frame->LoadFrame(m_app->MainMenuId()));
-        m_frame->resize(1000, 700);
-        m_frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        showFrameWithQuickNotices();
     }
     void TearDown() override
     {

@@ -107,20 +107,6 @@ protected:
         EXPECT_TRUE(record.Parse(execute(QStringLiteral("GetUA %1").arg(number)), CTclList()));
         return record.GetProperty(name);
     }
-    template <class Frame> Frame *openedFrame() const
-    {
-        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
-            if (auto *frame = qobject_cast<Frame *>(child))
-                return frame;
-        return nullptr;
-    }
-    static void click(CDialog *dialog, int id)
-    {
-        auto *button = dialog->GetDlgItem<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static void type(QLineEdit *edit, const QString &text)
     {
         edit->setFocus();
