@@ -952,6 +952,15 @@ protected:
             FAIL() << "not a modal window";
         }
     }
+    // The modal window closed for good by its Cancel, without its edit:
+    // the question that `asks` let it go.
+    void cancelForGood(CDialog *dialog, bool asks)
+    {
+        restoreScript();
+        if (asks)
+            m_boxes->answer(askingOf(row()).okCancel ? IDOK : IDYES);
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+    }
     // One edit in the modal window, as the administrator types it.
     EditedWindow editModal(CDialog *dialog)
     {
@@ -1078,10 +1087,7 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
                 return;
             EXPECT_TRUE(holdsEdit());
             EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
-            // Then closed for good, without its edit.
-            restoreScript();
-            m_boxes->answer(askingOf(row()).okCancel ? IDOK : IDYES);
-            QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+            cancelForGood(dialog, true);
         });
         EXPECT_TRUE(ran);
         EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
@@ -1221,11 +1227,8 @@ TEST_P(TakenOnTheWayOn, WhatIsTypedIntoTheOpenCellIsTakenWithItsCheckAndNothingA
             EXPECT_TRUE(WaitFor(edited.taken)) << "not taken";
             EXPECT_EQ(questions(), expectedQuestions());
             EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
-            // Then closed for good, without its edit: the configuration
-            // steps ask about it.
-            if (row().kind->kind == Kind::ConfigurationWizard)
-                m_boxes->answer(IDOK);
-            QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+            // The configuration steps ask about what they took.
+            cancelForGood(dialog, row().kind->kind == Kind::ConfigurationWizard);
         });
         EXPECT_TRUE(ran);
         EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
