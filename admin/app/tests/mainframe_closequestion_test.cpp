@@ -512,17 +512,25 @@ protected:
             return {};
         }
     }
-    EditedWindow openMailboxEditor(int command)
+    // The mailbox editor's window opened by `command`, its first box in
+    // and loaded by its page; its sheet, none when it did not open.
+    CMailboxPps *openLoadedMailboxEditor(int command, QMdiSubWindow *&window)
     {
         openFromMenu(command);
         if (!WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }))
-            return {};
-        QMdiSubWindow *window = m_frame->MdiArea()->subWindowList().last();
+            return nullptr;
+        window = m_frame->MdiArea()->subWindowList().last();
         CMailboxPps *sheet = loadedEditor(window);
-        if (!sheet)
-            return {};
         // The page loads the box once more when its window has settled.
         QCoreApplication::sendPostedEvents();
+        return sheet;
+    }
+    EditedWindow openMailboxEditor(int command)
+    {
+        QMdiSubWindow *window = nullptr;
+        CMailboxPps *sheet = openLoadedMailboxEditor(command, window);
+        if (!sheet)
+            return {};
         auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
         EXPECT_NE(comment, nullptr);
         if (!comment)
@@ -541,14 +549,10 @@ protected:
     // row New opened and left open.
     EditedWindow openMailboxEditorWithSynonymTyped()
     {
-        openFromMenu(ID_EDIT_UA_MAILBOX);
-        if (!WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }))
-            return {};
-        QMdiSubWindow *window = m_frame->MdiArea()->subWindowList().last();
-        CMailboxPps *sheet = loadedEditor(window);
+        QMdiSubWindow *window = nullptr;
+        CMailboxPps *sheet = openLoadedMailboxEditor(ID_EDIT_UA_MAILBOX, window);
         if (!sheet)
             return {};
-        QCoreApplication::sendPostedEvents();
         auto *tabs = sheet->findChild<QTabWidget *>();
         CAsrPpg *page = nullptr;
         for (int i = 0; i < sheet->GetPageCount() && !page; ++i)
