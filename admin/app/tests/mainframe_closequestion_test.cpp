@@ -51,6 +51,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
@@ -87,8 +88,10 @@ enum class Kind {
     SystemParameters,
     DistributionList,
     PropertyEditor,
+    PropertyEditorValueTyped,
     RegisterIvrAlias,
     ReportTemplate,
+    ReportTemplateTypedName,
     IvrAliasDialog,
     ConfigurationWizard,
     ConfigurationWizardAnswerMethods,
@@ -101,6 +104,7 @@ bool isModal(Kind kind)
 {
     switch (kind) {
     case Kind::ReportTemplate:
+    case Kind::ReportTemplateTypedName:
     case Kind::IvrAliasDialog:
     case Kind::ConfigurationWizard:
     case Kind::ConfigurationWizardAnswerMethods:
@@ -208,9 +212,13 @@ const KindInfo kKinds[] = {
      kMdiWays},
     {Kind::PropertyEditor, "PropertyEditor", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^UpdateUA |^UADeleteProperty ", kMdiWays},
+    {Kind::PropertyEditorValueTyped, "PropertyEditorValueTyped", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "^UpdateUA |^UADeleteProperty ", kMdiWays},
     {Kind::RegisterIvrAlias, "RegisterIvrAlias", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^ConfigSetString sys_startup_apps |^set sys_startup_apps ", kModelessWays},
     {Kind::ReportTemplate, "ReportTemplate", kDiscardQuestion, KindInfo::DiscardOnly, true, "^$", kModalWays},
+    {Kind::ReportTemplateTypedName, "ReportTemplateTypedName", kDiscardQuestion, KindInfo::DiscardOnly, true, "^$",
+     kModalWays},
     {Kind::IvrAliasDialog, "IvrAliasDialog", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^AddAlias |^RemoveAlias ", kModalWays},
     {Kind::ConfigurationWizard, "ConfigurationWizard", kDiscardQuestion, KindInfo::DiscardOnly, true,
@@ -502,7 +510,9 @@ protected:
         case Kind::DistributionList:
             return openDistributionList();
         case Kind::PropertyEditor:
-            return openPropertyEditor();
+            return openPropertyEditor(true);
+        case Kind::PropertyEditorValueTyped:
+            return openPropertyEditor(false);
         case Kind::RegisterIvrAlias:
             return openRegisterIvrAlias();
         case Kind::MailboxEditorSynonym:
@@ -663,7 +673,8 @@ protected:
         QPointer<QLineEdit> field = name;
         return {window, [field, edited] { return field && field->text() == edited; }};
     }
-    EditedWindow openPropertyEditor()
+    // `set`: the value typed is Set; otherwise it stays typed in its field.
+    EditedWindow openPropertyEditor(bool set)
     {
         m_boxes->answer(IDYES); // the editor's warning
         openFromMenu(ID_PROPERTY_EDITOR);
@@ -686,7 +697,12 @@ protected:
         for (int item = 0; item < list->GetItemCount(); ++item)
             if (list->GetItemText(item, 0) == "&Name1")
                 list->SelectItem(item);
-        typeOver(form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE), QStringLiteral("Brunhilde"));
+        auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+        typeOver(value, QStringLiteral("Brunhilde"));
+        if (!set) {
+            QPointer<QLineEdit> field = value;
+            return {window, [field] { return field && field->text() == "Brunhilde"; }};
+        }
         QTest::mouseClick(form->GetDlgItem<QPushButton>(CPropEditFrm::IDC_SET), Qt::LeftButton);
         QPointer<CColorListCtrl> variables = list;
         const auto shown = [variables] {
@@ -929,6 +945,7 @@ protected:
         };
         switch (row().kind->kind) {
         case Kind::ReportTemplate:
+        case Kind::ReportTemplateTypedName:
             m_dialogs.on<CReportTemplateEditor>(inItsLoop);
             openFromMenu(ID_EDIT_TEMPLATE_MAILBOX);
             return;
@@ -974,6 +991,12 @@ protected:
             typeOver(field, QStringLiteral("3"));
             QPointer<QLineEdit> shown = field;
             return {dialog, [shown] { return shown && shown->text() == "3"; }};
+        }
+        case Kind::ReportTemplateTypedName: {
+            auto *names = dialog->GetDlgItem<QComboBox>(CReportTemplateEditor::IDC_NAME_LIST);
+            typeOver(names->lineEdit(), QStringLiteral("Evening"));
+            QPointer<QComboBox> shown = names;
+            return {dialog, [shown] { return shown && shown->currentText() == "Evening"; }};
         }
         case Kind::IvrAliasDialog: {
             auto *parameter = dialog->GetDlgItem<QLineEdit>(CAliasEditDlg::IDC_PARAMETER);
