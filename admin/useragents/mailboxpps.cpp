@@ -607,6 +607,15 @@ bool CMailboxPps::anyPageChanged() const
     return false;
 }
 
+bool CMailboxPps::mayShowAnotherBox()
+{
+    // What is typed into a page is an edit of the box shown: taken with
+    // its check (a refusal keeps the box), then asked about.
+    if (!TypedText::TakeIn(this))
+        return false;
+    return !anyPageChanged() || CloseQuestion::DiscardChanges().Ask();
+}
+
 bool CMailboxPps::isAwaited(long number) const
 {
     // A reply is awaited when it is for the box the sheet asked for last, or
@@ -631,8 +640,7 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
     // that cannot be read), ends the load.
     if (!number || *number == m_requestedNumber)
         awaitLoad(-1);
-    if (m_record.GetUANumber() != -1 && anyPageChanged() && m_mode == ModeNormal &&
-        !CloseQuestion::DiscardChanges().Ask()) {
+    if (m_record.GetUANumber() != -1 && m_mode == ModeNormal && !mayShowAnotherBox()) {
         showShownBoxAgain();
         return;
     }

@@ -222,6 +222,9 @@ private:
     // meanwhile).
     bool saveOnClose();
     bool anyPageChanged() const;
+    // Before a box loaded replaces the one shown: true when nothing is
+    // typed or edited, or the administrator lets it go.
+    bool mayShowAnotherBox();
     bool isAwaited(long number) const;
     // The box now awaited (-1: none), from whichever request asked for it.
     void awaitLoad(long number);

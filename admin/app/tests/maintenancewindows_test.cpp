@@ -18,6 +18,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/typedfields.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/distlist/distlistframe.h"
 #include "admin/uatools/distlist/distlistfrm.h"
@@ -44,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -363,6 +365,69 @@ TEST_F(PropertyEditor, ClosingWithUnappliedChangesAsks)
     EXPECT_EQ(stored(101, QStringLiteral("&Name1")), QStringLiteral("Bruno"));
 }
 
+// A value typed and not Set is a change from its first key: closing asks,
+// the question's Cancel keeps the window with the value, and choosing
+// another variable asks before the value field shows that one's.
+TEST_F(PropertyEditor, AValueTypedButNotSetIsAskedAboutOnClosingAndOnAnotherVariable)
+{
+    login();
+    CPropEditFrm *form = open(101);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name1")));
+    type(value, QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    EXPECT_EQ(list->GetSelectedItem(), rowOf(form, QStringLiteral("&Name1")));
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_EQ(m_boxes->texts().size(), 3);
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    ASSERT_NE(openedFrame<CPropEditFrame>(), nullptr) << "kept open";
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDOK);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(value->text(), QStringLiteral("Baker")) << value->text().toStdString();
+    // Nothing typed since: the window goes without a word.
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_TRUE(WaitFor([this] { return openedFrame<CPropEditFrame>() == nullptr; }));
+    EXPECT_EQ(m_boxes->texts().size(), 4);
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+}
+
+// A value of 100 000 characters shows whole in the value field, and one
+// character typed at its end, Set and applied, goes back whole.
+TEST_F(PropertyEditor, AValueOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    login();
+    execute(QStringLiteral("UpdateUA 101 WithForce &Comment {%1}").arg(value));
+    CPropEditFrm *form = open(101);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    auto *field = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    list->SelectItem(rowOf(form, QStringLiteral("&Comment")));
+    EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_7);
+    click(form, CPropEditFrm::IDC_SET);
+    m_server->clearLog();
+    click(form, CPropEditFrm::IDC_APPLY);
+    EXPECT_TRUE(WaitFor([&] { return received(QStringLiteral("GetUA ")).size() == 1; }));
+    const QStringList updates = received(QStringLiteral("UpdateUA"));
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_TRUE(updates.first().contains(QStringLiteral("&Comment {%1}").arg(value + "7")))
+        << updates.first().left(200).toStdString();
+    EXPECT_TRUE(stored(101, QStringLiteral("&Comment")) == value + "7");
+}
+
 // A number typed over the shown one and then left for Apply or Undo, with
 // the form active: the click acts on the record shown, without a question
 // about discarding its changes and without reading the typed number; left
@@ -535,7 +600,7 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer({IDOK, IDOK});
+    m_boxes->answer({IDOK, IDOK, IDOK});
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(add));
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("frontdesk"));
@@ -550,9 +615,10 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
         EXPECT_EQ(m_boxes->texts().size(), 2);
         EXPECT_EQ(m_boxes->texts().value(1),
                   QStringLiteral("Passwords do not match.  Please reenter your password"));
-        click(add, IDCANCEL);
+        click(add, IDCANCEL); // the account typed is asked about
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
+    EXPECT_EQ(m_boxes->texts().value(2), QStringLiteral("Discard changes?"));
     EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
 }
 
@@ -583,7 +649,7 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     bool stayedOpen = false;
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("dept"));
@@ -595,7 +661,66 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(m_boxes->texts().last().contains(QStringLiteral("already exists")));
+    // The reason, then the question before the account typed is dropped.
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_TRUE(m_boxes->texts().first().contains(QStringLiteral("already exists")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+}
+
+// Add and Modify, every field the administrator can change, and every way
+// out without OK: a field typed into brings "Discard changes?", whose Cancel
+// keeps the dialog with what was typed and whose OK leaves without a word
+// to the server. A dialog left untouched goes without a question.
+TEST_F(Accounts, AFieldTypedIntoAsksBeforeTheAccountDialogGoesHoweverItIsLeft)
+{
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<const char *, std::function<void(CDialog *)>> waysOut[] = {
+        {"Cancel", [](CDialog *d) { QTest::mouseClick(d->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); }},
+        {"Escape", [](CDialog *d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
+        {"CloseBox", [](CDialog *d) { d->close(); }},
+    };
+    for (const int button : {int(CAdministratorListDlg::IDC_ADD), int(CAdministratorListDlg::IDC_MODIFY)}) {
+        for (const auto &[way, leave] : waysOut) {
+            for (int field = 0;; ++field) {
+                SCOPED_TRACE(std::string(way) + " field " + std::to_string(field) + " of " + std::to_string(button));
+                select(dialog, QStringLiteral("dept"));
+                bool past = false;
+                m_dialogs.on<CManageAdminsDlg>([&, leave = leave](CManageAdminsDlg *d) {
+                    const QList<QWidget *> fields = TypedFields::Of(*d);
+                    if (field >= fields.size()) {
+                        past = true;
+                        leave(d);
+                        return;
+                    }
+                    QWidget *typed = fields[field];
+                    const std::string name = TypedFields::NameOf(*typed).toStdString();
+                    if (!TypedFields::ChangeOne(*typed)) {
+                        ADD_FAILURE() << "no change made in " << name;
+                        leave(d);
+                        return;
+                    }
+                    const QString shown = TypedFields::ShownBy(*typed);
+                    const qsizetype asked = m_boxes->texts().size();
+                    m_boxes->answer({IDCANCEL, IDOK});
+                    leave(d);
+                    EXPECT_TRUE(d->isVisible()) << name;
+                    EXPECT_EQ(TypedFields::ShownBy(*typed), shown) << name;
+                    leave(d);
+                    EXPECT_FALSE(d->isVisible()) << name;
+                    EXPECT_EQ(m_boxes->texts().mid(asked), (QStringList{"Discard changes?", "Discard changes?"}))
+                        << name;
+                });
+                click(dialog, button);
+                EXPECT_EQ(m_dialogs.pending(), 0);
+                if (past)
+                    break;
+            }
+        }
+    }
+    EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
+    EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
 TEST_F(Accounts, ModifyWithoutChangesSendsNothing)
@@ -788,6 +913,13 @@ protected:
         form->Grid()->SetRow(row);
         return form->Grid()->GetText();
     }
+    // A click on the name cell of `row`, as the administrator clicks it.
+    static void clickRow(CDistListFrm *form, int row)
+    {
+        QTableWidget *grid = form->Grid();
+        const QRect cellRect = grid->visualItemRect(grid->item(row - 1, CDistListFrm::ColName - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellRect.center());
+    }
     // The administrator's edit of a grid cell, then the cell left.
     static bool editCell(CDistListFrm *form, int col, int row, const QString &text)
     {
@@ -795,6 +927,40 @@ protected:
         return form->SaveFieldChange();
     }
 };
+
+// What is typed into the boxes of the list shown is a change from its first
+// key: another row clicked asks "Discard changes?" before the boxes show it;
+// Cancel keeps the row and the text typed, OK shows the row clicked. Nothing
+// is sent either way.
+TEST_F(DistributionLists, ABoxTypedIntoIsAskedAboutBeforeAnotherRowIsShown)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(form->RowCount(), 2);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    for (const int box : {int(CDistListFrm::IDC_NAME), int(CDistListFrm::IDC_GROUP), int(CDistListFrm::IDC_MEMBERS)}) {
+        SCOPED_TRACE(box);
+        clickRow(form, 1);
+        ASSERT_EQ(form->CurrentRow(), 1);
+        QWidget *field = form->GetDlgItem(box);
+        ASSERT_TRUE(TypedFields::ChangeOne(*field));
+        const QString typed = TypedFields::ShownBy(*field);
+        const qsizetype asked = m_boxes->texts().size();
+        m_boxes->answer(IDCANCEL);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked), QStringList{QStringLiteral("Discard changes?")});
+        EXPECT_EQ(form->CurrentRow(), 1);
+        EXPECT_EQ(TypedFields::ShownBy(*field), typed);
+        m_boxes->answer(IDOK);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked),
+                  (QStringList{QStringLiteral("Discard changes?"), QStringLiteral("Discard changes?")}));
+        EXPECT_EQ(form->CurrentRow(), 2);
+        EXPECT_NE(TypedFields::ShownBy(*field), typed);
+    }
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+}
 
 TEST_F(DistributionLists, ShowsEveryListWithTheQueryThePartsGive)
 {
@@ -1159,7 +1325,8 @@ TEST_F(DistributionLists, DeletingTheLastRowShowsTheOneBefore)
     login();
     CDistListFrm *form = open();
     ASSERT_NE(form, nullptr);
-    form->Grid()->cellClicked(2, 0);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    clickRow(form, 3);
     ASSERT_EQ(form->CurrentRow(), 3);
     m_boxes->answer(IDYES);
     click(form, CDistListFrm::IDC_DELETE);

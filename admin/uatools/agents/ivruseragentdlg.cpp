@@ -67,7 +67,7 @@ bool CIvrUserAgentDlg::OnInitDialog()
     m_language->addItem(tr("English"));
     m_language->setCurrentIndex(0);
     // Nothing read is nothing to save over the agent.
-    GetDlgItem(IDOK)->setEnabled(ReadAgent());
+    GetDlgItem(IDOK)->setEnabled(ShowAgent());
     return true;
 }
 

@@ -140,12 +140,16 @@ void CDistListFrm::buildControls()
         // A cell the server refused keeps the active cell where it is.
         if (!SaveFieldChange())
             *cancel = true;
-        else if (newRow >= 1 && newRow != row && newRow <= RowCount())
-            showRow(newRow);
+        else if (newRow >= 1 && newRow != row && newRow <= RowCount() && newRow != m_currentRow)
+            *cancel = !showAnotherRow(newRow);
     });
     connect(m_grid, &CSpreadSheet::Click, this, [this](int, int row) {
-        if (row >= 1 && row <= RowCount())
-            showRow(row);
+        // The cell's leaving has shown the row clicked, or kept the one shown;
+        // a first click, with no cell active before, shows it here.
+        if (row < 1 || row > RowCount() || row == m_currentRow || m_grid->currentRow() + 1 != row)
+            return;
+        if (!showAnotherRow(row))
+            m_grid->setCurrentCell(-1, -1);
     });
 }
 
@@ -302,6 +306,15 @@ bool CDistListFrm::QueryClose()
     if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return false;
     return !boxesHoldChanges() || CloseQuestion::DiscardChanges().Ask();
+}
+
+bool CDistListFrm::showAnotherRow(int row)
+{
+    // What the boxes hold for the row shown is not dropped without a word.
+    if (boxesHoldChanges() && !CloseQuestion::DiscardChanges().Ask())
+        return false;
+    showRow(row);
+    return true;
 }
 
 bool CDistListFrm::boxesHoldChanges() const

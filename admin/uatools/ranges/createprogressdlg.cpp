@@ -30,7 +30,7 @@ CCreateProgressDlg::CCreateProgressDlg(CServerCommandChannel &channel, qint32 ch
                                        const CParsedRangeList &list, qint32 model, qint32 root,
                                        QWidget *parent, bool makeCos, CreationMode mode,
                                        const CRangeList &skip)
-    : CBulkProgressDlg(IDD, tr("Creating"), Ids{IDC_STATUS, IDC_PROGRESS}, CreateResultCode, list, parent),
+    : CBulkProgressDlg(IDD, tr("Creating"), Ids{IDC_STATUS, IDC_PROGRESS}, list, parent),
       m_channel(channel), m_chosenCos(chosenCos), m_model(model), m_root(root), m_makeCos(makeCos),
       m_mode(mode), m_skip(skip)
 {

@@ -20,8 +20,6 @@ class CCreateProgressDlg : public CBulkProgressDlg {
     Q_OBJECT
 public:
     enum { IDD = 150, IDC_STATUS = 1220, IDC_PROGRESS = 1219 };
-    // The request code the worker hands its results to the dialog with.
-    static constexpr WPARAM CreateResultCode = 0xF00B;
 
     enum CreationMode { ModeCreate = 0, ModeCopy = 2, ModeWizard = 0x7fffffff };
 

@@ -28,7 +28,7 @@ const QString kAnswerMethodScript = QStringLiteral("if {[catch {set answer_metho
 
 CDeleteProgressDlg::CDeleteProgressDlg(CServerCommandChannel &channel, const CParsedRangeList &list,
                                        QWidget *parent)
-    : CBulkProgressDlg(IDD, QString(), Ids{IDC_STATUS, IDC_PROGRESS}, DeleteResultCode, list, parent),
+    : CBulkProgressDlg(IDD, QString(), Ids{IDC_STATUS, IDC_PROGRESS}, list, parent),
       m_channel(channel)
 {
 }

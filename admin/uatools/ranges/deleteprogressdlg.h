@@ -19,8 +19,6 @@ class CDeleteProgressDlg : public CBulkProgressDlg {
     Q_OBJECT
 public:
     enum { IDD = 257, IDC_STATUS = 1749, IDC_PROGRESS = 1747 };
-    // The request code the worker hands its results to the dialog with.
-    static constexpr WPARAM DeleteResultCode = 0xF013;
 
     // `channel` and `list` outlive the dialog.
     CDeleteProgressDlg(CServerCommandChannel &channel, const CParsedRangeList &list, QWidget *parent);

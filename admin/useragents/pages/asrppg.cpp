@@ -453,7 +453,9 @@ int CAsrPpg::selectedSynonym() const
 
 void CAsrPpg::onNew()
 {
-    if (!synonymsEditable())
+    // A synonym still being typed is taken first, or New waits for it to
+    // be corrected.
+    if (!synonymsEditable() || !TakeTypedText())
         return;
     const int row = int(m_synonyms.size()) + 1;
     {

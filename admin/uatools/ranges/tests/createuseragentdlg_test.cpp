@@ -205,7 +205,7 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
     uint64_t processedAtCancel = 0;
     uint64_t notKnown = 0;
     m_boxes->answer(IDOK); // the cancel message
-    run = create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {},
+    run = create(QStringLiteral("3000-8999"), true, 997, MailboxRoot, false, {}, {},
                  [&](CCreateProgressDlg *p) {
                      ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 3; }));
                      click(p, IDCANCEL);
@@ -216,7 +216,7 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
     EXPECT_GE(run.created.size(), qsizetype(processedAtCancel));
-    EXPECT_LT(run.created.size(), 1000);
+    EXPECT_LT(run.created.size(), 6000);
     // What the dialog reports created the server received and holds; the
     // numbers on their way at the Cancel are told as not known; nothing
     // more is sent once the dialog is gone.
@@ -265,7 +265,7 @@ TEST_F(CreateDialog, ClosingTheProgressWindowCancelsTheRun)
     m_boxes->answer(IDOK);
     uint64_t notKnown = 0;
     const Run run =
-        create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
+        create(QStringLiteral("3000-8999"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
             ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 1; }));
             p->close();
             ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
@@ -278,33 +278,29 @@ TEST_F(CreateDialog, ClosingTheProgressWindowCancelsTheRun)
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), run.created.size() + qsizetype(notKnown));
 }
 
-// The worker meets the session's failure on its own thread: the numbers it
-// could not send are counted as failed, the run ends with its summary, and
-// the program goes on (the lost server is the main window's to tell).
+// The worker meets the session's failure on its own thread: the link ends
+// while the server holds the first number's answer. That number is not
+// known; those the session could not send are counted as failed; the run
+// ends with its summary, and the program goes on (the lost server is the
+// main window's to tell).
 TEST_F(CreateDialog, ALostLinkFailsTheRestOfTheRunAndEndsItWithItsSummary)
 {
+    m_simulator->delayNextReply(60000, QStringLiteral("CreateUAFromAdmin"));
     const Run run =
         create(QStringLiteral("3000-3199"), true, 997, MailboxRoot, false, {}, {}, [this](CCreateProgressDlg *p) {
-            ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 3; }));
+            ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("CreateUAFromAdmin")).isEmpty(); }));
             EXPECT_EQ(m_simulator->dropLinks(), 1);
-            ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 120000));
-            // The numbers whose answer the lost link took are not known.
-            EXPECT_EQ(p->GetProcessed() + p->GetNotKnown(), 200u);
-            EXPECT_GT(p->GetFailed(), 0u);
-            const QString counted = QStringLiteral("Created %1 user agents.\n%2 user agents could not be created.\n")
-                                        .arg(p->GetProcessed() - p->GetFailed())
-                                        .arg(p->GetFailed());
-            EXPECT_EQ(status(p).left(counted.size()), counted);
-            if (p->GetNotKnown() > 0) {
-                EXPECT_TRUE(status(p).contains(
-                    QStringLiteral("The link to the server ended before an answer came.\nIt is not known whether")))
-                    << status(p).toStdString();
-            }
+            ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
+            EXPECT_EQ(p->GetProcessed(), 199u);
+            EXPECT_EQ(p->GetFailed(), 199u);
+            EXPECT_EQ(p->GetNotKnown(), 1u);
+            EXPECT_EQ(status(p), QStringLiteral("Created 0 user agents.\n199 user agents could not be created.\nThe "
+                                                "link to the server ended before an answer came.\nIt is not known "
+                                                "whether user agent 3000 was created."));
             click(p, IDOK);
         });
     EXPECT_EQ(run.result, IDOK);
-    EXPECT_GE(run.created.size(), 3);
-    EXPECT_LT(run.created.size(), 200);
+    EXPECT_TRUE(run.created.isEmpty());
 }
 
 TEST_F(CreateDialog, AsksOnceForANumberLongerThanItsDigitsLimitAndNoKeepsTheDialog)

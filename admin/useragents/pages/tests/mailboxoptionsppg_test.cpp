@@ -9,6 +9,7 @@
 
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/useragents/inhpropertypg.h"
 #include "admin/useragents/mailboxlistctrl.h"
 
 #include <QAbstractItemView>
@@ -371,6 +372,37 @@ TEST_F(OptionsPage, ASecurityCodeLeavesTheEditsMadeBeforeItToApply)
     apply();
     EXPECT_EQ(received("UpdateUA").size(), 1);
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// The comment every page shows, with a value of 100 000 characters the
+// server holds: shown whole, and after one character typed at the end,
+// applied whole with it. (The name fields show the dialable part of a name
+// by their own rule.)
+TEST_F(OptionsPage, ACommentOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    for (const auto &[id, property] : {std::pair{int(CInhPropertyPg::IDC_COMMENT), QStringLiteral("&Comment")}}) {
+        SCOPED_TRACE(property.toStdString());
+        ASSERT_FALSE(IsErrorReply(
+            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value))));
+        openSheet(106, kOptionsPage);
+        m_simulator->clearLog();
+        auto *field = options().GetDlgItem<QLineEdit>(id);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        apply();
+        const QStringList updates = received("UpdateUA");
+        ASSERT_EQ(updates.size(), 1);
+        const std::optional<QStringList> words = CTclList().SplitList(updates.first());
+        ASSERT_TRUE(words);
+        EXPECT_TRUE(words->value(words->indexOf(property) + 1) == value + "7") << updates.first().left(200).toStdString();
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
+        m_sheet.reset();
+        m_document.reset();
+    }
 }
 
 } // namespace
