@@ -104,6 +104,7 @@ bool isModal(Kind kind)
 {
     switch (kind) {
     case Kind::ReportTemplate:
+    case Kind::ReportTemplateTypedName:
     case Kind::IvrAliasDialog:
     case Kind::ConfigurationWizard:
     case Kind::ConfigurationWizardAnswerMethods:
@@ -982,7 +983,7 @@ protected:
             auto *names = dialog->GetDlgItem<QComboBox>(CReportTemplateEditor::IDC_NAME_LIST);
             typeOver(names->lineEdit(), QStringLiteral("Evening"));
             QPointer<QComboBox> shown = names;
-            return [shown] { return shown && shown->currentText() == "Evening"; };
+            return {dialog, [shown] { return shown && shown->currentText() == "Evening"; }};
         }
         case Kind::IvrAliasDialog: {
             auto *parameter = dialog->GetDlgItem<QLineEdit>(CAliasEditDlg::IDC_PARAMETER);

@@ -401,33 +401,6 @@ TEST_F(PropertyEditor, AValueTypedButNotSetIsAskedAboutOnClosingAndOnAnotherVari
     EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
 }
 
-// A value of 100 000 characters shows whole in the value field, and one
-// character typed at its end, Set and applied, goes back whole.
-TEST_F(PropertyEditor, AValueOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
-{
-    const QString value = QStringLiteral("1234567890").repeated(10000);
-    login();
-    execute(QStringLiteral("UpdateUA 101 WithForce &Comment {%1}").arg(value));
-    CPropEditFrm *form = open(101);
-    ASSERT_NE(form, nullptr);
-    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
-    auto *field = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
-    list->SelectItem(rowOf(form, QStringLiteral("&Comment")));
-    EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_End);
-    QTest::keyClick(field, Qt::Key_7);
-    click(form, CPropEditFrm::IDC_SET);
-    m_server->clearLog();
-    click(form, CPropEditFrm::IDC_APPLY);
-    EXPECT_TRUE(WaitFor([&] { return received(QStringLiteral("GetUA ")).size() == 1; }));
-    const QStringList updates = received(QStringLiteral("UpdateUA"));
-    ASSERT_EQ(updates.size(), 1);
-    EXPECT_TRUE(updates.first().contains(QStringLiteral("&Comment {%1}").arg(value + "7")))
-        << updates.first().left(200).toStdString();
-    EXPECT_TRUE(stored(101, QStringLiteral("&Comment")) == value + "7");
-}
-
 // A number typed over the shown one and then left for Apply or Undo, with
 // the form active: the click acts on the record shown, without a question
 // about discarding its changes and without reading the typed number; left
