@@ -275,8 +275,9 @@ TEST_P(NoRegularFileAt, IsRefusedAtOnceNamedAndLeftAsItWas)
     const auto &[place, kind] = GetParam();
     const QString file = place.file(home());
     prepareFolderOf(file);
-    if (place.before)
+    if (place.before) {
         ASSERT_NO_FATAL_FAILURE(place.before(home()));
+    }
     QFile::remove(file);
     ASSERT_TRUE(FileKinds::Make(kind, file));
 

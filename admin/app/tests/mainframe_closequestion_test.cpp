@@ -522,17 +522,25 @@ protected:
             return {};
         }
     }
-    EditedWindow openMailboxEditor(int command)
+    // The mailbox editor's window opened by `command`, its first box in
+    // and loaded by its page; its sheet, none when it did not open.
+    CMailboxPps *openLoadedMailboxEditor(int command, QMdiSubWindow *&window)
     {
         openFromMenu(command);
         if (!WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }))
-            return {};
-        QMdiSubWindow *window = m_frame->MdiArea()->subWindowList().last();
+            return nullptr;
+        window = m_frame->MdiArea()->subWindowList().last();
         CMailboxPps *sheet = loadedEditor(window);
-        if (!sheet)
-            return {};
         // The page loads the box once more when its window has settled.
         QCoreApplication::sendPostedEvents();
+        return sheet;
+    }
+    EditedWindow openMailboxEditor(int command)
+    {
+        QMdiSubWindow *window = nullptr;
+        CMailboxPps *sheet = openLoadedMailboxEditor(command, window);
+        if (!sheet)
+            return {};
         auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
         EXPECT_NE(comment, nullptr);
         if (!comment)
@@ -551,14 +559,10 @@ protected:
     // row New opened and left open.
     EditedWindow openMailboxEditorWithSynonymTyped()
     {
-        openFromMenu(ID_EDIT_UA_MAILBOX);
-        if (!WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }))
-            return {};
-        QMdiSubWindow *window = m_frame->MdiArea()->subWindowList().last();
-        CMailboxPps *sheet = loadedEditor(window);
+        QMdiSubWindow *window = nullptr;
+        CMailboxPps *sheet = openLoadedMailboxEditor(ID_EDIT_UA_MAILBOX, window);
         if (!sheet)
             return {};
-        QCoreApplication::sendPostedEvents();
         auto *tabs = sheet->findChild<QTabWidget *>();
         CAsrPpg *page = nullptr;
         for (int i = 0; i < sheet->GetPageCount() && !page; ++i)
@@ -969,6 +973,15 @@ protected:
             FAIL() << "not a modal window";
         }
     }
+    // The modal window closed for good by its Cancel, without its edit:
+    // the question that `asks` let it go.
+    void cancelForGood(CDialog *dialog, bool asks)
+    {
+        restoreScript();
+        if (asks)
+            m_boxes->answer(askingOf(row()).okCancel ? IDOK : IDYES);
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+    }
     // One edit in the modal window, as the administrator types it.
     EditedWindow editModal(CDialog *dialog)
     {
@@ -1101,10 +1114,7 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
                 return;
             EXPECT_TRUE(holdsEdit());
             EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
-            // Then closed for good, without its edit.
-            restoreScript();
-            m_boxes->answer(askingOf(row()).okCancel ? IDOK : IDYES);
-            QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+            cancelForGood(dialog, true);
         });
         EXPECT_TRUE(ran);
         EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
@@ -1244,11 +1254,8 @@ TEST_P(TakenOnTheWayOn, WhatIsTypedIntoTheOpenCellIsTakenWithItsCheckAndNothingA
             EXPECT_TRUE(WaitFor(edited.taken)) << "not taken";
             EXPECT_EQ(questions(), expectedQuestions());
             EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
-            // Then closed for good, without its edit: the configuration
-            // steps ask about it.
-            if (row().kind->kind == Kind::ConfigurationWizard)
-                m_boxes->answer(IDOK);
-            QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+            // The configuration steps ask about what they took.
+            cancelForGood(dialog, row().kind->kind == Kind::ConfigurationWizard);
         });
         EXPECT_TRUE(ran);
         EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
