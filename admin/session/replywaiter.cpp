@@ -2,11 +2,23 @@
 #include "admin/session/replywaiter.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 // How long a caller looks for its reply before it sleeps.
 constexpr auto kLookBeforeSleeping = std::chrono::microseconds(25);
+
+// Tells the processor that this is a wait loop. No system call: giving the
+// processor up (sched_yield) between looks cost a loaded machine's time
+// slice, milliseconds, at every look that found nothing, and a fast
+// command's round trip far more than the look could save.
+inline void RelaxProcessor()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 } // namespace
 
 CReplyWaiter::CReplyWaiter(const QByteArray &commandWord, int timeToLiveMs)
@@ -30,7 +42,7 @@ std::optional<QString> CReplyWaiter::Wait(uint32_t ms)
 {
     const auto lookUntil = std::chrono::steady_clock::now() + kLookBeforeSleeping;
     while (!m_arrived.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < lookUntil)
-        std::this_thread::yield();
+        RelaxProcessor();
     std::unique_lock lock(m_mutex);
     m_arrivedCondition.wait_for(lock, std::chrono::milliseconds(ms),
                                 [this] { return m_reply.has_value() || m_interrupted; });

@@ -2,8 +2,9 @@
 // first delivery wins; the caller reads it after it arrived.
 //
 // A reply to a command usually comes back within tens of microseconds, so
-// the caller looks for it briefly before going to sleep: waking a sleeping
-// thread costs more than the whole round trip on a quiet link.
+// the caller looks for it briefly before going to sleep, keeping its
+// processor: waking a sleeping thread costs more than the whole round trip
+// on a quiet link.
 #pragma once
 
 #include "admin/session/replytarget.h"
