@@ -177,10 +177,16 @@ QString CChanviewApp::LimitHostList(const QString &list)
     const QStringList names = list.split(separator, Qt::SkipEmptyParts);
     if (names.isEmpty())
         return QString();
+    // Counted in the bytes the list is stored in, which the monitor reads
+    // back into its buffer.
     QString limited = names.first() + separator;
+    qsizetype bytes = limited.toUtf8().size();
     for (qsizetype i = 1; i < names.size(); ++i) {
-        if (limited.size() + names[i].size() + 1 <= HostListLimit)
+        const qsizetype more = names[i].toUtf8().size() + 1;
+        if (bytes + more <= HostListLimit) {
             limited += names[i] + separator;
+            bytes += more;
+        }
     }
     return limited;
 }

@@ -6,6 +6,7 @@
 // shares its messaging class object.
 #pragma once
 
+#include "admin/app/logindlg.h"
 #include "admin/session/loginsettingsholder.h"
 #include "admin/session/sessionsettings.h"
 
@@ -21,8 +22,9 @@ public:
     // How reading admin's login key ended.
     enum class LoginKey { Read, Missing, HostUnreadable, UserUnreadable, SaveFlagUnreadable };
     // Each registry value is read into a buffer of this many bytes.
-    static constexpr int ValueBufferSize = 640;
-    // The stored host list stays within this many characters.
+    static constexpr int ValueBufferSize = CLoginDlg::LoginValueBytes;
+    // The stored host list stays within this many characters, each a byte
+    // of its UTF-8 text as the list is stored.
     static constexpr int HostListLimit = 511;
 
     explicit CChanviewApp(const CSessionSettings &settings);

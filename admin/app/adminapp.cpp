@@ -231,7 +231,11 @@ void CAdminApp::storeLoginSettings()
     const CProfile settings = profile();
     const QString section = QLatin1String(LoginSection);
     settings.WriteProfileString(section, QStringLiteral("User"), m_strUser);
-    settings.WriteProfileString(section, QStringLiteral("Host"), m_strComputerList);
+    // Chanview starts from the list admin keeps: it never outgrows what
+    // Chanview reads.
+    settings.WriteProfileString(
+        section, QStringLiteral("Host"),
+        CLoginDlg::WithoutOldestComputers(m_strComputerList, CLoginDlg::LoginValueBytes - 1));
     if (!m_bNoPasswordStore && RemembersPassword() && !SavePassword(m_strPassword))
         m_strSavePassword = QStringLiteral("0");
     settings.WriteProfileString(section, QStringLiteral("SavePassword"), m_strSavePassword);

@@ -6,12 +6,14 @@
 
 #include "admin/session/loginsettingsholder.h"
 #include "platform/mfc/dataexchange.h"
+#include "platform/registry/settingsnotice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,7 +32,8 @@ CLoginDlg::CLoginDlg(CLoginSettingsHolder &app, QWidget *parent)
       m_name(SetDlgCtrlID(new QLineEdit(this), IDC_NAME)),
       m_password(SetDlgCtrlID(new QLineEdit(this), IDC_PASSWORD)),
       m_changePassword(SetDlgCtrlID(new QPushButton(tr("Change Password"), this), IDC_CHANGE_PASSWORD)),
-      m_remember(SetDlgCtrlID(new QCheckBox(tr("Remember Verbanta password"), this), IDC_REMEMBER_PASSWORD))
+      m_remember(SetDlgCtrlID(new QCheckBox(tr("Remember Verbanta password"), this), IDC_REMEMBER_PASSWORD)),
+      m_settingsNotices(new QPlainTextEdit(this))
 {
     m_computer->setEditable(true);
     m_computer->setInsertPolicy(QComboBox::NoInsert);
@@ -56,10 +59,23 @@ CLoginDlg::CLoginDlg(CLoginSettingsHolder &app, QWidget *parent)
     buttons->addWidget(m_changePassword);
     buttons->addStretch();
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    // Why the fields may start empty: a settings file refused, a value
+    // that could not be used. A path breaks anywhere, and the dialog keeps
+    // its width; the text can be selected and copied.
+    m_settingsNotices->setObjectName(QStringLiteral("settingsNotices"));
+    m_settingsNotices->setReadOnly(true);
+    m_settingsNotices->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_settingsNotices->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_settingsNotices->setFixedHeight(5 * m_settingsNotices->fontMetrics().lineSpacing());
+    m_settingsNotices->hide();
+
+    auto *controls = new QHBoxLayout;
+    controls->addLayout(fields, 1);
+    controls->addSpacing(8);
+    controls->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(m_settingsNotices);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -85,6 +101,7 @@ void CLoginDlg::DoDataExchange(CDataExchange *dx)
 
 bool CLoginDlg::OnInitDialog()
 {
+    showSettingsNotices();
     fillComputerList();
     UpdateData(false);
     m_remember->setEnabled(!m_bNoPasswordStore);
@@ -94,6 +111,13 @@ bool CLoginDlg::OnInitDialog()
         m_changePassword->setEnabled(false);
     GotoDlgCtrl(m_password);
     return false;
+}
+
+void CLoginDlg::showSettingsNotices()
+{
+    const QStringList notices = CSettingsNotice::Unshown();
+    m_settingsNotices->setPlainText(notices.join(QLatin1Char('\n')));
+    m_settingsNotices->setVisible(!notices.isEmpty());
 }
 
 // m_strHost holds the whole computer list until here; afterwards the
@@ -125,6 +149,20 @@ QString CLoginDlg::rebuiltComputerList() const
             list += name + QLatin1Char(ComputerSeparator);
     }
     return list;
+}
+
+QString CLoginDlg::WithoutOldestComputers(const QString &list, qsizetype bytes)
+{
+    // Each name is followed by its comma, so the list is cut after one.
+    QByteArray text = list.toUtf8();
+    const qsizetype firstEnd = text.indexOf(ComputerSeparator) + 1;
+    while (text.size() > bytes) {
+        const qsizetype lastStart = text.lastIndexOf(ComputerSeparator, text.size() - 2) + 1;
+        if (lastStart < firstEnd || firstEnd == 0)
+            break;
+        text.truncate(lastStart);
+    }
+    return QString::fromUtf8(text);
 }
 
 void CLoginDlg::OnOK()

@@ -11,6 +11,7 @@ class CLoginSettingsHolder;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 class CLoginDlg : public CDialog {
@@ -26,6 +27,14 @@ public:
     };
     static constexpr int PasswordLimit = 64;
     static constexpr char ComputerSeparator = ',';
+    // Chanview reads each login value admin keeps into a buffer of this many
+    // bytes, its terminating NUL among them.
+    static constexpr int LoginValueBytes = 640;
+
+    // `list` (the current computer first, each name followed by a comma)
+    // without its last names, the longest unused, as far as needed for its
+    // UTF-8 text to take at most `bytes` bytes; the current computer stays.
+    static QString WithoutOldestComputers(const QString &list, qsizetype bytes);
 
     explicit CLoginDlg(CLoginSettingsHolder &app, QWidget *parent = nullptr);
 
@@ -45,6 +54,7 @@ private:
     void OnChangePassword();
     void onPasswordEdited();
     void fillComputerList();
+    void showSettingsNotices();
     static bool isComputerName(const QString &name);
     QString rebuiltComputerList() const;
 
@@ -54,6 +64,7 @@ private:
     QLineEdit *m_password;
     QPushButton *m_changePassword;
     QCheckBox *m_remember;
+    QPlainTextEdit *m_settingsNotices;
 
     QString m_strHost;
     QString m_strUser;

@@ -9,6 +9,8 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
+#include "admin/widgets/closequestion.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -149,6 +151,7 @@ bool CManageAdminsDlg::OnInitDialog()
     }
     applyPermissionChecks();
     m_changed = false;
+    m_asRead.Take(*this);
     return true;
 }
 
@@ -460,5 +463,9 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
 
 void CManageAdminsDlg::OnCancel()
 {
+    // Cancel, Escape and the close box alike: what was typed or ticked is
+    // not dropped without a word.
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
+        return;
     EndDialog(IDCANCEL);
 }

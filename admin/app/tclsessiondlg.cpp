@@ -11,6 +11,7 @@
 #include "admin/session/zltexception.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/strings/displaytext.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -32,6 +33,7 @@ CTclSessionDlg::CTclSessionDlg(CMainFrame *frame, std::unique_ptr<CZELTSession> 
     m_responseEdit->setFont(fixed);
     m_responseEdit->setReadOnly(true);
     m_responseEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_responseEdit->setWordWrapMode(QTextOption::WrapAnywhere);
 
     auto *commandLabel = new QLabel(tr("&Command:"), this);
     commandLabel->setBuddy(m_commandEdit);
@@ -111,9 +113,10 @@ LRESULT CTclSessionDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SERVER_REPLY: {
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const QString shown =
+            DisplayText::Bounded(*reinterpret_cast<const QString *>(lParam), LongestShownReply);
         ReplyMessage(0);
-        m_responseEdit->setPlainText(reply);
+        m_responseEdit->setPlainText(shown);
         setWaiting(false);
         return 0;
     }

@@ -1,6 +1,10 @@
 // The Tcl console: a modeless dialog in which a top administrator types a Tcl
 // command line, sends it to the server over a session of the console's own,
-// and reads the server's answer exactly as it came. The last 16 commands are
+// and reads the server's answer exactly as it came, up to a bound: a reply
+// of megabytes shows its first LongestShownReply characters and its length,
+// and the pane wraps its lines anywhere, as a terminal does, which lays a
+// line of any length out in time linear in it (wrapping at words searches
+// a long word again for each line). The last 16 commands are
 // kept in a ring that Previous and Next walk. Several consoles may be open;
 // the main frame keeps their handles and asks them to close when the program
 // closes.
@@ -30,6 +34,7 @@ public:
         IDC_NEXT = 1224,
     };
     static constexpr int HistorySlots = 16;
+    static constexpr qsizetype LongestShownReply = 100000;
 
     // Takes the connected session. The frame (may be null) is told when the
     // console goes.

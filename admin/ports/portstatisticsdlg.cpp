@@ -5,6 +5,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/widgets/boundedtextdelegate.h"
 #include "platform/strings/displaytext.h"
 
 #include <QDialogButtonBox>
@@ -41,6 +42,8 @@ CPortStatisticsDlg::CPortStatisticsDlg(int port, CServerCommandChannel *channel,
 {
     Q_ASSERT(channel);
     m_list->setRootIsDecorated(false);
+    // A value and its tip are the server's text, of any length.
+    m_list->setItemDelegate(new CBoundedTextDelegate(m_list));
     m_list->setHeaderLabels({tr("Statistic"), tr("Value")});
     m_list->header()->resizeSection(0, 144);
     m_list->header()->resizeSection(1, 160);

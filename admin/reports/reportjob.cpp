@@ -4,6 +4,7 @@
 // are still quoted as identifiers.
 #include "admin/reports/reportjob.h"
 
+#include "admin/reports/db/regularfilevfs.h"
 #include "admin/reports/db/reportsdatabase.h"
 #include "admin/reports/db/reporttableschema.h"
 #include "admin/reports/reportengine.h"
@@ -11,11 +12,12 @@
 
 #include "admin/reports/reportpages.h"
 #include "admin/reports/reportwork.h"
+#include "platform/files/regularfile.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 
 #include <functional>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -33,13 +35,22 @@ class Reader {
 public:
     explicit Reader(const QString &path) : m_path(path)
     {
-        if (!QFileInfo(path).isFile()) {
+        QString reason;
+        switch (CRegularFile::Inspect(path, std::numeric_limits<qint64>::max(), reason)) {
+        case CRegularFile::Status::Missing:
             m_error = QStringLiteral("The report database %1 does not exist.").arg(path);
             return;
+        case CRegularFile::Status::Refused:
+            m_error = QStringLiteral("The report database %1 can not be opened: %2.").arg(path, reason);
+            return;
+        case CRegularFile::Status::Usable:
+            break;
         }
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, RegularFileVfs::Name()) !=
+            SQLITE_OK) {
+            const QString refusal = RegularFileVfs::TakeRefusal();
             m_error = QStringLiteral("The report database %1 cannot be read: %2")
-                          .arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+                          .arg(path, refusal.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_db)) : refusal);
             sqlite3_close(m_db);
             m_db = nullptr;
             return;

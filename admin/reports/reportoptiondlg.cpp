@@ -12,6 +12,7 @@
 #include "admin/reports/db/systeminfotable.h"
 #include "admin/reports/questionreply.h"
 #include "admin/reports/reportdatabaseopening.h"
+#include "admin/reports/reportdatefield.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportjob.h"
 #include "admin/reports/reportrequest.h"
@@ -153,11 +154,10 @@ void CReportOptionDlg::DoDataExchange(CDataExchange *dx)
 LRESULT CReportOptionDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) {
-        // Run reads the dates itself (one that does not parse is its
-        // default, as after Enter in the edit) and Cancel needs no check:
-        // checking on the way to either would refuse a date the click then
-        // goes on without. A report window or message box taking the focus
-        // is no time to check either.
+        // Run checks the dates it reads itself and Cancel needs no check:
+        // checking on the way to either would refuse a date twice, or one
+        // the click then goes on without. A report window or message box
+        // taking the focus is no time to check either.
         if (FocusMovedWithin(this, {GetDlgItem(IDOK), GetDlgItem(IDCANCEL)}))
             OnKillFocusDate(int(LOWORD(wParam)));
         return 0;
@@ -190,21 +190,29 @@ void CReportOptionDlg::OnReportTypeClicked()
 
 void CReportOptionDlg::OnKillFocusDate(int id)
 {
-    auto *edit = GetDlgItem<QLineEdit>(id);
-    if (!edit)
-        return;
-    UpdateData(true);
-    if (edit->text().isEmpty() || CReportDate::Parse(edit->text()))
-        return;
-    AfxMessageBox(kInvalidDate, MB_OK);
-    edit->clear();
-    UpdateData(true);
-    UpdateData(false);
-    GotoDlgCtrl(edit);
+    if (auto *edit = GetDlgItem<QLineEdit>(id))
+        ReportDateField::Take(*this, edit, kInvalidDate);
+}
+
+bool CReportOptionDlg::takeChosenDates()
+{
+    for (const ReportRow &row : kRows) {
+        if (!GetDlgItem<QCheckBox>(row.check)->isChecked())
+            continue;
+        for (int id : {row.from, row.to})
+            if (id != 0 && !ReportDateField::Take(*this, GetDlgItem<QLineEdit>(id), kInvalidDate))
+                return false;
+    }
+    return true;
 }
 
 void CReportOptionDlg::OnOK()
 {
+    // A date typed and never left (Run clicked at once) is checked as
+    // leaving it would have: no report runs for a date other than the one
+    // typed.
+    if (!takeChosenDates())
+        return;
     UpdateData(true);
     struct Report {
         int chosen;

@@ -96,6 +96,9 @@ private:
     void OnClose();
     void OnReportTypeClicked();
     void OnKillFocusDate(int id);
+    // The dates of the reports checked, each taken or refused as on leaving
+    // its field; false at the first refused.
+    bool takeChosenDates();
 
     std::vector<CReportsDatabase *> allTables() const;
     // Where a report is shown: its layout, and its window's title and place.

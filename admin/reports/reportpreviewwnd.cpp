@@ -3,12 +3,12 @@
 
 #include "admin/reports/reportpages.h"
 #include "admin/reports/reportpageview.h"
+#include "admin/reports/reportprintdialog.h"
 #include "admin/reports/reportwork.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QLabel>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -70,7 +70,7 @@ void CReportPreviewWnd::showPageNumber(int page)
 
 void CReportPreviewWnd::print()
 {
-    QPrintDialog dialog(m_printer.get(), this);
+    CReportPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Printed as shown: on other paper, laid out again first.

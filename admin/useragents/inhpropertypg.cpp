@@ -12,6 +12,7 @@
 #include "admin/useragents/mailboxlistctrl.h"
 #include "admin/useragents/pagevalue.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/propertysheet.h"
 #include "platform/msgbox/msgbox.h"
@@ -501,7 +502,9 @@ void CInhPropertyPg::tellUnreadableListsDue()
 
 bool CInhPropertyPg::OnKillActive()
 {
-    if (!UpdateData(true))
+    // What is typed into a cell still open goes in first, with its check,
+    // as leaving the cell would: for another page, Apply and OK alike.
+    if (!TypedText::TakeIn(this) || !UpdateData(true))
         return false;
     storeFields();
     return CPropertyPage::OnKillActive();

@@ -9,6 +9,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/boundedtextdelegate.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
@@ -60,6 +61,8 @@ CMailboxListCtrl::CMailboxListCtrl(CServerCommandChannel *channel, CUserAgentArr
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(true);
+    // The rows' sizes from bounded texts, as they are painted.
+    setItemDelegate(new CBoundedTextDelegate(this));
     // The widths are minimums: a column is at least as wide as its heading.
     for (int column = 0; column < CMailboxListModel::ColumnCount; ++column)
         setColumnWidth(column, std::max(ColumnWidths[column], header()->sectionSizeHint(column)));

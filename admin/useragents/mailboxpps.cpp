@@ -17,6 +17,7 @@
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/mdiplacement.h"
 #include "admin/widgets/resizewatcher.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/dialogdefs.h"
 #include "platform/mfc/dlgitem.h"
 #include "platform/mfc/propertypage.h"
@@ -606,6 +607,15 @@ bool CMailboxPps::anyPageChanged() const
     return false;
 }
 
+bool CMailboxPps::mayShowAnotherBox()
+{
+    // What is typed into a page is an edit of the box shown: taken with
+    // its check (a refusal keeps the box), then asked about.
+    if (!TypedText::TakeIn(this))
+        return false;
+    return !anyPageChanged() || CloseQuestion::DiscardChanges().Ask();
+}
+
 bool CMailboxPps::isAwaited(long number) const
 {
     // A reply is awaited when it is for the box the sheet asked for last, or
@@ -630,8 +640,7 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
     // that cannot be read), ends the load.
     if (!number || *number == m_requestedNumber)
         awaitLoad(-1);
-    if (m_record.GetUANumber() != -1 && anyPageChanged() && m_mode == ModeNormal &&
-        !CloseQuestion::DiscardChanges().Ask()) {
+    if (m_record.GetUANumber() != -1 && m_mode == ModeNormal && !mayShowAnotherBox()) {
         showShownBoxAgain();
         return;
     }
@@ -757,27 +766,22 @@ void CMailboxPps::SaveChanges()
     commit(withForce, true);
 }
 
-bool CMailboxPps::commit(bool withForce, bool reloadAfter)
+bool CMailboxPps::commit(bool withForce, bool applied)
 {
     QString reply;
     switch (m_record.CommitEventMaps(*m_channel, reply, withForce)) {
     case CUserAgent::CommitSent:
-        if (reloadAfter) {
+        if (applied)
             showMessageLine(AdminString(IDS_CHANGES_SAVED));
-            for (int i = 0; i < GetPageCount(); ++i)
-                GetPage(i)->SetModified(false);
-            SendGetUA(m_record.GetUANumber());
+        showStoredBox();
+        if (applied)
             offerDirectorySync();
-        }
         break;
     case CUserAgent::CommitNothingToSend:
-        if (reloadAfter) {
+        if (applied)
             showMessageLine(AdminString(IDS_NO_CHANGES));
-            // The pages hold what the server holds: the reload discards nothing.
-            for (int i = 0; i < GetPageCount(); ++i)
-                GetPage(i)->SetModified(false);
-            SendGetUA(m_record.GetUANumber());
-        }
+        // The pages hold what the server holds: the reload discards nothing.
+        showStoredBox();
         break;
     case CUserAgent::CommitUnanswered:
         readAgainAfterUnanswered(reply, QStringLiteral("the changes to mailbox %1 were stored"));
@@ -789,6 +793,16 @@ bool CMailboxPps::commit(bool withForce, bool reloadAfter)
         return false;
     }
     return true;
+}
+
+void CMailboxPps::showStoredBox()
+{
+    // Saved before closing, the editor may yet stay (a new login cancelled
+    // after it): it then holds nothing more to apply, and shows the box as
+    // the server now holds it.
+    for (int i = 0; i < GetPageCount(); ++i)
+        GetPage(i)->SetModified(false);
+    SendGetUA(m_record.GetUANumber());
 }
 
 bool CMailboxPps::readAgainAfterUnanswered(const QString &reply, const QString &done)
@@ -844,6 +858,8 @@ void CMailboxPps::OnCancel()
 
 bool CMailboxPps::QueryClose()
 {
+    if (!TypedText::TakeIn(this))
+        return false;
     if (!anyPageChanged())
         return true;
     // Yes discards and No saves, as the question reads.

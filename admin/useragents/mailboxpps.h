@@ -158,6 +158,8 @@ public:
     CServerCommandChannel *Channel() const { return m_channel; }
     CMailboxListCtrl *ListCtrl() const { return m_list; }
     long ShownNumber() const { return m_record.GetUANumber(); }
+    // Whether a page holds an edit not yet applied.
+    bool HoldsEdits() const { return anyPageChanged(); }
     // A box asked for is not in yet: the message line says so, and the
     // editing buttons (Apply, Reset, Delete, Copy) stay greyed until it is.
     bool IsLoading() const { return m_requestedNumber != -1; }
@@ -206,7 +208,10 @@ private:
     bool storePages();
     ServerState IsChangedOnServer();
     // False when the server refused the change, or did not answer.
-    bool commit(bool withForce, bool reloadAfter);
+    // `applied`: by Apply, which says what it did on the message line.
+    bool commit(bool withForce, bool applied);
+    // After a save: no page holds an edit, and the box is read again.
+    void showStoredBox();
     // A change to the shown box that got no answer (the wait cancelled, the
     // link ended): says that it is not known whether `done` (%1 the box's
     // number) and reads the box again in place of the edits. False for the
@@ -217,6 +222,9 @@ private:
     // meanwhile).
     bool saveOnClose();
     bool anyPageChanged() const;
+    // Before a box loaded replaces the one shown: true when nothing is
+    // typed or edited, or the administrator lets it go.
+    bool mayShowAnotherBox();
     bool isAwaited(long number) const;
     // The box now awaited (-1: none), from whichever request asked for it.
     void awaitLoad(long number);

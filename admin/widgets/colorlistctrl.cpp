@@ -4,6 +4,9 @@
 // follows the column's format.
 #include "admin/widgets/colorlistctrl.h"
 
+#include "admin/widgets/boundedtextdelegate.h"
+#include "platform/strings/displaytext.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
@@ -23,6 +26,10 @@ constexpr int ColumnMargin = 6;
 constexpr int ColumnOffset = 12;
 
 const QString Ellipsis = QStringLiteral("...");
+
+// The first prefix MakeShortString measures, in characters: more than most
+// cells hold, so that a text that fits is measured once.
+constexpr qsizetype kFirstMeasured = 64;
 
 Qt::Alignment alignmentFor(int format)
 {
@@ -58,6 +65,8 @@ CColorListCtrl::CColorListCtrl(QWidget *parent) : QTreeWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    // The rows' sizes and tooltips from bounded texts, as they are painted.
+    setItemDelegate(new CBoundedTextDelegate(this));
 }
 
 int CColorListCtrl::InsertColumn(int column, const QString &heading, int format, int width)
@@ -82,7 +91,7 @@ void CColorListCtrl::WidenColumnToFit(int column, int row)
         return;
     // The padding the rows are painted with (PaintReportRow).
     const int offset = column == 0 ? FirstColumnOffset : ColumnOffset;
-    int needed = QFontMetrics(font()).horizontalAdvance(item->text(column)) + offset;
+    int needed = QFontMetrics(font()).horizontalAdvance(DisplayText::Bounded(item->text(column))) + offset;
     if (!item->icon(column).isNull())
         needed += iconSize().width() + offset;
     if (needed > columnWidth(column))
@@ -200,13 +209,31 @@ void CColorListCtrl::SortItems(const std::function<int(quintptr, quintptr)> &com
 QString CColorListCtrl::MakeShortString(const QFontMetrics &metrics, const QString &text, int width,
                                         int offset)
 {
-    if (text.isEmpty() || metrics.horizontalAdvance(text) + offset <= width)
+    // Only prefixes are measured, each at most twice as long as what the
+    // column shows: a name of megabytes costs a paint what a short one does.
+    // Longer prefixes are never narrower, so the longest that fits is found
+    // by doubling, then halving.
+    if (text.isEmpty())
         return text;
-    const int ellipsisWidth = metrics.horizontalAdvance(Ellipsis);
-    QString shortened = text;
-    while (shortened.size() > 1 && metrics.horizontalAdvance(shortened) + offset + ellipsisWidth > width)
-        shortened.chop(1);
-    return shortened + Ellipsis;
+    qsizetype measured = kFirstMeasured;
+    while (measured < text.size() && metrics.horizontalAdvance(text.left(measured)) + offset <= width)
+        measured *= 2;
+    if (measured >= text.size() && metrics.horizontalAdvance(text) + offset <= width)
+        return text;
+    const int room = width - offset - metrics.horizontalAdvance(Ellipsis);
+    qsizetype fits = 1; // one character at least, fitting or not
+    qsizetype over = std::min(measured, text.size());
+    while (over - fits > 1) {
+        const qsizetype middle = fits + (over - fits) / 2;
+        if (metrics.horizontalAdvance(text.left(middle)) <= room)
+            fits = middle;
+        else
+            over = middle;
+    }
+    // Never half of a surrogate pair.
+    if (text.at(fits - 1).isHighSurrogate())
+        fits += fits == 1 ? 1 : -1;
+    return text.left(fits) + Ellipsis;
 }
 
 void CColorListCtrl::DrawItem(QPainter *painter, const QStyleOptionViewItem &option,
@@ -236,7 +263,8 @@ void CColorListCtrl::PaintReportRow(const QTreeView &view, QPainter *painter,
     for (int column = 0; column < model->columnCount(index.parent()); ++column) {
         if (header->isSectionHidden(column))
             continue;
-        const QString cellText = model->data(index.siblingAtColumn(column), Qt::DisplayRole).toString();
+        const QString cellText =
+            DisplayText::Bounded(model->data(index.siblingAtColumn(column), Qt::DisplayRole).toString());
         const int left = header->sectionViewportPosition(column);
         const QRect cell(left, option.rect.top(), view.columnWidth(column), option.rect.height());
         QRect label;

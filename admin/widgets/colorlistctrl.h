@@ -1,7 +1,9 @@
 // The report list that admin's lists share (mailbox list, property editor's
 // variables, notification and schedule lists). It draws each row itself so a
 // text too long for its column ends in "..." instead of being cut mid-glyph,
-// with the fixed margins every list of the program uses. The list operations
+// with the fixed margins every list of the program uses; a text from outside
+// is painted, measured and widened to only up to the display bound, the row
+// keeping it whole. The list operations
 // are those of a report list control, by row index and column; subclasses add
 // their own behaviour on top.
 #pragma once
@@ -23,7 +25,7 @@ public:
     // A width is a minimum: the column is at least as wide as its heading.
     int InsertColumn(int column, const QString &heading, int format = LVCFMT_LEFT, int width = -1);
     // Widens the column, never narrows it, so that the cell of `row` shows
-    // whole (its text, and its image when it has one).
+    // whole (its text up to the display bound, and its image when it has one).
     void WidenColumnToFit(int column, int row);
     QString GetColumnHeading(int column) const;
     void SetColumnHeading(int column, const QString &heading);
@@ -57,7 +59,8 @@ public:
     static QString MakeShortString(const QFontMetrics &metrics, const QString &text, int width, int offset);
 
     // Paints one row of any report view by these rules (the texts are the
-    // model's display texts, the alignment its heading alignment), so a list
+    // model's display texts up to the display bound, the alignment its
+    // heading alignment), so a list
     // on a model of its own looks like this one.
     static void PaintReportRow(const QTreeView &view, QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index, bool highlighted);

@@ -5,14 +5,18 @@
 // at cells they fill without moving the user's selection.
 #include "admin/widgets/spreadsheet.h"
 
+#include "admin/widgets/boundedtextdelegate.h"
+#include "admin/widgets/wholevalueedit.h"
 #include "platform/strings/displaytext.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -134,17 +138,22 @@ private:
     std::vector<qsizetype> m_starts;
 };
 
-// Combo-box cells edit in a combo box of their items; the others as Qt does.
-class CellDelegate : public QStyledItemDelegate {
+// Combo-box cells edit in a combo box of their items; the others as Qt
+// does. A cell shows a bounded part of a long text; the cell keeps the whole.
+class CellDelegate : public CBoundedTextDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CBoundedTextDelegate::CBoundedTextDelegate;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
         const int type = index.data(CellTypeRole).toInt();
-        if (!isComboType(type))
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!isComboType(type)) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto *line = qobject_cast<QLineEdit *>(editor))
+                HoldWholeValues(line);
+            return editor;
+        }
         auto *combo = new QComboBox(parent);
         if (type == CSpreadSheet::CellTypeEditComboBox) {
             // An editable box adds what is typed to its items, so it keeps
@@ -152,6 +161,7 @@ public:
             for (const QString &item : comboItems(index))
                 combo->addItem(DisplayText::Bounded(item), item);
             combo->setEditable(true);
+            HoldWholeValues(combo->lineEdit());
             return combo;
         }
         // The others share the items while the cells offer the same list
@@ -180,19 +190,21 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *combo = qobject_cast<QComboBox *>(editor);
-        if (!combo)
+        if (!combo) {
+            // A cell opened and left as it was changes nothing, one that
+            // never held a text among them.
+            const auto *line = qobject_cast<QLineEdit *>(editor);
+            if (line && line->text() == index.data(Qt::DisplayRole).toString())
+                return;
             return QStyledItemDelegate::setModelData(editor, model, index);
+        }
+        // A box opened on a text none of its items holds, and left without
+        // a choice, changes nothing.
+        if (!combo->isEditable() && combo->currentIndex() < 0)
+            return;
         const QString text = chosenText(combo);
         if (text != index.data(Qt::DisplayRole).toString())
             model->setData(index, text, Qt::EditRole);
-    }
-
-protected:
-    // A cell shows a bounded part of a long text; the cell keeps the whole.
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = DisplayText::Bounded(option->text);
     }
 
 private:
@@ -406,15 +418,56 @@ void CSpreadSheet::EditActiveCell()
     edit(active);
 }
 
-void CSpreadSheet::CommitEdit()
+QWidget *CSpreadSheet::openEditor() const
 {
-    // The open editor is the view's focus widget, whether or not its window
-    // has the input focus.
-    QWidget *editor = focusWidget();
-    if (!IsEditing() || !editor || editor == this)
-        return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!IsEditing())
+        return nullptr;
+    QWidget *editor = indexWidget(currentIndex());
+    return editor && editor != this ? editor : nullptr;
+}
+
+std::optional<QString> CSpreadSheet::typedText() const
+{
+    QWidget *editor = openEditor();
+    if (!editor)
+        return std::nullopt;
+    // The cell's delegate writes what it would take into a copy of the
+    // cell, whatever its kind of editor and its rule of what counts as a
+    // choice.
+    const QModelIndex active = currentIndex();
+    QStandardItemModel copy(1, 1);
+    const QModelIndex cell = copy.index(0, 0);
+    const QString shown = active.data(Qt::DisplayRole).toString();
+    for (const int role : {int(Qt::DisplayRole), CellTypeRole, LockRole, ComboListRole})
+        copy.setData(cell, active.data(role), role);
+    itemDelegateForIndex(active)->setModelData(editor, &copy, cell);
+    const QString written = cell.data(Qt::DisplayRole).toString();
+    if (written == shown)
+        return std::nullopt;
+    return written;
+}
+
+bool CSpreadSheet::HoldsTypedText() const
+{
+    return typedText().has_value();
+}
+
+bool CSpreadSheet::TakeTypedText()
+{
+    QWidget *editor = openEditor();
+    if (!editor)
+        return true;
+    const std::optional<QString> typed = typedText();
+    const QPersistentModelIndex cell = currentIndex();
+    const QString before = cell.data(Qt::DisplayRole).toString();
+    if (typed)
+        commitData(editor);
+    // The check that ran on the commit may have closed the editor already.
+    if (indexWidget(cell) == editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A check that refuses puts back what the cell held; one that takes the
+    // text may spell it its own way.
+    return !typed || !cell.isValid() || cell.data(Qt::DisplayRole).toString() != before;
 }
 
 void CSpreadSheet::SetCellType(short type)

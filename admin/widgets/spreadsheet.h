@@ -10,11 +10,15 @@
 // column with these conversions, so they must stay consistent with each other.
 #pragma once
 
+#include "admin/widgets/typedtextholder.h"
+
 #include <QIcon>
 #include <QTableWidget>
 #include <QVector>
 
-class CSpreadSheet : public QTableWidget {
+#include <optional>
+
+class CSpreadSheet : public QTableWidget, public TypedTextHolder {
     Q_OBJECT
 public:
     // Scroll-bar modes of SetScrollBars.
@@ -93,10 +97,16 @@ public:
     void EditActiveCell();
     // Whether a cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
-    // Takes what is being typed into the active cell in and closes its
-    // editor, as moving the focus away does; nothing when no editor is open.
-    // Unlike a focus change, this holds while the window is not active.
-    void CommitEdit();
+    // Whether the open cell editor holds what its cell does not: a cell
+    // opened and left as it was, or a box opened and closed without a
+    // choice, holds no typed text.
+    bool HoldsTypedText() const override;
+    // Takes what is typed into the active cell in and closes its editor, as
+    // leaving the cell does, its Change running the caller's checks; an
+    // editor that holds no typed text closes without writing. False when
+    // a check refused it (and put back what the cell held). Unlike a focus
+    // change, this holds while the window is not active.
+    bool TakeTypedText() override;
     void SetCellType(short type);
     // A locked cell cannot be edited.
     void SetLock(bool locked);
@@ -126,6 +136,11 @@ protected:
 
 private:
     QTableWidgetItem *cursorItem(bool create) const;
+    // The open cell editor, null when none is open.
+    QWidget *openEditor() const;
+    // What the open editor would write into its cell; nothing when it would
+    // write nothing, or only what the cell holds.
+    std::optional<QString> typedText() const;
     bool isDataCell(int col, int row) const;
     double characterWidth() const;
     int pixelsForWidth(double width) const;

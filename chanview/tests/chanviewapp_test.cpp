@@ -5,6 +5,8 @@
 // the port list.
 #include "admin/testsupport/appshelltestbase.h"
 
+#include "admin/app/adminapp.h"
+#include "admin/app/logindlg.h"
 #include "admin/app/rememberedpassword.h"
 #include "admin/ports/portstatisticsdlg.h"
 #include "admin/session/zeltsession.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -354,7 +357,8 @@ TEST_F(ChanviewStartup, ClosingThePortListEndsTheProgramWithCodeZero)
 // user.ini it takes the login from) that is no regular file, or is longer
 // than any: the monitor is not held after the password (a named pipe would
 // hold it in open(), /dev/zero would never end), starts with the defaults,
-// and says which file it passed over and why once its port list is up.
+// and says which file it passed over and why once its port list is up; a
+// refused user.ini, which empties the login dialog, is said in it too.
 struct RefusedFile {
     const char *file;
     const char *kind;
@@ -380,7 +384,11 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
     makeApp(true);
     m_boxes->answer({IDOK, IDOK});
     const QString host = m_server->host();
-    m_dialogs.on<CChanviewLoginDlg>([host](CChanviewLoginDlg *dialog) {
+    QString toldAtLogin;
+    m_dialogs.on<CChanviewLoginDlg>([host, &toldAtLogin](CChanviewLoginDlg *dialog) {
+        auto *notices = dialog->findChild<QPlainTextEdit *>(QStringLiteral("settingsNotices"));
+        if (notices && notices->isVisible())
+            toldAtLogin = notices->toPlainText();
         auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
         computer->setFocus();
         computer->clearEditText();
@@ -393,6 +401,7 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
     });
     const QString refused = QStringLiteral("The settings file %1 is not read: %2. Its settings take their defaults.")
                                 .arg(path, QString::fromUtf8(c.reason));
+    const bool readBeforeLogin = QByteArray(c.file) == "user.ini";
     bool told = false;
     m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
         told = WaitFor([&] { return m_boxes->texts().contains(refused); });
@@ -403,14 +412,15 @@ TEST_P(ChanviewRefusedSettings, ShowsThePortListWithTheDefaultsAndSaysWhichFileI
     EXPECT_EQ(m_app->InitInstance(), 0);
     EXPECT_EQ(m_dialogs.pending(), 0);
     EXPECT_TRUE(told) << m_boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(toldAtLogin.split('\n').contains(refused), readBeforeLogin) << toldAtLogin.toStdString();
     EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() <= StoreFolder::MaxFileSize)
         << "the file was written over";
 }
 
 // A change of the monitor's settings on a disk that takes no more than 8
-// bytes of a file (the file writer's test hook): the monitor goes on, says
-// which file could not be written and why once its port list is up, and
-// the file stays byte for byte as it was.
+// bytes of a file (the file writer's test hook), too few for the lock file
+// even: the monitor goes on, says which file could not be written and why
+// once its port list is up, and the file stays byte for byte as it was.
 TEST_F(ChanviewStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
 {
     startServer();
@@ -426,7 +436,10 @@ TEST_F(ChanviewStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
     m_boxes->answer({IDOK, IDOK});
     loginWith(QStringLiteral("Cardomel"));
     const QString notice =
-        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+        QStringLiteral(
+            "The file %1 could not be written: its lock file Chanview.ini.lock can not be made: No space "
+            "left on device. It is kept as it was.")
+            .arg(path);
     bool told = false;
     m_dialogs.on<CPortStatusDlg>([&](CPortStatusDlg *dialog) {
         told = WaitFor([&] { return m_boxes->texts().contains(notice); });
@@ -668,5 +681,75 @@ TEST(ChanviewHostList, LeavesOutNamesThatWouldPassTheLimit)
     const QString limited = CChanviewApp::LimitHostList(list);
     EXPECT_EQ(limited, QStringLiteral("alpha,") + longName + ",beta,");
     EXPECT_LE(limited.size(), CChanviewApp::HostListLimit);
+}
+
+// The limit counts the bytes the list is stored in: names of letters that
+// take two bytes each fill it at half as many characters.
+TEST(ChanviewHostList, CountsTheBytesTheListIsStoredIn)
+{
+    const QString wideName(200, QChar(0xe9));
+    const QString list = QStringLiteral("alpha,") + wideName + "," + wideName + ",beta,";
+    const QString limited = CChanviewApp::LimitHostList(list);
+    EXPECT_EQ(limited, QStringLiteral("alpha,") + wideName + ",beta,");
+    EXPECT_LE(limited.toUtf8().size(), CChanviewApp::HostListLimit);
+}
+
+// admin's longest use: logged in to more computers than the monitor's
+// buffer holds the names of. The monitor starts on the settings admin
+// wrote, offers the newest computers, and logs in to the one admin last
+// chose (once, "Failed to read host name" ended it at every start).
+TEST_F(ChanviewStartup, StartsOnTheSettingsAdminWritesAfterItsLongestUse)
+{
+    startServer();
+    {
+        // Its login dialog at each of forty logins, then the last login.
+        CAdminApp admin(quickSettings());
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("server-%1.").arg(i, 2, 10, QLatin1Char('0')) +
+                                 QString(40, u'x') + QStringLiteral(".example");
+            m_dialogs.on<CLoginDlg>([&name](CLoginDlg *dialog) {
+                dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER)->setEditText(name);
+                Click(dialog, IDOK);
+            });
+            CLoginDlg dialog(admin);
+            ASSERT_EQ(dialog.DoModal(), IDOK);
+        }
+        const QString host = m_server->host();
+        m_dialogs.on<CLoginDlg>([this, host](CLoginDlg *dialog) {
+            fillLogin(dialog, host, QStringLiteral("admin"), QStringLiteral("admin"));
+            Click(dialog, IDOK);
+        });
+        ASSERT_TRUE(admin.Login());
+        admin.ExitInstance();
+    }
+    // The newest computers, the one chosen first, as many as fit.
+    const QString stored = CProfile::inRegistry(QStringLiteral("Verbanta"), QStringLiteral("Admin"))
+                               .GetProfileString(QStringLiteral("Login"), QStringLiteral("Host"));
+    EXPECT_LE(stored.toUtf8().size(), CChanviewApp::ValueBufferSize - 1);
+    const QStringList kept = stored.split(u',', Qt::SkipEmptyParts);
+    ASSERT_GT(kept.size(), 2);
+    EXPECT_EQ(kept.first(), m_server->host());
+    for (qsizetype i = 1; i < kept.size(); ++i)
+        EXPECT_TRUE(kept.at(i).startsWith(QStringLiteral("server-%1.").arg(40 - i, 2, 10, QLatin1Char('0'))))
+            << kept.at(i).toStdString();
+    EXPECT_GE(stored.size() + kept.at(1).size() + 1, CChanviewApp::ValueBufferSize)
+        << "no more left out than needed";
+
+    makeApp();
+    QStringList offered;
+    const QString host = m_server->host();
+    m_dialogs.on<CChanviewLoginDlg>([&offered](CChanviewLoginDlg *dialog) {
+        auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
+        for (int i = 0; i < computer->count(); ++i)
+            offered.append(computer->itemText(i));
+        dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_PASSWORD)->setText(QStringLiteral("admin"));
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(m_app->InitInstance(), 0) << m_boxes->texts().join('\n').toStdString();
+    EXPECT_TRUE(m_mainWindowRan);
+    EXPECT_EQ(m_app->GetCurrentHost(), host);
+    ASSERT_GT(offered.size(), 2);
+    EXPECT_EQ(offered.first(), host);
+    EXPECT_EQ(offered, kept);
 }
 } // namespace

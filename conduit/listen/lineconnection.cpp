@@ -5,12 +5,13 @@
 
 #include "linereplyslot.h"
 
+#include "platform/files/regularfile.h"
 #include "platform/winsock/winsock.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
+#include <limits>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -108,9 +109,14 @@ uintptr_t CLineConnection::sendReply(char *reply, uint32_t length)
 
 bool CLineConnection::sendFileReply(const std::string &path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Only a regular file is sent: a named pipe would hold the line in
+    // open(), a device such as /dev/zero would be sent for ever. What is
+    // refused is left as it is.
+    const CRegularFile::Opened file =
+        CRegularFile::Open(QByteArray::fromStdString(path), std::numeric_limits<qint64>::max());
+    if (file.status != CRegularFile::Status::Usable)
         return false;
+    const int fd = file.descriptor;
     char piece[kFilePiece];
     bool sent = true;
     for (;;) {

@@ -17,6 +17,9 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -408,6 +411,36 @@ TEST_F(ListenerTest, ReplyNamingAFileSendsItAndDeletesIt)
     ASSERT_TRUE(client->sendBytes("again\r\n", 7)); // the file is gone once sent
     ASSERT_TRUE(m_recorder.waitFor(kData, 2));
     EXPECT_FALSE(fs::exists(file));
+    fs::remove_all(dir);
+}
+
+// A reply naming what is no regular file: nothing is sent from it (a named
+// pipe would hold the line in open(), /dev/zero would be sent for ever),
+// the line ends as for a file that is not there, and the thing is left.
+TEST_F(ListenerTest, ReplyNamingWhatIsNoRegularFileEndsTheLineAndLeavesIt)
+{
+    fs::path dir = fs::temp_directory_path() / ("conduit-reply-kinds-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::pair<const char *, std::function<bool(const fs::path &)>> kinds[] = {
+        {"named pipe", [](const fs::path &p) { return mkfifo(p.c_str(), 0600) == 0; }},
+        {"device", [](const fs::path &p) { return symlink("/dev/zero", p.c_str()) == 0; }},
+        {"folder", [](const fs::path &p) { return fs::create_directory(p); }},
+    };
+    fs::path named;
+    m_recorder.replyText = [&](const Recorder::Call &c) {
+        return c.event == kData ? "\xFF" + named.string() : std::string();
+    };
+    startLines();
+    for (const auto &[kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        named = dir / kind;
+        ASSERT_TRUE(make(named));
+        auto client = connect();
+        ASSERT_TRUE(client->sendBytes("file\r\n", 6));
+        EXPECT_TRUE(client->seesEndOfStream());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(named)));
+        EXPECT_FALSE(fs::is_regular_file(named));
+    }
     fs::remove_all(dir);
 }
 

@@ -4,13 +4,16 @@
 #include "combase.h"
 
 #include "platform/com/guid.h"
+#include "platform/files/regularfile.h"
 #include "platform/registry/regkey.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
 #include <dlfcn.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +38,15 @@ HRESULT loadEntryPoint(const QByteArray &path, GetClassObjectFunction *entry)
     // is not what the registration names.
     if (!path.startsWith('/')) {
         qWarning("CoGetClassObject: the registered server %s is not a full path", path.constData());
+        return CO_E_DLLNOTFOUND;
+    }
+    // Loading opens the file and reads it: what is no regular file (a named
+    // pipe would hold the program in open()) is not loaded.
+    QString reason;
+    if (CRegularFile::Inspect(QFile::decodeName(path), std::numeric_limits<qint64>::max(), reason) ==
+        CRegularFile::Status::Refused) {
+        qWarning("CoGetClassObject: the registered server %s is not loaded: %s", path.constData(),
+                 qPrintable(reason));
         return CO_E_DLLNOTFOUND;
     }
     void *library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);

@@ -2,11 +2,14 @@
 #include "platform/com/registrationhint.h"
 
 #include "platform/com/combase.h"
+#include "platform/files/regularfile.h"
 #include "platform/registry/storefolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 
@@ -46,6 +49,20 @@ QString shellWord(const QString &path)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+QString whyNotLoaded(const QString &library)
+{
+    QString reason;
+    switch (CRegularFile::Inspect(library, std::numeric_limits<qint64>::max(), reason)) {
+    case CRegularFile::Status::Missing:
+        return QStringLiteral(": there is no such file");
+    case CRegularFile::Status::Refused:
+        return QStringLiteral(": ") + reason;
+    case CRegularFile::Status::Usable:
+        break;
+    }
+    return QString();
+}
+
 QString whatIsMissing(const CLSID &clsid, HRESULT result, const QString &libraryFile)
 {
     const QString registered = InprocServerPath(clsid).value_or(QString());
@@ -56,8 +73,7 @@ QString whatIsMissing(const CLSID &clsid, HRESULT result, const QString &library
             .arg(libraryFile, StoreFolder::filePath(QStringLiteral("classes.ini")));
     case CO_E_DLLNOTFOUND:
         return QStringLiteral("The library registered for it, %1, cannot be loaded%2.")
-            .arg(registered,
-                 QFileInfo::exists(registered) ? QString() : QStringLiteral(": there is no such file"));
+            .arg(registered, whyNotLoaded(registered));
     case CO_E_ERRORINDLL:
         return QStringLiteral("The library registered for it, %1, is not %2: it has no DllGetClassObject.")
             .arg(registered, libraryFile);

@@ -2,12 +2,14 @@
 #include "regularfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -49,10 +51,11 @@ CRegularFile::Opened failed(int error)
     return opened;
 }
 
-CRegularFile::Status readAll(int descriptor, qint64 maxBytes, qsizetype expected, QByteArray &bytes,
-                             QString &reason)
+} // namespace
+
+CRegularFile::Status CRegularFile::ReadAll(int descriptor, qint64 maxBytes, QByteArray &bytes,
+                                           QString &reason)
 {
-    bytes.reserve(expected);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
@@ -68,8 +71,6 @@ CRegularFile::Status readAll(int descriptor, qint64 maxBytes, qsizetype expected
         bytes.append(buffer, n);
     }
 }
-
-} // namespace
 
 CRegularFile::Opened CRegularFile::Open(const QByteArray &nativePath, qint64 maxBytes, Links links)
 {
@@ -129,7 +130,8 @@ CRegularFile::Status CRegularFile::Read(const QString &path, qint64 maxBytes, QB
         reason = opened.reason;
         return opened.status;
     }
-    const Status result = readAll(opened.descriptor, maxBytes, qsizetype(opened.size), bytes, reason);
+    bytes.reserve(qsizetype(opened.size));
+    const Status result = ReadAll(opened.descriptor, maxBytes, bytes, reason);
     ::close(opened.descriptor);
     if (result != Status::Usable)
         bytes.clear();
@@ -150,4 +152,27 @@ QString CRegularFile::NotRegularReason(unsigned mode)
 QString CRegularFile::SystemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString CRegularFile::WhyNotMade(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0)
+        return WriteReason(errno, path);
+    struct statvfs disk = {};
+    if (::statvfs(folder.constData(), &disk) == 0 &&
+        ((disk.f_files > 0 && disk.f_ffree == 0) || disk.f_bavail == 0))
+        return WriteReason(ENOSPC, path);
+    return QString();
+}
+
+QString CRegularFile::WriteReason(int error, const QString &path)
+{
+    // A file system that counts no inodes (f_files 0) never runs out of them.
+    struct statvfs disk = {};
+    if (error == ENOSPC &&
+        ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 &&
+        disk.f_files > 0 && disk.f_ffree == 0)
+        return QStringLiteral("its disk has no inode left for a new file (%1)").arg(SystemReason(error));
+    return SystemReason(error);
 }

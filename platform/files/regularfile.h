@@ -42,9 +42,19 @@ public:
     // Reads `path` whole into `bytes`.
     static Status Read(const QString &path, qint64 maxBytes, QByteArray &bytes, QString &reason,
                        Links links = Links::Follow);
+    // Reads what is left of an Opened file into `bytes`, refused should it
+    // grow past `maxBytes` meanwhile.
+    static Status ReadAll(int descriptor, qint64 maxBytes, QByteArray &bytes, QString &reason);
     // What a file of `mode` is, said as a reason: "it is a named pipe, not a
     // regular file".
     static QString NotRegularReason(unsigned mode);
     // The system's words for an error number, as the reason a file was refused.
     static QString SystemReason(int error);
+    // The same for an error met making or writing `path`; a full disk says
+    // whether it ran out of inodes (no new file) rather than of space.
+    static QString WriteReason(int error, const QString &path);
+    // Why a file could not be made at `path`, for a maker that does not
+    // tell (SQLite): as far as its folder tells, no permission, no inode or
+    // no space left; "" when it tells nothing.
+    static QString WhyNotMade(const QString &path);
 };

@@ -81,9 +81,7 @@ bool CWholeFileWriter::open(OpenMode mode)
     if (isOpen() || (mode & ~(WriteOnly | Unbuffered | Truncate)) != 0 || !(mode & WriteOnly))
         return fail(QStringLiteral("it can only be opened once, for writing"));
     m_reason.clear();
-    bool limited = false;
-    const qint64 limit = qEnvironmentVariableIntValue(kTestLimitVariable, &limited);
-    m_testLimit = limited ? limit : -1;
+    m_testLimit = testLimit();
     if (!resolveTarget() || !createPending())
         return false;
     return QIODevice::open(WriteOnly | Unbuffered);
@@ -161,26 +159,53 @@ qint64 CWholeFileWriter::writeData(const char *data, qint64 size)
     if (m_testLimit >= 0)
         allowed = qBound<qint64>(0, m_testLimit - pos(), size);
     qint64 done = 0;
-    while (done < allowed) {
-        const ssize_t n = ::write(m_descriptor, data + done, size_t(allowed - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failWithErrno();
-            return -1;
-        }
-        done += n;
+    if (!writeAll(m_descriptor, data, allowed, done)) {
+        failWithErrno();
+        return -1;
     }
     if (done < size) {
-        fail(CRegularFile::SystemReason(ENOSPC));
+        fail(CRegularFile::WriteReason(ENOSPC, m_target));
         return -1;
     }
     return done;
 }
 
+bool CWholeFileWriter::WriteNew(int descriptor, const QString &path, QByteArrayView bytes, QString &reason)
+{
+    const qint64 limit = testLimit();
+    const qint64 allowed = limit >= 0 ? qMin<qint64>(limit, bytes.size()) : bytes.size();
+    qint64 done = 0;
+    if (!writeAll(descriptor, bytes.data(), allowed, done) || done < bytes.size()) {
+        reason = CRegularFile::WriteReason(done < allowed ? errno : ENOSPC, path);
+        return false;
+    }
+    return true;
+}
+
+bool CWholeFileWriter::writeAll(int descriptor, const char *data, qint64 size, qint64 &written)
+{
+    written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(descriptor, data + written, size_t(size - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+qint64 CWholeFileWriter::testLimit()
+{
+    bool limited = false;
+    const qint64 limit = qEnvironmentVariableIntValue(kTestLimitVariable, &limited);
+    return limited ? limit : -1;
+}
+
 bool CWholeFileWriter::withinTestLimit(qint64 end)
 {
-    return m_testLimit < 0 || end <= m_testLimit || fail(CRegularFile::SystemReason(ENOSPC));
+    return m_testLimit < 0 || end <= m_testLimit || fail(CRegularFile::WriteReason(ENOSPC, m_target));
 }
 
 bool CWholeFileWriter::Commit()
@@ -230,7 +255,7 @@ QString CWholeFileWriter::ErrorText(const QString &path, const QString &reason, 
 
 bool CWholeFileWriter::failWithErrno()
 {
-    return fail(CRegularFile::SystemReason(errno));
+    return fail(CRegularFile::WriteReason(errno, m_target));
 }
 
 bool CWholeFileWriter::fail(const QString &reason)

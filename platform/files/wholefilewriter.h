@@ -17,7 +17,8 @@
 // writer opens, the disk takes no more than N bytes of the file: the write
 // that would go past them fails as a full disk does ("No space left on
 // device"), and so does Commit for a file that grew past them through
-// Handle(). Nothing else reads that variable.
+// Handle(); a file written by WriteNew (a lock file) takes no more either.
+// Nothing else reads that variable.
 #pragma once
 
 #include <QByteArrayView>
@@ -34,6 +35,10 @@ public:
     // Writes `bytes` as the whole of `path`; false with ErrorText's
     // sentence in `error`.
     static bool Replace(const QString &path, QByteArrayView bytes, QString &error);
+    // Writes `bytes` into `descriptor`, a file just made at `path` that no
+    // other takes the place of (a lock file); false with the reason when the
+    // disk did not take them all.
+    static bool WriteNew(int descriptor, const QString &path, QByteArrayView bytes, QString &reason);
 
     // The permissions of a file that is not there yet; before open().
     void setPermissions(QFileDevice::Permissions permissions);
@@ -76,6 +81,10 @@ private:
     bool failWithErrno();
     bool fail(const QString &reason);
     bool withinTestLimit(qint64 end);
+    static qint64 testLimit();
+    // Writes all `size` bytes; false with errno set when the kernel refused
+    // one, `written` telling how many went.
+    static bool writeAll(int descriptor, const char *data, qint64 size, qint64 &written);
     void removePending();
 
     QString m_path;

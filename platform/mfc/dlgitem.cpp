@@ -3,6 +3,8 @@
 // of Qt widget stands in for it.
 #include "platform/mfc/dlgitem.h"
 
+#include "platform/strings/displaytext.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -43,7 +45,7 @@ void SetWindowText(QWidget *control, const QString &text)
     else if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setEditText(text);
     else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(text);
+        label->setText(DisplayText::Bounded(text, DisplayText::kLongestWrapped));
     else if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(text);
     else if (control)

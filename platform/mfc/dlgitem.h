@@ -20,5 +20,7 @@ int GetDlgCtrlID(const QWidget *control);
 // The text a control shows: an edit's text, a combo box's edit field or
 // selected item, a label's or button's text, another window's caption.
 QString GetWindowText(const QWidget *control);
-// Sets it; a combo box gets the text in its edit field.
+// Sets it; a combo box gets the text in its edit field. A label, which shows
+// what it is given and nothing edits, shows a text from outside (a reply, a
+// value) of any length bounded (DisplayText::kLongestWrapped characters).
 void SetWindowText(QWidget *control, const QString &text);

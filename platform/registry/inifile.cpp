@@ -3,15 +3,14 @@
 // only ever copied. Names are compared as the raw bytes QSettings writes for them.
 #include "inifile.h"
 
+#include "platform/files/lockfile.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/wholefilewriter.h"
 #include "settingsnotice.h"
 #include "storefolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,29 +22,41 @@ struct EscapedKey {
     QByteArray line; // "key=value", as QSettings writes it
 };
 
-// The section, key and line QSettings writes for `key` = `value`, read from
-// a scratch file of its own.
 // The scratch file lies on a memory file system where there is one: QSettings
 // flushes what it writes to the disk, which a scratch file does not need.
-QString scratchFolderTemplate()
+QString scratchFolder()
 {
     const QString memory = QStringLiteral("/dev/shm");
-    const QString base = QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
-    return base + QStringLiteral("/verbanta-ini-XXXXXX");
+    return QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
 }
 
-EscapedKey escapedByQSettings(const QString &key, const QString &value)
+// The section, key and line QSettings writes for `key` = `value`, read from
+// a scratch file of its own; nothing, with why, when no scratch file could
+// be written.
+std::optional<EscapedKey> escapedByQSettings(const QString &key, const QString &value, QString &reason)
 {
-    const QTemporaryDir scratch(scratchFolderTemplate());
-    const QString path = scratch.filePath(QStringLiteral("scratch.ini"));
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(key, value);
+    const QString folder = scratchFolder();
+    const QTemporaryDir scratch(folder + QStringLiteral("/verbanta-ini-XXXXXX"));
+    if (!scratch.isValid()) {
+        reason = QStringLiteral("no scratch folder can be made in %1: %2").arg(folder, scratch.errorString());
+        return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QString path = scratch.filePath(QStringLiteral("scratch.ini"));
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        const QString why = CRegularFile::WhyNotMade(path);
+        reason = QStringLiteral("its scratch file %1 can not be written").arg(path) +
+                 (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    if (CRegularFile::Read(path, StoreFolder::MaxFileSize, bytes, reason) != CRegularFile::Status::Usable) {
+        reason = QStringLiteral("its scratch file %1 can not be read: %2").arg(path, reason);
+        return std::nullopt;
+    }
+    const QList<QByteArray> lines = bytes.split('\n');
     EscapedKey escaped;
     for (const QByteArray &line : lines) {
         if (line.startsWith('['))
@@ -74,18 +85,18 @@ void CIniFile::remove(const QString &key)
 
 std::optional<QByteArray> CIniFile::StoredBytes(const QString &path, const QString &key)
 {
-    const EscapedKey escaped = escapedByQSettings(key, QString());
     std::optional<QByteArray> stored;
-    QList<QByteArray> lines;
     QString reason;
-    if (!readLines(path, lines, reason))
+    const std::optional<EscapedKey> escaped = escapedByQSettings(key, QString(), reason);
+    QList<QByteArray> lines;
+    if (!escaped || !readLines(path, lines, reason))
         return stored;
     bool inSection = false;
     for (const QByteArray &text : std::as_const(lines)) {
         const Line line = parse(text);
         if (line.isSection)
-            inSection = line.section == escaped.section;
-        else if (inSection && !escaped.key.isEmpty() && line.key == escaped.key)
+            inSection = line.section == escaped->section;
+        else if (inSection && !escaped->key.isEmpty() && line.key == escaped->key)
             stored = text.mid(text.indexOf('=') + 1).trimmed();
     }
     return stored;
@@ -98,19 +109,21 @@ bool CIniFile::write()
     // Another program writing the same file holds the lock for a moment; a
     // lock left by one that died is taken over once it is stale.
     constexpr int kLockWaitMs = 10000;
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return notWritten(CWholeFileWriter::ErrorText(
-            m_path, QStringLiteral("another program kept it locked (%1.lock)").arg(QFileInfo(m_path).fileName()),
-            true));
+    CLockFile lock(m_path + QStringLiteral(".lock"));
+    if (!lock.TryLock(kLockWaitMs))
+        return notWritten(CWholeFileWriter::ErrorText(m_path, lock.Reason(), QFileInfo::exists(m_path)));
     QList<QByteArray> lines;
     QString reason;
     if (!readLines(m_path, lines, reason))
         return notWritten(CWholeFileWriter::ErrorText(m_path, reason, false));
     bool changed = false;
-    for (const Change &change : std::as_const(m_changes))
-        changed |=
-            change.removes ? applyRemove(lines, change.key) : applySet(lines, change.key, change.value);
+    QString failure;
+    for (const Change &change : std::as_const(m_changes)) {
+        changed |= change.removes ? applyRemove(lines, change.key, failure)
+                                  : applySet(lines, change.key, change.value, failure);
+        if (!failure.isEmpty())
+            return notWritten(CWholeFileWriter::ErrorText(m_path, failure, QFileInfo::exists(m_path)));
+    }
     m_changes.clear();
     if (!changed)
         return true;
@@ -175,11 +188,12 @@ qsizetype CIniFile::insertionPoint(const QList<QByteArray> &lines, const QByteAr
     return point;
 }
 
-bool CIniFile::applySet(QList<QByteArray> &lines, const QString &key, const QString &value)
+bool CIniFile::applySet(QList<QByteArray> &lines, const QString &key, const QString &value, QString &failure)
 {
-    const EscapedKey escaped = escapedByQSettings(key, value);
-    if (escaped.key.isEmpty())
+    const std::optional<EscapedKey> made = escapedByQSettings(key, value, failure);
+    if (!made || made->key.isEmpty())
         return false;
+    const EscapedKey &escaped = *made;
     const QByteArray newLine = escaped.line + '\n';
     bool inSection = false;
     bool found = false;
@@ -215,13 +229,14 @@ bool CIniFile::applySet(QList<QByteArray> &lines, const QString &key, const QStr
     return true;
 }
 
-bool CIniFile::applyRemove(QList<QByteArray> &lines, const QString &key)
+bool CIniFile::applyRemove(QList<QByteArray> &lines, const QString &key, QString &failure)
 {
     // The key of a child names the group's prefix; a key of one name is a
     // whole section.
-    const EscapedKey child = escapedByQSettings(key + QStringLiteral("/x"), QString());
-    if (child.key.isEmpty())
+    const std::optional<EscapedKey> made = escapedByQSettings(key + QStringLiteral("/x"), QString(), failure);
+    if (!made || made->key.isEmpty())
         return false;
+    const EscapedKey &child = *made;
     const QByteArray prefix = child.key.left(child.key.size() - 1);
     const QByteArray exact = prefix.left(prefix.size() - 1);
     bool inSection = false;

@@ -36,8 +36,9 @@ public:
     static std::optional<QByteArray> StoredBytes(const QString &path, const QString &key);
 
     // Applies the changes to the file as it is now (a missing file is an
-    // empty one), under the same lock file QSettings takes, and writes it
-    // when a line changed; false when it could not be read or written.
+    // empty one), under its lock file (CLockFile, the one QSettings would
+    // take), and writes it when a line changed; false when it could not be
+    // locked, read or written.
     bool write();
 
 private:
@@ -56,9 +57,11 @@ private:
     // has no lines.
     static bool readLines(const QString &path, QList<QByteArray> &lines, QString &reason);
     bool notWritten(const QString &text);
-    // Each returns whether a line changed.
-    static bool applySet(QList<QByteArray> &lines, const QString &key, const QString &value);
-    static bool applyRemove(QList<QByteArray> &lines, const QString &key);
+    // Each returns whether a line changed; false with `failure` set when
+    // the line could not be made.
+    static bool applySet(QList<QByteArray> &lines, const QString &key, const QString &value,
+                         QString &failure);
+    static bool applyRemove(QList<QByteArray> &lines, const QString &key, QString &failure);
     // Removes the section headed at `header` when a removal left it with
     // blank lines only, so a removed key leaves no empty section behind;
     // a section still holding any other line stays.

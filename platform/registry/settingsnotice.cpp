@@ -72,6 +72,13 @@ void CSettingsNotice::NotWritten(const QString &text)
     sayOnce(text);
 }
 
+QStringList CSettingsNotice::Unshown()
+{
+    Notices &state = notices();
+    std::lock_guard lock(state.mutex);
+    return state.unshown;
+}
+
 void CSettingsNotice::ShowIn(QObject *receiver, std::function<void(const QString &)> show)
 {
     Notices &state = notices();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,10 @@ public:
     // Notes that a change was not written: `text` names the file and says why
     // (CWholeFileWriter::ErrorText). Once per text.
     static void NotWritten(const QString &text);
+    // The notices said so far that no window was given yet (ShowIn), for a
+    // window that comes before the one that takes them (the login dialog,
+    // before the frame); they stay to be handed over.
+    static QStringList Unshown();
     // From now on each notice, and each one no window was given before, is
     // handed to `show` on `receiver`'s thread while `receiver` lives; it
     // takes the place of the one set before. Null stops the handing.

@@ -71,11 +71,13 @@ bool prepare(const QString &filePath)
         ::close(made);
         return true;
     }
-    struct stat status = {};
-    if (::stat(name.constData(), &status) != 0)
-        return notWritten(filePath, CRegularFile::SystemReason(errno));
-    if (!S_ISREG(status.st_mode))
-        return notWritten(filePath, CRegularFile::NotRegularReason(status.st_mode));
+    if (errno != EEXIST)
+        return notWritten(filePath, CRegularFile::WriteReason(errno, filePath));
+    // A file refused (no regular file, or too long) is left as it was, its
+    // mode too.
+    QString reason;
+    if (CRegularFile::Inspect(filePath, MaxFileSize, reason) == CRegularFile::Status::Refused)
+        return notWritten(filePath, reason);
     ::chmod(name.constData(), 0600);
     return true;
 }

@@ -23,8 +23,8 @@ QString filePath(const QString &fileName);
 QString installedPath();
 // Makes sure `filePath`'s folder exists (mode 0700) and the file exists with
 // mode 0600, so a store never appears readable by others. False when either
-// can't be made, or the file is no regular file (said to the user,
-// CSettingsNotice).
+// can't be made, or the file is refused as isReadable refuses it, its mode
+// left as it was (said to the user, CSettingsNotice).
 bool prepare(const QString &filePath);
 // Whether QSettings may read `filePath`: it is missing, or a regular file of
 // at most MaxFileSize bytes. Anything else (a named pipe would hold the

@@ -2,7 +2,8 @@
 // statistics reports of 100 000 rows stored into the report database and
 // shown (Individual Port, Mailbox Info and Status), Report Option opened on
 // a report database of 200 MB, Manage Administrators
-// opened on 100 000 accounts, and the port status window fed pushed port
+// opened on 100 000 accounts and on a few of which one has a name of 2 MB,
+// and the port status window fed pushed port
 // lines from the link's receiving side as fast as a thread can hand them
 // over, far faster than the window draws them. Printed for each: the time
 // it took, the longest the user-interface thread went without handling a
@@ -27,6 +28,7 @@
 #include "platform/msgbox/messageboxscript.h"
 #include "scripts/bench/benchapplication.h"
 #include "scripts/bench/interfacegapmeter.h"
+#include "scripts/bench/processmemory.h"
 #include "scripts/bench/simulatorlogin.h"
 
 #include <QApplication>
@@ -230,11 +232,9 @@ void AnswerLoginLater(const testserver::SimulatorProcess &simulator)
     poll->start();
 }
 
-void MeasureAdministrators(testserver::SimulatorProcess &simulator)
+// Manage Administrators opened on the accounts of `reply`, and closed.
+void MeasureAdministrators(testserver::SimulatorProcess &simulator, const char *name, const QString &reply)
 {
-    QString reply = QStringLiteral("GetRemoteUsersList");
-    for (int i = 0; i < kRows; ++i)
-        reply += QStringLiteral(" {clerk%1 268435504 {100-105}}").arg(i);
     simulator.answerCommand(QStringLiteral("GetRemoteUsersList"), reply);
     CAdminApp app(SettingsFor(simulator));
     AnswerLoginLater(simulator);
@@ -260,12 +260,33 @@ void MeasureAdministrators(testserver::SimulatorProcess &simulator)
             dialog->Create();
         },
         [&] { return !dialog->IsReading(); });
-    Print("Manage Administrators, 100 000", measured,
-          QStringLiteral("%1 accounts listed").arg(dialog->List()->GetItemCount()));
+    // What the administrator sees next: the list painted at its end and at
+    // its start.
+    const Measured painted = Measure([&] {
+        dialog->List()->scrollToBottom();
+        dialog->List()->viewport()->grab();
+        dialog->List()->scrollToTop();
+        dialog->List()->viewport()->grab();
+    });
+    Print(name, measured, QStringLiteral("%1 accounts listed").arg(dialog->List()->GetItemCount()));
+    Print("  scrolled and painted", painted);
     const QPointer<CAdministratorListDlg> open(dialog);
     const Measured closed = Measure([&] { dialog->close(); }, [&] { return open.isNull(); });
     Print("  and closed", closed);
     simulator.clearAnswer(QStringLiteral("GetRemoteUsersList"));
+}
+
+void MeasureAdministrators(testserver::SimulatorProcess &simulator)
+{
+    QString reply = QStringLiteral("GetRemoteUsersList");
+    for (int i = 0; i < kRows; ++i)
+        reply += QStringLiteral(" {clerk%1 268435504 {100-105}}").arg(i);
+    MeasureAdministrators(simulator, "Manage Administrators, 100 000", reply);
+    // A name of 2 MB among a few short ones.
+    MeasureAdministrators(simulator, "Manage Administrators, a 2 MB name",
+                          QStringLiteral("GetRemoteUsersList {clerk1 268435504 {}} {%1 268435504 {100-105}} "
+                                         "{clerk2 268435504 {}}")
+                              .arg(QString(2 * 1024 * 1024, 'n')));
 }
 
 // --- port lines -------------------------------------------------------------------
@@ -281,26 +302,6 @@ public:
     }
     int lines = 0;
 };
-
-// A field of /proc/self/status, in kB.
-qint64 StatusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// The peak memory is counted from here on.
-void ResetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 void MeasurePortLines(CZELTSession &session)
 {

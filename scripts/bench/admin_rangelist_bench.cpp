@@ -1,7 +1,9 @@
 // The application's range-list reader and allowed-list checks: reading an
 // administrator's list, asking whether a box is allowed, and checking a
 // dialog's list against the allowed one. A range costs the same whatever
-// its width, which is what the wide cases show.
+// its width, which is what the wide cases show; a list of single numbers
+// costs n log n whatever their order, which the scattered cases show (the
+// server's lists come in no promised order).
 #include "admin/uatools/ranges/rangelist.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,15 @@ QString ManySingles(int count)
     QString text;
     for (int i = 0; i < count; ++i)
         text += QString::number(1000 + 3 * i) + u' ';
+    return text;
+}
+
+// The same numbers in an order that jumps about (7919 is a prime).
+QString ManySinglesScattered(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QString::number(1000 + 3 * (int64_t(i) * 7919 % count)) + u' ';
     return text;
 }
 
@@ -32,6 +43,15 @@ void ParseManySingles(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(ParseManySingles)->Arg(100)->Arg(10000);
+
+void ParseManySinglesScattered(benchmark::State &state)
+{
+    const QString text = ManySinglesScattered(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CRangeList::Parse(text));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ParseManySinglesScattered)->Arg(100)->Arg(10000)->Arg(100000);
 
 void ContainsInManyIntervals(benchmark::State &state)
 {

@@ -17,8 +17,8 @@
 //     the 300 rows, plain, show what the long comment adds;
 //   - the interface never more than 100 ms without its 5 ms timer while the
 //     pages are laid out or written, the long comment's included, and while
-//     Page Setup lays a preview of 100 000 wrapping rows out again on
-//     Letter and back on A4.
+//     Page Setup lays a preview of 250 000 wrapping rows (50 000 pages) out
+//     again on Letter and back on A4.
 //   admin_reportpages_bench [rounds [pagesetup]]   (default 3; the best round
 //   counts; with pagesetup, only Page Setup is measured)
 #include "admin/reports/db/mailboxinfotable.h"
@@ -205,11 +205,13 @@ void ChoosePaperInPageSetup(const QString &paper)
     });
 }
 
-// Page Setup on the preview of 100 000 boxes whose values wrap: the pages
-// laid out again on Letter, then on A4 again.
+// Page Setup on the preview of 250 000 boxes whose values wrap (50 000
+// pages): the pages laid out again on Letter, then on A4 again.
+constexpr int kPageSetupRows = 250000;
+
 bool MeasurePageSetup(CReportEngine &engine)
 {
-    FillMailboxes(engine.DatabasePath(), 100000, Values::Wide);
+    FillMailboxes(engine.DatabasePath(), kPageSetupRows, Values::Wide);
     engine.Printer().setPageSize(QPageSize(QPageSize::A4));
     // Opened twice: the first in a process also takes what only the first
     // progress and preview windows cost.
@@ -224,8 +226,8 @@ bool MeasurePageSetup(CReportEngine &engine)
                 std::fprintf(stderr, "preview: %s\n", qPrintable(job->GetErrorText()));
         });
         delete job;
-        std::printf("100 000 rows of wide values, %d pages: preview ready (%s) %lld ms, longest UI gap %lld ms\n",
-                    engine.Previews().last()->Pages().PageCount(), which, static_cast<long long>(opened.ms),
+        std::printf("%d rows of wide values, %d pages: preview ready (%s) %lld ms, longest UI gap %lld ms\n",
+                    kPageSetupRows, engine.Previews().last()->Pages().PageCount(), which, static_cast<long long>(opened.ms),
                     static_cast<long long>(opened.longestGapMs));
     }
     CReportPreviewWnd *preview = engine.Previews().last();

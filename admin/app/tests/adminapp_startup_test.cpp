@@ -12,6 +12,7 @@
 #include "admin/testsupport/eventbarrier.h"
 #include "platform/registry/regkey.h"
 #include "platform/registry/storefolder.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -47,6 +49,12 @@ protected:
     }
 
     void makeApp() { m_app = std::make_unique<CAdminApp>(quickSettings()); }
+    QString userSettingsPath() const { return m_folder.path() + QStringLiteral("/verbanta/user.ini"); }
+    QByteArray userSettings() const
+    {
+        QFile file(userSettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
     void expectLogin(const QString &user)
     {
         AnswerLogin(m_dialogs, m_server->host(), user, user);
@@ -129,7 +137,8 @@ TEST_F(AdminAppStartup, ASettingThatCannotBeUsedIsToldInTheStatusBar)
 // admin's settings file is no regular file, or longer than any: admin is
 // not held before its window (a named pipe would hold it in open(),
 // /dev/zero would never end), starts with the settings' defaults, and says
-// in its status bar which file it passed over and why.
+// which file it passed over and why: in the login dialog, whose fields it
+// leaves empty, and in its status bar.
 struct RefusedSettings {
     const char *name;
     bool (*make)(const QString &path);
@@ -152,10 +161,16 @@ TEST_P(AdminAppRefusedSettings, StartsWithTheDefaultsAndSaysWhichFileItPassedOve
 
     makeApp();
     QString offered = QStringLiteral("<no login>");
+    QString toldAtLogin;
     const QString host = m_server->host();
-    m_dialogs.on<CLoginDlg>([&offered, host](CLoginDlg *dialog) {
+    const QString screenshot = QStringLiteral("login_settings_refused_%1.png").arg(GetParam().name);
+    m_dialogs.on<CLoginDlg>([&offered, &toldAtLogin, host, screenshot](CLoginDlg *dialog) {
         auto *computer = dialog->GetDlgItem<QComboBox>(CLoginDlg::IDC_COMPUTER);
         offered = computer->currentText();
+        auto *notices = dialog->findChild<QPlainTextEdit *>(QStringLiteral("settingsNotices"));
+        if (notices && notices->isVisible())
+            toldAtLogin = notices->toPlainText();
+        SaveScreenshot(dialog, screenshot);
         computer->setFocus();
         QTest::keyClicks(computer, host);
         QTest::keyClicks(dialog->GetDlgItem<QLineEdit>(CLoginDlg::IDC_NAME), QStringLiteral("dept"));
@@ -171,6 +186,7 @@ TEST_P(AdminAppRefusedSettings, StartsWithTheDefaultsAndSaysWhichFileItPassedOve
     ASSERT_NE(pane, nullptr);
     const QString notice = QStringLiteral("The settings file %1 is not read: %2. Its settings take their defaults.")
                                .arg(path, QString::fromUtf8(GetParam().reason));
+    EXPECT_TRUE(toldAtLogin.split('\n').contains(notice)) << toldAtLogin.toStdString();
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();
     EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() <= StoreFolder::MaxFileSize)
@@ -181,10 +197,14 @@ TEST_P(AdminAppRefusedSettings, StartsWithTheDefaultsAndSaysWhichFileItPassedOve
 INSTANTIATE_TEST_SUITE_P(
     Files, AdminAppRefusedSettings,
     testing::Values(
-        RefusedSettings{"fifo", [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+        RefusedSettings{"fifo",
+                        [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
                         "it is a named pipe, not a regular file"},
         RefusedSettings{"devzero", [](const QString &p) { return QFile::link("/dev/zero", p); },
                         "it is a character device, not a regular file"},
+        RefusedSettings{"folder",
+                        [](const QString &p) { return FileKinds::Make(FileKinds::Kind::Folder, p); },
+                        "it is a folder, not a regular file"},
         RefusedSettings{"oversized",
                         [](const QString &p) {
                             QFile file(p);
@@ -193,17 +213,51 @@ INSTANTIATE_TEST_SUITE_P(
                         "it is 4194305 bytes long, more than the 4194304 it may hold"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// What stands in the place of the settings' lock file is no lock: admin
+// starts all the same (QLockFile opened a named pipe there to judge the lock
+// and admin never showed a window), the login's settings are not written,
+// and its status bar names the lock and why.
+class AdminAppLockInTheWay : public AdminAppStartup, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(AdminAppLockInTheWay, StartsAndSaysWhyTheSettingsWereNotWritten)
+{
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("dept"), QStringLiteral("0"));
+    const QString path = userSettingsPath();
+    const QByteArray before = userSettings();
+    ASSERT_TRUE(FileKinds::Make(GetParam(), path + ".lock"));
+
+    makeApp();
+    expectLogin(QStringLiteral("dept"));
+    ASSERT_TRUE(m_app->InitInstance());
+    CMainFrame *frame = m_app->GetMainFrame();
+    EXPECT_TRUE(frame->isVisible());
+    auto *pane = frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    ASSERT_NE(pane, nullptr);
+    const QString why = QFileInfo(path + ".lock").isSymLink()
+                            ? QStringLiteral("it is a link, not a file of its own")
+                            : FileKinds::Reason(GetParam());
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: its lock file user.ini.lock can not "
+                       "be used: %2. It is kept as it was.")
+            .arg(path, why);
+    EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
+        << pane->toolTip().toStdString();
+    EXPECT_EQ(userSettings(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AdminAppLockInTheWay,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
+
 // The login's settings on a disk that takes no more than 8 bytes of a file
-// (the file writer's test hook): admin goes on, says in its status bar which
-// file could not be written and why, and the file stays byte for byte.
+// (the file writer's test hook), too few for the lock file even: admin goes
+// on, says in its status bar which file could not be written and why, and
+// the file stays byte for byte.
 TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
 {
     writeLoginSettings(m_server->host() + ",", QStringLiteral("admin"), QStringLiteral("0"));
-    const QString path = m_folder.path() + QStringLiteral("/verbanta/user.ini");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QString path = userSettingsPath();
+    const QByteArray before = userSettings();
     makeApp();
     expectLogin(QStringLiteral("dept"));
     setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
@@ -213,11 +267,13 @@ TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
     auto *pane = m_app->GetMainFrame()->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
     ASSERT_NE(pane, nullptr);
     const QString notice =
-        QStringLiteral("The file %1 could not be written: No space left on device. It is kept as it was.").arg(path);
+        QStringLiteral(
+            "The file %1 could not be written: its lock file user.ini.lock can not be made: No space "
+            "left on device. It is kept as it was.")
+            .arg(path);
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(userSettings(), before);
 }
 
 struct StartWindowCase {

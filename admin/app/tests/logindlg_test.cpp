@@ -95,6 +95,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginDialogComputerList,
                              return std::string(info.param.name);
                          });
 
+// Cut after a whole name, counted in the bytes the list is stored in.
+TEST(LoginComputerList, LeavesOutTheLastNamesUntilTheListFits)
+{
+    const struct {
+        const char *list;
+        qsizetype bytes;
+        const char *kept;
+    } cases[] = {
+        {"a,b,c,", 6, "a,b,c,"},
+        {"a,b,c,", 5, "a,b,"},
+        {"a,b,c,", 4, "a,b,"},
+        {"a,b,c,", 1, "a,"},
+        {"current,", 3, "current,"},
+        {"", 0, ""},
+        {"a,\xc3\xa9t\xc3\xa9,b,", 8, "a,\xc3\xa9t\xc3\xa9,"},
+        {"a,\xc3\xa9t\xc3\xa9,b,", 7, "a,"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CLoginDlg::WithoutOldestComputers(QString::fromUtf8(c.list), c.bytes),
+                  QString::fromUtf8(c.kept))
+            << c.list << ' ' << c.bytes;
+}
+
 TEST_F(LoginDialog, FillsTheComboFromTheComputerList)
 {
     m_app->SetLoginChoice(QStringLiteral("a,b,c,"), QStringLiteral("a"), QStringLiteral("admin"),

@@ -14,9 +14,11 @@
 #include "admin/app/manageadminsdlg.h"
 #include "admin/app/tests/loginanswer.h"
 #include "admin/session/serverwait.h"
+#include "admin/session/testhold.h"
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/typedfields.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/distlist/distlistframe.h"
 #include "admin/uatools/distlist/distlistfrm.h"
@@ -29,6 +31,7 @@
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/spreadsheet.h"
+#include "platform/strings/displaytext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -223,6 +227,28 @@ TEST_F(PropertyEditor, NewVariablesArriveAsDataAndApplyReadsTheRecordBack)
     EXPECT_TRUE(m_boxes->texts().size() == 1) << m_boxes->texts().join('\n').toStdString();
 }
 
+// A value of megabytes: the list and the value box show it bounded, the
+// box takes no edit of a part of it and Set leaves it whole.
+TEST_F(PropertyEditor, AValueOfMegabytesIsShownBoundedAndKeptWhole)
+{
+    login();
+    const QString huge = QStringLiteral("note ") + QString(2 * 1024 * 1024, 'n');
+    m_server->seed(QStringLiteral("ua 150 -parent 10 -stamp 1 {&Name1 Ann Note {%1}}").arg(huge));
+    CPropEditFrm *form = open(150);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    const int row = rowOf(form, QStringLiteral("Note"));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+    ASSERT_EQ(list->GetSelectedItem(), row);
+    auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    EXPECT_EQ(value->text(), DisplayText::Bounded(huge, DisplayText::kLongestLine));
+    EXPECT_TRUE(value->isReadOnly());
+    click(form, CPropEditFrm::IDC_SET);
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_EQ(list->GetItemText(row, 1), huge);
+}
+
 TEST_F(PropertyEditor, RefusesANameThatIsNoPlainWord)
 {
     login();
@@ -337,6 +363,69 @@ TEST_F(PropertyEditor, ClosingWithUnappliedChangesAsks)
     openedFrame<CPropEditFrame>()->close();
     EXPECT_TRUE(WaitFor([this] { return openedFrame<CPropEditFrame>() == nullptr; }));
     EXPECT_EQ(stored(101, QStringLiteral("&Name1")), QStringLiteral("Bruno"));
+}
+
+// A value typed and not Set is a change from its first key: closing asks,
+// the question's Cancel keeps the window with the value, and choosing
+// another variable asks before the value field shows that one's.
+TEST_F(PropertyEditor, AValueTypedButNotSetIsAskedAboutOnClosingAndOnAnotherVariable)
+{
+    login();
+    CPropEditFrm *form = open(101);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name1")));
+    type(value, QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    EXPECT_EQ(list->GetSelectedItem(), rowOf(form, QStringLiteral("&Name1")));
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_EQ(m_boxes->texts().size(), 3);
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    ASSERT_NE(openedFrame<CPropEditFrame>(), nullptr) << "kept open";
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDOK);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(value->text(), QStringLiteral("Baker")) << value->text().toStdString();
+    // Nothing typed since: the window goes without a word.
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_TRUE(WaitFor([this] { return openedFrame<CPropEditFrame>() == nullptr; }));
+    EXPECT_EQ(m_boxes->texts().size(), 4);
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+}
+
+// A value of 100 000 characters shows whole in the value field, and one
+// character typed at its end, Set and applied, goes back whole.
+TEST_F(PropertyEditor, AValueOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    login();
+    execute(QStringLiteral("UpdateUA 101 WithForce &Comment {%1}").arg(value));
+    CPropEditFrm *form = open(101);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    auto *field = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    list->SelectItem(rowOf(form, QStringLiteral("&Comment")));
+    EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_7);
+    click(form, CPropEditFrm::IDC_SET);
+    m_server->clearLog();
+    click(form, CPropEditFrm::IDC_APPLY);
+    EXPECT_TRUE(WaitFor([&] { return received(QStringLiteral("GetUA ")).size() == 1; }));
+    const QStringList updates = received(QStringLiteral("UpdateUA"));
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_TRUE(updates.first().contains(QStringLiteral("&Comment {%1}").arg(value + "7")))
+        << updates.first().left(200).toStdString();
+    EXPECT_TRUE(stored(101, QStringLiteral("&Comment")) == value + "7");
 }
 
 // A number typed over the shown one and then left for Apply or Undo, with
@@ -511,7 +600,7 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer({IDOK, IDOK});
+    m_boxes->answer({IDOK, IDOK, IDOK});
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(add));
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("frontdesk"));
@@ -526,9 +615,10 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
         EXPECT_EQ(m_boxes->texts().size(), 2);
         EXPECT_EQ(m_boxes->texts().value(1),
                   QStringLiteral("Passwords do not match.  Please reenter your password"));
-        click(add, IDCANCEL);
+        click(add, IDCANCEL); // the account typed is asked about
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
+    EXPECT_EQ(m_boxes->texts().value(2), QStringLiteral("Discard changes?"));
     EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
 }
 
@@ -559,7 +649,7 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     bool stayedOpen = false;
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("dept"));
@@ -571,7 +661,66 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(m_boxes->texts().last().contains(QStringLiteral("already exists")));
+    // The reason, then the question before the account typed is dropped.
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_TRUE(m_boxes->texts().first().contains(QStringLiteral("already exists")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+}
+
+// Add and Modify, every field the administrator can change, and every way
+// out without OK: a field typed into brings "Discard changes?", whose Cancel
+// keeps the dialog with what was typed and whose OK leaves without a word
+// to the server. A dialog left untouched goes without a question.
+TEST_F(Accounts, AFieldTypedIntoAsksBeforeTheAccountDialogGoesHoweverItIsLeft)
+{
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<const char *, std::function<void(CDialog *)>> waysOut[] = {
+        {"Cancel", [](CDialog *d) { QTest::mouseClick(d->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); }},
+        {"Escape", [](CDialog *d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
+        {"CloseBox", [](CDialog *d) { d->close(); }},
+    };
+    for (const int button : {int(CAdministratorListDlg::IDC_ADD), int(CAdministratorListDlg::IDC_MODIFY)}) {
+        for (const auto &[way, leave] : waysOut) {
+            for (int field = 0;; ++field) {
+                SCOPED_TRACE(std::string(way) + " field " + std::to_string(field) + " of " + std::to_string(button));
+                select(dialog, QStringLiteral("dept"));
+                bool past = false;
+                m_dialogs.on<CManageAdminsDlg>([&, leave = leave](CManageAdminsDlg *d) {
+                    const QList<QWidget *> fields = TypedFields::Of(*d);
+                    if (field >= fields.size()) {
+                        past = true;
+                        leave(d);
+                        return;
+                    }
+                    QWidget *typed = fields[field];
+                    const std::string name = TypedFields::NameOf(*typed).toStdString();
+                    if (!TypedFields::ChangeOne(*typed)) {
+                        ADD_FAILURE() << "no change made in " << name;
+                        leave(d);
+                        return;
+                    }
+                    const QString shown = TypedFields::ShownBy(*typed);
+                    const qsizetype asked = m_boxes->texts().size();
+                    m_boxes->answer({IDCANCEL, IDOK});
+                    leave(d);
+                    EXPECT_TRUE(d->isVisible()) << name;
+                    EXPECT_EQ(TypedFields::ShownBy(*typed), shown) << name;
+                    leave(d);
+                    EXPECT_FALSE(d->isVisible()) << name;
+                    EXPECT_EQ(m_boxes->texts().mid(asked), (QStringList{"Discard changes?", "Discard changes?"}))
+                        << name;
+                });
+                click(dialog, button);
+                EXPECT_EQ(m_dialogs.pending(), 0);
+                if (past)
+                    break;
+            }
+        }
+    }
+    EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
+    EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
 TEST_F(Accounts, ModifyWithoutChangesSendsNothing)
@@ -764,6 +913,13 @@ protected:
         form->Grid()->SetRow(row);
         return form->Grid()->GetText();
     }
+    // A click on the name cell of `row`, as the administrator clicks it.
+    static void clickRow(CDistListFrm *form, int row)
+    {
+        QTableWidget *grid = form->Grid();
+        const QRect cellRect = grid->visualItemRect(grid->item(row - 1, CDistListFrm::ColName - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellRect.center());
+    }
     // The administrator's edit of a grid cell, then the cell left.
     static bool editCell(CDistListFrm *form, int col, int row, const QString &text)
     {
@@ -771,6 +927,40 @@ protected:
         return form->SaveFieldChange();
     }
 };
+
+// What is typed into the boxes of the list shown is a change from its first
+// key: another row clicked asks "Discard changes?" before the boxes show it;
+// Cancel keeps the row and the text typed, OK shows the row clicked. Nothing
+// is sent either way.
+TEST_F(DistributionLists, ABoxTypedIntoIsAskedAboutBeforeAnotherRowIsShown)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(form->RowCount(), 2);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    for (const int box : {int(CDistListFrm::IDC_NAME), int(CDistListFrm::IDC_GROUP), int(CDistListFrm::IDC_MEMBERS)}) {
+        SCOPED_TRACE(box);
+        clickRow(form, 1);
+        ASSERT_EQ(form->CurrentRow(), 1);
+        QWidget *field = form->GetDlgItem(box);
+        ASSERT_TRUE(TypedFields::ChangeOne(*field));
+        const QString typed = TypedFields::ShownBy(*field);
+        const qsizetype asked = m_boxes->texts().size();
+        m_boxes->answer(IDCANCEL);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked), QStringList{QStringLiteral("Discard changes?")});
+        EXPECT_EQ(form->CurrentRow(), 1);
+        EXPECT_EQ(TypedFields::ShownBy(*field), typed);
+        m_boxes->answer(IDOK);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked),
+                  (QStringList{QStringLiteral("Discard changes?"), QStringLiteral("Discard changes?")}));
+        EXPECT_EQ(form->CurrentRow(), 2);
+        EXPECT_NE(TypedFields::ShownBy(*field), typed);
+    }
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+}
 
 TEST_F(DistributionLists, ShowsEveryListWithTheQueryThePartsGive)
 {
@@ -807,6 +997,106 @@ TEST_F(DistributionLists, AHugeRefusalIsQuotedInPartWithItsLength)
     EXPECT_TRUE(text.contains(QStringLiteral("w… (")) && text.endsWith(QStringLiteral(" characters)")))
         << text.right(100).toStdString();
     EXPECT_LE(text.size(), 400);
+}
+
+// The lists are taken apart off the interface thread, behind a notice: its
+// Cancel is told as a cancelled read, and a window of lists not read
+// changes nothing.
+TEST_F(DistributionLists, ACancelledTakingApartOfTheListsIsToldAsACancelledRead)
+{
+    login();
+    const QString notice = QStringLiteral("Reading the distribution lists\u2026");
+    m_boxes->answer(IDOK);
+    {
+        CTestHold hold(notice);
+        WaitNoticeCanceller administrator;
+        administrator.OnlyTheFirstNoticeSaying(notice);
+        openFromMenu(ID_EDIT_UA_DISTLIST);
+        EXPECT_EQ(administrator.cancelled(), 1);
+    }
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_EQ(m_boxes->texts()[0],
+              QStringLiteral("The distribution lists could not be read: The wait for the answer was cancelled."));
+    CDistListFrm *form = openedFrame<CDistListFrame>()->GetActiveView();
+    EXPECT_EQ(form->RowCount(), 0);
+    EXPECT_FALSE(form->GetDlgItem(CDistListFrm::IDC_UPDATE)->isEnabled());
+    EXPECT_FALSE(form->Grid()->isEnabled());
+}
+
+// Many lists come into the grid a slice at a time; the form takes no input
+// until it has them all.
+TEST_F(DistributionLists, ManyListsComeIntoTheGridInSlicesWithTheFormHeldMeanwhile)
+{
+    login();
+    constexpr int kLists = 20000;
+    QString script;
+    for (int i = 0; i < kLists; ++i)
+        script += QStringLiteral("ua %1 -parent 2147483646 -stamp 1 {&Name2 {List %1} System_Distribution_List 100}\n")
+                      .arg(500000 + i);
+    m_server->seed(script);
+    bool filling = false;
+    bool enabledWhileFilling = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const CDistListFrame *frame = openedFrame<CDistListFrame>();
+        if (frame && frame->GetActiveView()->IsFilling()) {
+            filling = true;
+            enabledWhileFilling = enabledWhileFilling || frame->GetActiveView()->isEnabled();
+        }
+    });
+    poll.start();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    // Many rows in slices take long under the sanitizers on a loaded
+    // machine: the limit only catches a hang.
+    EXPECT_TRUE(WaitFor([form] { return !form->IsFilling(); }, 180000));
+    poll.stop();
+    EXPECT_TRUE(filling);
+    EXPECT_FALSE(enabledWhileFilling);
+    EXPECT_TRUE(form->isEnabled());
+    ASSERT_EQ(form->RowCount(), kLists + 3);
+    EXPECT_EQ(cell(form, CDistListFrm::ColNumber, kLists + 3), QStringLiteral("%1").arg(500000 + kLists - 1));
+    EXPECT_EQ(cell(form, CDistListFrm::ColName, kLists + 3), QStringLiteral("List %1").arg(500000 + kLists - 1));
+}
+
+// Members of megabytes: the box shows them bounded and takes no edit of a
+// part of them; the row keeps them whole, and an edit of the name beside
+// them writes the name alone.
+TEST_F(DistributionLists, MembersOfMegabytesAreShownBoundedAndKeptWhole)
+{
+    login();
+    QString members;
+    for (int n = 100000; members.size() < 2 * 1024 * 1024; n += 2)
+        members += QString::number(n) + u' ';
+    m_server->seed(QStringLiteral("ua 303 -parent 2147483646 -stamp 1 {&Name2 Everyone System_Distribution_List {%1}}")
+                       .arg(members));
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(WaitFor([form] { return !form->IsFilling(); }));
+    ASSERT_EQ(cell(form, CDistListFrm::ColNumber, 4), QStringLiteral("303"));
+    CSpreadSheet *grid = form->Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(3, CDistListFrm::ColNumber - 1)).center());
+    ASSERT_EQ(form->CurrentRow(), 4);
+
+    auto *pane = form->GetDlgItem<QPlainTextEdit>(CDistListFrm::IDC_MEMBERS);
+    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestWrapped));
+    EXPECT_TRUE(pane->isReadOnly());
+    EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 4), members);
+
+    m_server->clearLog();
+    type(form->GetDlgItem<QLineEdit>(CDistListFrm::IDC_NAME), QStringLiteral("All of them"));
+    click(form, CDistListFrm::IDC_UPDATE);
+    EXPECT_EQ(received(QStringLiteral("UpdateUA")),
+              QStringList{QStringLiteral("UpdateUA 303 WithForce &Name2 \"All of them\"")});
+    EXPECT_EQ(stored(303, QStringLiteral("System_Distribution_List")), members);
+
+    // Another row's members, within the bound, are whole and may be edited.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, CDistListFrm::ColNumber - 1)).center());
+    EXPECT_EQ(pane->toPlainText(), QStringLiteral("100 101 102"));
+    EXPECT_FALSE(pane->isReadOnly());
 }
 
 TEST_F(DistributionLists, UpdateListStoresMembersWithBlanks)
@@ -877,6 +1167,43 @@ TEST_F(DistributionLists, AFailedSaveKeepsTheWindowOpen)
     click(form, CDistListFrm::IDC_CLOSE);
     EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
 }
+
+// What is typed in a grid cell is an edit from the first key: a cell left
+// open is saved, as leaving it saves it, on Close and on the frame's close
+// command, Ctrl+F4 among them.
+class DistributionListCellOpen : public DistributionLists, public testing::WithParamInterface<const char *> {};
+
+TEST_P(DistributionListCellOpen, IsSavedOnTheWayOut)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    m_server->clearLog();
+    CSpreadSheet *grid = form->Grid();
+    grid->setFocus();
+    grid->setCurrentCell(0, CDistListFrm::ColName - 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Typed Name"));
+    if (QLatin1String(GetParam()) == "CloseButton") {
+        QTest::mouseClick(form->GetDlgItem<QPushButton>(CDistListFrm::IDC_CLOSE), Qt::LeftButton);
+    } else {
+        QCoreApplication::processEvents();
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(WaitFor([this] { return openedFrame<CDistListFrame>() == nullptr; }));
+    EXPECT_EQ(received(QStringLiteral("UpdateUA")),
+              QStringList{QStringLiteral("UpdateUA 300 WithForce &Name2 \"Typed Name\"")});
+    EXPECT_EQ(stored(300, QStringLiteral("&Name2")), QStringLiteral("Typed Name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DistributionListCellOpen, testing::Values("CloseButton", "CtrlF4"),
+                         [](const testing::TestParamInfo<const char *> &info) { return info.param; });
 
 // A code typed in the box, with the form active: another window taking the
 // focus asks nothing and sends nothing; back on the form, Update asks once
@@ -998,7 +1325,8 @@ TEST_F(DistributionLists, DeletingTheLastRowShowsTheOneBefore)
     login();
     CDistListFrm *form = open();
     ASSERT_NE(form, nullptr);
-    form->Grid()->cellClicked(2, 0);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    clickRow(form, 3);
     ASSERT_EQ(form->CurrentRow(), 3);
     m_boxes->answer(IDYES);
     click(form, CDistListFrm::IDC_DELETE);

@@ -74,6 +74,18 @@ TEST_F(TclConsole, ShowsAnErrorReplyAsItIs)
     EXPECT_TRUE(m_boxes->texts().isEmpty());
 }
 
+TEST_F(TclConsole, AReplyOfMegabytesShowsItsStartAndItsLength)
+{
+    const QString shown = sendAndWait(QStringLiteral("string repeat x 2000000"));
+    const QString whole = QStringLiteral("string ") + QString(2000000, 'x');
+    EXPECT_TRUE(shown.startsWith(whole.left(CTclSessionDlg::LongestShownReply)));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("… (%1 characters)").arg(whole.size())))
+        << shown.right(40).toStdString();
+    EXPECT_LT(shown.size(), CTclSessionDlg::LongestShownReply + 40);
+    // The console answers the next command as before.
+    EXPECT_EQ(sendAndWait(QStringLiteral("set version_string")), QStringLiteral("set Verbanta ES simulator 1.0"));
+}
+
 TEST_F(TclConsole, PreviousShowsTheCommandJustSentAndNextTheSlotAfterIt)
 {
     send(QStringLiteral("set a 1"));

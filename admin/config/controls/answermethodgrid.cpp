@@ -8,7 +8,6 @@
 #include "admin/session/offinterfacework.h"
 #include "admin/widgets/spreadsheetex.h"
 
-#include <QApplication>
 
 #include <utility>
 
@@ -87,17 +86,6 @@ void CAnswerMethodGrid::TakeGroupNames(CNameChoices names)
     COffInterfaceWork::Release(std::exchange(m_groups, std::move(names)));
 }
 
-bool CAnswerMethodGrid::EditorHasFocus() const
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return m_ready && focus && m_grid->viewport()->isAncestorOf(focus);
-}
-
-void CAnswerMethodGrid::CommitOpenEditor()
-{
-    if (EditorHasFocus())
-        m_grid->setFocus(Qt::OtherFocusReason);
-}
 
 QString CAnswerMethodGrid::NameTakenMessage(const QString &name)
 {

@@ -57,12 +57,6 @@ public:
     // A typed group is taken when it has no blank and names a known group.
     bool IsGroupName(const QString &text) const { return !text.contains(u' ') && m_groups.Contains(text); }
 
-    // True while the grid's cell editor holds the focus.
-    bool EditorHasFocus() const;
-    // An editor losing the focus hands its text to the grid, which reports
-    // it as a change like any other.
-    void CommitOpenEditor();
-
     // The message that refuses a name another method has.
     static QString NameTakenMessage(const QString &name);
 

@@ -3,7 +3,11 @@
 
 #include "admin/config/dialogs/addlistelementdlg.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
+
+#include <QCoreApplication>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -152,12 +156,39 @@ QStringList CElementValuesDlg::Elements() const
     return elements;
 }
 
-void CElementValuesDlg::OnOK()
+bool CElementValuesDlg::takeTypedText()
+{
+    const bool taken = TypedText::TakeIn(this);
+    // A cell emptied loses its row once the grid has let go of the edit;
+    // it has.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return taken;
+}
+
+QString CElementValuesDlg::listAsItGoes() const
 {
     const QStringList texts = Elements();
     QList<CTclEntry::Element> elements;
     for (qsizetype row = 0; row < texts.size(); ++row)
         elements.append({m_places.value(row), texts[row]});
-    m_strList = CTclEntry::Patched(m_given, elements, TclBareWord);
+    return CTclEntry::Patched(m_given, elements, TclBareWord);
+}
+
+void CElementValuesDlg::OnOK()
+{
+    if (!takeTypedText())
+        return;
+    m_strList = listAsItGoes();
     EndDialog(IDOK);
+}
+
+void CElementValuesDlg::OnCancel()
+{
+    // Cancel, Escape and the close box alike: an element typed, added,
+    // moved or deleted is not dropped without a word.
+    if (!takeTypedText())
+        return;
+    if (listAsItGoes() != m_given.Text() && !CloseQuestion::DiscardChanges().Ask())
+        return;
+    CDialog::OnCancel();
 }

@@ -4,7 +4,9 @@
 // loses its row. OK makes the list again from the text it was given, as
 // the configuration pages patch their entries: an element not edited keeps
 // its spelling and the blanks around it, an edited or added one is written
-// as a word that reads back the same.
+// as a word that reads back the same. What is typed into a cell still open
+// counts: OK takes it, and Cancel, Escape and the close box ask "Discard
+// changes?" while the list would go back other than it came.
 //
 // The creator gives the list text it edits, a Tcl list (a creator says that
 // a text that is none cannot be shown before it opens the dialog): the
@@ -45,6 +47,7 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id) override;
     void OnOK() override;
+    void OnCancel() override;
 
 private:
     void fill();
@@ -53,6 +56,11 @@ private:
     void swapRows(int from, int to);
     void onCellChanged(int col, int row);
     void removeRow(int row);
+    // What is typed into the open cell taken in, a row it emptied gone;
+    // false when it was refused (the dialog then stays).
+    bool takeTypedText();
+    // The list as OK would hand it back.
+    QString listAsItGoes() const;
 
     CSpreadSheet *m_grid;
     // The list given, and for each row the place of the element it shows

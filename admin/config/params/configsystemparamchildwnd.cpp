@@ -8,6 +8,7 @@
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/mdicloseitem.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,10 +58,9 @@ bool CConfigSystemParamChildWnd::QueryClose()
 {
     // Closed while a cell is being edited, by a way the greyed Close does
     // not cover (the main window's Exit, a new login): the typed value goes
-    // in first, as when the focus leaves the cell, so that the save
-    // question covers it.
-    if (!m_closeEnabled)
-        m_left->Grid()->CommitEdit();
+    // in first, with its check, so that the save question covers it.
+    if (!TypedText::TakeIn(this))
+        return false;
     return m_document->SaveModified();
 }
 

@@ -13,6 +13,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/slicedfill.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QAction>
@@ -543,7 +544,10 @@ void CConfigSystemParamLeftView::OnCommand(int id)
         onDelete();
         break;
     case ID_FILE_SAVE:
-        m_document.OnSaveDocument();
+        // A value still being typed is saved with the others, once its
+        // check has taken it.
+        if (TypedText::TakeIn(this))
+            m_document.OnSaveDocument();
         break;
     default:
         break;

@@ -76,11 +76,12 @@ bool CParamHelpScript::readFile(const QString &fileName, QByteArray &script, QSt
         message = failedToOpen(fileName);
         return false;
     case CRegularFile::Status::Refused:
-        // A regular file refused is one too long for the bound.
+        // A regular file refused is one too long for the bound; anything
+        // else is said with why it was not opened.
         message = CRegularFile::Inspect(fileName, std::numeric_limits<qint64>::max(), reason) ==
                           CRegularFile::Status::Usable
                       ? tooLarge(fileName)
-                      : failedToOpen(fileName);
+                      : failedToOpen(fileName) + QLatin1Char('\n') + reason;
         return false;
     }
     return false;

@@ -11,12 +11,16 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 struct IntegrationGroupRecord {
     static constexpr int PatternCount = 24;
     static constexpr int DialCodeCount = 25;
 
     QString groupName;
+    // Where the group's name stands in the group list the depot holds;
+    // none for a group added on the page. The list is patched there.
+    std::optional<int> listIndex;
     QString switchType;
     // "0" DTMF, "1" SMDI, "2" VLM Proprietary, "3" IP Integration.
     QString integrationType;

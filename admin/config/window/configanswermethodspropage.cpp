@@ -125,22 +125,17 @@ void CConfigAnswerMethodsPropPage::RenameIntegrationGroup(const QString &oldName
 // lines with the new name.
 bool CConfigAnswerMethodsPropPage::HoldsUnfinishedNameEdit() const
 {
-    const bool editing = m_columns.EditorHasFocus() && m_grid->currentColumn() == NameColumn - 1;
+    const bool editing = m_grid->IsEditing() && m_grid->currentColumn() == NameColumn - 1;
     return editing || m_renamedOnPorts;
 }
 
 void CConfigAnswerMethodsPropPage::FinishNameEdit()
 {
-    m_columns.CommitOpenEditor();
+    m_grid->TakeTypedText();
     PublishNames();
     RefreshGrid();
 }
 
-bool CConfigAnswerMethodsPropPage::OnKillActive()
-{
-    m_columns.CommitOpenEditor();
-    return CConfigPropPage::OnKillActive();
-}
 
 // --- cell events ------------------------------------------------------------------------
 

@@ -23,7 +23,6 @@ public:
     void SaveToDepot() override;
     bool HoldsUnfinishedNameEdit() const override;
     void FinishNameEdit() override;
-    bool OnKillActive() override;
 
 public slots:
     // Methods of group `oldName` follow its new name (none: the group was

@@ -13,6 +13,7 @@
 #include "admin/res/adminstrings.h"
 #include "admin/session/offinterfacework.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tclentry.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/spreadsheetex.h"
@@ -230,6 +231,8 @@ void CConfigIntegrationPropPage::LoadFromDepot()
             for (int k = 1; k <= kGroupVariableCount; ++k)
                 values << group[size_t(k)];
             made.records.append(IntegrationValues::FromServerValues(group[0], values));
+            // The depot holds a group for each name of the list, in its order.
+            made.records.back().listIndex = int(made.records.size()) - 2;
             if (const int value = made.records.back().unreadableValues.value(0);
                 value && made.unreadablePart.isEmpty()) {
                 made.unreadablePart = CConfigDepot::GroupVariableName(group[0], value);
@@ -327,15 +330,17 @@ StoredGroups storedGroups(const QList<IntegrationGroupRecord> &records, const QS
         const bool found = next < held.size() && held.at(next)[0] == name;
         stored.groups.append(storedGroup(records.at(i), found ? &held.at(next++) : nullptr));
     }
-    // The list goes back as the server holds it while it names the same
-    // groups: blanks between names are the server's too.
-    if (CTclList().SplitList(groupList) != names) {
-        QStringList words;
-        words.reserve(names.size());
-        for (const QString &name : std::as_const(names))
-            words << TclBareWord(name);
-        stored.groupList = words.join(QLatin1Char(' '));
-    }
+    // The list is patched as every other list is: a group added goes at
+    // its end, a renamed one is respelled in its place, a deleted one goes
+    // with the blanks before it, and every other name, blank and brace
+    // stays as the server holds it.
+    QList<CTclEntry::Element> elements;
+    elements.reserve(names.size());
+    for (qsizetype i = 1; i < records.size(); ++i)
+        elements.append({records.at(i).listIndex, records.at(i).groupName});
+    QString patched = CTclEntry::Patched(CTclEntry(groupList), elements, TclBareWord);
+    if (patched != groupList)
+        stored.groupList = std::move(patched);
     return stored;
 }
 
@@ -357,6 +362,9 @@ void CConfigIntegrationPropPage::SaveToDepot()
     COffInterfaceWork::Release(std::exchange(depot.m_groups, std::move(stored.groups)));
     if (stored.groupList)
         depot.m_groupList = std::move(*stored.groupList);
+    // The depot's list now names the page's groups in the page's order.
+    for (qsizetype i = 1; i < m_records.size(); ++i)
+        m_records[i].listIndex = int(i - 1);
     SetModified(false);
 }
 

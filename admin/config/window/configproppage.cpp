@@ -6,6 +6,7 @@
 #include "admin/res/adminstrings.h"
 #include "admin/widgets/slicedfill.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <utility>
@@ -33,6 +34,11 @@ void CConfigPropPage::SetLinks(CConfigPropSheet *sheet, CConfigDepot *depot)
 {
     m_configSheet = sheet;
     m_depot = depot;
+}
+
+bool CConfigPropPage::OnKillActive()
+{
+    return TypedText::TakeIn(this) && CPropertyPage::OnKillActive();
 }
 
 bool CConfigPropPage::IsFilling() const

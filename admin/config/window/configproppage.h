@@ -85,6 +85,10 @@ public:
 
     // Tells the main window and the sheet; a page that overrides it calls it.
     bool OnSetActive() override;
+    // What is typed on the page is taken, with its checks, before another
+    // page shows (or OK and Apply store the pages); a refused check keeps
+    // the page. A page that overrides it calls it.
+    bool OnKillActive() override;
 
     // Why a value the page cannot read is not edited, in the sentence every
     // window says (adminstrings.h): the server variable (or what holds the

@@ -17,6 +17,7 @@
 #include "admin/session/zltexception.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -375,6 +376,10 @@ QString CConfigPropSheet::partlyStoredNote() const
 
 void CConfigPropSheet::onOK()
 {
+    if (!TypedText::TakeIn(this)) {
+        showCurrentPage();
+        return;
+    }
     if (!IsApplyEnabled()) {
         destroySheet();
         return;
@@ -392,6 +397,10 @@ void CConfigPropSheet::onOK()
 
 void CConfigPropSheet::onApply()
 {
+    if (!TypedText::TakeIn(this)) {
+        showCurrentPage();
+        return;
+    }
     if (AfxMessageBox(withNotes(kApplyQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         showCurrentPage();
         return;
@@ -402,16 +411,19 @@ void CConfigPropSheet::onApply()
 
 void CConfigPropSheet::onCancel()
 {
-    if (!IsApplyEnabled()) {
+    const bool fromFrame = std::exchange(m_closingFromFrame, false);
+    // What is typed counts with the pages' changes, for Cancel as for the
+    // frame's close.
+    const bool typedTaken = TypedText::TakeIn(this);
+    if (typedTaken && !IsApplyEnabled()) {
         destroySheet();
         return;
     }
-    const bool fromFrame = std::exchange(m_closingFromFrame, false);
     const bool mayClose =
-        fromFrame ? QueryClose()
-                  : CloseQuestion::DiscardOnly(partlyStoredNote() + QLatin1String(kDiscardQuestion),
-                                               MB_YESNO | MB_ICONQUESTION, IDYES)
-                        .Ask();
+        typedTaken && (fromFrame ? QueryClose()
+                                 : CloseQuestion::DiscardOnly(partlyStoredNote() + QLatin1String(kDiscardQuestion),
+                                                              MB_YESNO | MB_ICONQUESTION, IDYES)
+                                       .Ask());
     if (!mayClose) {
         // Kept by the administrator, or refused by the server: the edits
         // stay on the pages, with the window.
@@ -425,6 +437,8 @@ void CConfigPropSheet::onCancel()
 
 bool CConfigPropSheet::QueryClose()
 {
+    if (!TypedText::TakeIn(this))
+        return false;
     if (!IsApplyEnabled())
         return true;
     return CloseQuestion::SaveOrDiscard(withNotes(kCloseQuestion), MB_YESNO | MB_ICONQUESTION, IDYES, IDNO)

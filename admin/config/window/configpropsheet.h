@@ -66,9 +66,10 @@ public:
     // False when the depot could not be loaded (the window then closes).
     bool IsLoaded() const { return m_loaded; }
     bool IsApplyEnabled() const;
-    // The frame's closing question when a page holds changes, answered as
-    // the administrator chooses (Yes saves, No discards, Escape keeps),
-    // the sheet left in place: true when the window may go.
+    // The frame's closing question when a page holds changes, what is
+    // typed in a cell taken first (typedtext.h), answered as the
+    // administrator chooses (Yes saves, No discards, Escape keeps), the
+    // sheet left in place: true when the window may go.
     bool QueryClose();
     // A page's grid filling went on or ended: OK and Apply are held while
     // any page fills, and the status bar says how far the fill is.

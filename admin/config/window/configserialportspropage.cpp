@@ -6,6 +6,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
+#include "admin/widgets/wholevalueedit.h"
 #include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -83,7 +84,7 @@ CConfigSerialPortsPropPage::CConfigSerialPortsPropPage()
     frameLayout->addWidget(m_settingsGrid);
 
     m_phone = SetDlgCtrlID(new QLineEdit(this), IDC_SERIAL_PHONE);
-    m_phone->setMaxLength(SerialPortRecord::MaxPhoneNumberLength);
+    LimitTypedLength(m_phone, SerialPortRecord::MaxPhoneNumberLength, QString());
     auto *phoneRow = new QFormLayout;
     phoneRow->addRow(QStringLiteral("Target Phone Number :"), m_phone);
     auto *examples = new QGridLayout;
@@ -299,8 +300,7 @@ void CConfigSerialPortsPropPage::showCurrentPort()
             m_settingsGrid->SetText(UnreadableCellText(port.settingTexts.at(setting)));
     }
     // The limit holds for typing: a longer number the server holds shows whole.
-    m_phone->setMaxLength(qMax(int(SerialPortRecord::MaxPhoneNumberLength), int(port.phoneNumber.size())));
-    m_phone->setText(port.phoneNumber);
+    LimitTypedLength(m_phone, SerialPortRecord::MaxPhoneNumberLength, port.phoneNumber);
 }
 
 void CConfigSerialPortsPropPage::choosePort(int row)

@@ -13,6 +13,7 @@
 #include "admin/session/zltexception.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/waitcursor.h"
 
 #include <algorithm>
@@ -158,6 +159,10 @@ bool CConfigWizardPropSheet::UpdateServer()
 
 void CConfigWizardPropSheet::OnCancel()
 {
+    // What is typed into a step's cell counts with the steps' entries; a
+    // value its check refuses keeps the wizard.
+    if (!TypedText::TakeIn(this))
+        return;
     if (holdsUnwrittenEntries() && !CloseQuestion::DiscardChanges().Ask())
         return;
     CPropertySheet::OnCancel();

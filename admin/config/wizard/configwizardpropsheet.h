@@ -69,7 +69,8 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id) override;
     // Cancel, Escape and the close box alike: entries of the configuration
-    // steps that were not written yet are not dropped without a word.
+    // steps that were not written yet, what is typed into a step's cell
+    // among them, are not dropped without a word.
     void OnCancel() override;
     // F1 anywhere in the sheet: the help of the step shown, as Help gives.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -98,14 +98,6 @@ bool CWizAnswerMethodsPpg::OnSetActive()
     return CConfigPropPage::OnSetActive();
 }
 
-// A name still in the grid's editor reaches the records (and the voice-port
-// step) before the step is left.
-bool CWizAnswerMethodsPpg::OnKillActive()
-{
-    m_columns.CommitOpenEditor();
-    return CConfigPropPage::OnKillActive();
-}
-
 bool CWizAnswerMethodsPpg::OnCommand(int id)
 {
     if (id == IDC_ADD) {

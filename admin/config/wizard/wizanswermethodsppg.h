@@ -20,7 +20,6 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnSetActive() override;
-    bool OnKillActive() override;
     bool OnCommand(int id) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -3,7 +3,9 @@
 // is bound to a prepared statement.
 #include "admin/reports/db/reportsdatabase.h"
 
+#include "admin/reports/db/regularfilevfs.h"
 #include "admin/reports/db/reporttableschema.h"
+#include "platform/files/regularfile.h"
 #include "platform/files/wholefilewriter.h"
 
 #include <QDateTime>
@@ -97,17 +99,21 @@ bool CReportsDatabase::OpenDatabase()
 int CReportsDatabase::OpenDatabaseFile(const QString &path)
 {
     CloseDatabase();
-    if (!QFileInfo::exists(path)) {
+    QString reason;
+    switch (CRegularFile::Inspect(path, std::numeric_limits<qint64>::max(), reason)) {
+    case CRegularFile::Status::Missing:
         fail(QStringLiteral("The report database %1 does not exist.").arg(path));
         prefixed(kOpenDatabase);
         return 0;
-    }
-    if (!QFileInfo(path).isFile()) {
-        fail(QStringLiteral("The report database %1 is not a file.").arg(path));
+    case CRegularFile::Status::Refused:
+        fail(QStringLiteral("The report database %1 can not be opened: %2.").arg(path, reason));
         prefixed(kOpenDatabase);
         return -1;
+    case CRegularFile::Status::Usable:
+        break;
     }
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, RegularFileVfs::Name());
     if (rc != SQLITE_OK) {
         fail(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
         prefixed(kOpenDatabase);
@@ -128,17 +134,19 @@ bool CReportsDatabase::CreateDatabaseFile(const QString &path)
     // Never over an existing file: that one is opened or refused.
     if (QFileInfo::exists(path))
         return fail(QStringLiteral("%1: the file exists.").arg(path)) || prefixed(kCreateDatabase);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, RegularFileVfs::Name());
     if (rc != SQLITE_OK) {
-        fail(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
+        failWith(rc, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
         CloseDatabase();
         return prefixed(kCreateDatabase);
     }
     configureConnection();
     if (!exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId)) ||
         !exec(QStringLiteral("PRAGMA user_version = 1"))) {
+        // A database the disk could not take is none: the file begun goes.
         CloseDatabase();
+        QFile::remove(path);
         return prefixed(kCreateDatabase);
     }
     return true;
@@ -388,7 +396,7 @@ bool CReportsDatabase::copyInto(const QString &path, const CopyProgress &copyPro
                                 bool &stopped)
 {
     sqlite3 *copy = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE, RegularFileVfs::Name());
     sqlite3_backup *backup = rc == SQLITE_OK ? sqlite3_backup_init(copy, "main", m_db, "main") : nullptr;
     if (backup) {
         // In steps, so that a copy of hundreds of megabytes shows how far it
@@ -630,6 +638,12 @@ bool CReportsDatabase::prefixed(const char *prefix)
 bool CReportsDatabase::failWith(int rc, const QString &what)
 {
     const int primary = rc & 0xff;
+    // A file beside the database that SQLite was not let open or could not
+    // make is named, and so is a database the disk could not take.
+    if (const QString refusal = RegularFileVfs::TakeRefusal(); !refusal.isEmpty())
+        return fail(QStringLiteral("%1: %2").arg(what, refusal));
+    if (primary == SQLITE_FULL)
+        return fail(QStringLiteral("%1: %2").arg(m_path, what));
     if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
         return fail(what);
     m_lastError = LockedText(m_path);

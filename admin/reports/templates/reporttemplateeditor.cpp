@@ -34,6 +34,7 @@ CReportTemplateEditor::CReportTemplateEditor(int dialogId, const QString &captio
                                              std::span<const int> order, QWidget *parent)
     : CDialog(dialogId, caption, parent), m_extension(CReportTemplateKinds::ExtensionOf(typeId)),
       m_rows(CReportTemplateKinds::ColumnsOf(m_extension)), m_columns(m_rows.size(), 0),
+      m_storedColumns(m_rows.size(), 0),
       m_names(SetDlgCtrlID(new QComboBox(this), IDC_NAME_LIST))
 {
     m_names->setEditable(true);
@@ -175,17 +176,15 @@ bool CReportTemplateEditor::OnCommand(int id)
 bool CReportTemplateEditor::LoadTemplate()
 {
     if (m_strTemplateName.isEmpty()) {
-        std::fill(m_columns.begin(), m_columns.end(), 0);
-        showColumns();
+        showStored(std::vector<int>(m_rows.size(), 0));
         return false;
     }
-    const QString path = QDir(m_folder).filePath(CReportTemplateFile::FileName(m_strTemplateName, m_extension));
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(pathOf(m_strTemplateName))) {
         // A new template starts empty.
-        std::fill(m_columns.begin(), m_columns.end(), 0);
-        showColumns();
+        showStored(std::vector<int>(m_rows.size(), 0));
         return true;
     }
+    const QString path = pathOf(m_strTemplateName);
     QList<ReportTemplateRecord> records;
     QString error;
     if (!CReportTemplateFile::Read(path, int(m_rows.size()), records, error)) {
@@ -194,11 +193,24 @@ bool CReportTemplateEditor::LoadTemplate()
     }
     // Paired by position and key: a file of another layout loads only the
     // rows whose keys still match.
+    std::vector<int> columns = m_columns;
     for (size_t row = 0; row < m_rows.size(); ++row)
         if (records[qsizetype(row)].key == QByteArray(m_rows[row].key))
-            m_columns[row] = records[qsizetype(row)].column;
-    showColumns();
+            columns[row] = records[qsizetype(row)].column;
+    showStored(columns);
     return true;
+}
+
+void CReportTemplateEditor::showStored(const std::vector<int> &columns)
+{
+    m_columns = columns;
+    m_storedColumns = columns;
+    showColumns();
+}
+
+QString CReportTemplateEditor::pathOf(const QString &name) const
+{
+    return QDir(m_folder).filePath(CReportTemplateFile::FileName(name, m_extension));
 }
 
 void CReportTemplateEditor::selectName(const QString &name)
@@ -210,7 +222,7 @@ void CReportTemplateEditor::selectName(const QString &name)
 void CReportTemplateEditor::OnSelchangeName(int index)
 {
     const QString chosen = m_names->itemText(index);
-    if (m_bModified && !CloseQuestion::DiscardChanges().Ask()) {
+    if ((m_bModified || fieldsChanged()) && !CloseQuestion::DiscardChanges().Ask()) {
         selectName(m_strTemplateName);
         return;
     }
@@ -228,21 +240,44 @@ void CReportTemplateEditor::OnNew()
     if (name.isEmpty())
         return;
     if (!CReportTemplateFile::IsValidName(name)) {
-        AfxMessageBox(QStringLiteral("\"%1\" can not be a template name. A name holds no \"/\", \"\\\" or "
-                                     "control characters and is not \".\" or \"..\".")
-                          .arg(name),
-                      MB_OK);
+        refuseName(name);
         return;
     }
-    if (m_names->findText(name, Qt::MatchFixedString) < 0) {
-        int at = 0;
-        while (at < m_names->count() && m_names->itemText(at).compare(name, Qt::CaseInsensitive) < 0)
-            ++at;
-        m_names->insertItem(at, name);
-    }
-    selectName(m_names->itemText(m_names->findText(name, Qt::MatchFixedString)));
+    const int listed = m_names->findText(name, Qt::MatchFixedString);
+    const QString shown = listed >= 0 ? m_names->itemText(listed) : name;
+    const bool hasFile = !m_folder.isEmpty() && QFileInfo::exists(pathOf(shown));
+    // A template with a file shows that file over the numbers typed; a new
+    // one takes them, as they are the template being made.
+    const bool typed = fieldsChanged();
+    if (hasFile && typed && !CloseQuestion::DiscardChanges().Ask())
+        return;
+    insertName(shown);
+    selectName(shown);
     GetDlgItem(IDC_DELETE)->setEnabled(true);
-    LoadTemplate();
+    if (hasFile || !typed) {
+        LoadTemplate();
+        return;
+    }
+    // Nothing of it is on disk yet: every number shown is still to be written.
+    std::fill(m_storedColumns.begin(), m_storedColumns.end(), 0);
+}
+
+void CReportTemplateEditor::insertName(const QString &name)
+{
+    if (m_names->findText(name, Qt::MatchFixedString) >= 0)
+        return;
+    int at = 0;
+    while (at < m_names->count() && m_names->itemText(at).compare(name, Qt::CaseInsensitive) < 0)
+        ++at;
+    m_names->insertItem(at, name);
+}
+
+void CReportTemplateEditor::refuseName(const QString &name)
+{
+    AfxMessageBox(QStringLiteral("\"%1\" can not be a template name. A name holds no \"/\", \"\\\" or "
+                                 "control characters and is not \".\" or \"..\".")
+                      .arg(name),
+                  MB_OK);
 }
 
 void CReportTemplateEditor::OnDelete()
@@ -322,14 +357,21 @@ bool CReportTemplateEditor::SaveFile()
         return false;
     if (!UpdateData(true))
         return false;
-    if (m_names->currentIndex() < 0 || m_folder.isEmpty()) {
+    // The name as it stands in the list's field: a name typed there is the
+    // template to write, never the entry selected before it.
+    const QString typed = m_names->currentText();
+    if (typed.isEmpty() || m_folder.isEmpty()) {
         AfxMessageBox(QStringLiteral("No template name is selected"), MB_OK);
         return false;
     }
-    m_strTemplateName = m_names->itemText(m_names->currentIndex());
-    if (m_strTemplateName.isEmpty() || !CReportTemplateFile::IsValidName(m_strTemplateName))
+    const int listed = m_names->findText(typed, Qt::MatchFixedString);
+    const QString name = listed >= 0 ? m_names->itemText(listed) : typed;
+    if (!CReportTemplateFile::IsValidName(name)) {
+        refuseName(name);
+        GotoDlgCtrl(m_names);
         return false;
-    const QString fileName = CReportTemplateFile::FileName(m_strTemplateName, m_extension);
+    }
+    const QString fileName = CReportTemplateFile::FileName(name, m_extension);
     const QString twin = CReportTemplateFile::CaseTwin(m_folder, fileName);
     if (!twin.isEmpty()) {
         AfxMessageBox(QStringLiteral("%1 can not be written beside %2, which differs only in letter case.")
@@ -337,7 +379,7 @@ bool CReportTemplateEditor::SaveFile()
                       MB_OK);
         return false;
     }
-    const QString path = QDir(m_folder).filePath(fileName);
+    const QString path = pathOf(name);
     // "No" keeps the old file and goes back to the editor.
     if (QFileInfo::exists(path) &&
         AfxMessageBox(QStringLiteral("File '%1' exists.  Do you want to overwrite it? ").arg(fileName), MB_YESNO) !=
@@ -348,6 +390,9 @@ bool CReportTemplateEditor::SaveFile()
         AfxMessageBox(error, MB_OK);
         return false;
     }
+    insertName(name);
+    selectName(name);
+    m_storedColumns = m_columns;
     return true;
 }
 
@@ -359,9 +404,10 @@ void CReportTemplateEditor::OnOK()
 
 void CReportTemplateEditor::OnCancel()
 {
-    // Cancel, Escape and the close box alike: columns typed and not
-    // written are not dropped without a word.
-    if (fieldsChanged() && !CloseQuestion::DiscardChanges().Ask())
+    // Cancel, Escape and the close box alike: columns or a name typed and
+    // not written are not dropped without a word, a save that failed
+    // included.
+    if (holdsChanges() && !CloseQuestion::DiscardChanges().Ask())
         return;
     EndDialog(IDCANCEL);
 }
@@ -369,7 +415,12 @@ void CReportTemplateEditor::OnCancel()
 bool CReportTemplateEditor::fieldsChanged() const
 {
     for (size_t row = 0; row < m_rows.size(); ++row)
-        if (m_fields[int(row)]->text() != QString::number(m_columns[row]))
+        if (m_fields[int(row)]->text() != QString::number(m_storedColumns[row]))
             return true;
     return false;
+}
+
+bool CReportTemplateEditor::holdsChanges() const
+{
+    return fieldsChanged() || m_names->currentText() != m_strTemplateName;
 }

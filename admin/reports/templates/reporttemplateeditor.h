@@ -2,8 +2,9 @@
 // number field per row of the kind's column table (the report column of that
 // property, 0 when it is not in the report), and New, Delete, OK and Cancel.
 // OK checks the columns (no number twice, no gap, column one used, each 0 to
-// 10) and writes the selected template; Cancel writes nothing, and asks
-// first when a field was changed.
+// 10) and writes the template named in the list's field, typed or chosen;
+// Cancel writes nothing, and asks first when a field or the name shows other
+// than what is on disk.
 //
 // The templates lie in the report engine's "Template" folder; the editor
 // names its files there and never changes the process's working directory.
@@ -64,13 +65,24 @@ private:
     void OnDelete();
     bool ValidateColumns();
     void showColumns();
+    // Shows `columns` as what the template's file holds.
+    void showStored(const std::vector<int> &columns);
     // Whether a field shows other than the template as last read or written.
     bool fieldsChanged() const;
+    // Whether a number or the name typed would be lost by leaving now.
+    bool holdsChanges() const;
     void selectName(const QString &name);
+    // Adds a name the list does not hold (in any letter case) in its sorted place.
+    void insertName(const QString &name);
+    void refuseName(const QString &name);
+    QString pathOf(const QString &name) const;
 
     QString m_extension;
     std::span<const ReportTemplateColumn> m_rows;
     std::vector<int> m_columns;
+    // The numbers as the template's file holds them (0 for a template not
+    // yet written): what the fields are compared with before leaving them.
+    std::vector<int> m_storedColumns;
     QList<QLineEdit *> m_fields;
     QComboBox *m_names;
     QString m_folder;

@@ -7,6 +7,7 @@
 #include "admin/reports/questionreply.h"
 #include "admin/reports/reportdatabaseopening.h"
 #include "admin/reports/reportdate.h"
+#include "admin/reports/reportdatefield.h"
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportfill.h"
 #include "admin/reports/reportjob.h"
@@ -229,9 +230,8 @@ void CRunReport::OnSelchangeType()
 LRESULT CRunReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) {
-        // OK reads the date itself (one that does not parse is the current
-        // date, as after Enter in the field) and Cancel needs no check:
-        // checking on the way to either would refuse a date the click then
+        // OK checks the date itself and Cancel needs no check: checking on
+        // the way to either would refuse a date twice, or one the click then
         // goes on without. Another window or a message box taking the focus
         // is no time to check either.
         if (LOWORD(wParam) == IDC_START_DATE && FocusMovedWithin(this, {GetDlgItem(IDOK), GetDlgItem(IDCANCEL)}))
@@ -245,19 +245,17 @@ LRESULT CRunReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CRunReport::OnKillfocusStartDate()
+bool CRunReport::OnKillfocusStartDate()
 {
-    auto *edit = GetDlgItem<QLineEdit>(IDC_START_DATE);
-    if (edit->text().isEmpty() || CReportDate::Parse(edit->text()))
-        return;
-    AfxMessageBox(QStringLiteral("Invalid Date!!! Please try gain!!"), MB_OK);
-    edit->clear();
-    GotoDlgCtrl(edit);
+    return ReportDateField::Take(*this, GetDlgItem<QLineEdit>(IDC_START_DATE),
+                                 QStringLiteral("Invalid Date!!! Please try gain!!"));
 }
 
 void CRunReport::OnOK()
 {
-    if (!UpdateData(true))
+    // A date typed and never left (OK clicked at once) is checked as leaving
+    // it would have: the statistics never start at another date.
+    if (!OnKillfocusStartDate() || !UpdateData(true))
         return;
     if (m_nLastUserID == 0) {
         AfxMessageBox(QStringLiteral("Please enter last user ID!!"), MB_OK);

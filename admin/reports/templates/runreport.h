@@ -63,7 +63,8 @@ protected:
 private:
     void FillTemplateList();
     void OnSelchangeType();
-    void OnKillfocusStartDate();
+    // False when the date typed was refused.
+    bool OnKillfocusStartDate();
     bool LoadTemplate();
     bool RunReport(const QList<ReportTemplateRecord> &records);
     // The index of the first column without a key; the column count when

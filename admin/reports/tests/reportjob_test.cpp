@@ -20,6 +20,7 @@
 #include "platform/messages/messages.h"
 #include "platform/msgbox/messageboxscript.h"
 #include "platform/testsupport/eventdrain.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -129,14 +130,20 @@ void ExpectEveryTextWhole(const QString &pdf, QWidget &preview, const QStringLis
     EXPECT_EQ(WordsOffThePage(pdf), QStringList());
 }
 
+// The button of the preview's toolbar that says `text`; null when none.
+QToolButton *ToolButton(const CReportPreviewWnd &preview, const QString &text)
+{
+    for (QAction *action : preview.ToolBar()->actions())
+        if (action->text() == text)
+            return qobject_cast<QToolButton *>(preview.ToolBar()->widgetForAction(action));
+    return nullptr;
+}
+
 // Zooms the preview out as its user does, until its first page is in sight
 // whole.
 void ShowWholeFirstPage(CReportPreviewWnd &preview)
 {
-    QToolButton *zoomOut = nullptr;
-    for (QAction *action : preview.ToolBar()->actions())
-        if (action->text() == "Zoom Out")
-            zoomOut = qobject_cast<QToolButton *>(preview.ToolBar()->widgetForAction(action));
+    QToolButton *zoomOut = ToolButton(preview, QStringLiteral("Zoom Out"));
     ASSERT_NE(zoomOut, nullptr);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
@@ -299,6 +306,27 @@ TEST_F(ReportJobTest, AJobWithoutADatabaseSaysWhy)
     EXPECT_FALSE(job->ExportPdf(m_home.filePath("out.pdf")));
     EXPECT_TRUE(job->GetErrorText().contains("Reports.MDB")) << job->GetErrorText().toStdString();
 }
+
+// The database the pages are read from is no regular file: refused at once
+// with its name (a named pipe would hold the reading for good), and left.
+class ReportJobOnADatabase : public ReportJobTest, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(ReportJobOnADatabase, ThatIsNoRegularFileSaysSoAndLeavesIt)
+{
+    const QString database = m_engine.DatabasePath();
+    ASSERT_TRUE(FileKinds::Make(GetParam(), database));
+    CReportJob *job = m_engine.OpenJob("portstat.rpt");
+    ASSERT_NE(job, nullptr);
+    EXPECT_FALSE(job->ExportPdf(m_home.filePath("out.pdf")));
+    EXPECT_EQ(job->GetErrorText(), "The report database " + database +
+                                       " can not be opened: " + FileKinds::Reason(GetParam()) + ".");
+    EXPECT_TRUE(FileKinds::IsStill(GetParam(), database));
+    EXPECT_FALSE(QFileInfo::exists(m_home.filePath("out.pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReportJobOnADatabase,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
 
 TEST_F(ReportJobTest, APortReportReadsBackWithItsFiguresDatesAndPageNumber)
 {
@@ -749,10 +777,7 @@ protected:
             REQUIRE_IN_CHILD(buttons && buttons->button(QDialogButtonBox::Ok));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
-        QToolButton *print = nullptr;
-        for (QAction *action : preview->ToolBar()->actions())
-            if (action->text() == "Print")
-                print = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+        QToolButton *print = ToolButton(*preview, QStringLiteral("Print"));
         REQUIRE_IN_CHILD(print);
         QTest::mouseClick(print, Qt::LeftButton);
         std::fprintf(stderr, "shown: %s\n", qPrintable(boxes.texts().join('|')));
@@ -823,39 +848,81 @@ TEST_F(ReportJobTest, PrintToFileOfAOnePageReportOnAFullDiskKeepsTheFileThatWasT
     ASSERT_TRUE(labels.contains(" Page 1 of 1 ")) << labels.join('|').toStdString();
 
     MessageBoxScript boxes;
-    boxes.answer(IDOK);
-    bool overwriteAsked = false;
+    boxes.answer({IDYES, IDOK});
     WhenModal<QPrintDialog>([&](QPrintDialog *dialog) {
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
         ASSERT_TRUE(name && name->isEnabled());
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, path);
-        WhenModal<QMessageBox>([&](QMessageBox *question) {
-            overwriteAsked = question->text().contains("already exists");
-            QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
-        });
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Ok));
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    QToolButton *print = nullptr;
-    for (QAction *action : preview->ToolBar()->actions())
-        if (action->text() == "Print")
-            print = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+    QToolButton *print = ToolButton(*preview, QStringLiteral("Print"));
     ASSERT_NE(print, nullptr);
     setenv("VERBANTA_TEST_DISK_FULL_AFTER", "1024", 1);
     QTest::mouseClick(print, Qt::LeftButton);
     unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
 
-    EXPECT_TRUE(overwriteAsked);
-    EXPECT_EQ(boxes.texts(), QStringList{"The report could not be written to " + path +
-                                         ": No space left on device. The file that was there is kept as it was."});
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{path + " already exists.\nDo you want to replace it?",
+                           "The report could not be written to " + path +
+                               ": No space left on device. The file that was there is kept as it was."}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), good);
     EXPECT_EQ(QDir(m_home.path()).entryList({"*.pdf*", ".*.pdf*"}, QDir::Files | QDir::Hidden),
               QStringList{"report.pdf"});
 }
+
+// Print to File onto what is no regular file: Qt's print dialog opened the
+// name for writing to test it, and a named pipe held admin there for good.
+// Each is refused at once, named, and the dialog stays for another name; the
+// thing that was there is left as it was.
+class PrintToFileOnto : public ReportJobTest, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(PrintToFileOnto, IsRefusedAtOnceNamedAndTheDialogStaysForAnotherName)
+{
+    fillMailboxes(3);
+    m_engine.Printer().setOutputFormat(QPrinter::PdfFormat);
+    CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_TRUE(job && job->Start());
+    CReportPreviewWnd *preview = m_engine.Previews().value(0);
+    ASSERT_TRUE(preview && QTest::qWaitForWindowExposed(preview));
+    const QString refused = m_home.filePath("target");
+    ASSERT_TRUE(FileKinds::Make(GetParam(), refused));
+    const QString good = m_home.filePath("report.pdf");
+
+    MessageBoxScript boxes;
+    boxes.answer(IDOK);
+    bool stayed = false;
+    WhenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_TRUE(name && name->isEnabled());
+        auto *print = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, refused);
+        QTest::mouseClick(print, Qt::LeftButton);
+        stayed = dialog->isVisible();
+        name->selectAll();
+        QTest::keyClicks(name, good);
+        QTest::mouseClick(print, Qt::LeftButton);
+    });
+    QToolButton *print = ToolButton(*preview, QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr);
+    QTest::mouseClick(print, Qt::LeftButton);
+
+    EXPECT_EQ(boxes.texts(), QStringList{"The report can not be printed to " + refused + ": " +
+                                         FileKinds::Reason(GetParam()) + ".\nPlease choose another file."});
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(FileKinds::IsStill(GetParam(), refused));
+    EXPECT_TRUE(PdfText(good).contains("Mailbox")) << "printed to the other name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrintToFileOnto,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
 
 struct CancelledStep {
     const char *name;

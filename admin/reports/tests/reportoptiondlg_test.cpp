@@ -120,7 +120,6 @@ TEST_F(ReportOptionDlgTest, EachPeriodSendsItsExactCommandAndStoresItsDateTexts)
     const PeriodCase periods[] = {
         {"", "", "Tcl_PortStatistics {-1} {-1} {00 1 2 2001} {-1}", "3/1/2001|3/15/2001"},
         {"2/10/2001", "2/20/2001", "Tcl_PortStatistics {-1} {-1} {00 10 1 2001} {23 20 1 2001}", "2/10/2001|2/20/2001"},
-        {"", "soon", "Tcl_PortStatistics {-1} {-1} {00 1 2 2001} {23 15 2 2001}", "3/1/2001|3/15/2001"},
         {"12/31/2000", "", "Tcl_PortStatistics {-1} {-1} {00 31 11 2000} {-1}", "12/31/2000|3/15/2001"},
     };
     for (const PeriodCase &period : periods) {
@@ -130,8 +129,8 @@ TEST_F(ReportOptionDlgTest, EachPeriodSendsItsExactCommandAndStoresItsDateTexts)
             tick(D::IDC_INDIVIDUAL_PORT);
             type(D::IDC_INDIVIDUAL_PORT_FROM, period.from);
             type(D::IDC_INDIVIDUAL_PORT_TO, period.to);
-            // Enter in the edit: the date never loses the focus, so it is
-            // not checked before the run reads it.
+            // Enter in the edit: the date never loses the focus; the run
+            // checks it.
             QTest::keyClick(edit(D::IDC_INDIVIDUAL_PORT_TO), Qt::Key_Return);
         });
         EXPECT_EQ(result, IDOK);
@@ -634,11 +633,10 @@ TEST_F(ReportOptionDlgTest, ADateThatDoesNotParseIsRefusedWhenItsEditLosesTheFoc
 }
 
 // A date that does not parse, left for each place the focus can go while the
-// dialog is active: another field refuses it there; Run does not check it on
-// the way but reads it as the current date, as after Enter in the edit, so
-// one click never says "try again" and runs all the same; Cancel and another
-// window do not check it.
-TEST_F(ReportOptionDlgTest, ABadDateIsRefusedOnlyWhenLeftForAnotherField)
+// dialog is active: another field refuses it there, and so do Run and Enter
+// in the edit, once, before anything is asked of the server (no report runs
+// for another date); Cancel and another window do not check it.
+TEST_F(ReportOptionDlgTest, ABadDateIsRefusedWhenLeftForAnotherFieldOrRun)
 {
     const QString refusal = "Invalid Date!!! Please try again!!";
     struct Leave {
@@ -651,7 +649,8 @@ TEST_F(ReportOptionDlgTest, ABadDateIsRefusedOnlyWhenLeftForAnotherField)
     QWidget elsewhere;
     const Leave leaves[] = {
         {"another field", [this] { edit(D::IDC_PORT_GROUP_TO)->setFocus(); }, {refusal}, -1, {}},
-        {"Run", [this] { run(); }, {}, IDOK, {"Tcl_GroupStatistics {-1} {00 15 2 2001} {-1}"}},
+        {"Run", [this] { run(); }, {refusal}, -1, {}},
+        {"Enter", [this] { QTest::keyClick(edit(D::IDC_PORT_GROUP_FROM), Qt::Key_Return); }, {refusal}, -1, {}},
         {"Cancel", [this] { QTest::mouseClick(button(IDCANCEL), Qt::LeftButton); }, {}, IDCANCEL, {}},
         {"another window",
          [&] { activateElsewhere(elsewhere); },
@@ -682,6 +681,22 @@ TEST_F(ReportOptionDlgTest, ABadDateIsRefusedOnlyWhenLeftForAnotherField)
         m_boxes.reset();
         m_boxes = std::make_unique<MessageBoxScript>();
     }
+}
+
+// Only the dates of the reports to run are read: a bad date beside a report
+// not checked stops nothing.
+TEST_F(ReportOptionDlgTest, ABadDateOfAReportNotCheckedDoesNotHoldTheRun)
+{
+    const int result = runModal([this] {
+        type(D::IDC_PORT_GROUP_FROM, "3/1/2001");
+        tick(D::IDC_PORT_GROUP);
+        edit(D::IDC_ALL_PORT_FROM)->setFocus();
+        QTest::keyClicks(edit(D::IDC_ALL_PORT_FROM), "letters");
+        run();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(sent("Tcl_GroupStatistics"), QStringList{"Tcl_GroupStatistics {-1} {00 1 2 2001} {-1}"});
 }
 
 TEST_F(ReportOptionDlgTest, TheCloseBoxEndsLikeOkWithoutRunningAndCancelCancels)

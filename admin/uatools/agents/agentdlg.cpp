@@ -7,7 +7,9 @@
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDialogButtonBox>
@@ -88,7 +90,7 @@ std::optional<QString> CAgentDlg::SendChange(const QString &command, const QStri
     if (UnansweredReply::TellUnknownOutcome(
             reply, tr("the changes to user agent %1 were stored").arg(m_number),
             tr("The user agent is read again from the server: check it before you save again."))) {
-        GetDlgItem(IDOK)->setEnabled(ReadAgent());
+        GetDlgItem(IDOK)->setEnabled(ShowAgent());
         return std::nullopt;
     }
     if (IsErrorReply(reply)) {
@@ -117,4 +119,25 @@ LRESULT CAgentDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return CDialog::WindowProc(message, wParam, lParam);
     showHelp();
     return 1;
+}
+
+bool CAgentDlg::ShowAgent()
+{
+    const bool read = ReadAgent();
+    m_asRead.Take(*this);
+    return read;
+}
+
+void CAgentDlg::OnCancel()
+{
+    // Cancel, Escape and the close box alike: what was typed is not dropped
+    // without a word.
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
+        return;
+    CDialog::OnCancel();
+}
+
+bool CAgentDlg::HoldsTypedText() const
+{
+    return m_asRead.Differ(*this);
 }

@@ -3,9 +3,12 @@
 // session of its own), its fields in a form above the OK, Cancel and Help
 // buttons, the dialog's help topic on Help or F1, refusals shown with the
 // server's reason, and a change that got no answer told as one whose outcome
-// is not known, the agent then read again.
+// is not known, the agent then read again. Cancel, Escape and the close box
+// ask "Discard changes?" once a field shows other than the agent as read.
 #pragma once
 
+#include "admin/widgets/fieldsasread.h"
+#include "admin/widgets/typedtextholder.h"
 #include "platform/mfc/dialog.h"
 
 #include <QStringList>
@@ -17,7 +20,7 @@ class CUserAgent;
 class QLayout;
 class QLineEdit;
 
-class CAgentDlg : public CDialog {
+class CAgentDlg : public CDialog, public TypedTextHolder {
     Q_OBJECT
 protected:
     // `channel` outlives the dialog; `helpButtonId` is the id of the dialog's
@@ -29,6 +32,11 @@ protected:
     bool OnCommand(int id) override;
     // F1 opens the dialog's help topic, as its Help button does.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
+    // A field typed into, ticked or chosen since the agent was read; OK
+    // takes it, so leaving a field takes nothing.
+    bool HoldsTypedText() const override;
+    bool TakeTypedText() override { return true; }
 
     // Lays `form` out above the OK, Cancel and Help buttons, which are made
     // here: the subclass calls this once its fields exist, so they come first
@@ -58,6 +66,8 @@ protected:
     // fields hold; false (after saying why) when it could not be read, and
     // OK is then disabled: nothing unread is saved over the agent.
     virtual bool ReadAgent() = 0;
+    // ReadAgent, the fields then shown taken as what was read.
+    bool ShowAgent();
     qint32 AgentNumber() const { return m_number; }
 
     // Shows `value`, as the server holds it, in `edit`, whose typing is held
@@ -75,4 +85,5 @@ private:
     CServerCommandChannel &m_channel;
     const qint32 m_number;
     const int m_helpButtonId;
+    CFieldsAsRead m_asRead;
 };

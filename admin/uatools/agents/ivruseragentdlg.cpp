@@ -5,6 +5,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
@@ -66,7 +67,7 @@ bool CIvrUserAgentDlg::OnInitDialog()
     m_language->addItem(tr("English"));
     m_language->setCurrentIndex(0);
     // Nothing read is nothing to save over the agent.
-    GetDlgItem(IDOK)->setEnabled(ReadAgent());
+    GetDlgItem(IDOK)->setEnabled(ShowAgent());
     return true;
 }
 
@@ -109,7 +110,7 @@ void CIvrUserAgentDlg::fillApplications()
     }
     for (const QString &name : *names)
         if (!name.isEmpty())
-            m_application->addItem(name);
+            ComboItems::Add(m_application, name);
     m_application->setCurrentIndex(-1);
 }
 
@@ -139,14 +140,14 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
         m_heldParameter = record.value(QStringLiteral("param"));
     }
     if (!m_heldApplication.isEmpty()) {
-        int at = m_application->findText(m_heldApplication, Qt::MatchStartsWith);
+        int at = ComboItems::Find(m_application, m_heldApplication, Qt::MatchStartsWith);
         // An application the list lacks is still the agent's: kept, not lost.
         if (at < 0) {
-            m_application->addItem(m_heldApplication);
+            ComboItems::Add(m_application, m_heldApplication);
             at = m_application->count() - 1;
         }
         m_application->setCurrentIndex(at);
-        m_heldApplication = m_application->currentText();
+        m_heldApplication = ComboItems::CurrentText(m_application);
     }
     m_parameter->setText(m_heldParameter);
     return true;
@@ -181,7 +182,7 @@ bool CIvrUserAgentDlg::sendProperties()
 
 bool CIvrUserAgentDlg::commitEventMaps()
 {
-    const QString application = TclWord(m_application->currentText());
+    const QString application = TclWord(ComboItems::CurrentText(m_application));
     const QString parameter = TclWord(m_parameter->text());
     for (int event : {kAnsweredEvent, kOfferedEvent}) {
         int &record = event == kAnsweredEvent ? m_record2 : m_record21;
@@ -203,7 +204,7 @@ bool CIvrUserAgentDlg::commitEventMaps()
     }
     if (!sendChange(QStringLiteral("CommitScenarioChange"), tr("the application"), m_application))
         return false;
-    m_heldApplication = m_application->currentText();
+    m_heldApplication = ComboItems::CurrentText(m_application);
     m_heldParameter = m_parameter->text();
     return true;
 }
@@ -212,7 +213,7 @@ void CIvrUserAgentDlg::OnOK()
 {
     if (!m_loaded)
         return;
-    const QString application = m_application->currentText();
+    const QString application = ComboItems::CurrentText(m_application);
     if (application.isEmpty() &&
         AfxMessageBox(tr("No application was selected.  Do you want to exit?"), MB_YESNO) != IDYES)
         return;

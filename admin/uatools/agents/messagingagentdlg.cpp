@@ -91,7 +91,7 @@ bool CMessagingAgentDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CWaitCursor wait;
-    ReadAgent();
+    ShowAgent();
     if (m_mode == ModeProxy)
         setWindowTitle(tr(m_family.proxyCaption));
     else if (m_mode == ModeGateway)

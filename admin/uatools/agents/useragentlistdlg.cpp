@@ -9,6 +9,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/boundedtextdelegate.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -31,6 +32,8 @@ CUserAgentListDlg::CUserAgentListDlg(int dialogId, const QString &caption, CZELT
 {
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
+    // Comments and applications are the server's texts, of any length.
+    m_list->setItemDelegate(new CBoundedTextDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumSize(480, 260);
     auto *buttons = new QHBoxLayout;

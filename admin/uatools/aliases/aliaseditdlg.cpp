@@ -10,6 +10,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/widgets/closequestion.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -161,11 +162,11 @@ void CAliasEditDlg::fillApplications()
     }
     const QSignalBlocker blocker(m_applications);
     m_applications->clear();
-    m_applications->addItems(offered);
+    ComboItems::Add(m_applications, offered);
     // An alias whose target is no longer offered still shows it.
     if (!m_application.isEmpty() && !offered.contains(m_application))
-        m_applications->addItem(m_application);
-    m_applications->setCurrentIndex(m_applications->findText(m_application, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        ComboItems::Add(m_applications, m_application);
+    m_applications->setCurrentIndex(ComboItems::Find(m_applications, m_application));
 }
 
 bool CAliasEditDlg::nameLeft()
@@ -173,7 +174,7 @@ bool CAliasEditDlg::nameLeft()
     const QString typed = m_nameEdit->text();
     if (typed == m_name)
         return true;
-    const bool offered = m_applications->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+    const bool offered = ComboItems::Find(m_applications, typed) >= 0;
     if (offered || m_existingNames.contains(typed)) {
         AfxMessageBox(QString::fromLatin1(kNameExists).arg(typed));
         {

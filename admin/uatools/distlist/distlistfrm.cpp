@@ -2,6 +2,7 @@
 #include "admin/uatools/distlist/distlistfrm.h"
 
 #include "admin/res/adminstrings.h"
+#include "admin/session/offinterfacework.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
@@ -9,9 +10,12 @@
 #include "admin/uatools/distlist/distlistdoc.h"
 #include "admin/uatools/distlist/distmembercheck.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
+#include "admin/widgets/slicedfill.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -43,6 +47,7 @@ const char *const kTipMembers =
 const char *const kTipGroup = "Enter the IDs of the groups to which this list belongs.";
 const char *const kTipCode = "Enter the security code.";
 const char *const kHelpFile = "admin.chm";
+const char *const kReading = "Reading the distribution lists…";
 
 // The property's name in the administrator's words.
 QString spokenName(const QString &property)
@@ -69,12 +74,18 @@ QString quotedValue(const QString &value)
 
 CDistListFrm::CDistListFrm(CDistListDoc *document, Services services, QWidget *parent)
     : CDialog(IDD, QStringLiteral("Distribution List"), parent), m_document(document),
-      m_services(std::move(services))
+      m_services(std::move(services)), m_fill(new CSlicedFill(this))
 {
     buildControls();
+    // A fill that outlasts its first slice holds the form until it ends; no
+    // input reached the form during that first slice.
+    connect(m_fill, &CSlicedFill::Progress, this, [this] { holdForFill(true); });
 }
 
-CDistListFrm::~CDistListFrm() = default;
+CDistListFrm::~CDistListFrm()
+{
+    CSlicedFill::DeleteInSlices(m_grid);
+}
 
 void CDistListFrm::buildControls()
 {
@@ -129,12 +140,16 @@ void CDistListFrm::buildControls()
         // A cell the server refused keeps the active cell where it is.
         if (!SaveFieldChange())
             *cancel = true;
-        else if (newRow >= 1 && newRow != row && newRow <= RowCount())
-            showRow(newRow);
+        else if (newRow >= 1 && newRow != row && newRow <= RowCount() && newRow != m_currentRow)
+            *cancel = !showAnotherRow(newRow);
     });
     connect(m_grid, &CSpreadSheet::Click, this, [this](int, int row) {
-        if (row >= 1 && row <= RowCount())
-            showRow(row);
+        // The cell's leaving has shown the row clicked, or kept the one shown;
+        // a first click, with no cell active before, shows it here.
+        if (row < 1 || row > RowCount() || row == m_currentRow || m_grid->currentRow() + 1 != row)
+            return;
+        if (!showAnotherRow(row))
+            m_grid->setCurrentCell(-1, -1);
     });
 }
 
@@ -170,43 +185,71 @@ bool CDistListFrm::fillGrid()
     const QString failed = QStringLiteral("The distribution lists could not be read");
     if (ServerRefusal::TellFailedRead(failed, reply))
         return false;
-    const QByteArray bytes = reply.toUtf8();
-    const std::optional<CTclElements> records = m_splitter.Split(bytes);
-    if (!records) {
+    const std::optional<std::optional<QList<Row>>> read = COffInterfaceWork::Run<std::optional<QList<Row>>>(
+        QString::fromUtf8(kReading), [reply] { return readRows(reply); });
+    if (!read) {
+        ServerRefusal::TellFailedRead(failed, UnansweredReply::For(UnansweredReply::Cause::Cancelled, {}));
+        return false;
+    }
+    if (!*read) {
         AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_ICONERROR);
         return false;
     }
-    QList<Row> rows;
-    for (qsizetype i = 0; i < records->size(); ++i) {
-        CUserAgent record;
-        if (!record.ParseUtf8(records->at(i).toByteArray(), m_splitter))
-            return false;
-        if (record.GetUANumber() == qint32(0x7ffffffe))
-            continue;
-        rows.append(Row{record.GetUANumber(), record.GetProperty(QString::fromUtf8(kName)),
-                        record.GetProperty(QString::fromUtf8(kGroup)),
-                        record.GetProperty(QString::fromUtf8(kMembers)), quint32(record.GetChangeStamp())});
-    }
-    m_rows = rows;
+    m_rows = std::move(**read);
     putRowsInGrid();
     m_fieldInEdit = false;
     showRow(RowCount() > 0 ? 1 : 0);
     return true;
 }
 
+std::optional<QList<CDistListFrm::Row>> CDistListFrm::readRows(const QString &reply)
+{
+    const CTclList splitter;
+    const QByteArray bytes = reply.toUtf8();
+    const std::optional<CTclElements> records = splitter.Split(bytes);
+    if (!records)
+        return std::nullopt;
+    QList<Row> rows;
+    rows.reserve(records->size());
+    for (qsizetype i = 0; i < records->size(); ++i) {
+        CUserAgent record;
+        if (!record.ParseUtf8(records->at(i).toByteArray(), splitter))
+            return std::nullopt;
+        if (record.GetUANumber() == qint32(0x7ffffffe))
+            continue;
+        rows.append(Row{record.GetUANumber(), record.GetProperty(QString::fromUtf8(kName)),
+                        record.GetProperty(QString::fromUtf8(kGroup)),
+                        record.GetProperty(QString::fromUtf8(kMembers)), quint32(record.GetChangeStamp())});
+    }
+    return rows;
+}
+
 void CDistListFrm::putRowsInGrid()
 {
-    m_fillingGrid = true;
-    m_grid->SetMaxRows(int(m_rows.size()));
-    for (int row = 1; row <= RowCount(); ++row) {
-        const Row &data = m_rows.at(row - 1);
-        setCell(ColNumber, row, QString::number(data.number));
-        setCell(ColName, row, data.name);
-        setCell(ColGroup, row, data.group);
-        setCell(ColMembers, row, data.members);
-        setCell(ColSecurityCode, row, QString::fromUtf8(kHiddenCode));
-    }
-    m_fillingGrid = false;
+    m_grid->SetMaxRowsForFill(RowCount());
+    m_fill->Start(RowCount(), [this](int index) { makeGridRow(index + 1); }, [this] { holdForFill(false); });
+}
+
+void CDistListFrm::makeGridRow(int row)
+{
+    m_grid->GrowForFill(row, RowCount());
+    const Row &data = m_rows.at(row - 1);
+    setCell(ColNumber, row, QString::number(data.number));
+    setCell(ColName, row, data.name);
+    setCell(ColGroup, row, data.group);
+    setCell(ColMembers, row, data.members);
+    setCell(ColSecurityCode, row, QString::fromUtf8(kHiddenCode));
+}
+
+bool CDistListFrm::IsFilling() const
+{
+    return m_fill->IsFilling();
+}
+
+void CDistListFrm::holdForFill(bool held)
+{
+    if (std::exchange(m_heldForFill, held) != held)
+        setEnabled(!held);
 }
 
 void CDistListFrm::setCell(int col, int row, const QString &text)
@@ -235,10 +278,15 @@ void CDistListFrm::showRow(int row)
     m_shownGroup = shown ? cell(ColGroup, row) : QString();
     m_shownMembers = shown ? cell(ColMembers, row) : QString();
     m_shownCode = shown ? cell(ColSecurityCode, row) : QString();
-    m_name->setText(m_shownName);
-    m_group->setText(m_shownGroup);
-    m_members->setPlainText(m_shownMembers);
+    m_shownName = BoundedField::Show(m_name, m_shownName);
+    m_shownGroup = BoundedField::Show(m_group, m_shownGroup);
+    m_shownMembers = showMembers(m_shownMembers);
     m_securityCode->setText(m_shownCode);
+}
+
+QString CDistListFrm::showMembers(const QString &members)
+{
+    return BoundedField::Show(m_members, members);
 }
 
 // --- saving --------------------------------------------------------------------
@@ -255,9 +303,18 @@ bool CDistListFrm::SaveFieldChange()
 
 bool CDistListFrm::QueryClose()
 {
-    if (!SaveFieldChange())
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return false;
     return !boxesHoldChanges() || CloseQuestion::DiscardChanges().Ask();
+}
+
+bool CDistListFrm::showAnotherRow(int row)
+{
+    // What the boxes hold for the row shown is not dropped without a word.
+    if (boxesHoldChanges() && !CloseQuestion::DiscardChanges().Ask())
+        return false;
+    showRow(row);
+    return true;
 }
 
 bool CDistListFrm::boxesHoldChanges() const
@@ -373,13 +430,10 @@ void CDistListFrm::readBack(int row, const QString &property)
     setCell(members ? ColMembers : name ? ColName : ColGroup, row, value);
     if (row != m_currentRow)
         return;
-    if (members) {
-        m_shownMembers = value;
-        m_members->setPlainText(value);
-    } else {
-        (name ? m_shownName : m_shownGroup) = value;
-        (name ? m_name : m_group)->setText(value);
-    }
+    if (members)
+        m_shownMembers = showMembers(value);
+    else
+        (name ? m_shownName : m_shownGroup) = BoundedField::Show(name ? m_name : m_group, value);
 }
 
 bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
@@ -479,10 +533,8 @@ void CDistListFrm::OnUpdateList()
     const QString members = m_members->toPlainText();
     if (changed(members, m_shownMembers)) {
         CWaitCursor wait;
-        if (saveMembers(row, members)) {
-            m_shownMembers = m_rows.at(row - 1).members;
-            m_members->setPlainText(m_shownMembers);
-        }
+        if (saveMembers(row, members))
+            m_shownMembers = showMembers(m_rows.at(row - 1).members);
     }
     const QString name = m_name->text();
     if (changed(name, m_shownName)) {
@@ -529,7 +581,7 @@ void CDistListFrm::OnDeleteList()
 void CDistListFrm::OnClose()
 {
     // A change the server refused keeps the window open to be seen.
-    if (!SaveFieldChange())
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return;
     emit closeRequested();
 }

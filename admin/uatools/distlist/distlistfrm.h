@@ -2,7 +2,9 @@
 // in a grid, one row each (number, name, group, members, security code),
 // and edit boxes for the row shown. A change made in a grid cell is saved
 // when the cell is left or the window closes; Update List saves what the
-// boxes changed; Delete List deletes the shown list.
+// boxes changed; Delete List deletes the shown list. What the boxes hold
+// and Update List has not sent is asked about before another row takes
+// their place and before the window closes.
 //
 // Every value reaches the server as data (the session's quoting helper),
 // a refused change keeps both the grid and the server as they were (the
@@ -23,6 +25,7 @@
 
 class CDistListDoc;
 class CServerCommandChannel;
+class CSlicedFill;
 class CSpreadSheet;
 class QLabel;
 class QLineEdit;
@@ -75,6 +78,8 @@ public:
     // False when the window must stay (a refused save, or the edits kept).
     bool QueryClose();
     int RowCount() const { return int(m_rows.size()); }
+    // The grid is still getting its rows; the form is held meanwhile.
+    bool IsFilling() const;
     int CurrentRow() const { return m_currentRow; }
     CSpreadSheet *Grid() const { return m_grid; }
 
@@ -99,9 +104,17 @@ private:
 
     void buildControls();
     bool fillGrid();
-    // The rows held, into the grid.
+    // The lists of a ParmsForUAType reply, on any thread; nothing when the
+    // reply or a record of it cannot be read.
+    static std::optional<QList<Row>> readRows(const QString &reply);
+    // The rows held, into the grid, a slice at a time.
     void putRowsInGrid();
+    void makeGridRow(int row);
+    // Holds the form while the grid gets its rows.
+    void holdForFill(bool held);
     void showRow(int row);
+    // `members` into the members box; the text shown.
+    QString showMembers(const QString &members);
     void setCell(int col, int row, const QString &text);
     QString cell(int col, int row) const;
     bool saveColumn(int col, int row, const QString &text);
@@ -117,6 +130,9 @@ private:
     void securityCodeLeft();
     // Whether a box holds a change Update List would send.
     bool boxesHoldChanges() const;
+    // Shows `row` in the boxes, once "Discard changes?" agrees when they
+    // hold changes; false when the row shown stays.
+    bool showAnotherRow(int row);
     void OnUpdateList();
     void OnDeleteList();
     void OnClose();
@@ -126,6 +142,8 @@ private:
     CServerCommandChannel *m_channel = nullptr;
     CTclList m_splitter;
     QList<Row> m_rows;
+    CSlicedFill *m_fill;
+    bool m_heldForFill = false;
     int m_currentRow = 0;
     bool m_fieldInEdit = false;
     int m_editCol = 0;

@@ -9,6 +9,7 @@
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
@@ -154,7 +155,17 @@ void CPropEditFrm::OnInitialUpdate()
 
 bool CPropEditFrm::QueryClose()
 {
-    return !m_modified || CloseQuestion::DiscardChanges().Ask();
+    return !holdsChanges() || CloseQuestion::DiscardChanges().Ask();
+}
+
+bool CPropEditFrm::holdsChanges() const
+{
+    return m_modified || valueTyped();
+}
+
+bool CPropEditFrm::valueTyped() const
+{
+    return m_value->text() != m_valueShown;
 }
 
 // --- choosing the user agent ----------------------------------------------
@@ -177,7 +188,7 @@ void CPropEditFrm::numberEntered()
         GotoDlgCtrl(m_number);
         return;
     }
-    if (m_modified && !CloseQuestion::DiscardChanges().Ask()) {
+    if (holdsChanges() && !CloseQuestion::DiscardChanges().Ask()) {
         restoreNumber();
         return;
     }
@@ -242,7 +253,7 @@ void CPropEditFrm::OnServerReply(const QString &reply)
     m_record = std::move(record);
     m_number->setText(QString::number(m_record->GetUANumber()));
     m_scenario->setText(QString::number(m_record->GetScenarioNumber()));
-    m_value->clear();
+    m_valueShown = BoundedField::Show(m_value, QString());
     m_variablesList->DeleteAllItems();
     m_variables.clear();
     m_selected = -1;
@@ -306,9 +317,18 @@ CPropEditVariable *CPropEditFrm::variableAt(int row) const
 
 void CPropEditFrm::selectionChanged()
 {
-    m_selected = m_variablesList->GetSelectedItem();
+    const int chosen = m_variablesList->GetSelectedItem();
+    if (m_keepingSelection || chosen == m_selected)
+        return;
+    // A value typed and not yet Set is not replaced without a word.
+    if (chosen >= 0 && valueTyped() && !CloseQuestion::DiscardChanges().Ask()) {
+        const QScopedValueRollback keeping(m_keepingSelection, true);
+        m_variablesList->SelectItem(m_selected);
+        return;
+    }
+    m_selected = chosen;
     if (m_selected >= 0)
-        m_value->setText(m_variablesList->GetItemText(m_selected, 1));
+        m_valueShown = BoundedField::Show(m_value, variableAt(m_selected)->value.GetText());
     m_remove->setEnabled(m_selected >= 0);
 }
 
@@ -345,6 +365,10 @@ bool CPropEditFrm::OnCommand(int id)
 
 void CPropEditFrm::OnSet()
 {
+    // A value too long to edit is shown in part and kept whole: there is
+    // nothing typed to set.
+    if (m_value->isReadOnly())
+        return;
     const QString text = m_value->text();
     if (m_selected < 0) {
         OnNew(text);
@@ -354,6 +378,7 @@ void CPropEditFrm::OnSet()
     variable->value.PutText(text);
     markSet(*variable);
     showRow(m_selected);
+    m_valueShown = text;
     setModified(true);
 }
 
@@ -362,6 +387,9 @@ void CPropEditFrm::OnNew(const QString &value)
     CNewVariableDlg dialog(QString(), value, this);
     if (dialog.DoModal() != IDOK)
         return;
+    // A value Set with no variable chosen is the new variable's now.
+    if (m_selected < 0 && !value.isEmpty())
+        m_valueShown = value;
     auto variable = std::make_unique<CPropEditVariable>();
     variable->name = dialog.GetName();
     variable->value.PutText(dialog.GetValue());
@@ -386,11 +414,15 @@ void CPropEditFrm::OnRemove()
     }
     markRemoved(*variable);
     const int row = m_selected;
-    m_variablesList->DeleteItem(row);
-    std::erase_if(m_variables, [variable](const auto &held) { return held.get() == variable; });
-    m_variablesList->SelectItem(-1);
+    {
+        // The value shown goes with its variable.
+        const QScopedValueRollback keeping(m_keepingSelection, true);
+        m_variablesList->DeleteItem(row);
+        std::erase_if(m_variables, [variable](const auto &held) { return held.get() == variable; });
+        m_variablesList->SelectItem(-1);
+    }
     m_selected = -1;
-    m_value->clear();
+    m_valueShown = BoundedField::Show(m_value, QString());
     m_remove->setEnabled(false);
     setModified(true);
 }

@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/rangelist.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -81,35 +82,31 @@ bool CRangeList::Contains(int64_t number) const
 {
     if (number < 0 || number > std::numeric_limits<uint32_t>::max())
         return false;
-    const auto n = uint32_t(number);
-    auto it = std::partition_point(m_intervals.begin(), m_intervals.end(),
-                                   [n](const Interval &interval) { return interval.last < n; });
-    return it != m_intervals.end() && it->first <= n;
+    return FirstNotContainedFrom(uint64_t(number)) != uint64_t(number);
 }
 
 uint64_t CRangeList::FirstNotContainedFrom(uint64_t number) const
 {
-    if (number > std::numeric_limits<uint32_t>::max())
+    if (number > std::numeric_limits<uint32_t>::max() || m_intervals.empty())
         return number;
-    const auto n = uint32_t(number);
-    auto it = std::partition_point(m_intervals.begin(), m_intervals.end(),
-                                   [n](const Interval &interval) { return interval.last < n; });
-    // Intervals are merged, so the number after the one holding `n` is free.
-    if (it != m_intervals.end() && it->first <= n)
-        return uint64_t(it->last) + 1;
-    return number;
+    // The interval that begins last at or before `number`.
+    auto after = m_intervals.upper_bound(uint32_t(number));
+    if (after == m_intervals.begin())
+        return number;
+    const auto &[first, last] = *std::prev(after);
+    // Intervals are merged, so the number after the one holding `number` is free.
+    return last >= number ? uint64_t(last) + 1 : number;
 }
 
 bool CRangeList::ContainsAll(const CRangeList &other) const
 {
     // Both lists are sorted and merged, so each interval of `other` lies
     // within one interval of this list or is not contained at all.
-    qsizetype i = 0;
-    for (const Interval &wanted : other.m_intervals) {
-        while (i < m_intervals.size() && m_intervals[i].last < wanted.first)
-            ++i;
-        if (i == m_intervals.size() || m_intervals[i].first > wanted.first ||
-            m_intervals[i].last < wanted.last)
+    auto held = m_intervals.begin();
+    for (const auto &[first, last] : other.m_intervals) {
+        while (held != m_intervals.end() && held->second < first)
+            ++held;
+        if (held == m_intervals.end() || held->first > first || held->second < last)
             return false;
     }
     return true;
@@ -118,57 +115,57 @@ bool CRangeList::ContainsAll(const CRangeList &other) const
 uint64_t CRangeList::Count() const
 {
     uint64_t count = 0;
-    for (const Interval &interval : m_intervals)
-        count += uint64_t(interval.last) - interval.first + 1;
+    for (const auto &[first, last] : m_intervals)
+        count += uint64_t(last) - first + 1;
     return count;
+}
+
+QList<CRangeList::Interval> CRangeList::Intervals() const
+{
+    QList<Interval> intervals;
+    intervals.reserve(qsizetype(m_intervals.size()));
+    for (const auto &[first, last] : m_intervals)
+        intervals.append(Interval{first, last});
+    return intervals;
 }
 
 void CRangeList::Add(const Interval &interval)
 {
     Q_ASSERT(interval.first <= interval.last);
-    // Keep the intervals sorted and merged: find the ones the new interval
-    // touches (overlapping or adjacent) and replace them by their union.
-    auto touches = [&interval](const Interval &other) {
-        return uint64_t(other.last) + 1 >= interval.first && uint64_t(interval.last) + 1 >= other.first;
-    };
-    auto begin =
-        std::partition_point(m_intervals.begin(), m_intervals.end(), [&interval](const Interval &other) {
-            return uint64_t(other.last) + 1 < interval.first;
-        });
+    // Replace the intervals the new one touches (overlapping or adjacent) by
+    // their union: from the one before it, when that reaches it, on.
+    auto touching = m_intervals.upper_bound(interval.first);
+    if (touching != m_intervals.begin() && uint64_t(std::prev(touching)->second) + 1 >= interval.first)
+        --touching;
     Interval merged = interval;
-    auto end = begin;
-    while (end != m_intervals.end() && touches(*end)) {
-        merged.first = std::min(merged.first, end->first);
-        merged.last = std::max(merged.last, end->last);
-        ++end;
+    while (touching != m_intervals.end() && touching->first <= uint64_t(merged.last) + 1) {
+        merged.first = std::min(merged.first, touching->first);
+        merged.last = std::max(merged.last, touching->second);
+        touching = m_intervals.erase(touching);
     }
-    const qsizetype at = begin - m_intervals.begin();
-    m_intervals.erase(begin, end);
-    m_intervals.insert(at, merged);
+    m_intervals.emplace_hint(touching, merged.first, merged.last);
 }
 
 void CRangeList::Add(const CRangeList &other)
 {
-    for (const Interval &interval : other.m_intervals)
-        Add(interval);
+    for (const auto &[first, last] : other.m_intervals)
+        Add(Interval{first, last});
 }
 
 CRangeList CRangeList::Intersected(const CRangeList &other) const
 {
     CRangeList result;
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < m_intervals.size() && j < other.m_intervals.size()) {
-        const Interval &a = m_intervals[i];
-        const Interval &b = other.m_intervals[j];
-        const uint32_t first = std::max(a.first, b.first);
-        const uint32_t last = std::min(a.last, b.last);
+    auto a = m_intervals.begin();
+    auto b = other.m_intervals.begin();
+    while (a != m_intervals.end() && b != other.m_intervals.end()) {
+        const uint32_t first = std::max(a->first, b->first);
+        const uint32_t last = std::min(a->second, b->second);
         if (first <= last)
-            result.m_intervals.append(Interval{first, last});
-        if (a.last < b.last)
-            ++i;
+            result.m_intervals.emplace_hint(result.m_intervals.end(), first, last);
+        if (a->second < b->second)
+            ++a;
         else
-            ++j;
+            ++b;
     }
     return result;
 }
@@ -176,11 +173,11 @@ CRangeList CRangeList::Intersected(const CRangeList &other) const
 QString CRangeList::Format() const
 {
     QString text;
-    for (const Interval &interval : m_intervals) {
-        if (interval.first == interval.last)
-            text += QString::number(interval.first) + u' ';
+    for (const auto &[first, last] : m_intervals) {
+        if (first == last)
+            text += QString::number(first) + u' ';
         else
-            text += QString::number(interval.first) + u'-' + QString::number(interval.last) + u' ';
+            text += QString::number(first) + u'-' + QString::number(last) + u' ';
     }
     return text;
 }

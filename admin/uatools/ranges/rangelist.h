@@ -3,14 +3,18 @@
 // and what the create, copy and delete windows check against them. A range
 // is kept as one interval, never expanded into its numbers, so a list such
 // as 1-2000000000 costs two numbers of memory and a membership test is a
-// binary search. The dialogs' own syntax checks and messages live with
-// them; this reader only says whether a text is a list and what it holds.
+// binary search. The intervals are kept in an ordered map, so that adding
+// one costs a search whatever the order they come in: a list the server
+// sends with its numbers descending is read in n log n, not n squared. The
+// dialogs' own syntax checks and messages live with them; this reader only
+// says whether a text is a list and what it holds.
 #pragma once
 
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 class CRangeList {
@@ -30,7 +34,7 @@ public:
     // has a range whose end is below its start, or a number above 2^32 - 1.
     static std::optional<CRangeList> Parse(const QString &text);
 
-    bool IsEmpty() const { return m_intervals.isEmpty(); }
+    bool IsEmpty() const { return m_intervals.empty(); }
     bool Contains(int64_t number) const;
     // The smallest number from `number` up that the list does not hold
     // (2^32 when there is none): one search, however long the interval
@@ -42,8 +46,10 @@ public:
     // How many distinct numbers the list holds.
     uint64_t Count() const;
     // Sorted ascending, overlapping and adjacent intervals merged.
-    const QList<Interval> &Intervals() const { return m_intervals; }
+    QList<Interval> Intervals() const;
 
+    // A search for where the interval goes, then the intervals it merges
+    // with: log n for an interval that merges with few.
     void Add(const Interval &interval);
     void Add(const CRangeList &other);
     void Clear() { m_intervals.clear(); }
@@ -57,5 +63,6 @@ public:
     bool operator==(const CRangeList &) const = default;
 
 private:
-    QList<Interval> m_intervals;
+    // Each interval's first number to its last; none overlap or touch.
+    std::map<uint32_t, uint32_t> m_intervals;
 };

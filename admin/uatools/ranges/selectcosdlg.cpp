@@ -13,6 +13,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/boundedtextdelegate.h"
 #include "platform/mfc/waitcursor.h"
 
 #include <QCheckBox>
@@ -48,6 +49,8 @@ CSelectCOSDlg::CSelectCOSDlg(CServerCommandChannel &channel, qint32 root, QWidge
       m_noCos(SetDlgCtrlID(new QCheckBox(AdminString(IDS_NO_COS), this), IDC_NO_COS))
 {
     m_tree->setHeaderHidden(true);
+    // The classes' names are the server's texts, of any length.
+    m_tree->setItemDelegate(new CBoundedTextDelegate(m_tree));
     m_tree->setColumnCount(1);
     m_tree->setRootIsDecorated(true);
     m_tree->setMinimumSize(260, 280);

@@ -16,6 +16,7 @@
 #include "platform/strings/stringtable.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -452,7 +453,9 @@ int CAsrPpg::selectedSynonym() const
 
 void CAsrPpg::onNew()
 {
-    if (!synonymsEditable())
+    // A synonym still being typed is taken first, or New waits for it to
+    // be corrected.
+    if (!synonymsEditable() || !TakeTypedText())
         return;
     const int row = int(m_synonyms.size()) + 1;
     {
@@ -479,6 +482,21 @@ void CAsrPpg::onDeleteSynonym()
     fillGrid();
 }
 
+bool CAsrPpg::HoldsTypedText() const
+{
+    return m_grid->HoldsTypedText();
+}
+
+bool CAsrPpg::TakeTypedText()
+{
+    m_synonymRefused = false;
+    if (!m_grid->TakeTypedText())
+        return false;
+    // The check waits for the editor to have closed; it has.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return !m_synonymRefused;
+}
+
 void CAsrPpg::onSynonymEdited(int col, int row)
 {
     const int index = row - 1;
@@ -489,6 +507,7 @@ void CAsrPpg::onSynonymEdited(int col, int row)
     const QString typed = m_grid->GetText();
     const QString refusal = CheckSynonym(typed, index < m_synonyms.size() ? index : -1);
     if (!refusal.isEmpty()) {
+        m_synonymRefused = true;
         AfxMessageBox(refusal);
         // Not stored: the cell shows what it held, and the administrator
         // is still in it.

@@ -34,6 +34,7 @@
 #include "admin/tcl/tclentry.h"
 #include "admin/useragents/pageboolvalue.h"
 #include "admin/useragents/pages/mailboxpagebase.h"
+#include "admin/widgets/typedtextholder.h"
 
 #include <QList>
 #include <QSet>
@@ -41,7 +42,7 @@
 
 class CSpreadSheetEx;
 
-class CAsrPpg : public CMailboxPageBase {
+class CAsrPpg : public CMailboxPageBase, public TypedTextHolder {
     Q_OBJECT
 public:
     enum : int {
@@ -83,6 +84,10 @@ public:
     // for a text that is no valid synonym.
     static QString PromptFileName(const QString &synonym);
     CSpreadSheetEx *Grid() const { return m_grid; }
+    // A synonym typed into the grid's open cell: the page checks it once
+    // the cell is left, so taking it in runs that check at once.
+    bool HoldsTypedText() const override;
+    bool TakeTypedText() override;
 
 protected:
     bool OnInitDialog() override;
@@ -140,6 +145,8 @@ private:
     LineState m_line = NoLine;
     // A recording or play being started, or a poll, is under way.
     bool m_busy = false;
+    // The last synonym typed was refused.
+    bool m_synonymRefused = false;
     // The server's prompt folder; empty until read (or unreadable).
     QString m_folder;
     bool m_folderRead = false;

@@ -6,6 +6,7 @@
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/spinbutton.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QCheckBox>
@@ -123,7 +124,7 @@ void CAttendantPpg::fillTelephoneSystems()
         TellUnreadableList(QStringLiteral("pbx_list"), reply, ListHolder::Server);
         return;
     }
-    GetDlgItem<QComboBox>(IDC_PBX)->addItems(*systems);
+    ComboItems::Add(GetDlgItem<QComboBox>(IDC_PBX), *systems);
 }
 
 void CAttendantPpg::DoDataExchange(CDataExchange *dx)

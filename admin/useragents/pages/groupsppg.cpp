@@ -9,6 +9,7 @@
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/sametimezonedlg.h"
 #include "admin/useragents/pages/timezonetable.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QCheckBox>
@@ -146,7 +147,7 @@ bool CGroupsPpg::OnInitDialog()
     for (const Chain &chain : std::as_const(m_chains)) {
         auto *combo = GetDlgItem<QComboBox>(chain.comboId);
         const QSignalBlocker blocker(combo);
-        combo->addItems(applications);
+        ComboItems::Add(combo, applications);
         if (chain.offersDefault)
             combo->addItem(QString::fromLatin1(DefaultApplication));
         combo->setCurrentIndex(-1);
@@ -205,7 +206,7 @@ void CGroupsPpg::fillLanguages()
             languages->addItem(QStringLiteral("Unknown language ID %1").arg(id));
             continue;
         }
-        languages->addItem(name);
+        ComboItems::Add(languages, name);
         languages->setItemData(languages->count() - 1, true, kLanguageRole);
     }
 }
@@ -297,7 +298,7 @@ void CGroupsPpg::DoDataExchange(CDataExchange *dx)
         if (zones->currentIndex() >= 0)
             m_timeZone.SetValue(zones->currentIndex());
         if (!m_languagePlaceholder && isLanguageItem(languages->currentIndex()))
-            m_language.PutText(languages->currentText());
+            m_language.PutText(ComboItems::CurrentText(languages));
         return;
     }
     LoadRadio({IDC_LANGUAGE_ADMIN, IDC_LANGUAGE_PHONE}, source);
@@ -371,7 +372,7 @@ void CGroupsPpg::followLanguageSource()
 void CGroupsPpg::applicationChosen(const Chain &chain)
 {
     auto *combo = GetDlgItem<QComboBox>(chain.comboId);
-    const QString text = combo->currentText();
+    const QString text = ComboItems::CurrentText(combo);
     if (!chain.offersDefault) {
         if (UpdateData(true))
             OnEditChange(chain.comboId);

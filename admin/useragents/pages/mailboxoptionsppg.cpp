@@ -302,8 +302,12 @@ void CMailboxOptionsPpg::askSecurityCode()
 {
     auto *field = GetDlgItem<QLineEdit>(IDC_SECURITY_CODE);
     const QString typed = field->text().trimmed();
-    if (typed.isEmpty() || m_askingCode || !Services().askSecurityCode)
+    if (m_askingCode || !Services().askSecurityCode)
         return;
+    if (typed.isEmpty()) {
+        endCodeTyping();
+        return;
+    }
     m_askingCode = true;
     {
         const QSignalBlocker blocker(field);
@@ -315,12 +319,25 @@ void CMailboxOptionsPpg::askSecurityCode()
     if (!alive)
         return;
     m_askingCode = false;
+    endCodeTyping();
     // Only a code the server took is the one to log in with from now on.
     if (code && Sheet().Record().SetSecurityCode(*code, *Sheet().Channel()) == CUserAgent::CommitSent &&
         Sheet().Record().GetUANumber() == Services().loginMailbox && Services().rememberSecurityCode)
         Services().rememberSecurityCode(*code);
     if (focus)
         focus->setFocus();
+}
+
+void CMailboxOptionsPpg::endCodeTyping()
+{
+    if (!m_typingCode)
+        return;
+    m_typingCode = false;
+    if (m_modifiedBeforeCode)
+        return;
+    SetModified(false);
+    if (!Sheet().HoldsEdits())
+        Sheet().EnableAllControls(true);
 }
 
 void CMailboxOptionsPpg::guestsLeft()
@@ -552,6 +569,10 @@ LRESULT CMailboxOptionsPpg::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
             askSecurityCode();
         if (code == EN_KILLFOCUS && id == IDC_GUESTS && FocusMovedWithin(this))
             guestsLeft();
+        if (code == EN_CHANGE && id == IDC_SECURITY_CODE && !m_typingCode) {
+            m_typingCode = true;
+            m_modifiedBeforeCode = IsModified();
+        }
         if (code == EN_CHANGE && (id == IDC_COPY_DELAY || id == IDC_URGENT_DELAY || id == IDC_GUESTS))
             return CMailboxPageBase::WindowProc(message, wParam, lParam);
         if (code == BN_CLICKED) {

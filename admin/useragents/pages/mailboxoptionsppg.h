@@ -82,6 +82,9 @@ private:
     void cosChosen(long number);
     void chooseCos();
     void askSecurityCode();
+    // The code typed was sent, cancelled or erased: the page holds what it
+    // held before its first key.
+    void endCodeTyping();
     void guestsLeft();
     // Says the guests are out of range and shows the stored number again.
     void refuseGuests();
@@ -109,4 +112,8 @@ private:
 
     // The security-code dialog is open: leaving the field again opens no second one.
     bool m_askingCode = false;
+    // A code is being typed; whether the page held an edit before its first
+    // key. The code is no edit of the page: it is sent, or not, on its own.
+    bool m_typingCode = false;
+    bool m_modifiedBeforeCode = false;
 };

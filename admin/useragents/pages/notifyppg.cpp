@@ -10,6 +10,7 @@
 #include "admin/useragents/pages/notificationlistctrl.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/timeofdayedit.h"
+#include "admin/widgets/boundedtextdelegate.h"
 #include "admin/widgets/daymaskctrl.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/msgbox/msgbox.h"
@@ -134,6 +135,8 @@ CNotifyPpg::CNotifyPpg(CMailboxPps &sheet, const CMailboxPageServices &services)
     fields->addWidget(MakeLabel(1326, QStringLiteral("Notification port group:")), 6, 2, Qt::AlignLeft | Qt::AlignTop);
     m_lineGroups = SetDlgCtrlID(new QListWidget(this), IDC_LINE_GROUP);
     m_lineGroups->setFixedSize(150, 60);
+    // The groups' names are the server's texts, of any length.
+    m_lineGroups->setItemDelegate(new CBoundedTextDelegate(m_lineGroups));
     fields->addWidget(m_lineGroups, 6, 3);
     fields->setColumnStretch(4, 1);
 

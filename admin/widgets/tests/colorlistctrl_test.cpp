@@ -3,6 +3,8 @@
 // operations its subclasses build on.
 #include "admin/widgets/colorlistctrl.h"
 
+#include "platform/strings/displaytext.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
@@ -31,6 +33,8 @@ struct ShorteningCase {
 class ShortString : public ::testing::TestWithParam<ShorteningCase> {};
 
 const std::string LongText = std::string(319, 'a') + "b";
+const std::string HugeText = "abcdef" + std::string(2 * 1024 * 1024, 'x');
+const std::string HugeTextInLongTextsWidth = HugeText.substr(0, LongText.size() - 3) + "...";
 
 } // namespace
 
@@ -56,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShorteningCase{"ZeroWidthKeepsOneCharacter", "xyz", "", 0, 4, "x..."},
         ShorteningCase{"SingleCharacterTooWide", "W", "", 0, 4, "W..."},
         ShorteningCase{"LongerThanAnyFixedBuffer", LongText.c_str(), LongText.c_str(), 0, 0,
-                       LongText.c_str()}),
+                       LongText.c_str()},
+        ShorteningCase{"AHugeTextKeepsItsStart", HugeText.c_str(), "abcd...", 8, 4, "abcd..."},
+        ShorteningCase{"AHugeTextInAWideColumn", HugeText.c_str(), LongText.c_str(), 0, 0,
+                       HugeTextInLongTextsWidth.c_str()}),
     [](const ::testing::TestParamInfo<ShorteningCase> &info) { return std::string(info.param.name); });
 
 namespace {
@@ -147,6 +154,20 @@ TEST_F(ColorListDrawing, SelectionIsDrawnWithoutFocusOnlyWhenShownAlways)
     EXPECT_EQ(QColor(render().pixel(probe)), QColor(Qt::white));
     m_list.SetShowSelectionAlways(true);
     EXPECT_EQ(QColor(render().pixel(probe)), QColor(Qt::blue));
+}
+
+TEST_F(ColorListDrawing, AHugeTextWidensItsColumnOnlyForWhatItShowsAndKeepsItWhole)
+{
+    const QString huge = QString::fromStdString(HugeText);
+    m_list.InsertItem(0, huge);
+    m_list.SetItemText(0, 2, QStringLiteral("desk"));
+    m_list.WidenColumnToFit(0, 0);
+    EXPECT_EQ(m_list.columnWidth(0),
+              m_list.fontMetrics().horizontalAdvance(DisplayText::Bounded(huge)) + 4);
+    EXPECT_EQ(m_list.GetItemText(0, 0), huge);
+    const QImage image = render();
+    const QRect row = m_list.visualItemRect(m_list.topLevelItem(0));
+    EXPECT_GE(inkExtent(image, row, 0, m_list.columnWidth(0)).first, 0) << "the column shows its start";
 }
 
 TEST(ColorListCtrl, RowOperationsByIndex)

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "conduit/codec/tests/scratchdir.h"
 #include "conduit/exports.h"
 #include "testsupport/randombytes.h"
@@ -106,6 +108,30 @@ TEST_F(Code64Files, DecodeReturnsZeroForAMissingInputAndMinus1717ForAnUnwritable
     std::string in = m_dir.write("in", "Zm9v\r\n");
     EXPECT_EQ(Code64FileDecode(m_dir.file("missing").c_str(), m_dir.file("out").c_str(), 0), 0);
     EXPECT_EQ(Code64FileDecode(in.c_str(), m_dir.file("no/such/folder").c_str(), 0), -1717);
+}
+
+// A named pipe, a device or a folder named as the input or the output is
+// refused at once (opened, a pipe would hold the caller for good, /dev/zero
+// would never end) and left as it was.
+TEST_F(Code64Files, WhatIsNoRegularFileIsRefusedAtOnceAsInputOrOutputAndLeft)
+{
+    const std::string in = m_dir.write("in", "foo");
+    const std::string text = m_dir.write("text", "Zm9v\r\n");
+    const std::string pipe = m_dir.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = m_dir.file("folder");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    for (const std::string &named : {pipe, std::string("/dev/zero"), folder}) {
+        SCOPED_TRACE(named);
+        const std::string out = m_dir.file("out");
+        EXPECT_EQ(Code64FileEncode(named.c_str(), out.c_str(), nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(Code64FileDecode(named.c_str(), out.c_str(), 0), 0);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        const auto kind = std::filesystem::status(named).type();
+        EXPECT_EQ(Code64FileEncode(in.c_str(), named.c_str(), nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(Code64FileDecode(text.c_str(), named.c_str(), 0), -1717);
+        EXPECT_EQ(std::filesystem::status(named).type(), kind);
+    }
 }
 
 // On a disk full after 8 bytes of a file (the file writer's test hook):

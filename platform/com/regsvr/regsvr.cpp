@@ -12,10 +12,14 @@
 // Exit status: 0 done, 1 usage, 2 the library cannot be loaded, 3 it has no
 // such entry point, 4 the entry point reported a failure.
 #include "platform/com/unknwn.h"
+#include "platform/files/regularfile.h"
+
+#include <QFile>
 
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <limits>
 
 namespace {
 
@@ -66,6 +70,14 @@ int main(int argc, char **argv)
     const bool hasSlash = std::strchr(library, '/') != nullptr;
     char path[4096];
     std::snprintf(path, sizeof path, "%s%s", hasSlash ? "" : "./", library);
+    // Loading opens the file and reads it: what is no regular file (a named
+    // pipe would hold the tool in open()) is not loaded.
+    QString reason;
+    if (CRegularFile::Inspect(QFile::decodeName(path), std::numeric_limits<qint64>::max(), reason) ==
+        CRegularFile::Status::Refused) {
+        std::fprintf(stderr, "regsvr: %s is not loaded: %s\n", library, qPrintable(reason));
+        return 2;
+    }
     // The library stays loaded until the tool exits: unloading one that
     // brought its own dependencies (Qt) in would leave their start-up
     // allocations behind as leaks for the leak checker.

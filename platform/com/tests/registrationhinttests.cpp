@@ -4,8 +4,9 @@
 #include "platform/com/combase.h"
 #include "platform/com/guid.h"
 #include "platform/com/registrationhint.h"
-#include "platform/registry/regkey.h"
 #include "platform/com/tests/testinprocclass.h"
+#include "platform/registry/regkey.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -77,6 +78,28 @@ TEST_F(RegistrationHintTest, ARegistrationOfAFileThatIsGoneNamesIt)
                       .arg(gone) +
                   registerCommand());
 }
+
+// Loading opens the file: what is no regular file is not loaded (a named
+// pipe would hold the program in open() for good), and the hint says why.
+class RegistrationOf : public RegistrationHintTest, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(RegistrationOf, WhatIsNoRegularFileIsNotLoadedAndTheHintSaysWhy)
+{
+    const QString registered = m_folder.path() + QStringLiteral("/") + library();
+    ASSERT_TRUE(FileKinds::Make(GetParam(), registered));
+    registerServer(registered);
+    const HRESULT result = classObject();
+    ASSERT_EQ(result, CO_E_DLLNOTFOUND);
+    EXPECT_EQ(RegistrationHint(kTestClass, result, library()),
+              QStringLiteral("The library registered for it, %1, cannot be loaded: %2.\n")
+                      .arg(registered, FileKinds::Reason(GetParam())) +
+                  registerCommand());
+    EXPECT_TRUE(FileKinds::IsStill(GetParam(), registered));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistrationOf,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
 
 TEST_F(RegistrationHintTest, ARegistrationOfALibraryWithoutTheEntryPointNamesIt)
 {

@@ -4,6 +4,7 @@
 // test hook (VERBANTA_TEST_DISK_FULL_AFTER), and for real by a file size
 // limit in a process of its own, which the kernel enforces on every write.
 #include "platform/files/wholefilewriter.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +215,32 @@ INSTANTIATE_TEST_SUITE_P(
         NotAFile{"link to /dev/null", [](const QString &p) { return QFile::link("/dev/null", p); },
                  "it is a character device, not a regular file"},
         NotAFile{"folder", [](const QString &p) { return QDir().mkdir(p); }, "it is a folder, not a regular file"}));
+
+// A disk truly full, one with no inode left for the new file beside the
+// old, and a folder the writer may not write in: the file stays byte for
+// byte as it was, and the reason says which of them it met.
+class DiskObstacle : public WholeFileWriterTest, public testing::WithParamInterface<CSmallDisk::Obstacle> {};
+
+TEST_P(DiskObstacle, KeepsTheFileAsItWasAndSaysWhichItMet)
+{
+    CSmallDisk disk(m_folder.filePath("disk"));
+    if (!disk.CanBlock(GetParam()))
+        GTEST_SKIP() << disk.Why().toStdString();
+    const QString path = disk.Path() + "/user.ini";
+    ASSERT_TRUE(store(path, kOld));
+    ASSERT_TRUE(disk.Block(GetParam()));
+    QString error;
+    EXPECT_FALSE(CWholeFileWriter::Replace(path, QByteArray(8192, 'n'), error));
+    disk.Unblock();
+    EXPECT_EQ(error, "The file " + path + " could not be written: " + CSmallDisk::Reason(GetParam()) +
+                         ". It is kept as it was.")
+        << error.toStdString();
+    EXPECT_EQ(contentOf(path), kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DiskObstacle,
+                         testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                         CSmallDisk::Obstacle::NoPermission));
 
 // The kernel refuses every byte past 4 KiB of a file, as a full disk does:
 // the writer sees it, whether the refusal comes at a write or at the end.

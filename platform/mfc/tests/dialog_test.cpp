@@ -2,11 +2,13 @@
 #include "platform/mfc/dialog.h"
 
 #include "modalrun.h"
+#include "platform/strings/displaytext.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -265,4 +267,16 @@ TEST(Dialog, ModelessDialogShowsAndDestroysItself)
     EXPECT_FALSE(dialog->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(destroyed);
+}
+
+TEST(Dialog, ALabelShowsATextOfMegabytesBoundedAndAnEditHoldsItWhole)
+{
+    SampleDlg dialog;
+    auto *label = SetDlgCtrlID(new QLabel(&dialog), 1300);
+    const QString huge(2 * 1024 * 1024, 'r');
+    dialog.SetDlgItemText(1300, huge);
+    EXPECT_EQ(label->text(), DisplayText::Bounded(huge, DisplayText::kLongestWrapped));
+    dialog.m_first->setMaxLength(huge.size());
+    dialog.SetDlgItemText(1216, huge);
+    EXPECT_EQ(dialog.GetDlgItemText(1216), huge);
 }

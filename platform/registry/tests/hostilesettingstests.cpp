@@ -5,6 +5,7 @@
 #include "platform/registry/inifile.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/storefolder.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,12 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 void store(const QString &path, const QByteArray &bytes)
@@ -251,6 +258,7 @@ TEST_P(NotAStoreFile, ReadsAsDefaultsWritesNothingAndIsNamedWithWhy)
         const QString path = storePath(s.file);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         ASSERT_TRUE(c.make(path));
+        const unsigned mode = modeOf(path);
         g_warnings.clear();
 
         EXPECT_EQ(s.profile.GetProfileString("Login", "Host", "<default>"), "<default>");
@@ -266,6 +274,7 @@ TEST_P(NotAStoreFile, ReadsAsDefaultsWritesNothingAndIsNamedWithWhy)
         EXPECT_EQ(g_warnings.count(notWritten), 1) << g_warnings.join('\n').toStdString();
         EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() < StoreFolder::MaxFileSize)
             << "the file was written over";
+        EXPECT_EQ(modeOf(path), mode) << "a file refused is left as it was, its mode too";
         QFile::remove(path);
     }
 }
@@ -283,5 +292,41 @@ INSTANTIATE_TEST_SUITE_P(
                       return file.open(QIODevice::WriteOnly) && file.resize(StoreFolder::MaxFileSize + 1);
                   },
                   "it is 4194305 bytes long, more than the 4194304 it may hold"}));
+
+// What stands in a settings file's lock file's place and is no lock: a
+// change is refused at once (QLockFile opened a named pipe to judge the
+// lock, and the program never went on), the notice names the lock and why,
+// the file and the lock stay as they were; reading needs no lock.
+class NoLockInItsPlace : public HostileSettingsTest, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(NoLockInItsPlace, RefusesEveryChangeAtOnceNamingTheLockAndLeavesBoth)
+{
+    const FileKinds::Kind kind = GetParam();
+    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
+                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
+        const QString path = storePath(s.file);
+        const QByteArray before = contentOf(path);
+        ASSERT_TRUE(FileKinds::Make(kind, path + ".lock"));
+        g_warnings.clear();
+
+        EXPECT_FALSE(s.profile.WriteProfileString("Login", "User", "root"));
+        EXPECT_EQ(s.profile.GetProfileString("Login", "User"), "admin");
+        const QString lock = QString(s.file) + ".lock";
+        const QString why = QFileInfo(path + ".lock").isSymLink()
+                                ? QStringLiteral("it is a link, not a file of its own")
+                                : FileKinds::Reason(kind);
+        const QString notWritten = "The file " + path + " could not be written: its lock file " + lock +
+                                   " can not be used: " + why + ". It is kept as it was.";
+        EXPECT_EQ(g_warnings, QStringList{notWritten});
+        EXPECT_EQ(contentOf(path), before);
+        EXPECT_TRUE(FileKinds::IsStill(kind, path + ".lock") || QFileInfo(path + ".lock").isSymLink());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoLockInItsPlace,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 class PrivateStoreTool : public testing::Test {
 protected:
@@ -29,6 +30,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_store.path());
         tool.setProcessEnvironment(environment);
+        if (m_childProcessModifier)
+            tool.setChildProcessModifier(m_childProcessModifier);
         tool.start(program, arguments);
         if (!tool.waitForFinished(60000))
             return -1;
@@ -38,4 +41,6 @@ protected:
 
     QTemporaryDir m_store;
     QByteArray m_output;
+    // Run in the tool's process before its program (a user of fewer rights).
+    std::function<void()> m_childProcessModifier;
 };

@@ -282,7 +282,7 @@ TEST_F(ParamHelpScriptTest, AnEvaluationGivenUpForANewOneIsNotReported)
 
 // Opening a named pipe for reading would wait for a writer; only a regular
 // file is read, and anything else is refused as a file that cannot be
-// opened.
+// opened, with why.
 TEST_F(ParamHelpScriptTest, OnlyARegularFileIsRead)
 {
     const QString pipe = m_folder.filePath("pipe.tcl");
@@ -293,11 +293,16 @@ TEST_F(ParamHelpScriptTest, OnlyARegularFileIsRead)
     ASSERT_TRUE(QFile::link("/dev/zero", device));
     const QString linked = m_folder.filePath("linked.tcl");
     ASSERT_TRUE(QFile::link(write("set sys_a {Through a link.}"), linked));
-    for (const QString &path : {pipe, folder, device}) {
+    const std::pair<QString, const char *> refused[] = {
+        {pipe, "it is a named pipe, not a regular file"},
+        {folder, "it is a folder, not a regular file"},
+        {device, "it is a character device, not a regular file"}};
+    for (const auto &[path, why] : refused) {
         SCOPED_TRACE(path.toStdString());
         CParamHelpScript script;
         EXPECT_FALSE(load(script, path));
-        EXPECT_EQ(m_message, QStringLiteral("Failed to Open Help File\nfilename (%1)\nerror = 5").arg(path));
+        EXPECT_EQ(m_message, QStringLiteral("Failed to Open Help File\nfilename (%1)\nerror = 5\n%2")
+                                 .arg(path, QLatin1String(why)));
     }
     ASSERT_TRUE(load(m_script, linked)) << m_message.toStdString();
     EXPECT_EQ(m_script.Text("sys_a"), QStringLiteral("Through a link."));

@@ -17,8 +17,10 @@
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/wholevalueedit.h"
 #include "platform/strings/displaytext.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -232,6 +234,75 @@ TEST_F(SysParamWindowTest, AddAndRemoveThroughTheirDialogs)
     EXPECT_TRUE(log[1].contains("ConfigSetString sys_aaa_new 9 1"));
 }
 
+// A value pasted into Add of 100 000 characters is taken whole and saved
+// whole; Delete shows such a value to be recognised as every cell shows
+// it, bounded, and removes the parameter.
+TEST_F(SysParamWindowTest, AddTakesAHundredThousandCharacterValueWholeAndDeleteShowsItBounded)
+{
+    const QString value = QString(99999, u'v') + u'w';
+    open();
+    QApplication::clipboard()->setText(value);
+    m_dialogs.on<CAddSysParamDlg>([](CAddSysParamDlg *dialog) {
+        QTest::keyClicks(dialog->GetDlgItem<QLineEdit>(CAddSysParamDlg::IDC_NAME), "long_note");
+        auto *field = dialog->GetDlgItem<QLineEdit>(CAddSysParamDlg::IDC_VALUE);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
+    });
+    m_window->LeftView()->OnCommand(CConfigSystemParamLeftView::ID_ADD_PARAM);
+    EXPECT_EQ(m_window->GetDocument()->Values().value("sys_long_note"), value);
+    QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_server->commandTexts().size(), 1);
+    EXPECT_TRUE(m_server->commandTexts()[0].contains(QStringLiteral("ConfigSetString sys_long_note %1 1").arg(value)));
+
+    grid()->setCurrentCell(rowOf("sys_long_note"), 0);
+    m_dialogs.on<CDeleteSysParamDlg>([value](CDeleteSysParamDlg *dialog) {
+        EXPECT_EQ(dialog->GetDlgItem<QLineEdit>(CDeleteSysParamDlg::IDC_VALUE)->text(), DisplayText::Bounded(value));
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
+    });
+    m_boxes->answer(IDYES);
+    m_window->LeftView()->OnCommand(CConfigSystemParamLeftView::ID_DELETE_PARAM);
+    EXPECT_FALSE(m_window->GetDocument()->Values().contains("sys_long_note"));
+    EXPECT_EQ(m_dialogs.pending(), 0);
+}
+
+// Every value cell, opened with F2 and left without a key typed or a
+// choice made (by Enter, by Tab), is no edit: nothing is checked, said or
+// saved, and the window closes without a question.
+TEST_F(SysParamWindowTest, EveryValueOpenedAndLeftWithoutAKeyOrAChoiceIsNoEdit)
+{
+    // A flag and a pick whose values none of their choices hold.
+    m_server->seed(QStringLiteral("var sys_multiple_language maybe\nvar sys_default_language Klingon\n"));
+    reconnect();
+    open();
+    int opened = 0;
+    for (int row = 0; row < grid()->rowCount(); ++row) {
+        for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+            const QString name = grid()->item(row, 0)->text();
+            const QString before = grid()->item(row, 1)->text();
+            grid()->setFocus();
+            grid()->setCurrentCell(row, 1);
+            QTest::keyClick(grid(), Qt::Key_F2);
+            QWidget *editor = grid()->indexWidget(grid()->currentIndex());
+            if (!editor)
+                continue;
+            ++opened;
+            QTest::keyClick(editor, leave);
+            // Its Close comes back once the editor has gone.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && m_window->IsCloseEnabled(); }, 20000))
+                << name.toStdString();
+            EXPECT_EQ(grid()->item(rowOf(name), 1)->text(), before) << name.toStdString();
+            EXPECT_FALSE(m_window->GetDocument()->IsModified()) << name.toStdString();
+        }
+    }
+    EXPECT_GE(opened, 20);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(m_server->commandTexts().isEmpty()) << m_server->commandTexts().join('|').toStdString();
+    m_window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window; }, 20000));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
 TEST_F(SysParamWindowTest, DeletingWithNoDataRowDoesNothing)
 {
     m_server->seed("script {foreach v [info vars sys_*] {unset $v}}");
@@ -351,19 +422,27 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
                    "var sys_note hello\n");
     reconnect();
     open();
+    // A key past the length is refused with a word, once while the cell
+    // is open.
     struct Typed {
         const char *name;
         const char *keys;
         const char *stored;
+        int saysLimit;
     } const cases[] = {
-        {"sys_amis_max_node", "2x5-67", "256"},
-        {"sys_rings_no_answer", "87", "8"},
-        {"sys_tmo_menu", "12a345678", "12345"},
-        {"sys_statistics_interval", "6 000-0", "60000"},
-        {"sys_note", "a-1 b", "a-1 b"},
+        {"sys_amis_max_node", "2x5-67", "256", 3},
+        {"sys_rings_no_answer", "87", "8", 1},
+        {"sys_tmo_menu", "12a345678", "12345", 5},
+        {"sys_statistics_interval", "6 000-0", "60000", 0},
+        {"sys_note", "a-1 b", "a-1 b", 0},
     };
+    QStringList told;
     for (const Typed &typed : cases) {
         SCOPED_TRACE(typed.name);
+        if (typed.saysLimit) {
+            m_boxes->answer(IDOK);
+            told << TypedLengthLimitText(typed.saysLimit);
+        }
         const int row = rowOf(typed.name);
         ASSERT_GE(row, 0);
         grid()->setCurrentCell(row, 1);
@@ -380,7 +459,7 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
         EXPECT_EQ(grid()->item(row, 1)->text(), QLatin1String(typed.stored));
         EXPECT_EQ(m_window->GetDocument()->Values().value(typed.name), QLatin1String(typed.stored));
     }
-    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts(), told);
 }
 
 TEST_F(SysParamWindowTest, CloseIsGreyedWhileACellIsBeingEdited)
@@ -567,22 +646,26 @@ TEST_F(SysParamWindowTest, TheWindowServesItsUserWhileAHelpScriptHoldsItsProcess
     }
 }
 
-// A named pipe would hold the open until something wrote to it.
+// A named pipe would hold the open until something wrote to it. The usual
+// message says why too.
 TEST_F(SysParamWindowTest, AHelpFileThatIsNotARegularFileIsRefusedWithTheUsualMessage)
 {
-    const std::function<bool()> makers[] = {
-        [] { return mkfifo("admincv.tcl", 0600) == 0; },
-        [] { return QDir().mkdir("admincv.tcl"); },
-        [] { return QFile::link("/dev/zero", "admincv.tcl"); },
+    const std::pair<std::function<bool()>, const char *> makers[] = {
+        {[] { return mkfifo("admincv.tcl", 0600) == 0; }, "it is a named pipe, not a regular file"},
+        {[] { return QDir().mkdir("admincv.tcl"); }, "it is a folder, not a regular file"},
+        {[] { return QFile::link("/dev/zero", "admincv.tcl"); },
+         "it is a character device, not a regular file"},
     };
-    for (const auto &make : makers) {
+    for (const auto &[make, why] : makers) {
         ASSERT_TRUE(QFile::remove("admincv.tcl") || QDir().rmdir("admincv.tcl"));
         ASSERT_TRUE(make());
         const qsizetype shown = m_boxes->texts().size();
         m_boxes->answer(IDOK);
         open();
         ASSERT_EQ(m_boxes->texts().size(), shown + 1);
-        EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Failed to Open Help File\nfilename (admincv.tcl)\nerror = 5"));
+        EXPECT_EQ(m_boxes->texts().last(),
+                  QStringLiteral("Failed to Open Help File\nfilename (admincv.tcl)\nerror = 5\n%1")
+                      .arg(QLatin1String(why)));
         clickRow(rowOf("sys_tmo_menu"));
         EXPECT_EQ(m_window->RightView()->Text(), QString());
         delete m_window;
@@ -714,6 +797,42 @@ TEST_F(SysParamWindowTest, LocalChecksByParameterName)
     EXPECT_FALSE(m_window->LeftView()->ValidateParamValue("4", "sys_max_sec_code_len"));
     EXPECT_EQ(m_boxes->texts().last(),
               QStringLiteral("Please enter a number between sys_min_sec_code_len and 16"));
+}
+
+// A value longer than a line edit keeps by default opens whole in its
+// cell, a text and a number alike, and one key writes back all of it.
+TEST_F(SysParamWindowTest, AHundredThousandCharacterValueOpensWholeAndOneKeyWritesAllOfItBack)
+{
+    const QString value = QString(99999, u'5') + u'6';
+    m_server->seed(QStringLiteral("var sys_note {%1}\nvar sys_queue_weight %1\n"
+                                  "var meta_sys_queue_weight {view 1 type int}\n")
+                       .arg(value));
+    reconnect();
+    open();
+    for (const char *name : {"sys_note", "sys_queue_weight"}) {
+        SCOPED_TRACE(name);
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0);
+        grid()->setCurrentCell(row, 1);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_F2);
+        QPointer<QLineEdit> editor = grid()->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), value);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_7);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && !editor; }, 20000));
+    }
+    m_server->clearLog();
+    QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+    const QString edited = QString(99999, u'5') + u'7';
+    const QStringList log = m_server->commandTexts();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("ConfigSetString sys_note %1 1").arg(edited)));
+    EXPECT_TRUE(log[0].contains(QStringLiteral("ConfigSetString sys_queue_weight %1 1").arg(edited)));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
 }
 
 // A value of megabytes is shown cut to the display bound (the column is

@@ -140,11 +140,13 @@ TEST_F(IntegrationPagesTest, AGroupEditedPastADeletedOrRenamedOneIsTheOnlyGroupW
         apply();
         const QString sent = batch();
         EXPECT_TRUE(sent.contains(setLine("PBX10_pbx_integration_type", "{2}"))) << sent.toStdString();
-        for (int group = 1; group <= 20; ++group)
-            if (group != 10)
+        for (int group = 1; group <= 20; ++group) {
+            if (group != 10) {
                 EXPECT_FALSE(sent.contains(
                     QStringLiteral("ConfigSetString PBX%1_").arg(group, 2, 10, QLatin1Char('0'))))
                     << group;
+            }
+        }
         // A renamed group is a new one to the server: all of it is written.
         EXPECT_EQ(sent.count(QStringLiteral("ConfigSetString Renamed_pbx_")),
                   c.renamed ? kGroupVariableCount : 0);

@@ -14,6 +14,7 @@
 #include "admin/reports/db/tests/lockingprogram.h"
 #include "admin/reports/db/tests/reportrows.h"
 #include "admin/testsupport/reportdatabasefiles.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -596,7 +597,21 @@ const FailureText kFailureTexts[] = {
          EXPECT_FALSE(table.EnsureTable());
          return table.LastError();
      },
-     "Couldn't open database--Exception: The report database %1 is not a file."},
+     "Couldn't open database--Exception: The report database %1 can not be opened: it is a folder, not a "
+     "regular file."},
+    // SQLite opens its journal beside the database by name too.
+    {"WritingWithAJournalThatIsANamedPipe",
+     [](const QString &path) {
+         CPortLogTable table(path, 1, 100);
+         EXPECT_TRUE(table.EnsureTable());
+         FileKinds::Make(FileKinds::Kind::NamedPipe, path + "-journal");
+         EXPECT_FALSE(table.AddRecord("a", "b", 1, 0, 0, 0, 0));
+         EXPECT_TRUE(FileKinds::IsStill(FileKinds::Kind::NamedPipe, path + "-journal"));
+         return table.LastError();
+     },
+     "Couldn't update new record--Exception: PORTLOG: unable to open database file: the file %1-journal can "
+     "not "
+     "be opened: it is a named pipe, not a regular file"},
     {"OpeningAnotherProgramsDatabase",
      [](const QString &path) {
          WriteAnotherProgramsDatabase(path);
@@ -647,6 +662,36 @@ const FailureText kFailureTexts[] = {
      },
      "Couldn't delete some records (ROOLBACK) --Exception: no such column: TIMESTAMP"},
 };
+
+// A report database that cannot be made where it is to be: the disk is full
+// or has no inode left, or the folder may not be written in. The failure
+// says which, nothing is left behind, and the tables can be made once the
+// disk has room again.
+class DatabaseOnADisk : public ReportsDatabaseTest, public testing::WithParamInterface<CSmallDisk::Obstacle> {};
+
+TEST_P(DatabaseOnADisk, SaysWhyItCanNotBeMadeAndLeavesNothing)
+{
+    CSmallDisk disk(m_folder.filePath("disk"));
+    if (!disk.CanBlock(GetParam()))
+        GTEST_SKIP() << disk.Why().toStdString();
+    const QString database = disk.Path() + "/Reports.MDB";
+    ASSERT_TRUE(disk.Block(GetParam()));
+    CPortLogTable table(database, 1, 100);
+    EXPECT_FALSE(table.EnsureTable());
+    disk.Unblock();
+    // SQLite says a full disk in its own words; a file it could not make,
+    // it does not say why.
+    const QString why = GetParam() == CSmallDisk::Obstacle::Full
+                            ? database + ": database or disk is full"
+                            : database + ": unable to open database file: the file " + database +
+                                  " can not be made: " + CSmallDisk::Reason(GetParam());
+    EXPECT_EQ(table.LastError(), "Couldn't create database--Exception: " + why) << table.LastError().toStdString();
+    EXPECT_EQ(QDir(disk.Path()).entryList({"Reports.MDB*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DatabaseOnADisk,
+                         testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                         CSmallDisk::Obstacle::NoPermission));
 
 class FailureTextTest : public ReportsDatabaseTest, public testing::WithParamInterface<FailureText> {};
 

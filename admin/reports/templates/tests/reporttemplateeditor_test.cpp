@@ -388,4 +388,192 @@ TEST_P(TemplateOnAFullDisk, KeepsTheEditorOpenSaysWhyAndLeavesTheTemplateAsItWas
 INSTANTIATE_TEST_SUITE_P(Editors, TemplateOnAFullDisk, testing::Values("ams", "vmb", "vpm"),
                          [](const auto &info) { return std::string(info.param); });
 
+
+// What the administrator typed is what OK writes and what every way out
+// asks about: the name typed into the list's field, the numbers typed
+// before New, the numbers a failed save left on screen.
+class TypedTemplateTest : public TemplateEditorTest {
+public:
+    void SetUp() override
+    {
+        TemplateEditorTest::SetUp();
+        writeAmis("A.ams", {1});
+        writeAmis("B.ams", {1, 2});
+        m_before = {contents("A.ams"), contents("B.ams")};
+    }
+    void typeName(const QString &name)
+    {
+        names()->setFocus();
+        names()->lineEdit()->selectAll();
+        QTest::keyClick(names()->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(names()->lineEdit(), name);
+    }
+    void expectUntouched()
+    {
+        EXPECT_EQ(contents("A.ams"), m_before[0]);
+        EXPECT_EQ(contents("B.ams"), m_before[1]);
+    }
+    QByteArray amis(std::vector<int> columns)
+    {
+        writeAmis("expected.ams", std::move(columns));
+        const QByteArray bytes = contents("expected.ams");
+        QFile::remove(file("expected.ams"));
+        return bytes;
+    }
+    QList<QByteArray> m_before;
+};
+
+TEST_F(TypedTemplateTest, ANameTypedIntoTheListIsTheTemplateOkWrites)
+{
+    const int result = runModal<CRptAmisTemplate>([&](CRptAmisTemplate &) {
+        EXPECT_EQ(names()->currentText(), "A");
+        typeName("C");
+        setColumns({1, 3, 2});
+        click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(contents("C.ams"), amis({1, 3, 2}));
+    expectUntouched();
+}
+
+TEST_F(TypedTemplateTest, ANameTypedOfAnotherTemplateAsksBeforeOverwritingThatOne)
+{
+    m_boxes->answer(IDYES);
+    const int result = runModal<CRptAmisTemplate>([&](CRptAmisTemplate &) {
+        typeName("b");
+        setColumns({1, 0, 2});
+        click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"File 'B.ams' exists.  Do you want to overwrite it? "});
+    EXPECT_EQ(contents("A.ams"), m_before[0]);
+    EXPECT_EQ(contents("B.ams"), amis({1, 0, 2}));
+    EXPECT_FALSE(QFile::exists(file("b.ams")));
+}
+
+TEST_F(TypedTemplateTest, ANameTypedThatWouldLeaveTheFolderIsRefusedAndKeptToCorrect)
+{
+    m_boxes->answer(IDOK);
+    runModal<CRptAmisTemplate>([&](CRptAmisTemplate &editor) {
+        typeName("../C");
+        setColumns({1});
+        click(IDOK);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(names()->currentText(), "../C");
+    });
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith("\"../C\" can not be a template name.")) << m_boxes->texts()[0].toStdString();
+    expectUntouched();
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("../C.ams")));
+}
+
+TEST_F(TypedTemplateTest, NewOnAnEmptyFolderKeepsTheNumbersTypedBeforeTheName)
+{
+    QFile::remove(file("A.ams"));
+    QFile::remove(file("B.ams"));
+    const int result = runModal<CRptAmisTemplate>([&](CRptAmisTemplate &) {
+        setColumns({2, 1, 3});
+        newTemplate("First");
+        EXPECT_EQ(names()->currentText(), "First");
+        EXPECT_EQ(field(0)->text(), "2");
+        EXPECT_EQ(field(2)->text(), "3");
+        click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(contents("First.ams"), amis({2, 1, 3}));
+}
+
+TEST_F(TypedTemplateTest, NewNamingATemplateWithAFileAsksBeforeShowingItOverTheNumbersTyped)
+{
+    m_boxes->answer({IDOK, IDCANCEL, IDOK, IDOK});
+    runModal<CRptAmisTemplate>([&](CRptAmisTemplate &) {
+        setColumns({1, 0, 0, 2});
+        newTemplate("B");
+        // Kept: the numbers and the template they were typed into.
+        EXPECT_EQ(names()->currentText(), "A");
+        EXPECT_EQ(field(3)->text(), "2");
+        newTemplate("B");
+        EXPECT_EQ(names()->currentText(), "B");
+        EXPECT_EQ(field(1)->text(), "2");
+        EXPECT_EQ(field(3)->text(), "0");
+        QTest::keyClick(m_editor, Qt::Key_Escape); // nothing typed since: no question
+        EXPECT_FALSE(m_editor->isVisible());
+    });
+    const QString exists = "Template B already exists, overwrite?";
+    EXPECT_EQ(m_boxes->texts(), (QStringList{exists, "Discard changes?", exists, "Discard changes?"}));
+    expectUntouched();
+}
+
+// The ways a save fails, and the ways out after it: each asks, and the
+// question's Cancel keeps the editor with the numbers typed.
+struct FailedSave {
+    const char *name;
+    std::function<void(TypedTemplateTest &)> prepare;
+    std::vector<int> answers; // to the save's own questions
+    const char *told;
+};
+
+struct WayOut {
+    const char *name;
+    std::function<void(CDialog &)> leave;
+};
+
+const WayOut kWaysOut[] = {
+    {"Cancel", [](CDialog &d) { QTest::mouseClick(d.GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); }},
+    {"Escape", [](CDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+    {"CloseBox", [](CDialog &d) { d.close(); }},
+};
+
+class FailedSaveTest : public TypedTemplateTest,
+                       public testing::WithParamInterface<std::tuple<int, int>> {
+public:
+    static const FailedSave kFailures[];
+};
+
+const FailedSave FailedSaveTest::kFailures[] = {
+    {"DiskFull", [](TypedTemplateTest &) { setenv("VERBANTA_TEST_DISK_FULL_AFTER", "16", 1); }, {IDYES, IDOK},
+     "No space left on device"},
+    {"NoName", [](TypedTemplateTest &t) { t.typeName(""); }, {IDOK}, "No template name is selected"},
+    {"NoToOverwrite", [](TypedTemplateTest &) {}, {IDNO}, "Do you want to overwrite it?"},
+};
+
+TEST_P(FailedSaveTest, TheNumbersTypedAreAskedAboutAndEscapeOfTheQuestionKeepsThem)
+{
+    const FailedSave &failure = kFailures[std::get<0>(GetParam())];
+    const WayOut &way = kWaysOut[std::get<1>(GetParam())];
+    for (int answer : failure.answers)
+        m_boxes->answer(answer);
+    m_boxes->answer({IDCANCEL, IDOK});
+    const int result = runModal<CRptAmisTemplate>([&](CRptAmisTemplate &editor) {
+        setColumns({1, 0, 3, 2});
+        failure.prepare(*this);
+        click(IDOK);
+        unsetenv("VERBANTA_TEST_DISK_FULL_AFTER");
+        ASSERT_TRUE(editor.isVisible());
+        way.leave(editor);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(field(2)->text(), "3");
+        EXPECT_EQ(field(3)->text(), "2");
+        way.leave(editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    const QStringList texts = m_boxes->texts();
+    ASSERT_EQ(texts.size(), qsizetype(failure.answers.size() + 2)) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[qsizetype(failure.answers.size()) - 1].contains(failure.told))
+        << texts.join('|').toStdString();
+    EXPECT_EQ(texts.mid(qsizetype(failure.answers.size())), (QStringList{"Discard changes?", "Discard changes?"}));
+    expectUntouched();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"A.ams", "B.ams"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, FailedSaveTest, testing::Combine(testing::Range(0, 3), testing::Range(0, 3)),
+    [](const testing::TestParamInfo<std::tuple<int, int>> &info) {
+        return std::string(FailedSaveTest::kFailures[std::get<0>(info.param)].name) +
+               kWaysOut[std::get<1>(info.param)].name;
+    });
+
 } // namespace

@@ -174,11 +174,10 @@ TEST_F(RunReportTest, AQuestionAnsweredCancelSendsNothingMore)
 }
 
 // A start date that does not parse, left for each place the focus can go
-// while the dialog is active: another field refuses it there; OK does not
-// check it on the way but reads it as the current date, as after Enter in
-// the field, so one click never says "try again" and runs all the same;
-// Cancel and another window do not check it.
-TEST_F(RunReportTest, ABadStartDateIsRefusedOnlyWhenLeftForAnotherField)
+// while the dialog is active: another field refuses it there, and so does
+// OK, once, before anything is asked of the server (the statistics never
+// start at another date); Cancel and another window do not check it.
+TEST_F(RunReportTest, ABadStartDateIsRefusedWhenLeftForAnotherFieldOrOk)
 {
     writeTemplate("Desk", "vmb", {1});
     const QString refusal = "Invalid Date!!! Please try gain!!";
@@ -192,11 +191,7 @@ TEST_F(RunReportTest, ABadStartDateIsRefusedOnlyWhenLeftForAnotherField)
     QWidget elsewhere;
     const Leave leaves[] = {
         {"another field", [](CRunReport &d) { d.GetDlgItem(R::IDC_LAST_ID)->setFocus(); }, {refusal}, -1, {}},
-        {"OK",
-         [this](CRunReport &) { ok(); },
-         {},
-         IDOK,
-         {"Tcl_MailboxReport {0 101} {  Mailbox } {00 15 2 2001} {-1}"}},
+        {"OK", [this](CRunReport &) { ok(); }, {refusal}, -1, {}},
         {"Cancel",
          [](CRunReport &d) { QTest::mouseClick(d.GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); },
          {},

@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedListCase{"5-5", {{5, 5}}}, AcceptedListCase{"0-0", {{0, 0}}},
                     AcceptedListCase{"1-2 3-4", {{1, 4}}}, AcceptedListCase{"1-2,7", {{1, 2}, {7, 7}}},
                     AcceptedListCase{"7 1-5 3", {{1, 5}, {7, 7}}},
+                    AcceptedListCase{"9 5 3 7 4 1 8 2 6", {{1, 9}}},
+                    AcceptedListCase{"20-30 1 10-12 5-19 40", {{1, 1}, {5, 30}, {40, 40}}},
                     AcceptedListCase{"\t10\r\n20 ", {{10, 10}, {20, 20}}},
                     AcceptedListCase{"4294967295", {{4294967295u, 4294967295u}}}));
 

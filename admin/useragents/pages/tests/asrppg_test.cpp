@@ -113,6 +113,22 @@ protected:
                 return editor;
         return nullptr;
     }
+    // Types into the synonym cell of `row` and leaves its editor open.
+    void typeLeavingOpen(int row, const QString &text)
+    {
+        selectRow(row);
+        grid().setFocus();
+        QTest::keyClick(&grid(), Qt::Key_F2);
+        QLineEdit *editor = cellEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    void clickTab(int index)
+    {
+        QTabBar *bar = m_sheet->findChild<QTabWidget *>()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
     void newSynonym(const QString &text)
     {
         click(CAsrPpg::IDC_NEW);
@@ -267,6 +283,66 @@ TEST_F(AsrPage, RefusesSynonymsThatBreakTheRulesAndStoresNothing)
         DrainPostedEvents();
     }
     EXPECT_TRUE(received("UpdateUA").isEmpty());
+}
+
+// A synonym typed into a cell left open is an edit from the first key: the
+// sheet's close takes it in with its check and asks about it; the answer
+// that saves sends it. A synonym the check refuses keeps the window.
+TEST_F(AsrPage, ASynonymTypedIntoACellLeftOpenIsAskedAboutOnClose)
+{
+    openAsr();
+    typeLeavingOpen(2, QStringLiteral("R2D2"));
+    m_boxes->answer(IDOK);
+    SendMessage(m_sheet->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Only alphabet is permitted for Synonym."});
+    EXPECT_TRUE(m_sheet->isVisible()) << "the refused synonym keeps the window";
+    ASSERT_NE(cellEditor(), nullptr) << "the administrator is still in the cell";
+    QTest::keyClick(cellEditor(), Qt::Key_Escape);
+    DrainPostedEvents();
+
+    typeLeavingOpen(2, QStringLiteral("Lobby"));
+    m_boxes->answer(IDNO); // No saves
+    SendMessage(m_sheet->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Do you want to close the Mailbox Editor window and discard "
+                                                      "the changes you have made without updating the Mailbox "
+                                                      "data in the server?"));
+    EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Lobby} } "});
+}
+
+// Another page and New take a synonym typed into a cell left open with its
+// check, before they go on: one the check refuses keeps the page, and the
+// administrator in the cell; New then opens no row.
+TEST_F(AsrPage, APageChangeAndNewTakeASynonymTypedIntoACellLeftOpenWithItsCheck)
+{
+    openAsr();
+    CAsrPpg *asrPage = &asr();
+    const QString refused = QStringLiteral("Only alphabet is permitted for Synonym.");
+    typeLeavingOpen(2, QStringLiteral("R2D2"));
+    m_boxes->answer(IDOK);
+    clickTab(0);
+    EXPECT_EQ(m_boxes->texts(), QStringList{refused});
+    EXPECT_EQ(m_sheet->GetActivePage(), asrPage) << "the refused synonym keeps its page";
+    ASSERT_NE(cellEditor(), nullptr) << "the administrator is still in the cell";
+    EXPECT_EQ(cellEditor()->text(), QStringLiteral("Reception"));
+    cellEditor()->selectAll();
+    QTest::keyClicks(cellEditor(), QStringLiteral("R2D2"));
+    m_boxes->answer(IDOK);
+    QTest::keyClick(cellEditor(), Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return m_boxes->texts().size() == 2; }));
+    EXPECT_EQ(m_boxes->texts().last(), refused);
+    EXPECT_EQ(grid().rowCount(), 2) << "no new row";
+    QTest::keyClick(cellEditor(), Qt::Key_Escape);
+    DrainPostedEvents();
+    EXPECT_FALSE(asrPage->IsModified());
+
+    typeLeavingOpen(2, QStringLiteral("Lobby"));
+    clickTab(0);
+    EXPECT_NE(m_sheet->GetActivePage(), asrPage);
+    EXPECT_EQ(asrPage->Synonyms(), (QStringList{"Front Desk", "Lobby"}));
+    EXPECT_TRUE(asrPage->IsModified());
+    EXPECT_EQ(m_boxes->texts().size(), 2) << m_boxes->texts().join('|').toStdString();
+    apply();
+    EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Lobby} } "});
 }
 
 TEST_F(AsrPage, RecordsAPromptOverTheHeldLineAndPlaysItBack)

@@ -9,6 +9,7 @@
 
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/useragents/inhpropertypg.h"
 #include "admin/useragents/mailboxlistctrl.h"
 
 #include <QAbstractItemView>
@@ -333,6 +334,75 @@ TEST_F(OptionsPage, ASecurityCodeIsAskedForOnceOnTheWayToApplyAndNeverOnTheWayOu
     EXPECT_EQ(received("UpdateUA").size(), 1);
     EXPECT_TRUE(received("UpdateUA").value(0).endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").value(0).toStdString();
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// The new code's dialog cancelled: the code was never the page's edit, so
+// nothing is left to apply, and a later edit is applied alone, without the
+// question a change on the server asks.
+TEST_F(OptionsPage, ACancelledSecurityCodeLeavesNothingToApply)
+{
+    m_codeAnswer.reset();
+    openSheet(106, kOptionsPage);
+    activate();
+    type(CMailboxOptionsPpg::IDC_SECURITY_CODE, "4321");
+    settle();
+    EXPECT_EQ(m_codesAsked, QStringList{"4321"});
+    EXPECT_TRUE(received("SetUASAC").isEmpty());
+    EXPECT_FALSE(m_sheet->GetActivePage()->IsModified());
+    EXPECT_FALSE(m_sheet->GetDlgItem(ID_APPLY_NOW)->isEnabled());
+
+    type(CMailboxOptionsPpg::IDC_ALT_RATE, "4");
+    apply();
+    EXPECT_EQ(received("UpdateUA").size(), 1);
+    EXPECT_TRUE(received("UpdateUA").value(0).endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").value(0).toStdString();
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// An edit made before the code keeps the page changed once the code is done.
+TEST_F(OptionsPage, ASecurityCodeLeavesTheEditsMadeBeforeItToApply)
+{
+    m_codeAnswer = QStringLiteral("4321");
+    openSheet(106, kOptionsPage);
+    activate();
+    type(CMailboxOptionsPpg::IDC_ALT_RATE, "4");
+    type(CMailboxOptionsPpg::IDC_SECURITY_CODE, "4321");
+    settle();
+    EXPECT_EQ(received("SetUASAC").size(), 1);
+    EXPECT_TRUE(m_sheet->GetActivePage()->IsModified());
+    apply();
+    EXPECT_EQ(received("UpdateUA").size(), 1);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// The comment every page shows, with a value of 100 000 characters the
+// server holds: shown whole, and after one character typed at the end,
+// applied whole with it. (The name fields show the dialable part of a name
+// by their own rule.)
+TEST_F(OptionsPage, ACommentOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    for (const auto &[id, property] : {std::pair{int(CInhPropertyPg::IDC_COMMENT), QStringLiteral("&Comment")}}) {
+        SCOPED_TRACE(property.toStdString());
+        ASSERT_FALSE(IsErrorReply(
+            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value))));
+        openSheet(106, kOptionsPage);
+        m_simulator->clearLog();
+        auto *field = options().GetDlgItem<QLineEdit>(id);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        apply();
+        const QStringList updates = received("UpdateUA");
+        ASSERT_EQ(updates.size(), 1);
+        const std::optional<QStringList> words = CTclList().SplitList(updates.first());
+        ASSERT_TRUE(words);
+        EXPECT_TRUE(words->value(words->indexOf(property) + 1) == value + "7") << updates.first().left(200).toStdString();
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
+        m_sheet.reset();
+        m_document.reset();
+    }
 }
 
 } // namespace

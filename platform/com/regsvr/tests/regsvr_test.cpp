@@ -4,6 +4,10 @@
 #include "conduit/ids.h"
 #include "platform/com/combase.h"
 #include "platform/registry/tests/privatestoretool.h"
+#include "platform/testsupport/filekinds.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,40 @@ TEST_F(RegsvrTool, SaysWhatItCannotDoInItsStatus)
     Dl_info info{};
     ASSERT_NE(dladdr(reinterpret_cast<void *>(&qVersion), &info), 0);
     EXPECT_EQ(run({QString::fromLocal8Bit(info.dli_fname)}), 3);
+}
+
+// A library that is no regular file is not loaded (a named pipe would hold
+// the tool in open() for good): the tool says why and ends non-zero.
+class RegsvrGiven : public RegsvrTool, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(RegsvrGiven, WhatIsNoRegularFileSaysWhyAndEndsNonZero)
+{
+    const QString library = m_store.path() + QStringLiteral("/libConduit.so");
+    ASSERT_TRUE(FileKinds::Make(GetParam(), library));
+    EXPECT_EQ(run({library}), 2);
+    EXPECT_TRUE(m_output.contains(
+        ("regsvr: " + library + " is not loaded: " + FileKinds::Reason(GetParam())).toUtf8()))
+        << m_output.constData();
+    EXPECT_TRUE(FileKinds::IsStill(GetParam(), library));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegsvrGiven,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
+
+// The registrations' store cannot be changed: its lock is no lock (QLockFile
+// opened a named pipe there, and the tool never returned). The tool says
+// which file and why, and ends non-zero.
+TEST_F(RegsvrTool, ALockOfTheRegistrationsThatIsNoLockSaysWhyAndEndsNonZero)
+{
+    const QString store = m_store.path() + QStringLiteral("/verbanta/classes.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+    ASSERT_TRUE(FileKinds::Make(FileKinds::Kind::NamedPipe, store + ".lock"));
+    EXPECT_EQ(run({QStringLiteral(CONDUIT_LIBRARY_PATH)}), 4);
+    EXPECT_TRUE(m_output.contains("its lock file classes.ini.lock can not be used: it is a named pipe, not a "
+                                  "regular file"))
+        << m_output.constData();
+    EXPECT_EQ(classObject(), REGDB_E_CLASSNOTREG);
 }
 
 // Asked for help, or given nothing, the tool says what it does and what

@@ -2,14 +2,18 @@
 // back through the profile functions; what it cannot do it says.
 #include "platform/registry/profile.h"
 #include "platform/registry/tests/privatestoretool.h"
+#include "platform/testsupport/filekinds.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +108,72 @@ INSTANTIATE_TEST_SUITE_P(
               "it is a named pipe, not a regular file", false},
         Store{"link to /dev/zero",
               [](const QString &path) { return QFile::remove(path) && QFile::link("/dev/zero", path); },
-              "it is a character device, not a regular file", false}));
+              "it is a character device, not a regular file", false},
+        // QLockFile opened a named pipe in the lock's place to judge it, and
+        // the tool never returned.
+        Store{"its lock a named pipe",
+              [](const QString &path) { return FileKinds::Make(FileKinds::Kind::NamedPipe, path + ".lock"); },
+              "its lock file user.ini.lock can not be used: it is a named pipe, not a regular file", true},
+        Store{"its lock a folder",
+              [](const QString &path) { return FileKinds::Make(FileKinds::Kind::Folder, path + ".lock"); },
+              "its lock file user.ini.lock can not be used: it is a folder, not a regular file", true}));
+
+// No scratch file can be made for the lines of a change (QSettings writes
+// them there first): the change is refused with why, never told as done.
+// The tool runs in a mount namespace of its own, in which the memory disk
+// the scratch files go to has no inode left.
+TEST_F(RegwriteTool, AChangeWithoutRoomForItsScratchFileSaysWhyAndIsNotWritten)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (::geteuid() != 0 || unshare.isEmpty())
+        GTEST_SKIP() << "only root may give the tool a memory disk of its own";
+    ASSERT_EQ(run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Host", "127.0.0.1,"}), 0);
+    const QString path = m_store.path() + "/verbanta/user.ini";
+    const QByteArray before = contentOf(path);
+    const int status = runTool(
+        unshare,
+        {"-m", "sh", "-c", "mount -t tmpfs -o size=4k,nr_inodes=1 tmpfs /dev/shm && exec \"$0\" \"$@\"",
+         QStringLiteral(REGWRITE_PATH), "HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", "x"});
+    EXPECT_EQ(status, 2) << m_output.toStdString();
+    EXPECT_TRUE(m_output.contains(("The file " + path +
+                                   " could not be written: no scratch folder can be made in "
+                                   "/dev/shm: ")
+                                      .toUtf8()))
+        << m_output.toStdString();
+    EXPECT_EQ(contentOf(path), before);
+}
+
+// A disk truly full or without an inode for the lock, and a folder the tool
+// may not write in: it says which, never that another program holds the
+// lock, and the store stays as it was.
+class RegwriteOnADisk : public RegwriteTool, public testing::WithParamInterface<CSmallDisk::Obstacle> {};
+
+TEST_P(RegwriteOnADisk, SaysWhyTheLockCanNotBeMadeAndLeavesTheStoreAsItWas)
+{
+    CSmallDisk disk(m_store.path() + "/verbanta");
+    if (!disk.CanBlock(GetParam()))
+        GTEST_SKIP() << disk.Why().toStdString();
+    ASSERT_EQ(run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Host", "127.0.0.1,"}), 0)
+        << m_output.toStdString();
+    const QString path = disk.Path() + "/user.ini";
+    const QByteArray before = contentOf(path);
+    ASSERT_TRUE(disk.Block(GetParam(), m_store.path()));
+    if (GetParam() == CSmallDisk::Obstacle::NoPermission)
+        m_childProcessModifier = CNoWritePermission::DropRootInChild;
+    const int status = run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", "x"});
+    disk.Unblock();
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(m_output.contains(("The file " + path + " could not be written: its lock file user.ini.lock can "
+                                   "not be made: " + CSmallDisk::Reason(GetParam()) + ". It is kept as it was.")
+                                      .toUtf8()))
+        << m_output.toStdString();
+    EXPECT_FALSE(m_output.contains("kept it locked")) << m_output.toStdString();
+    EXPECT_EQ(contentOf(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, RegwriteOnADisk,
+                         testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                         CSmallDisk::Obstacle::NoPermission));
 
 } // namespace
