@@ -982,7 +982,7 @@ protected:
             auto *names = dialog->GetDlgItem<QComboBox>(CReportTemplateEditor::IDC_NAME_LIST);
             typeOver(names->lineEdit(), QStringLiteral("Evening"));
             QPointer<QComboBox> shown = names;
-            return [shown] { return shown && shown->currentText() == "Evening"; };
+            return {dialog, [shown] { return shown && shown->currentText() == "Evening"; }};
         }
         case Kind::IvrAliasDialog: {
             auto *parameter = dialog->GetDlgItem<QLineEdit>(CAliasEditDlg::IDC_PARAMETER);
