@@ -1,14 +1,14 @@
 // A caller that waits for its reply (Execute, BeginCommand/WaitReply). The
 // first delivery wins; the caller reads it after it arrived.
 //
-// A reply to a command usually comes back within tens of microseconds, so
-// the caller looks for it briefly before going to sleep: waking a sleeping
-// thread costs more than the whole round trip on a quiet link.
+// The caller sleeps at once. Looking for the reply first gained nothing
+// measurable on a quiet machine; on a loaded one, giving the processor up
+// between looks cost a time slice (milliseconds) at each look, and keeping
+// it kept the thread that delivers the reply off that processor.
 #pragma once
 
 #include "admin/session/replytarget.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -31,6 +31,5 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_arrivedCondition;
     std::optional<CServerReply> m_reply;
-    std::atomic<bool> m_arrived{false};
     bool m_interrupted = false;
 };
