@@ -10,6 +10,8 @@
 #include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
+#include "admin/widgets/closequestion.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -45,20 +47,25 @@ constexpr uint32_t kAdministrator = 0x20000000;
 constexpr uint32_t kDepartment = 0x10000000;
 constexpr uint32_t kShutdown = 0x8, kConfiguration = 0x1, kClock = 0x80, kReports = 0x20, kTemplates = 0x10;
 
-// A server variable's value; nothing when it could not be read (an error,
-// or a reply that names the variable).
-// A box length the server holds in variable `name`; nothing when the
-// variable is missing, empty or no number: a length that cannot be read is
-// no length, never a limit of 0.
-std::optional<qint32> lengthVariable(CServerCommandChannel &channel, const QString &name)
+// A box length the server holds in variable `name`, into `length`; nothing
+// when the server holds none that reads (a refusal, an answer that names the
+// variable, empty or no number): a length that cannot be read is no length,
+// never a limit of 0. False, after saying so, when no answer came: the range
+// is not checked on a guess.
+bool readLengthLimit(CServerCommandChannel &channel, const QString &name, std::optional<qint32> &length)
 {
-    const QString reply = channel.Execute(QStringLiteral("set %1").arg(TclBareWord(name)), true, 1).trimmed();
-    if (IsErrorReply(reply) || reply.contains(name))
-        return std::nullopt;
-    const CTclRead<qint32> digits = ReadTclInt32(reply);
-    if (!digits)
-        return std::nullopt;
-    return *digits;
+    const CServerReply reply = channel.Execute(QStringLiteral("set %1").arg(TclBareWord(name)), true, 1);
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("The length allowed for the numbers could not be read"), reply,
+            QStringLiteral("The range was not taken.")))
+        return false;
+    length.reset();
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer || answer->contains(name))
+        return true;
+    if (const CTclRead<qint32> digits = ReadTclInt32(answer->trimmed()))
+        length = *digits;
+    return true;
 }
 
 } // namespace
@@ -156,6 +163,7 @@ bool CManageAdminsDlg::OnInitDialog()
     }
     applyPermissionChecks();
     m_changed = false;
+    m_asRead.Take(*this);
     return true;
 }
 
@@ -196,20 +204,22 @@ bool CManageAdminsDlg::initModify()
         AfxMessageBox(QString::fromUtf8(kNoUser));
         return false;
     }
-    const QString reply = m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
+    const CServerReply reply =
+        m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
     if (UnansweredReply::TellReadFailure(QStringLiteral("Account %1 could not be read").arg(m_name), reply))
         return false;
-    if (IsErrorReply(reply)) {
-        AfxMessageBox(QString::fromUtf8(kCannotGet).arg(m_name));
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
+        ServerRefusal::Tell(QString::fromUtf8(kCannotGet).arg(m_name), reply);
         return false;
     }
     // {NAME RIGHTS ?RANGE?}
-    const CTclRead<QStringList> fields = CTclList().SplitRecord(reply, 2);
+    const CTclRead<QStringList> fields = CTclList().SplitRecord(*answer, 2);
     const CTclRead<quint32> rights = fields ? CAdminApp::ParseRightsWord(fields->at(1)) : fields.Unreadable();
     if (!rights) {
         AfxMessageBox(UnreadableReplyMessage(
             QString::fromUtf8(kCannotGet).arg(m_name),
-            fields ? CUnreadable::OfField(reply, QStringLiteral("the rights"), rights.Unreadable())
+            fields ? CUnreadable::OfField(*answer, QStringLiteral("the rights"), rights.Unreadable())
                    : rights.Unreadable()));
         return false;
     }
@@ -343,15 +353,18 @@ bool CManageAdminsDlg::rangeLeft()
         AfxMessageBox(parsed.message);
         return false;
     }
-    const std::optional<qint32> maximum = lengthVariable(m_channel, QStringLiteral("sys_maximum_box_length"));
+    std::optional<qint32> maximum;
+    if (!readLengthLimit(m_channel, QStringLiteral("sys_maximum_box_length"), maximum))
+        return false;
     for (const CParsedRangeList::Item &item : parsed.list->Items()) {
         if (item.kind != CParsedRangeList::Item::Number)
             continue;
         const QString number = QString::number(item.value);
         const QChar first = number.at(0);
         // Without a fixed length for the first digit the maximum applies.
-        std::optional<qint32> digits =
-            lengthVariable(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first));
+        std::optional<qint32> digits;
+        if (!readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), digits))
+            return false;
         if (!digits)
             digits = maximum;
         if (!digits || number.size() <= *digits)
@@ -451,12 +464,12 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
     const QString line = QStringLiteral("%1 %2 %3 %4 %5 {}")
                              .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken);
     CPendingCommand pending = m_channel.BeginCommand(line, true, 1);
-    const QString reply = m_channel.WaitReply(pending);
+    const CServerReply reply = m_channel.WaitReply(pending);
     // The list the dialog returns to reads the accounts again.
     if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("account %1 was stored").arg(m_name),
                                             QStringLiteral("The accounts are read again from the server.")))
         return true;
-    if (IsErrorReply(reply)) {
+    if (!reply.IsAnswered()) {
         // The server names what it refused; the dialog stays for a correction.
         ServerRefusal::Tell(QStringLiteral("Account %1 was not stored").arg(m_name), reply);
         return false;
@@ -466,5 +479,9 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
 
 void CManageAdminsDlg::OnCancel()
 {
+    // Cancel, Escape and the close box alike: what was typed or ticked is
+    // not dropped without a word.
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
+        return;
     EndDialog(IDCANCEL);
 }

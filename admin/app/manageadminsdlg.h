@@ -9,9 +9,12 @@
 // administrator typed one (an "edited" flag, never a "****" text compared),
 // the rights word as an unsigned number, every value through the session's
 // quoting helper. A refused save keeps the dialog open with the server's
-// reason.
+// reason. Cancel, Escape and the close box ask "Discard changes?" once a
+// field shows other than the account as read.
 #pragma once
 
+#include "admin/widgets/fieldsasread.h"
+#include "admin/widgets/typedtextholder.h"
 #include "platform/mfc/dialog.h"
 
 #include <cstdint>
@@ -22,7 +25,7 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-class CManageAdminsDlg : public CDialog {
+class CManageAdminsDlg : public CDialog, public TypedTextHolder {
     Q_OBJECT
 public:
     enum {
@@ -46,6 +49,10 @@ public:
 
     QString GetName() const { return m_name; }
     uint32_t AccountRights() const { return m_accountRights; }
+
+    // A field typed into or ticked since the account was read; OK takes it.
+    bool HoldsTypedText() const override { return m_asRead.Differ(*this); }
+    bool TakeTypedText() override { return true; }
 
 protected:
     bool OnInitDialog() override;
@@ -72,6 +79,7 @@ private:
     uint32_t m_accountRights = 0;
     bool m_changed = false;
     bool m_passwordEdited = false;
+    CFieldsAsRead m_asRead;
     bool m_confirmEdited = false;
     QString m_checkedRange;
     QLineEdit *m_nameEdit;

@@ -5,7 +5,6 @@
 #include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclrows.h"
@@ -87,13 +86,10 @@ void CPortStatisticsDlg::Fill()
     setWindowTitle(m_host.isEmpty() ? tr("Statistics - Voice Port %1").arg(m_port)
                                     : tr("Statistics - Voice Port %1 on %2").arg(m_port).arg(m_host));
     m_list->clear();
-    QString reply;
-    try {
-        CPendingCommand pending =
-            m_channel->BeginCommand(QStringLiteral("Tcl_PortStatistics {%1} {-1} {-1}").arg(m_port), true, 1);
-        reply = m_channel->WaitReply(pending);
-    } catch (const CZltException &failure) {
-        showError(failure.text());
+    const CServerReply reply =
+        ExecuteNoThrow(*m_channel, QStringLiteral("Tcl_PortStatistics {%1} {-1} {-1}").arg(m_port));
+    if (const std::optional<QString> notSent = reply.NotSentReason()) {
+        showError(*notSent);
         return;
     }
     showFigures(reply);
@@ -113,15 +109,17 @@ CTclRead<QHash<QString, QString>> CPortStatisticsDlg::ReadFigures(const QString 
     return figures;
 }
 
-void CPortStatisticsDlg::showFigures(const QString &reply)
+void CPortStatisticsDlg::showFigures(const CServerReply &reply)
 {
-    // An error reply, or one that cannot be read, is never taken for
-    // figures: the list says why, and every statistic reads "Not available".
+    // A refusal, a wait without an answer or a reply that cannot be read is
+    // never taken for figures: the list says why, and every statistic reads
+    // "Not available".
     const QString failed = tr("The statistics could not be read");
     QHash<QString, QString> values;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         showError(ServerRefusal::Sentence(failed, reply));
-    } else if (const CTclRead<QHash<QString, QString>> figures = ReadFigures(reply)) {
+    } else if (const CTclRead<QHash<QString, QString>> figures = ReadFigures(*answer)) {
         values = *figures;
     } else {
         showError(UnreadableReplyMessage(failed, figures.Unreadable()));

@@ -12,6 +12,7 @@
 #include <QString>
 
 class CServerCommandChannel;
+class CServerReply;
 class CTclList;
 class QTreeWidget;
 
@@ -50,7 +51,7 @@ protected:
     bool OnCommand(int id) override;
 
 private:
-    void showFigures(const QString &reply);
+    void showFigures(const CServerReply &reply);
     void showError(const QString &text);
     void addRow(const QString &label, const QString &value);
 

@@ -13,8 +13,11 @@
 
 CReportPrintDialog::CReportPrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(printer, parent)
 {
+    // Qt's dialog has one button box.
     auto *buttons = findChild<QDialogButtonBox *>();
     Q_ASSERT(buttons);
+    if (!buttons)
+        return;
     disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
     connect(buttons, &QDialogButtonBox::accepted, this, &CReportPrintDialog::onPrint);
 }

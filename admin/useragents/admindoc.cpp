@@ -74,15 +74,16 @@ QString CAdminDoc::GetListParmsCommand() const
 bool CAdminDoc::LoadOwnUAList()
 {
     Q_ASSERT(m_sessionChannel);
-    const QString reply =
+    const CServerReply reply =
         m_sessionChannel->Execute(m_owned ? QStringLiteral("GetUAList4Property COS {MB} owned NOASR")
                                           : QStringLiteral("GetUAList4Property COS {MB} notowned NOASR"),
                                   true, 1);
     const QString failed = QStringLiteral("The mailboxes could not be listed");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, reply);
+    if (!answer)
         return false;
     const CTclRead<CTclRows<qint32>> numbers =
-        ReadTclRows<qint32>(reply, [](const QString &element, qsizetype) { return ParseUANumber(element); });
+        ReadTclRows<qint32>(*answer, [](const QString &element, qsizetype) { return ParseUANumber(element); });
     if (!numbers) {
         AfxMessageBox(UnreadableReplyMessage(failed, numbers.Unreadable()));
         return false;
@@ -165,7 +166,7 @@ QString CAdminDoc::TranslateCommand(const QString &command) const
     return command;
 }
 
-QString CAdminDoc::Execute(const QString &command, bool check, int type)
+CServerReply CAdminDoc::Execute(const QString &command, bool check, int type)
 {
     Q_ASSERT(m_sessionChannel);
     return m_sessionChannel->Execute(TranslateCommand(command), check, type);
@@ -190,7 +191,7 @@ CPendingCommand CAdminDoc::BeginCommand(const QString &command, bool check, int 
     return m_sessionChannel->BeginCommand(TranslateCommand(command), check, type);
 }
 
-QString CAdminDoc::WaitReply(CPendingCommand &command)
+CServerReply CAdminDoc::WaitReply(CPendingCommand &command)
 {
     Q_ASSERT(m_sessionChannel);
     return m_sessionChannel->WaitReply(command);

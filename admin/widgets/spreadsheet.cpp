@@ -190,8 +190,14 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *combo = qobject_cast<QComboBox *>(editor);
-        if (!combo)
+        if (!combo) {
+            // A cell opened and left as it was changes nothing, one that
+            // never held a text among them.
+            const auto *line = qobject_cast<QLineEdit *>(editor);
+            if (line && line->text() == index.data(Qt::DisplayRole).toString())
+                return;
             return QStyledItemDelegate::setModelData(editor, model, index);
+        }
         // A box opened on a text none of its items holds, and left without
         // a choice, changes nothing.
         if (!combo->isEditable() && combo->currentIndex() < 0)

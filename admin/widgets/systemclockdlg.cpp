@@ -2,6 +2,9 @@
 // 32-bit time stamp can hold on the server.
 #include "admin/widgets/systemclockdlg.h"
 
+#include "admin/widgets/closequestion.h"
+#include "admin/widgets/typedtext.h"
+
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -45,6 +48,7 @@ bool CSystemClockDlg::OnInitDialog()
     const QDateTime local = m_time.toLocalTime();
     m_datePicker->setDate(local.date());
     m_timePicker->setTime(local.time());
+    m_asShown.Take(*this);
     return true;
 }
 
@@ -53,4 +57,13 @@ void CSystemClockDlg::OnOK()
     // Which offset applies (daylight saving or not) is the system's to decide.
     m_time = QDateTime(m_datePicker->date(), m_timePicker->time(), Qt::LocalTime);
     EndDialog(IDOK);
+}
+
+void CSystemClockDlg::OnCancel()
+{
+    // Cancel, Escape and the close box alike: a date or time chosen is not
+    // dropped without a word.
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
+        return;
+    CDialog::OnCancel();
 }

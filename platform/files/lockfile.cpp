@@ -139,8 +139,10 @@ bool CLockFile::TryLock(int waitMs)
                 fail(QStringLiteral("%1 kept it locked (%2)").arg(who, m_name));
                 return false;
             }
+            // A wait without end (-1) has no time left to shorten the pause.
+            const qint64 left = deadline.remainingTime();
             std::this_thread::sleep_for(
-                std::chrono::milliseconds(std::min<qint64>(pauseMs, deadline.remainingTime())));
+                std::chrono::milliseconds(left < 0 ? pauseMs : std::min<qint64>(pauseMs, left)));
             pauseMs = std::min(2 * pauseMs, kLongestPauseMs);
             break;
         }
@@ -194,13 +196,15 @@ CLockFile::Attempt CLockFile::judgeExisting()
     QByteArray lines;
     QString reason;
     struct stat status = {};
-    const bool read = CRegularFile::ReadAll(opened.descriptor, kMaxLockBytes, lines, reason) ==
-                          CRegularFile::Status::Usable &&
-                      ::fstat(opened.descriptor, &status) == 0;
+    bool read = CRegularFile::ReadAll(opened.descriptor, kMaxLockBytes, lines, reason) ==
+                CRegularFile::Status::Usable;
+    if (read && ::fstat(opened.descriptor, &status) != 0) {
+        read = false;
+        reason = CRegularFile::SystemReason(errno);
+    }
     ::close(opened.descriptor);
     if (!read)
-        return fail(QStringLiteral("its lock file %1 can not be read: %2")
-                        .arg(m_name, reason.isEmpty() ? CRegularFile::SystemReason(errno) : reason));
+        return fail(QStringLiteral("its lock file %1 can not be read: %2").arg(m_name, reason));
     const std::optional<Maker> maker = makerOf(lines);
     const bool stale =
         (maker && isOfThisComputer(*maker) && !stillRuns(*maker)) || ageMs(status) > StaleLockMs;

@@ -3,6 +3,7 @@
 // range, is refused rather than cut or wrapped.
 #include "platform/mfc/dataexchange.h"
 
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dialog.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -139,10 +140,10 @@ void DDX_CBString(CDataExchange *dx, int id, QString &value)
     if (!combo)
         return;
     if (dx->m_bSaveAndValidate) {
-        value = combo->currentText();
+        value = ComboItems::CurrentText(combo);
         return;
     }
-    const int found = value.isEmpty() ? -1 : combo->findText(value, Qt::MatchStartsWith);
+    const int found = value.isEmpty() ? -1 : ComboItems::Find(combo, value, Qt::MatchStartsWith);
     if (found >= 0) {
         combo->setCurrentIndex(found);
     } else if (combo->isEditable()) {

@@ -45,7 +45,7 @@ void SetWindowText(QWidget *control, const QString &text)
     else if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setEditText(text);
     else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(DisplayText::Bounded(text, DisplayText::kLongestEditable));
+        label->setText(DisplayText::Bounded(text, DisplayText::kLongestWrapped));
     else if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(text);
     else if (control)

@@ -22,5 +22,5 @@ int GetDlgCtrlID(const QWidget *control);
 QString GetWindowText(const QWidget *control);
 // Sets it; a combo box gets the text in its edit field. A label, which shows
 // what it is given and nothing edits, shows a text from outside (a reply, a
-// value) of any length bounded (DisplayText::kLongestEditable characters).
+// value) of any length bounded (DisplayText::kLongestWrapped characters).
 void SetWindowText(QWidget *control, const QString &text);

@@ -13,10 +13,13 @@ namespace DisplayText {
 // Characters a cell, a row or a combo box shows at most.
 constexpr qsizetype kLongest = 300;
 
-// Characters a field (a line or a pane) holds for editing: one that wraps a
-// text of this length without a blank lays it out in a few tens of
-// milliseconds; a longer value is shown bounded and read-only.
-constexpr qsizetype kLongestEditable = 10000;
+// Characters a field holds for editing, a longer value being shown bounded
+// and read-only. A line field lays out what a line edit holds by default
+// in a few tens of milliseconds; a field or label that wraps its lines
+// does so for a text without a blank only a third as long (wrapping a long
+// word searches it again for each line).
+constexpr qsizetype kLongestLine = 32767;
+constexpr qsizetype kLongestWrapped = 10000;
 
 // `text` as shown: as it is when it has at most `longest` characters, else its
 // first `longest` characters (never half of a surrogate pair) followed by

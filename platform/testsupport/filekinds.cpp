@@ -113,12 +113,53 @@ CSmallDisk::CSmallDisk(const QString &folder, qint64 bytes, int inodes) : m_path
 
 CSmallDisk::~CSmallDisk()
 {
+    Unblock();
     if (m_mounted)
         ::umount2(encoded(m_path).constData(), MNT_DETACH);
     QDir().rmdir(m_path);
 }
 
-bool CSmallDisk::FillSpace()
+bool CSmallDisk::Block(Obstacle obstacle, const QString &home)
+{
+    switch (obstacle) {
+    case Obstacle::Full:
+        return fillSpace();
+    case Obstacle::NoInode:
+        return fillInodes();
+    case Obstacle::NoPermission:
+        m_readOnly.emplace(m_path, home);
+        return true;
+    }
+    return false;
+}
+
+QString CSmallDisk::Reason(Obstacle obstacle)
+{
+    switch (obstacle) {
+    case Obstacle::Full:
+        return QStringLiteral("No space left on device");
+    case Obstacle::NoInode:
+        return QStringLiteral("its disk has no inode left for a new file (No space left on device)");
+    case Obstacle::NoPermission:
+        return QStringLiteral("Permission denied");
+    }
+    return QString();
+}
+
+const char *NameOf(CSmallDisk::Obstacle obstacle)
+{
+    switch (obstacle) {
+    case CSmallDisk::Obstacle::Full:
+        return "full disk";
+    case CSmallDisk::Obstacle::NoInode:
+        return "no inode";
+    case CSmallDisk::Obstacle::NoPermission:
+        return "no permission";
+    }
+    return "?";
+}
+
+bool CSmallDisk::fillSpace()
 {
     const QByteArray name = encoded(QDir(m_path).filePath(QStringLiteral(".filler-%1").arg(++m_filler)));
     const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -135,7 +176,7 @@ bool CSmallDisk::FillSpace()
     return full;
 }
 
-bool CSmallDisk::FillInodes()
+bool CSmallDisk::fillInodes()
 {
     for (;;) {
         const QByteArray name = encoded(QDir(m_path).filePath(QStringLiteral(".filler-%1").arg(++m_filler)));

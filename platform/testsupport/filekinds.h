@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -35,33 +36,6 @@ inline void PrintTo(Kind kind, std::ostream *out)
 
 } // namespace FileKinds
 
-// A small disk of the test's own (a tmpfs), for a disk that is truly full or
-// has no inode left. Only a test that may mount (root) has one; the others
-// skip what needs it, Why() saying so.
-class CSmallDisk {
-public:
-    // A disk of `bytes` holding at most `inodes` files and folders (its
-    // root among them), mounted at `folder`, which is made.
-    explicit CSmallDisk(const QString &folder, qint64 bytes = 64 * 1024, int inodes = 64);
-    ~CSmallDisk();
-    CSmallDisk(const CSmallDisk &) = delete;
-    CSmallDisk &operator=(const CSmallDisk &) = delete;
-
-    bool IsMounted() const { return m_mounted; }
-    QString Why() const { return m_why; }
-    QString Path() const { return m_path; }
-    // Takes every byte left on the disk.
-    bool FillSpace();
-    // Takes every inode left on the disk, the bytes staying free.
-    bool FillInodes();
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-    QString m_why;
-    int m_filler = 0;
-};
-
 // A folder its owner may not write in while the object lives: what is in it
 // stays readable and writable, and so does the rest of the user's `home`
 // (the folder itself when not given). For root, who may write anywhere, the
@@ -87,3 +61,51 @@ private:
     // The folders above opened to pass through, with their modes before.
     QList<std::pair<QString, unsigned>> m_opened;
 };
+
+// A small disk of the test's own (a tmpfs), for a disk that is truly full or
+// has no inode left. Only a test that may mount (root) has one; where it may
+// not, the disk is a plain folder, in which only the right to write can be
+// taken (CanBlock), and Why() says why.
+class CSmallDisk {
+public:
+    // What stands in the way of a write on the disk itself.
+    enum class Obstacle { Full, NoInode, NoPermission };
+
+    // A disk of `bytes` holding at most `inodes` files and folders (its
+    // root among them), mounted at `folder`, which is made.
+    explicit CSmallDisk(const QString &folder, qint64 bytes = 64 * 1024, int inodes = 64);
+    ~CSmallDisk();
+    CSmallDisk(const CSmallDisk &) = delete;
+    CSmallDisk &operator=(const CSmallDisk &) = delete;
+
+    bool IsMounted() const { return m_mounted; }
+    bool CanBlock(Obstacle obstacle) const { return m_mounted || obstacle == Obstacle::NoPermission; }
+    QString Why() const { return m_why; }
+    QString Path() const { return m_path; }
+    // Puts `obstacle` in the way of every write on the disk from now on:
+    // takes every byte or every inode left, or, until Unblock, the right to
+    // write in it (CNoWritePermission, with `home` the user's files).
+    bool Block(Obstacle obstacle, const QString &home = QString());
+    // Gives the right to write back; the bytes and inodes stay taken.
+    void Unblock() { m_readOnly.reset(); }
+    // What a writer says of `obstacle`: "No space left on device".
+    static QString Reason(Obstacle obstacle);
+
+private:
+    // Take every byte, or every inode with the bytes left free.
+    bool fillSpace();
+    bool fillInodes();
+
+    QString m_path;
+    bool m_mounted = false;
+    QString m_why;
+    int m_filler = 0;
+    std::optional<CNoWritePermission> m_readOnly;
+};
+
+const char *NameOf(CSmallDisk::Obstacle obstacle);
+
+inline void PrintTo(CSmallDisk::Obstacle obstacle, std::ostream *out)
+{
+    *out << NameOf(obstacle);
+}

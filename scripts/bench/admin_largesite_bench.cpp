@@ -28,6 +28,7 @@
 #include "platform/msgbox/messageboxscript.h"
 #include "scripts/bench/benchapplication.h"
 #include "scripts/bench/interfacegapmeter.h"
+#include "scripts/bench/measuredwork.h"
 #include "scripts/bench/processmemory.h"
 #include "scripts/bench/simulatorlogin.h"
 
@@ -56,27 +57,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr qint64 kBoundMs = 100;
-
-struct Measured {
-    qint64 ms = 0;
-    qint64 longestGapMs = 0;
-};
-
-// Runs `work`, then turns the event loop until `done`, with the gap meter
-// ticking all along.
-Measured Measure(const std::function<void()> &work, const std::function<bool()> &done = [] { return true; })
-{
-    Measured measured;
-    InterfaceGapMeter gaps;
-    QElapsedTimer wall;
-    gaps.Start();
-    wall.start();
-    work();
-    RunEventsUntil(done, 600000);
-    measured.ms = wall.elapsed();
-    measured.longestGapMs = gaps.Stop();
-    return measured;
-}
 
 int g_status = 0;
 

@@ -16,6 +16,7 @@
 #include "platform/msgbox/messageboxscript.h"
 #include "scripts/bench/benchapplication.h"
 #include "scripts/bench/interfacegapmeter.h"
+#include "scripts/bench/measuredwork.h"
 #include "scripts/bench/processmemory.h"
 #include "scripts/bench/simulatorlogin.h"
 
@@ -34,27 +35,8 @@ namespace {
 constexpr qint64 kBoundMs = 100;
 constexpr int kLists = 100000;
 
-struct Measured {
-    qint64 ms = 0;
-    qint64 longestGapMs = 0;
-};
-
-// Runs `work`, turns the event loop until `done`, then a little longer for
-// what the window paints after, with the gap meter ticking all along.
-Measured Measure(const std::function<void()> &work, const std::function<bool()> &done)
-{
-    Measured measured;
-    InterfaceGapMeter gaps;
-    QElapsedTimer wall;
-    gaps.Start();
-    wall.start();
-    work();
-    RunEventsUntil(done, 600000);
-    measured.ms = wall.elapsed();
-    RunEventsFor(300);
-    measured.longestGapMs = gaps.Stop();
-    return measured;
-}
+// What the window paints after it stands is measured too.
+constexpr int kSettleMs = 300;
 
 qint64 g_floorMs = 0;
 int g_status = 0;
@@ -85,7 +67,7 @@ void MeasureConsole(LoggedInSimulator &server, const char *name, int characters)
     ResetPeakMemory();
     const Measured measured =
         Measure([&] { QTest::mouseClick(console->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton); },
-                [&] { return !console->IsWaitingForReply(); });
+                [&] { return !console->IsWaitingForReply(); }, kSettleMs);
     const qint64 afterKb = StatusKb("VmRSS:");
     const qint64 peakKb = StatusKb("VmHWM:");
     Print(name, measured,
@@ -158,7 +140,8 @@ void MeasureMembersPane(LoggedInSimulator &server, QMdiArea &area)
         const Measured measured = Measure([&] { ClickRowOf(form, QString::fromLatin1(row.number)); },
                                           [&] { return form->CurrentRow() > 0 &&
                                                        form->Grid()->item(form->CurrentRow() - 1, 0)->text() ==
-                                                           QLatin1String(row.number); });
+                                                           QLatin1String(row.number); },
+                                          kSettleMs);
         Print(row.name, measured, QStringLiteral("%1 characters in the pane").arg(pane->toPlainText().size()));
     }
     CloseEditor(frame);
@@ -177,11 +160,12 @@ void MeasureManyLists(LoggedInSimulator &server, QMdiArea &area)
         server.simulator.seed(script);
     }
     CDistListFrame *frame = nullptr;
-    const Measured measured = Measure([&] { frame = OpenEditor(server, area); }, [&] { return Filled(frame); });
+    const Measured measured =
+        Measure([&] { frame = OpenEditor(server, area); }, [&] { return Filled(frame); }, kSettleMs);
     Print("editor opened on 100 000 lists", measured,
           QStringLiteral("%1 rows").arg(frame ? frame->GetActiveView()->RowCount() : 0));
     if (frame) {
-        const Measured closed = Measure([&] { frame->close(); }, [] { return true; });
+        const Measured closed = Measure([&] { frame->close(); }, [] { return true; }, kSettleMs);
         Print("  and closed", closed);
     }
 }

@@ -49,6 +49,12 @@ protected:
     }
 
     void makeApp() { m_app = std::make_unique<CAdminApp>(quickSettings()); }
+    QString userSettingsPath() const { return m_folder.path() + QStringLiteral("/verbanta/user.ini"); }
+    QByteArray userSettings() const
+    {
+        QFile file(userSettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
     void expectLogin(const QString &user)
     {
         AnswerLogin(m_dialogs, m_server->host(), user, user);
@@ -216,11 +222,8 @@ class AdminAppLockInTheWay : public AdminAppStartup, public testing::WithParamIn
 TEST_P(AdminAppLockInTheWay, StartsAndSaysWhyTheSettingsWereNotWritten)
 {
     writeLoginSettings(m_server->host() + ",", QStringLiteral("dept"), QStringLiteral("0"));
-    const QString path = m_folder.path() + QStringLiteral("/verbanta/user.ini");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QString path = userSettingsPath();
+    const QByteArray before = userSettings();
     ASSERT_TRUE(FileKinds::Make(GetParam(), path + ".lock"));
 
     makeApp();
@@ -239,8 +242,7 @@ TEST_P(AdminAppLockInTheWay, StartsAndSaysWhyTheSettingsWereNotWritten)
             .arg(path, why);
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(userSettings(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AdminAppLockInTheWay,
@@ -254,11 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AdminAppLockInTheWay,
 TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
 {
     writeLoginSettings(m_server->host() + ",", QStringLiteral("admin"), QStringLiteral("0"));
-    const QString path = m_folder.path() + QStringLiteral("/verbanta/user.ini");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QString path = userSettingsPath();
+    const QByteArray before = userSettings();
     makeApp();
     expectLogin(QStringLiteral("dept"));
     setenv("VERBANTA_TEST_DISK_FULL_AFTER", "8", 1);
@@ -274,8 +273,7 @@ TEST_F(AdminAppStartup, ASettingTheDiskCannotTakeIsToldAndItsFileStaysAsItWas)
             .arg(path);
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(userSettings(), before);
 }
 
 struct StartWindowCase {

@@ -188,10 +188,12 @@ TEST_P(CancelledRuns, CancelEndsTheWaitAtOnceSaysSoAndStopsTheWholeRun)
     EXPECT_TRUE(WaitFor([&] { return m_boxes->texts().size() >= run.said.size(); }));
     const qint64 ms = ran.elapsed();
     EXPECT_LT(ms, kHeldMs / 2) << "the run waited for the server's answer";
-    if (notice)
+    if (notice) {
         EXPECT_EQ(notice->cancelled(), 1);
-    if (progress)
+    }
+    if (progress) {
         EXPECT_EQ(progress->Clicks(), 1);
+    }
 
     EXPECT_EQ(m_boxes->texts(), run.said);
     EXPECT_EQ(m_status, QString::fromUtf8(run.status ? run.status : ""));

@@ -30,7 +30,6 @@
 #include <QSignalSpy>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -276,8 +275,9 @@ TEST_P(NoRegularFileAt, IsRefusedAtOnceNamedAndLeftAsItWas)
     const auto &[place, kind] = GetParam();
     const QString file = place.file(home());
     prepareFolderOf(file);
-    if (place.before)
+    if (place.before) {
         ASSERT_NO_FATAL_FAILURE(place.before(home()));
+    }
     QFile::remove(file);
     ASSERT_TRUE(FileKinds::Make(kind, file));
 
@@ -305,56 +305,42 @@ INSTANTIATE_TEST_SUITE_P(Writing, NoRegularFileAt,
                                           testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
                                                           FileKinds::Kind::Folder)));
 
-// What stands in the way of a write on the disk itself.
-enum class Disk { Full, NoInode, NoPermission };
-
-void PrintTo(Disk disk, std::ostream *out)
-{
-    *out << (disk == Disk::Full ? "full disk" : disk == Disk::NoInode ? "no inode" : "no permission");
-}
-
-class WriteOnADisk : public FilePlaceTest, public testing::WithParamInterface<std::tuple<Place, Disk>> {};
+class WriteOnADisk : public FilePlaceTest,
+                     public testing::WithParamInterface<std::tuple<Place, CSmallDisk::Obstacle>> {};
 
 // The file as the program wrote it before stays byte for byte, nothing is
 // left beside it, and what was told names it and says which it met.
 TEST_P(WriteOnADisk, SaysWhichItMetAndKeepsTheFileAsItWas)
 {
-    const auto &[place, disk] = GetParam();
+    const auto &[place, obstacle] = GetParam();
     const QString file = place.file(home());
     // The disk holds the place's folder; a lock lies beside its file.
-    CSmallDisk small(QFileInfo(file).path());
-    if (!small.IsMounted())
-        GTEST_SKIP() << small.Why().toStdString();
+    CSmallDisk disk(QFileInfo(file).path());
+    if (!disk.CanBlock(obstacle))
+        GTEST_SKIP() << disk.Why().toStdString();
     ASSERT_NO_FATAL_FAILURE(place.before(home()));
     const QString kept = file.endsWith(QLatin1String(".lock")) ? file.chopped(5) : file;
     const QByteArray before = bytesOf(kept);
-    const QStringList entries =
-        QDir(small.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    std::optional<CNoWritePermission> readOnly;
-    if (disk == Disk::Full)
-        ASSERT_TRUE(small.FillSpace());
-    else if (disk == Disk::NoInode)
-        ASSERT_TRUE(small.FillInodes());
-    else
-        readOnly.emplace(small.Path(), home());
+    const QStringList entries = QDir(disk.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(disk.Block(obstacle, home()));
 
     const QString told = place.act(home());
-    readOnly.reset();
+    disk.Unblock();
     EXPECT_TRUE(told.contains(kept) || told.contains(QFileInfo(file).fileName())) << told.toStdString();
-    const QString why = disk == Disk::Full      ? QStringLiteral("No space left on device")
-                        : disk == Disk::NoInode ? QStringLiteral("its disk has no inode left for a new file")
-                                                : QStringLiteral("Permission denied");
-    const bool sqliteFull = disk == Disk::Full && told.contains(QLatin1String("database or disk is full"));
-    EXPECT_TRUE(told.contains(why) || sqliteFull) << told.toStdString();
+    // SQLite says a full disk in its own words.
+    EXPECT_TRUE(told.contains(CSmallDisk::Reason(obstacle)) ||
+                (obstacle == CSmallDisk::Obstacle::Full && told.contains(QLatin1String("database or disk is full"))))
+        << told.toStdString();
     EXPECT_FALSE(told.contains(QLatin1String("kept it locked"))) << told.toStdString();
     EXPECT_EQ(bytesOf(kept), before);
-    QStringList left = QDir(small.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList left = QDir(disk.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeIf([](const QString &name) { return name.startsWith(QLatin1String(".filler-")); });
     EXPECT_EQ(left, entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, WriteOnADisk,
                          testing::Combine(testing::ValuesIn(kWritingPlaces),
-                                          testing::Values(Disk::Full, Disk::NoInode, Disk::NoPermission)));
+                                          testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                                          CSmallDisk::Obstacle::NoPermission)));
 
 } // namespace

@@ -11,7 +11,10 @@
 // What is typed is an edit from the first key: the rows of a window whose
 // edit is typed into a cell left open (Alt+F4 on the main window among
 // their ways) ask the same question, and the answer that saves sends what
-// was typed.
+// was typed. A row change shows another box over the edit only when the
+// administrator lets it go ("Discard changes?"). The ways on that are no
+// way out (a page change, New, Run, Save) take what is typed with its
+// check, as leaving the cell would, and ask nothing.
 #include "admin/app/tests/frametestbase.h"
 
 #include "admin/app/commandids.h"
@@ -26,7 +29,9 @@
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/config/wizard/configwizardpropsheet.h"
 #include "admin/config/wizard/wizanswermethodsppg.h"
+#include "admin/config/wizard/wizcreateppg.h"
 #include "admin/config/wizard/wizholidaysppg.h"
+#include "admin/config/wizard/wizmailboxesppg.h"
 #include "admin/config/wizard/wizvoiceportsppg.h"
 #include "admin/reports/templates/reporttemplateeditor.h"
 #include "admin/session/userinputblocker.h"
@@ -38,6 +43,7 @@
 #include "admin/uatools/propedit/propeditframe.h"
 #include "admin/uatools/propedit/propeditfrm.h"
 #include "admin/useragents/inhpropertypg.h"
+#include "admin/useragents/pages/asrppg.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/spreadsheet.h"
 #include "admin/widgets/spreadsheetex.h"
@@ -45,6 +51,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
@@ -60,6 +67,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -79,15 +88,62 @@ enum class Kind {
     SystemParameters,
     DistributionList,
     PropertyEditor,
+    PropertyEditorValueTyped,
     RegisterIvrAlias,
     ReportTemplate,
+    ReportTemplateTypedName,
     IvrAliasDialog,
     ConfigurationWizard,
     ConfigurationWizardAnswerMethods,
     ConfigurationWizardHolidays,
+    MailboxEditorSynonym,
+    ConfigurationWizardCreate,
 };
 
-enum class Way { CtrlF4, CloseBox, FileClose, FileExit, AltF4, ConnectToServer, CancelButton, EscapeKey };
+bool isModal(Kind kind)
+{
+    switch (kind) {
+    case Kind::ReportTemplate:
+    case Kind::ReportTemplateTypedName:
+    case Kind::IvrAliasDialog:
+    case Kind::ConfigurationWizard:
+    case Kind::ConfigurationWizardAnswerMethods:
+    case Kind::ConfigurationWizardHolidays:
+    case Kind::ConfigurationWizardCreate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class Way {
+    CtrlF4,
+    CloseBox,
+    FileClose,
+    FileExit,
+    AltF4,
+    ConnectToServer,
+    CancelButton,
+    EscapeKey,
+    // Another box chosen: a click on its row in the editor's list.
+    RowChange,
+    // Refresh, by its key while a cell's editor keeps the focus.
+    Refresh,
+    // Another page: its tab clicked, or Back or Next by its key.
+    PageChange,
+    // The window's New, by its key.
+    New,
+    // The window's run: the wizard step's Create clicked.
+    Run,
+    // Ctrl+S while a cell's editor keeps the focus.
+    Save,
+};
+
+// A way that leaves the window in place, showing another box.
+bool showsAnotherBox(Way way)
+{
+    return way == Way::RowChange || way == Way::Refresh;
+}
 
 // The question's first button (Yes, or OK), its second (No, or Cancel),
 // and the two ways to leave it without either.
@@ -112,6 +168,8 @@ struct KindInfo {
     // The edit is typed into a cell whose editor stays open: what is typed
     // is an edit from the first key.
     bool cellOpen = false;
+    // The ways on, no way out, that take what is typed and ask nothing.
+    std::vector<Way> takenWays = {};
 };
 
 const std::vector<Way> kMdiWays = {Way::CtrlF4, Way::CloseBox, Way::FileClose, Way::FileExit, Way::ConnectToServer};
@@ -123,6 +181,13 @@ const std::vector<Way> kMdiAndFrameWays = {Way::CtrlF4,   Way::CloseBox, Way::Fi
 // While a cell is typed, System Parameters greys its own Close: the main
 // window's ways remain.
 const std::vector<Way> kFrameWays = {Way::FileExit, Way::AltF4, Way::ConnectToServer};
+// A modal window whose cell is left open: Escape there takes back what was
+// typed into the cell, as in every grid, and is no way out.
+const std::vector<Way> kModalCellWays = {Way::CancelButton, Way::CloseBox};
+// The mailbox editor's ways out, and the ways that show another box.
+const std::vector<Way> kMailboxEditorCellWays = {Way::CtrlF4,    Way::CloseBox, Way::FileClose,
+                                                 Way::FileExit,  Way::AltF4,    Way::ConnectToServer,
+                                                 Way::RowChange, Way::Refresh};
 
 const char kMailboxQuestion[] = "Do you want to close the Mailbox Editor window and discard the changes you have "
                                 "made without updating the Mailbox data in the server?";
@@ -136,18 +201,24 @@ const KindInfo kKinds[] = {
     {Kind::ConfigurationWindow, "ConfigurationWindow", kConfigurationQuestion, KindInfo::YesSaves, false,
      "ConfigSetString Line4 \\{3004 ", kMdiWays},
     {Kind::ConfigurationWindow, "ConfigurationWindowCellOpen", kConfigurationQuestion, KindInfo::YesSaves, false,
-     "ConfigSetString Line4 \\{3004 ", kMdiAndFrameWays, true},
+     "ConfigSetString Line4 \\{3004 ", kMdiAndFrameWays, true, {Way::PageChange}},
     {Kind::SystemParameters, "SystemParameters", "Save changes to Zavov Avoz Ovedez?", KindInfo::YesSaves, false,
      "ConfigSetString sys_tmo_menu 4321 ", kMdiWays},
     {Kind::SystemParameters, "SystemParametersCellOpen", "Save changes to Zavov Avoz Ovedez?", KindInfo::YesSaves,
-     false, "ConfigSetString sys_tmo_menu 4321 ", kFrameWays, true},
+     false, "ConfigSetString sys_tmo_menu 4321 ", kFrameWays, true, {Way::Save}},
+    {Kind::MailboxEditorSynonym, "MailboxEditorSynonymCellOpen", kMailboxQuestion, KindInfo::YesDiscards, false,
+     "^UpdateUA .*&ASR_Alias_List .*\\{Lobby\\}", kMailboxEditorCellWays, true, {Way::PageChange, Way::New}},
     {Kind::DistributionList, "DistributionList", kDiscardQuestion, KindInfo::DiscardOnly, true, "^UpdateUA ",
      kMdiWays},
     {Kind::PropertyEditor, "PropertyEditor", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^UpdateUA |^UADeleteProperty ", kMdiWays},
+    {Kind::PropertyEditorValueTyped, "PropertyEditorValueTyped", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "^UpdateUA |^UADeleteProperty ", kMdiWays},
     {Kind::RegisterIvrAlias, "RegisterIvrAlias", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^ConfigSetString sys_startup_apps |^set sys_startup_apps ", kModelessWays},
     {Kind::ReportTemplate, "ReportTemplate", kDiscardQuestion, KindInfo::DiscardOnly, true, "^$", kModalWays},
+    {Kind::ReportTemplateTypedName, "ReportTemplateTypedName", kDiscardQuestion, KindInfo::DiscardOnly, true, "^$",
+     kModalWays},
     {Kind::IvrAliasDialog, "IvrAliasDialog", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "^AddAlias |^RemoveAlias ", kModalWays},
     {Kind::ConfigurationWizard, "ConfigurationWizard", kDiscardQuestion, KindInfo::DiscardOnly, true,
@@ -156,6 +227,20 @@ const KindInfo kKinds[] = {
      KindInfo::DiscardOnly, true, "ConfigSetString answer_method", kModalWays},
     {Kind::ConfigurationWizardHolidays, "ConfigurationWizardHolidays", kDiscardQuestion, KindInfo::DiscardOnly, true,
      "ConfigSetString holidays", kModalWays},
+    {Kind::ConfigurationWizard, "ConfigurationWizardCellOpen", kDiscardQuestion, KindInfo::DiscardOnly, true,
+     "ConfigSetString Line", kModalCellWays, true, {Way::PageChange}},
+    // Nothing the creation step holds is written before Create: its rows
+    // are ways on alone.
+    {Kind::ConfigurationWizardCreate, "ConfigurationWizardCreateCellOpen", "", KindInfo::DiscardOnly, true,
+     "^CreateUA ", {}, true, {Way::PageChange, Way::Run}},
+};
+
+// What a row's question asks and what its buttons do: the window's own
+// question, or "Discard changes?" before another box shows over the edit.
+struct Asking {
+    QString question;
+    decltype(KindInfo::buttons) buttons;
+    bool okCancel;
 };
 
 struct Row {
@@ -163,6 +248,13 @@ struct Row {
     Way way;
     Reply reply;
 };
+
+Asking askingOf(const Row &row)
+{
+    if (showsAnotherBox(row.way))
+        return {QString::fromUtf8(kDiscardQuestion), KindInfo::DiscardOnly, true};
+    return {QString::fromUtf8(row.kind->question), row.kind->buttons, row.kind->okCancel};
+}
 
 const char *nameOf(Way way)
 {
@@ -183,6 +275,18 @@ const char *nameOf(Way way)
         return "CancelButton";
     case Way::EscapeKey:
         return "EscapeKey";
+    case Way::RowChange:
+        return "RowChange";
+    case Way::Refresh:
+        return "RefreshByItsKey";
+    case Way::PageChange:
+        return "PageChange";
+    case Way::New:
+        return "NewByItsKey";
+    case Way::Run:
+        return "Run";
+    case Way::Save:
+        return "SaveByItsKey";
     }
     return "";
 }
@@ -227,7 +331,7 @@ Outcome expectedOutcome(const Row &row)
     if (row.reply == Reply::Escape || row.reply == Reply::CloseBox)
         return Outcome::Kept;
     const bool yes = row.reply == Reply::Yes;
-    switch (row.kind->buttons) {
+    switch (askingOf(row).buttons) {
     case KindInfo::YesSaves:
         return yes ? Outcome::Saved : Outcome::Discarded;
     case KindInfo::YesDiscards:
@@ -268,6 +372,9 @@ void clickCloseBox(QMdiSubWindow *window)
 const QString kUser = QStringLiteral("everyright");
 const QString kPassword = QStringLiteral("every-secret");
 
+// The first of three mailbox numbers no box of the demo holds.
+constexpr int kFreeBox = 77000;
+
 // What the loop returns when the program did not end.
 constexpr int kStillRunning = -1;
 
@@ -278,6 +385,9 @@ struct EditedWindow {
     QPointer<QWidget> window;
     // Whether the window still shows the edit.
     std::function<bool()> holdsEdit;
+    // Of an edit typed into a cell left open: whether the window has
+    // taken it in, as leaving the cell would.
+    std::function<bool()> taken = {};
 };
 
 class CloseQuestionTable : public FrameTestBase, public testing::WithParamInterface<Row> {
@@ -334,10 +444,10 @@ protected:
         m_scriptedBefore = m_boxes->texts();
         switch (row().reply) {
         case Reply::Yes:
-            m_boxes->answer(row().kind->okCancel ? IDOK : IDYES);
+            m_boxes->answer(askingOf(row()).okCancel ? IDOK : IDYES);
             return;
         case Reply::No:
-            m_boxes->answer(row().kind->okCancel ? IDCANCEL : IDNO);
+            m_boxes->answer(askingOf(row()).okCancel ? IDCANCEL : IDNO);
             return;
         case Reply::Escape:
         case Reply::CloseBox:
@@ -349,7 +459,9 @@ protected:
     void leaveQuestionIfShown()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        // While admin waits for the server (a page's poll), the box takes no
+        // keys or clicks: it is left once the wait is over, as a user would.
+        if (!box || !box->isVisible() || CUserInputBlocker::KeepsInputFrom(box))
             return;
         m_leftQuestions.append(box->text());
         if (m_leftQuestions.size() <= m_questionsAnsweredNo) {
@@ -398,25 +510,37 @@ protected:
         case Kind::DistributionList:
             return openDistributionList();
         case Kind::PropertyEditor:
-            return openPropertyEditor();
+            return openPropertyEditor(true);
+        case Kind::PropertyEditorValueTyped:
+            return openPropertyEditor(false);
         case Kind::RegisterIvrAlias:
             return openRegisterIvrAlias();
+        case Kind::MailboxEditorSynonym:
+            return openMailboxEditorWithSynonymTyped();
         default:
             ADD_FAILURE() << "a modal window opens in its own loop";
             return {};
         }
     }
-    EditedWindow openMailboxEditor(int command)
+    // The mailbox editor's window opened by `command`, its first box in
+    // and loaded by its page; its sheet, none when it did not open.
+    CMailboxPps *openLoadedMailboxEditor(int command, QMdiSubWindow *&window)
     {
         openFromMenu(command);
         if (!WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }))
-            return {};
-        QMdiSubWindow *window = m_frame->MdiArea()->subWindowList().last();
+            return nullptr;
+        window = m_frame->MdiArea()->subWindowList().last();
         CMailboxPps *sheet = loadedEditor(window);
-        if (!sheet)
-            return {};
         // The page loads the box once more when its window has settled.
         QCoreApplication::sendPostedEvents();
+        return sheet;
+    }
+    EditedWindow openMailboxEditor(int command)
+    {
+        QMdiSubWindow *window = nullptr;
+        CMailboxPps *sheet = openLoadedMailboxEditor(command, window);
+        if (!sheet)
+            return {};
         auto *comment = sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT);
         EXPECT_NE(comment, nullptr);
         if (!comment)
@@ -430,6 +554,46 @@ protected:
         return {window, [field, editor, edited] {
                     return field && field->text() == edited && editor->GetActivePage()->IsModified();
                 }};
+    }
+    // The mailbox editor's General (ASR) page, a synonym typed into the
+    // row New opened and left open.
+    EditedWindow openMailboxEditorWithSynonymTyped()
+    {
+        QMdiSubWindow *window = nullptr;
+        CMailboxPps *sheet = openLoadedMailboxEditor(ID_EDIT_UA_MAILBOX, window);
+        if (!sheet)
+            return {};
+        auto *tabs = sheet->findChild<QTabWidget *>();
+        CAsrPpg *page = nullptr;
+        for (int i = 0; i < sheet->GetPageCount() && !page; ++i)
+            if ((page = dynamic_cast<CAsrPpg *>(sheet->GetPage(i))))
+                clickTab(tabs, i);
+        EXPECT_TRUE(page && sheet->GetActivePage() == page);
+        if (!page || sheet->GetActivePage() != page)
+            return {};
+        const long number = sheet->ShownNumber();
+        EXPECT_TRUE(WaitFor([&] { return page->GetMailboxNumber() == number; }));
+        const QStringList before = page->Synonyms();
+        QTest::mouseClick(page->GetDlgItem<QPushButton>(CAsrPpg::IDC_NEW), Qt::LeftButton);
+        CSpreadSheet *grid = page->Grid();
+        m_typedGrid = grid;
+        auto *editor = qobject_cast<QLineEdit *>(openCellEditor(grid));
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return {};
+        QTest::keyClicks(editor, QStringLiteral("Lobby"));
+        EXPECT_FALSE(page->IsModified());
+        QPointer<CAsrPpg> shown = page;
+        QPointer<CMailboxPps> editorSheet = sheet;
+        const auto taken = [shown, before] {
+            return shown && shown->Synonyms() == before + QStringList{"Lobby"} && shown->IsModified();
+        };
+        return {window,
+                [shown, editorSheet, grid, number, taken] {
+                    return shown && editorSheet->ShownNumber() == number &&
+                           (openCellText(grid) == "Lobby" || taken());
+                },
+                taken};
     }
     EditedWindow openConfigurationWindow()
     {
@@ -446,15 +610,17 @@ protected:
             return {};
         CSpreadSheet *grid = window->Sheet()->FindPage<CVoicePortsPpg>()->Grid();
         const bool cellOpen = row().kind->cellOpen;
+        m_typedGrid = grid;
         typeIntoCell(grid, 4, 2, QStringLiteral("3004"), !cellOpen);
         EXPECT_EQ(window->Sheet()->IsApplyEnabled(), !cellOpen);
         QPointer<CConfigPropFrame> frame = window;
+        const auto taken = [frame, grid] {
+            return frame && frame->Sheet() && !grid->IsEditing() && grid->item(3, 1)->text() == "3004" &&
+                   frame->Sheet()->IsApplyEnabled();
+        };
         // Typed and open, or taken in (by the question): the edit is there.
-        return {window, [frame, grid] {
-                    return frame && frame->Sheet() &&
-                           (openCellText(grid) == "3004" ||
-                            (grid->item(3, 1)->text() == "3004" && frame->Sheet()->IsApplyEnabled()));
-                }};
+        return {window, [frame, grid, taken] { return (frame && openCellText(grid) == "3004") || taken(); },
+                taken};
     }
     EditedWindow openSystemParameters()
     {
@@ -472,14 +638,19 @@ protected:
         if (row < 0)
             return {};
         const bool cellOpen = GetParam().kind->cellOpen;
+        m_typedGrid = grid;
         typeIntoCell(grid, row + 1, 2, QStringLiteral("4321"), !cellOpen);
         // The value is in once the cell is left; the window's Close comes back.
         if (!cellOpen) {
             EXPECT_TRUE(WaitFor([&] { return !grid->IsEditing() && window->IsCloseEnabled(); }));
         }
         QPointer<CConfigSystemParamChildWnd> shown = window;
-        return {window, [shown, grid, row] {
+        return {window,
+                [shown, grid, row] {
                     return shown && (openCellText(grid) == "4321" || grid->item(row, 1)->text() == "4321");
+                },
+                [shown, grid, row] {
+                    return shown && !grid->IsEditing() && grid->item(row, 1)->text() == "4321";
                 }};
     }
     EditedWindow openDistributionList()
@@ -502,7 +673,8 @@ protected:
         QPointer<QLineEdit> field = name;
         return {window, [field, edited] { return field && field->text() == edited; }};
     }
-    EditedWindow openPropertyEditor()
+    // `set`: the value typed is Set; otherwise it stays typed in its field.
+    EditedWindow openPropertyEditor(bool set)
     {
         m_boxes->answer(IDYES); // the editor's warning
         openFromMenu(ID_PROPERTY_EDITOR);
@@ -525,7 +697,12 @@ protected:
         for (int item = 0; item < list->GetItemCount(); ++item)
             if (list->GetItemText(item, 0) == "&Name1")
                 list->SelectItem(item);
-        typeOver(form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE), QStringLiteral("Brunhilde"));
+        auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+        typeOver(value, QStringLiteral("Brunhilde"));
+        if (!set) {
+            QPointer<QLineEdit> field = value;
+            return {window, [field] { return field && field->text() == "Brunhilde"; }};
+        }
         QTest::mouseClick(form->GetDlgItem<QPushButton>(CPropEditFrm::IDC_SET), Qt::LeftButton);
         QPointer<CColorListCtrl> variables = list;
         const auto shown = [variables] {
@@ -576,12 +753,22 @@ protected:
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, text);
     }
+    // The grid's open cell editor; none when no cell is open.
+    static QWidget *openCellEditor(CSpreadSheet *grid)
+    {
+        return grid->IsEditing() ? grid->indexWidget(grid->currentIndex()) : nullptr;
+    }
     // The text of the grid's open cell editor; empty when none is open.
     static QString openCellText(CSpreadSheet *grid)
     {
-        const auto *editor = grid->IsEditing() ? qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()))
-                                               : nullptr;
+        const auto *editor = qobject_cast<QLineEdit *>(openCellEditor(grid));
         return editor ? editor->text() : QString();
+    }
+    // Clicks the tab of page `index`; a tab takes no focus.
+    static void clickTab(QTabWidget *tabs, int index)
+    {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
     // Types into the cell at (1-based) `row`, `col` as the user does: F2,
     // the text, and Enter unless the cell is to stay open.
@@ -639,10 +826,46 @@ protected:
         case Way::ConnectToServer:
             connectToServer();
             break;
+        case Way::RowChange:
+            clickAnotherBox(window);
+            break;
+        case Way::Refresh:
+            pressInTheOpenCell(Qt::Key_R, Qt::AltModifier);
+            break;
         default:
             closeTheWindowsWay(window);
             break;
         }
+    }
+    static CMailboxPps *editorOf(QWidget *window)
+    {
+        auto *frame = qobject_cast<CChildFrame *>(window);
+        return frame ? frame->GetActiveView()->Sheet() : nullptr;
+    }
+    // A click on the row of a box other than the one shown, in the editor's
+    // list.
+    void clickAnotherBox(QWidget *window)
+    {
+        CMailboxPps *sheet = editorOf(window);
+        ASSERT_NE(sheet, nullptr);
+        CMailboxListCtrl *list = sheet->ListCtrl();
+        m_shownBox = sheet->ShownNumber();
+        int other = -1;
+        for (int item = 0; item < list->GetItemCount() && other < 0; ++item)
+            if (list->GetItemText(item, 0).trimmed().toLong() != m_shownBox)
+                other = item;
+        ASSERT_GE(other, 0);
+        m_otherBox = list->GetItemText(other, 0).trimmed().toLong();
+        const QModelIndex index = list->model()->index(other, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+    // A key pressed where the administrator types: the cell's editor.
+    void pressInTheOpenCell(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget *editor = m_typedGrid ? openCellEditor(m_typedGrid) : nullptr;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, key, modifiers);
     }
     void closeTheWindowsWay(QWidget *window)
     {
@@ -666,10 +889,8 @@ protected:
         case Way::EscapeKey:
             QTest::keyClick(window, Qt::Key_Escape);
             return;
-        case Way::FileExit:
-        case Way::AltF4:
-        case Way::ConnectToServer:
-            FAIL() << "the frame's own ways";
+        default:
+            FAIL() << "not a way of the window's own";
         }
     }
     // File > Exit (or another `way` to end the program) in the program's
@@ -724,12 +945,14 @@ protected:
         };
         switch (row().kind->kind) {
         case Kind::ReportTemplate:
+        case Kind::ReportTemplateTypedName:
             m_dialogs.on<CReportTemplateEditor>(inItsLoop);
             openFromMenu(ID_EDIT_TEMPLATE_MAILBOX);
             return;
         case Kind::ConfigurationWizard:
         case Kind::ConfigurationWizardAnswerMethods:
         case Kind::ConfigurationWizardHolidays:
+        case Kind::ConfigurationWizardCreate:
             m_dialogs.on<CConfigWizardPropSheet>(inItsLoop);
             openFromMenu(ID_CONFIG_WIZARD);
             return;
@@ -750,30 +973,51 @@ protected:
             FAIL() << "not a modal window";
         }
     }
-    // One edit in the modal window, as the administrator types it; whether
-    // the window still shows it.
-    std::function<bool()> editModal(CDialog *dialog)
+    // The modal window closed for good by its Cancel, without its edit:
+    // the question that `asks` let it go.
+    void cancelForGood(CDialog *dialog, bool asks)
+    {
+        restoreScript();
+        if (asks)
+            m_boxes->answer(askingOf(row()).okCancel ? IDOK : IDYES);
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+    }
+    // One edit in the modal window, as the administrator types it.
+    EditedWindow editModal(CDialog *dialog)
     {
         switch (row().kind->kind) {
         case Kind::ReportTemplate: {
             auto *field = dialog->GetDlgItem<QLineEdit>(CReportTemplateEditor::IDC_FIRST_FIELD);
             typeOver(field, QStringLiteral("3"));
             QPointer<QLineEdit> shown = field;
-            return [shown] { return shown && shown->text() == "3"; };
+            return {dialog, [shown] { return shown && shown->text() == "3"; }};
+        }
+        case Kind::ReportTemplateTypedName: {
+            auto *names = dialog->GetDlgItem<QComboBox>(CReportTemplateEditor::IDC_NAME_LIST);
+            typeOver(names->lineEdit(), QStringLiteral("Evening"));
+            QPointer<QComboBox> shown = names;
+            return {dialog, [shown] { return shown && shown->currentText() == "Evening"; }};
         }
         case Kind::IvrAliasDialog: {
             auto *parameter = dialog->GetDlgItem<QLineEdit>(CAliasEditDlg::IDC_PARAMETER);
             typeOver(parameter, QStringLiteral("kept"));
             QPointer<QLineEdit> shown = parameter;
-            return [shown] { return shown && shown->text() == "kept"; };
+            return {dialog, [shown] { return shown && shown->text() == "kept"; }};
         }
         case Kind::ConfigurationWizard: {
             auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
             toWizardStep(wizard, CConfigWizardPropSheet::StepVoicePorts);
             CSpreadSheetEx *grid = wizard->VoicePorts()->Grid();
-            typeIntoCell(grid, 8, CWizVoicePortsPpg::ColExtension, QStringLiteral("3008"));
+            m_typedGrid = grid;
+            typeIntoCell(grid, 8, CWizVoicePortsPpg::ColExtension, QStringLiteral("3008"),
+                         !row().kind->cellOpen);
             QPointer<CConfigWizardPropSheet> shown = wizard;
-            return [shown] { return shown && shown->VoicePorts()->Port(8).extension == "3008"; };
+            const auto taken = [shown, grid] {
+                return shown && !grid->IsEditing() && shown->VoicePorts()->Port(8).extension == "3008";
+            };
+            return {dialog,
+                    [shown, grid, taken] { return (shown && openCellText(grid) == "3008") || taken(); },
+                    taken};
         }
         case Kind::ConfigurationWizardAnswerMethods: {
             auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
@@ -783,7 +1027,8 @@ protected:
             typeIntoCell(page->Grid(), 1, CWizAnswerMethodsPpg::RingsColumn, rings);
             EXPECT_TRUE(page->IsModified());
             QPointer<CConfigWizardPropSheet> shown = wizard;
-            return [shown, rings] { return shown && shown->AnswerMethods()->Methods().Record(1).rings == rings; };
+            return {dialog,
+                    [shown, rings] { return shown && shown->AnswerMethods()->Methods().Record(1).rings == rings; }};
         }
         case Kind::ConfigurationWizardHolidays: {
             auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
@@ -796,15 +1041,44 @@ protected:
             QTest::mouseClick(page->GetDlgItem<QPushButton>(CWizHolidaysPpg::IDC_HOLIDAY_ADD), Qt::LeftButton);
             EXPECT_EQ(page->FixedDates().Count(), before + 1);
             QPointer<CConfigWizardPropSheet> shown = wizard;
-            return [shown, before] { return shown && shown->HolidaysPage()->FixedDates().Count() == before + 1; };
+            return {dialog,
+                    [shown, before] { return shown && shown->HolidaysPage()->FixedDates().Count() == before + 1; }};
+        }
+        case Kind::ConfigurationWizardCreate: {
+            // A range from a number no box holds, its end typed into the
+            // cell left open.
+            auto *wizard = qobject_cast<CConfigWizardPropSheet *>(dialog);
+            toWizardStep(wizard, CConfigWizardPropSheet::StepMailboxes);
+            CWizMailboxesPpg *page = wizard->MailboxesPage();
+            CSpreadSheet *grid = page->Grid();
+            m_typedGrid = grid;
+            typeIntoCell(grid, CWizCreatePpg::RowRangeFrom, CWizCreatePpg::ValueColumn, QString::number(kFreeBox));
+            EXPECT_TRUE(page->IsCreateEnabled());
+            typeIntoCell(grid, CWizCreatePpg::RowRangeTo, CWizCreatePpg::ValueColumn, QString::number(kFreeBox + 2),
+                         false);
+            QPointer<CWizMailboxesPpg> shown = page;
+            const auto taken = [shown, grid] {
+                return shown && !grid->IsEditing() &&
+                       shown->Value(CWizCreatePpg::RowRangeTo) == QString::number(kFreeBox + 2);
+            };
+            return {dialog,
+                    [shown, grid, taken] {
+                        return (shown && openCellText(grid) == QString::number(kFreeBox + 2)) || taken();
+                    },
+                    taken};
         }
         default:
             ADD_FAILURE() << "not a modal window";
-            return [] { return false; };
+            return {};
         }
     }
 
     QTimer m_leaver;
+    // The grid whose cell the row's edit is typed into.
+    QPointer<CSpreadSheet> m_typedGrid;
+    // A row change: the box shown before, and the one clicked.
+    long m_shownBox = -1;
+    long m_otherBox = -1;
     // How many boxes a row that keeps its window shows before what it set
     // going is done: the question, and the reason of a refused save.
     int m_questionsBeforeSettled = 1;
@@ -822,13 +1096,12 @@ protected:
 TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
 {
     const Outcome outcome = expectedOutcome(row());
-    const QString question = QString::fromUtf8(row().kind->question);
-    const bool modal = row().kind->ways == kModalWays;
-    if (modal) {
+    const QString question = askingOf(row()).question;
+    if (isModal(row().kind->kind)) {
         bool ran = false;
         runModal([&](CDialog *dialog) {
             ran = true;
-            const std::function<bool()> holdsEdit = editModal(dialog);
+            const std::function<bool()> holdsEdit = editModal(dialog).holdsEdit;
             if (firstRowOfKind()) {
                 EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("close-question-%1-edited.png").arg(row().kind->name)));
             }
@@ -841,10 +1114,7 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
                 return;
             EXPECT_TRUE(holdsEdit());
             EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
-            // Then closed for good, without its edit.
-            restoreScript();
-            m_boxes->answer(row().kind->okCancel ? IDOK : IDYES);
-            QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton);
+            cancelForGood(dialog, true);
         });
         EXPECT_TRUE(ran);
         EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
@@ -864,10 +1134,16 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
 
     closeTheRowsWay(edited.window, outcome == Outcome::Kept);
     ASSERT_TRUE(WaitFor([&] { return !questions().isEmpty(); })) << "no question";
+    // Another box shows in the window, over the edit let go.
+    const auto letGo = [&] {
+        if (showsAnotherBox(row().way))
+            return edited.window && edited.window->isVisible() && !edited.holdsEdit();
+        return !edited.window || !edited.window->isVisible();
+    };
     if (outcome == Outcome::Kept)
         DrainPostedEvents();
     else
-        EXPECT_TRUE(WaitFor([&] { return !edited.window || !edited.window->isVisible(); })) << "the window stays";
+        EXPECT_TRUE(WaitFor(letGo)) << "the edit stays";
     if (outcome == Outcome::Saved) {
         EXPECT_TRUE(WaitFor([&] { return writes() > 0; })) << commands().join(u'|').toStdString();
     }
@@ -881,7 +1157,10 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
         EXPECT_TRUE(edited.window->isVisible());
         EXPECT_TRUE(edited.holdsEdit());
     } else {
-        EXPECT_TRUE(!edited.window || !edited.window->isVisible());
+        EXPECT_TRUE(letGo());
+    }
+    if (row().way == Way::RowChange) {
+        EXPECT_EQ(editorOf(edited.window)->ShownNumber(), outcome == Outcome::Kept ? m_shownBox : m_otherBox);
     }
     // A kept window keeps the login it has; once every window has let go,
     // Connect to Server logs in anew.
@@ -893,6 +1172,130 @@ TEST_P(CloseQuestionTable, TheAnswerSavesDiscardsOrKeepsTheWindowWithItsEdit)
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseQuestionTable, testing::ValuesIn(allRows()),
                          [](const testing::TestParamInfo<Row> &info) { return rowName(info.param); });
+
+// The ways on that are no way out, each taken while a cell's editor holds
+// what was typed: the window takes it in with its check, as leaving the
+// cell would, and asks nothing (Create asks its own question, which names
+// what was typed); Save sends it.
+class TakenOnTheWayOn : public CloseQuestionTable {
+protected:
+    void goTheRowsWayOn(QWidget *window)
+    {
+        switch (row().way) {
+        case Way::PageChange:
+            turnThePage(window);
+            return;
+        case Way::New:
+            pressInTheOpenCell(Qt::Key_N, Qt::AltModifier);
+            return;
+        case Way::Run: {
+            auto *wizard = qobject_cast<CConfigWizardPropSheet *>(window);
+            ASSERT_NE(wizard, nullptr);
+            m_boxes->answer(IDNO);
+            QTest::mouseClick(wizard->MailboxesPage()->CreateButton(), Qt::LeftButton);
+            return;
+        }
+        case Way::Save:
+            pressInTheOpenCell(Qt::Key_S, Qt::ControlModifier);
+            return;
+        default:
+            FAIL() << "a way out";
+        }
+    }
+    // Another page: a sheet's tab clicked, a wizard's Back or Next pressed
+    // by its key.
+    void turnThePage(QWidget *window)
+    {
+        switch (row().kind->kind) {
+        case Kind::ConfigurationWizard:
+            pressInTheOpenCell(Qt::Key_N, Qt::AltModifier);
+            return;
+        case Kind::ConfigurationWizardCreate:
+            pressInTheOpenCell(Qt::Key_B, Qt::AltModifier);
+            return;
+        default: {
+            auto *tabs = window->findChild<QTabWidget *>();
+            ASSERT_NE(tabs, nullptr);
+            clickTab(tabs, tabs->currentIndex() == 0 ? 1 : 0);
+            return;
+        }
+        }
+    }
+    // What the way asks: only Create its own question.
+    QStringList expectedQuestions() const
+    {
+        if (row().way != Way::Run)
+            return {};
+        return {QStringLiteral("Create 3 mailboxes, from %1 to %2?").arg(kFreeBox).arg(kFreeBox + 2)};
+    }
+};
+
+std::vector<Row> takenRows()
+{
+    std::vector<Row> rows;
+    for (const KindInfo &kind : kKinds)
+        for (Way way : kind.takenWays)
+            rows.push_back({&kind, way, Reply::Yes});
+    return rows;
+}
+
+TEST_P(TakenOnTheWayOn, WhatIsTypedIntoTheOpenCellIsTakenWithItsCheckAndNothingAsked)
+{
+    if (isModal(row().kind->kind)) {
+        bool ran = false;
+        runModal([&](CDialog *dialog) {
+            ran = true;
+            const EditedWindow edited = editModal(dialog);
+            ASSERT_TRUE(edited.holdsEdit());
+            ASSERT_FALSE(edited.taken());
+            m_server->clearLog();
+            m_scriptedBefore = m_boxes->texts();
+            goTheRowsWayOn(dialog);
+            EXPECT_TRUE(WaitFor(edited.taken)) << "not taken";
+            EXPECT_EQ(questions(), expectedQuestions());
+            EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
+            // The configuration steps ask about what they took.
+            cancelForGood(dialog, row().kind->kind == Kind::ConfigurationWizard);
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
+        return;
+    }
+
+    const EditedWindow edited = openWithEdit();
+    ASSERT_TRUE(edited.window);
+    ASSERT_TRUE(edited.holdsEdit());
+    ASSERT_FALSE(edited.taken());
+    m_server->clearLog();
+    m_scriptedBefore = m_boxes->texts();
+    goTheRowsWayOn(edited.window);
+    if (row().way == Way::Save) {
+        EXPECT_TRUE(WaitFor([&] { return writes() > 0; })) << commands().join(u'|').toStdString();
+    } else {
+        EXPECT_TRUE(WaitFor(edited.taken)) << "not taken";
+    }
+    if (row().way == Way::New) {
+        // And the new row opens after the synonym taken.
+        const auto *page = qobject_cast<const CAsrPpg *>(m_typedGrid->parentWidget());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(WaitFor([&] {
+            return m_typedGrid->IsEditing() && m_typedGrid->currentRow() == page->Synonyms().size() &&
+                   openCellText(m_typedGrid).isEmpty();
+        }));
+    }
+    DrainPostedEvents();
+    EXPECT_EQ(questions(), expectedQuestions());
+    if (row().way != Way::Save) {
+        EXPECT_EQ(writes(), 0) << commands().join(u'|').toStdString();
+    }
+    ASSERT_TRUE(edited.window);
+    EXPECT_TRUE(edited.window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TakenOnTheWayOn, testing::ValuesIn(takenRows()),
+                         [](const testing::TestParamInfo<Row> &info) {
+                             return std::string(info.param.kind->name) + "_" + nameOf(info.param.way);
+                         });
 
 // The answer that saves, met by a server that refuses the save: the window
 // stays with its edit after the server's reason, and File > Exit and File >
@@ -908,8 +1311,10 @@ std::vector<Row> savingRows()
     for (const KindInfo &kind : kKinds) {
         if (kind.buttons == KindInfo::DiscardOnly)
             continue;
-        for (Way way : kind.ways)
-            rows.push_back({&kind, way, kind.buttons == KindInfo::YesSaves ? Reply::Yes : Reply::No});
+        for (Way way : kind.ways) {
+            if (!showsAnotherBox(way))
+                rows.push_back({&kind, way, kind.buttons == KindInfo::YesSaves ? Reply::Yes : Reply::No});
+        }
     }
     return rows;
 }
@@ -922,6 +1327,7 @@ TEST_P(RefusedSaveOnClose, KeepsTheWindowWithItsEditAndStopsExitAndConnect)
     switch (row().kind->kind) {
     case Kind::MailboxEditor:
     case Kind::CosEditor:
+    case Kind::MailboxEditorSynonym:
         m_server->failCommand(QStringLiteral("UpdateUA"), named);
         break;
     case Kind::ConfigurationWindow:
@@ -993,6 +1399,7 @@ TEST_P(ChangedMeanwhileOnClose, OnlyOkCommitsAndAnyOtherAnswerKeepsTheWindowWith
     const long number = loadedEditor(qobject_cast<QMdiSubWindow *>(edited.window.data()))->ShownNumber();
     ASSERT_FALSE(m_app->GetSession()
                      ->Execute(QStringLiteral("UpdateUA %1 WithForce &Name1 {meanwhile}").arg(number))
+                     .ServerText()
                      .startsWith(u'!'));
     const CZELTSession *login = m_app->GetSession();
     m_server->clearLog();

@@ -18,6 +18,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/typedfields.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/distlist/distlistframe.h"
 #include "admin/uatools/distlist/distlistfrm.h"
@@ -44,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -97,27 +99,13 @@ protected:
                 found.append(text);
         return found;
     }
-    QString execute(const QString &command) { return m_app->GetSession()->Execute(command); }
+    QString execute(const QString &command) { return m_app->GetSession()->Execute(command).ServerText(); }
     // A property as the server stores it now.
     QString stored(long number, const QString &name)
     {
         CUserAgent record;
         EXPECT_TRUE(record.Parse(execute(QStringLiteral("GetUA %1").arg(number)), CTclList()));
         return record.GetProperty(name);
-    }
-    template <class Frame> Frame *openedFrame() const
-    {
-        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
-            if (auto *frame = qobject_cast<Frame *>(child))
-                return frame;
-        return nullptr;
-    }
-    static void click(CDialog *dialog, int id)
-    {
-        auto *button = dialog->GetDlgItem<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
     static void type(QLineEdit *edit, const QString &text)
     {
@@ -223,6 +211,28 @@ TEST_F(PropertyEditor, NewVariablesArriveAsDataAndApplyReadsTheRecordBack)
         EXPECT_FALSE(form->IsModified());
     }
     EXPECT_TRUE(m_boxes->texts().size() == 1) << m_boxes->texts().join('\n').toStdString();
+}
+
+// A value of megabytes: the list and the value box show it bounded, the
+// box takes no edit of a part of it and Set leaves it whole.
+TEST_F(PropertyEditor, AValueOfMegabytesIsShownBoundedAndKeptWhole)
+{
+    login();
+    const QString huge = QStringLiteral("note ") + QString(2 * 1024 * 1024, 'n');
+    m_server->seed(QStringLiteral("ua 150 -parent 10 -stamp 1 {&Name1 Ann Note {%1}}").arg(huge));
+    CPropEditFrm *form = open(150);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    const int row = rowOf(form, QStringLiteral("Note"));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+    ASSERT_EQ(list->GetSelectedItem(), row);
+    auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    EXPECT_EQ(value->text(), DisplayText::Bounded(huge, DisplayText::kLongestLine));
+    EXPECT_TRUE(value->isReadOnly());
+    click(form, CPropEditFrm::IDC_SET);
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_EQ(list->GetItemText(row, 1), huge);
 }
 
 TEST_F(PropertyEditor, RefusesANameThatIsNoPlainWord)
@@ -339,6 +349,42 @@ TEST_F(PropertyEditor, ClosingWithUnappliedChangesAsks)
     openedFrame<CPropEditFrame>()->close();
     EXPECT_TRUE(WaitFor([this] { return openedFrame<CPropEditFrame>() == nullptr; }));
     EXPECT_EQ(stored(101, QStringLiteral("&Name1")), QStringLiteral("Bruno"));
+}
+
+// A value typed and not Set is a change from its first key: closing asks,
+// the question's Cancel keeps the window with the value, and choosing
+// another variable asks before the value field shows that one's.
+TEST_F(PropertyEditor, AValueTypedButNotSetIsAskedAboutOnClosingAndOnAnotherVariable)
+{
+    login();
+    CPropEditFrm *form = open(101);
+    ASSERT_NE(form, nullptr);
+    auto *list = form->GetDlgItem<CColorListCtrl>(CPropEditFrm::IDC_VARIABLES);
+    auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name1")));
+    type(value, QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    EXPECT_EQ(list->GetSelectedItem(), rowOf(form, QStringLiteral("&Name1")));
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDCANCEL);
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_EQ(m_boxes->texts().size(), 3);
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+    ASSERT_NE(openedFrame<CPropEditFrame>(), nullptr) << "kept open";
+    EXPECT_EQ(value->text(), QStringLiteral("Brunhilde"));
+
+    m_boxes->answer(IDOK);
+    list->SelectItem(rowOf(form, QStringLiteral("&Name2")));
+    EXPECT_EQ(value->text(), QStringLiteral("Baker")) << value->text().toStdString();
+    // Nothing typed since: the window goes without a word.
+    openedFrame<CPropEditFrame>()->close();
+    EXPECT_TRUE(WaitFor([this] { return openedFrame<CPropEditFrame>() == nullptr; }));
+    EXPECT_EQ(m_boxes->texts().size(), 4);
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
 }
 
 // A number typed over the shown one and then left for Apply or Undo, with
@@ -513,7 +559,7 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer({IDOK, IDOK});
+    m_boxes->answer({IDOK, IDOK, IDOK});
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(add));
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("frontdesk"));
@@ -528,9 +574,10 @@ TEST_F(Accounts, AFieldLeftForOkIsCheckedOnce)
         EXPECT_EQ(m_boxes->texts().size(), 2);
         EXPECT_EQ(m_boxes->texts().value(1),
                   QStringLiteral("Passwords do not match.  Please reenter your password"));
-        click(add, IDCANCEL);
+        click(add, IDCANCEL); // the account typed is asked about
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
+    EXPECT_EQ(m_boxes->texts().value(2), QStringLiteral("Discard changes?"));
     EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
 }
 
@@ -561,7 +608,7 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     bool stayedOpen = false;
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
         type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("dept"));
@@ -573,7 +620,66 @@ TEST_F(Accounts, ARefusedSaveKeepsTheDialogOpenWithTheReason)
     });
     click(dialog, CAdministratorListDlg::IDC_ADD);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(m_boxes->texts().last().contains(QStringLiteral("already exists")));
+    // The reason, then the question before the account typed is dropped.
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_TRUE(m_boxes->texts().first().contains(QStringLiteral("already exists")));
+    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Discard changes?"));
+}
+
+// Add and Modify, every field the administrator can change, and every way
+// out without OK: a field typed into brings "Discard changes?", whose Cancel
+// keeps the dialog with what was typed and whose OK leaves without a word
+// to the server. A dialog left untouched goes without a question.
+TEST_F(Accounts, AFieldTypedIntoAsksBeforeTheAccountDialogGoesHoweverItIsLeft)
+{
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<const char *, std::function<void(CDialog *)>> waysOut[] = {
+        {"Cancel", [](CDialog *d) { QTest::mouseClick(d->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); }},
+        {"Escape", [](CDialog *d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
+        {"CloseBox", [](CDialog *d) { d->close(); }},
+    };
+    for (const int button : {int(CAdministratorListDlg::IDC_ADD), int(CAdministratorListDlg::IDC_MODIFY)}) {
+        for (const auto &[way, leave] : waysOut) {
+            for (int field = 0;; ++field) {
+                SCOPED_TRACE(std::string(way) + " field " + std::to_string(field) + " of " + std::to_string(button));
+                select(dialog, QStringLiteral("dept"));
+                bool past = false;
+                m_dialogs.on<CManageAdminsDlg>([&, leave = leave](CManageAdminsDlg *d) {
+                    const QList<QWidget *> fields = TypedFields::Of(*d);
+                    if (field >= fields.size()) {
+                        past = true;
+                        leave(d);
+                        return;
+                    }
+                    QWidget *typed = fields[field];
+                    const std::string name = TypedFields::NameOf(*typed).toStdString();
+                    if (!TypedFields::ChangeOne(*typed)) {
+                        ADD_FAILURE() << "no change made in " << name;
+                        leave(d);
+                        return;
+                    }
+                    const QString shown = TypedFields::ShownBy(*typed);
+                    const qsizetype asked = m_boxes->texts().size();
+                    m_boxes->answer({IDCANCEL, IDOK});
+                    leave(d);
+                    EXPECT_TRUE(d->isVisible()) << name;
+                    EXPECT_EQ(TypedFields::ShownBy(*typed), shown) << name;
+                    leave(d);
+                    EXPECT_FALSE(d->isVisible()) << name;
+                    EXPECT_EQ(m_boxes->texts().mid(asked), (QStringList{"Discard changes?", "Discard changes?"}))
+                        << name;
+                });
+                click(dialog, button);
+                EXPECT_EQ(m_dialogs.pending(), 0);
+                if (past)
+                    break;
+            }
+        }
+    }
+    EXPECT_TRUE(received(QStringLiteral("AddRemoteUser")).isEmpty());
+    EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
 TEST_F(Accounts, ModifyWithoutChangesSendsNothing)
@@ -646,7 +752,7 @@ TEST_F(Accounts, AnAccountThatCannotBeReadIsNeitherShownNorSent)
     m_server->failCommand(QStringLiteral("GetRemoteUser"), QStringLiteral("busy"));
     m_boxes->answer(IDOK);
     click(dialog, CAdministratorListDlg::IDC_MODIFY); // the account dialog ends by itself
-    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Unable to get dept")});
+    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Unable to get dept.\nThe server's reason: busy")});
     EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
@@ -766,6 +872,13 @@ protected:
         form->Grid()->SetRow(row);
         return form->Grid()->GetText();
     }
+    // A click on the name cell of `row`, as the administrator clicks it.
+    static void clickRow(CDistListFrm *form, int row)
+    {
+        QTableWidget *grid = form->Grid();
+        const QRect cellRect = grid->visualItemRect(grid->item(row - 1, CDistListFrm::ColName - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellRect.center());
+    }
     // The administrator's edit of a grid cell, then the cell left.
     static bool editCell(CDistListFrm *form, int col, int row, const QString &text)
     {
@@ -773,6 +886,40 @@ protected:
         return form->SaveFieldChange();
     }
 };
+
+// What is typed into the boxes of the list shown is a change from its first
+// key: another row clicked asks "Discard changes?" before the boxes show it;
+// Cancel keeps the row and the text typed, OK shows the row clicked. Nothing
+// is sent either way.
+TEST_F(DistributionLists, ABoxTypedIntoIsAskedAboutBeforeAnotherRowIsShown)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(form->RowCount(), 2);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    for (const int box : {int(CDistListFrm::IDC_NAME), int(CDistListFrm::IDC_GROUP), int(CDistListFrm::IDC_MEMBERS)}) {
+        SCOPED_TRACE(box);
+        clickRow(form, 1);
+        ASSERT_EQ(form->CurrentRow(), 1);
+        QWidget *field = form->GetDlgItem(box);
+        ASSERT_TRUE(TypedFields::ChangeOne(*field));
+        const QString typed = TypedFields::ShownBy(*field);
+        const qsizetype asked = m_boxes->texts().size();
+        m_boxes->answer(IDCANCEL);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked), QStringList{QStringLiteral("Discard changes?")});
+        EXPECT_EQ(form->CurrentRow(), 1);
+        EXPECT_EQ(TypedFields::ShownBy(*field), typed);
+        m_boxes->answer(IDOK);
+        clickRow(form, 2);
+        EXPECT_EQ(m_boxes->texts().mid(asked),
+                  (QStringList{QStringLiteral("Discard changes?"), QStringLiteral("Discard changes?")}));
+        EXPECT_EQ(form->CurrentRow(), 2);
+        EXPECT_NE(TypedFields::ShownBy(*field), typed);
+    }
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+}
 
 TEST_F(DistributionLists, ShowsEveryListWithTheQueryThePartsGive)
 {
@@ -893,7 +1040,7 @@ TEST_F(DistributionLists, MembersOfMegabytesAreShownBoundedAndKeptWhole)
     ASSERT_EQ(form->CurrentRow(), 4);
 
     auto *pane = form->GetDlgItem<QPlainTextEdit>(CDistListFrm::IDC_MEMBERS);
-    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestEditable));
+    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestWrapped));
     EXPECT_TRUE(pane->isReadOnly());
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 4), members);
 
@@ -1137,7 +1284,8 @@ TEST_F(DistributionLists, DeletingTheLastRowShowsTheOneBefore)
     login();
     CDistListFrm *form = open();
     ASSERT_NE(form, nullptr);
-    form->Grid()->cellClicked(2, 0);
+    openedFrame<CDistListFrame>()->resize(760, 460);
+    clickRow(form, 3);
     ASSERT_EQ(form->CurrentRow(), 3);
     m_boxes->answer(IDYES);
     click(form, CDistListFrm::IDC_DELETE);

@@ -1,6 +1,7 @@
 // See addnotifygroupdlg.h.
 #include "admin/config/dialogs/addnotifygroupdlg.h"
 
+#include "admin/widgets/wholevalueedit.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QDialogButtonBox>
@@ -42,6 +43,8 @@ CAddNotifyGroupDlg::CAddNotifyGroupDlg(QWidget *parent)
 bool CAddNotifyGroupDlg::OnInitDialog()
 {
     const bool result = CDialog::OnInitDialog();
+    auto *id = GetDlgItem<QLineEdit>(IDC_NOTIFY_GROUP_ID);
+    LimitTypedLength(id, MaxIdLength, id->text());
     m_bIdEdited = false;
     return result;
 }

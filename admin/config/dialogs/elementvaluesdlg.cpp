@@ -8,7 +8,6 @@
 #include "admin/widgets/typedtext.h"
 
 #include <QCoreApplication>
-
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>

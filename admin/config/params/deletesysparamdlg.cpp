@@ -2,6 +2,7 @@
 #include "admin/config/params/deletesysparamdlg.h"
 
 #include "platform/msgbox/msgbox.h"
+#include "platform/strings/displaytext.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,8 +12,10 @@ CDeleteSysParamDlg::CDeleteSysParamDlg(const QString &name, const QString &value
     : CDialog(IDD, tr("Delete the System Parameter"), parent), m_strName(name), m_strValue(value)
 {
     auto *grid = new QGridLayout(this);
-    auto *nameEdit = SetDlgCtrlID(new QLineEdit(name, this), IDC_NAME);
-    auto *valueEdit = SetDlgCtrlID(new QLineEdit(value, this), IDC_VALUE);
+    // Shown to be recognised, as every cell shows a long value, and never
+    // written back.
+    auto *nameEdit = SetDlgCtrlID(new QLineEdit(DisplayText::Bounded(name), this), IDC_NAME);
+    auto *valueEdit = SetDlgCtrlID(new QLineEdit(DisplayText::Bounded(value), this), IDC_VALUE);
     nameEdit->setReadOnly(true);
     valueEdit->setReadOnly(true);
     grid->addWidget(new QLabel(tr("Parameter Name"), this), 0, 0);

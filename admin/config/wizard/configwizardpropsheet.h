@@ -65,11 +65,16 @@ public:
     CWizCOSPpg *CosPage() const { return m_cos.get(); }
     CWizMailboxesPpg *MailboxesPage() const { return m_mailboxes.get(); }
 
+    // Reads the configuration, then runs the wizard; IDCANCEL at once, after
+    // saying why, when it could not be read.
+    int DoModal() override;
+
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id) override;
     // Cancel, Escape and the close box alike: entries of the configuration
-    // steps that were not written yet are not dropped without a word.
+    // steps that were not written yet, what is typed into a step's cell
+    // among them, are not dropped without a word.
     void OnCancel() override;
     // F1 anywhere in the sheet: the help of the step shown, as Help gives.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -99,7 +104,6 @@ private:
     std::unique_ptr<CWizCOSPpg> m_cos;
     std::unique_ptr<CWizMailboxesPpg> m_mailboxes;
     std::unique_ptr<CWizTextPpg> m_finish;
-    bool m_loaded = false;
     bool m_written = false;
     // The last update did not go through: the depot holds entries the
     // server may not.

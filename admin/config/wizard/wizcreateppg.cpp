@@ -9,6 +9,7 @@
 #include "admin/session/zltexception.h"
 #include "admin/widgets/gridarrowkeys.h"
 #include "admin/widgets/spreadsheet.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/mfc/propertysheet.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -151,6 +152,11 @@ bool CWizCreatePpg::OnSetActive()
     if (CPropertySheet *sheet = GetParentSheet())
         sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     return CPropertyPage::OnSetActive();
+}
+
+bool CWizCreatePpg::OnKillActive()
+{
+    return TypedText::TakeIn(this) && CPropertyPage::OnKillActive();
 }
 
 void CWizCreatePpg::SetCosChoices(const QStringList &choices)

@@ -39,6 +39,9 @@ public:
     QStringList CosChoices() const { return m_cosChoices; }
 
     bool OnSetActive() override;
+    // What is typed into a field's cell is taken, with its check, before
+    // Back or Next leaves the step.
+    bool OnKillActive() override;
 
     // The numbers in the range fields, as the range check reads them; false
     // when "Range From" is empty.

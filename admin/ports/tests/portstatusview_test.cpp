@@ -6,6 +6,7 @@
 #include "admin/ports/portrowlist.h"
 #include "admin/ports/portstatisticsdlg.h"
 #include "admin/ports/portstatusview.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/windowreplytarget.h"
 #include "admin/session/zeltsession.h"
 #include "admin/testsupport/eventbarrier.h"

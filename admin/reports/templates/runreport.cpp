@@ -421,7 +421,7 @@ bool CRunReport::makeRows(const QString &title, const std::function<void(COffInt
         AfxMessageBox(QStringLiteral("%1: %2").arg(failed, failure), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (UnansweredReply::TellReadFailure(failed, made.unanswered))
+    if (made.unanswered && UnansweredReply::TellReadFailure(failed, *made.unanswered))
         return false;
     if (made.unreadable) {
         AfxMessageBox(UnreadableReplyMessage(failed, *made.unreadable), MB_OK);
@@ -608,9 +608,9 @@ std::optional<bool> CRunReport::GetEventMaps(Columns &columns, int count, const 
     const CTclList splitter;
     // Refusals in these replies leave the value ".". A read that got no
     // answer ends the run; a map that cannot be read leaves the row out.
-    const auto read = [&](const QString &command) -> std::optional<QString> {
-        QString reply = m_channel.Execute(command, false, 1);
-        if (UnansweredReply::CauseOf(reply)) {
+    const auto read = [&](const QString &command) -> std::optional<CServerReply> {
+        CServerReply reply = m_channel.Execute(command, false, 1);
+        if (reply.IsUnanswered()) {
             made.unanswered = std::move(reply);
             return std::nullopt;
         }
@@ -621,21 +621,26 @@ std::optional<bool> CRunReport::GetEventMaps(Columns &columns, int count, const 
             ReportColumnValue &column = columns[size_t(i)];
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
-            const std::optional<QString> idsReply =
+            const std::optional<CServerReply> idsReply =
                 read(QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event));
             if (!idsReply)
                 return std::nullopt;
+            const std::optional<QString> idsAnswer = idsReply->Answer();
+            if (!idsAnswer)
+                continue;
             // An event without exactly one map has no value.
-            const CTclRead<QStringList> ids = splitter.SplitList(*idsReply);
+            const CTclRead<QStringList> ids = splitter.SplitList(*idsAnswer);
             if (!ids || ids->size() != 2)
                 continue;
-            const std::optional<QString> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(1)));
+            const std::optional<CServerReply> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(1)));
             if (!mapReply)
                 return std::nullopt;
-            if (IsErrorReply(*mapReply))
+            const std::optional<QString> mapAnswer = mapReply->Answer();
+            const std::optional<QString> mapText =
+                mapAnswer ? CReplyTarget::ReplyResult("GetEventMap", mapAnswer->toUtf8()).Answer() : std::nullopt;
+            if (!mapText)
                 continue;
-            const CTclRead<CEventMapEntry> map = CEventMapEntry::Read(
-                QString::fromUtf8(CReplyTarget::ReplyResult("GetEventMap", mapReply->toUtf8())));
+            const CTclRead<CEventMapEntry> map = CEventMapEntry::Read(*mapText);
             if (!map) {
                 made.leftOut.append(map.Unreadable().In(
                     QStringLiteral("the event map of %1 of %2").arg(QLatin1String(key), TclEntryName(row))));

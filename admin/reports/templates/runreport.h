@@ -17,6 +17,7 @@
 
 #include "admin/reports/db/reportcolumnvalue.h"
 #include "admin/reports/templates/reporttemplatefile.h"
+#include "admin/session/serverreply.h"
 #include "admin/tcl/tclread.h"
 #include "platform/mfc/dialog.h"
 
@@ -94,7 +95,7 @@ private:
         // A row outside the administrator's boxes was left out.
         bool leftOutside = false;
         // The reply of a read that got no answer.
-        QString unanswered;
+        std::optional<CServerReply> unanswered;
     };
     // Runs `make` under the progress "Reading <title>..." and says what
     // became of it; the rows to store, or false when there are none to

@@ -130,14 +130,20 @@ void ExpectEveryTextWhole(const QString &pdf, QWidget &preview, const QStringLis
     EXPECT_EQ(WordsOffThePage(pdf), QStringList());
 }
 
+// The button of the preview's toolbar that says `text`; null when none.
+QToolButton *ToolButton(const CReportPreviewWnd &preview, const QString &text)
+{
+    for (QAction *action : preview.ToolBar()->actions())
+        if (action->text() == text)
+            return qobject_cast<QToolButton *>(preview.ToolBar()->widgetForAction(action));
+    return nullptr;
+}
+
 // Zooms the preview out as its user does, until its first page is in sight
 // whole.
 void ShowWholeFirstPage(CReportPreviewWnd &preview)
 {
-    QToolButton *zoomOut = nullptr;
-    for (QAction *action : preview.ToolBar()->actions())
-        if (action->text() == "Zoom Out")
-            zoomOut = qobject_cast<QToolButton *>(preview.ToolBar()->widgetForAction(action));
+    QToolButton *zoomOut = ToolButton(preview, QStringLiteral("Zoom Out"));
     ASSERT_NE(zoomOut, nullptr);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
@@ -771,10 +777,7 @@ protected:
             REQUIRE_IN_CHILD(buttons && buttons->button(QDialogButtonBox::Ok));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
-        QToolButton *print = nullptr;
-        for (QAction *action : preview->ToolBar()->actions())
-            if (action->text() == "Print")
-                print = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+        QToolButton *print = ToolButton(*preview, QStringLiteral("Print"));
         REQUIRE_IN_CHILD(print);
         QTest::mouseClick(print, Qt::LeftButton);
         std::fprintf(stderr, "shown: %s\n", qPrintable(boxes.texts().join('|')));
@@ -856,10 +859,7 @@ TEST_F(ReportJobTest, PrintToFileOfAOnePageReportOnAFullDiskKeepsTheFileThatWasT
         ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Ok));
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    QToolButton *print = nullptr;
-    for (QAction *action : preview->ToolBar()->actions())
-        if (action->text() == "Print")
-            print = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+    QToolButton *print = ToolButton(*preview, QStringLiteral("Print"));
     ASSERT_NE(print, nullptr);
     setenv("VERBANTA_TEST_DISK_FULL_AFTER", "1024", 1);
     QTest::mouseClick(print, Qt::LeftButton);
@@ -909,10 +909,7 @@ TEST_P(PrintToFileOnto, IsRefusedAtOnceNamedAndTheDialogStaysForAnotherName)
         QTest::keyClicks(name, good);
         QTest::mouseClick(print, Qt::LeftButton);
     });
-    QToolButton *print = nullptr;
-    for (QAction *action : preview->ToolBar()->actions())
-        if (action->text() == "Print")
-            print = qobject_cast<QToolButton *>(preview->ToolBar()->widgetForAction(action));
+    QToolButton *print = ToolButton(*preview, QStringLiteral("Print"));
     ASSERT_NE(print, nullptr);
     QTest::mouseClick(print, Qt::LeftButton);
 

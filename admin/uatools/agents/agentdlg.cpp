@@ -1,13 +1,14 @@
 // The agent dialogs' common part; see agentdlg.h.
 #include "admin/uatools/agents/agentdlg.h"
 
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
+#include "admin/widgets/typedtext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDialogButtonBox>
@@ -47,14 +48,9 @@ void CAgentDlg::SetForm(QLayout *form)
     layout->addWidget(buttons);
 }
 
-QString CAgentDlg::Run(const QString &command) const
+CServerReply CAgentDlg::Run(const QString &command) const
 {
-    try {
-        CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
-        return m_channel.WaitReply(pending);
-    } catch (const CZltException &e) {
-        return QStringLiteral("!") + e.text();
-    }
+    return ExecuteNoThrow(m_channel, command);
 }
 
 bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
@@ -62,17 +58,16 @@ bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
     QStringList words;
     for (const QString &name : names)
         words.append(CUserAgent::NameWord(name));
-    const QString reply = Run(QStringLiteral("GetUA %1 %2").arg(m_number).arg(words.join(QLatin1Char(' '))));
-    if (TellUnread(reply))
-        return false;
-    return agent.Parse(reply, CTclList());
+    const std::optional<QString> reply =
+        AnswerOrTell(Run(QStringLiteral("GetUA %1 %2").arg(m_number).arg(words.join(QLatin1Char(' ')))));
+    return reply && agent.Parse(*reply, CTclList());
 }
 
-bool CAgentDlg::TellUnread(const QString &reply, const QString &failed)
+std::optional<QString> CAgentDlg::AnswerOrTell(const CServerReply &reply, const QString &failed)
 {
-    return ServerRefusal::TellFailedRead(
-        failed.isEmpty() ? tr("User agent %1 could not be read").arg(m_number) : failed, reply,
-        tr("Nothing can be saved."));
+    return ServerRefusal::AnswerOrTell(failed.isEmpty() ? tr("User agent %1 could not be read").arg(m_number)
+                                                        : failed,
+                                       reply, tr("Nothing can be saved."));
 }
 
 void CAgentDlg::ShowRefusal(const QString &text, QWidget *field)
@@ -84,18 +79,17 @@ void CAgentDlg::ShowRefusal(const QString &text, QWidget *field)
 
 std::optional<QString> CAgentDlg::SendChange(const QString &command, const QString &refusal, QWidget *field)
 {
-    const QString reply = Run(command);
+    const CServerReply reply = Run(command);
     if (UnansweredReply::TellUnknownOutcome(
             reply, tr("the changes to user agent %1 were stored").arg(m_number),
             tr("The user agent is read again from the server: check it before you save again."))) {
-        GetDlgItem(IDOK)->setEnabled(ReadAgent());
+        GetDlgItem(IDOK)->setEnabled(ShowAgent());
         return std::nullopt;
     }
-    if (IsErrorReply(reply)) {
+    std::optional<QString> answer = reply.Answer();
+    if (!answer)
         ShowRefusal(refusal.arg(ServerRefusal::QuotedReason(reply)), field);
-        return std::nullopt;
-    }
-    return reply;
+    return answer;
 }
 
 void CAgentDlg::showHelp()
@@ -117,4 +111,25 @@ LRESULT CAgentDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return CDialog::WindowProc(message, wParam, lParam);
     showHelp();
     return 1;
+}
+
+bool CAgentDlg::ShowAgent()
+{
+    const bool read = ReadAgent();
+    m_asRead.Take(*this);
+    return read;
+}
+
+void CAgentDlg::OnCancel()
+{
+    // Cancel, Escape and the close box alike: what was typed is not dropped
+    // without a word.
+    if (TypedText::IsHeldIn(this) && !CloseQuestion::DiscardChanges().Ask())
+        return;
+    CDialog::OnCancel();
+}
+
+bool CAgentDlg::HoldsTypedText() const
+{
+    return m_asRead.Differ(*this);
 }

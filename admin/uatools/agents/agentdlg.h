@@ -3,9 +3,13 @@
 // session of its own), its fields in a form above the OK, Cancel and Help
 // buttons, the dialog's help topic on Help or F1, refusals shown with the
 // server's reason, and a change that got no answer told as one whose outcome
-// is not known, the agent then read again.
+// is not known, the agent then read again. Cancel, Escape and the close box
+// ask "Discard changes?" once a field shows other than the agent as read.
 #pragma once
 
+#include "admin/session/serverreply.h"
+#include "admin/widgets/fieldsasread.h"
+#include "admin/widgets/typedtextholder.h"
 #include "platform/mfc/dialog.h"
 
 #include <QStringList>
@@ -17,7 +21,7 @@ class CUserAgent;
 class QLayout;
 class QLineEdit;
 
-class CAgentDlg : public CDialog {
+class CAgentDlg : public CDialog, public TypedTextHolder {
     Q_OBJECT
 protected:
     // `channel` outlives the dialog; `helpButtonId` is the id of the dialog's
@@ -29,20 +33,25 @@ protected:
     bool OnCommand(int id) override;
     // F1 opens the dialog's help topic, as its Help button does.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
+    // A field typed into, ticked or chosen since the agent was read; OK
+    // takes it, so leaving a field takes nothing.
+    bool HoldsTypedText() const override;
+    bool TakeTypedText() override { return true; }
 
     // Lays `form` out above the OK, Cancel and Help buttons, which are made
     // here: the subclass calls this once its fields exist, so they come first
     // in the tab order.
     void SetForm(QLayout *form);
-    // Sends `command` and waits for its reply; a lost link becomes an error
-    // reply with its reason.
-    QString Run(const QString &command) const;
+    // Sends `command` and waits for its reply; a command the session could
+    // not send is a reply of its own, with its reason.
+    CServerReply Run(const QString &command) const;
     // Reads the properties `names` of the agent ("GetUA") into `agent`. A
     // refusal is shown; false for it and for a reply that is no agent record.
     bool GetAgent(const QStringList &names, CUserAgent &agent);
-    // For a read of the agent (or of `failed`, what else of it was read)
-    // that got an error reply or none: says why; true then.
-    bool TellUnread(const QString &reply, const QString &failed = QString());
+    // The answer to a read of the agent (or of `failed`, what else of it was
+    // read); nothing, after saying why, when it was refused or got none.
+    std::optional<QString> AnswerOrTell(const CServerReply &reply, const QString &failed = QString());
     // Shows `text` in an error box captioned as the dialog, then puts the focus on
     // `field` when one is given.
     void ShowRefusal(const QString &text, QWidget *field = nullptr);
@@ -58,6 +67,8 @@ protected:
     // fields hold; false (after saying why) when it could not be read, and
     // OK is then disabled: nothing unread is saved over the agent.
     virtual bool ReadAgent() = 0;
+    // ReadAgent, the fields then shown taken as what was read.
+    bool ShowAgent();
     qint32 AgentNumber() const { return m_number; }
 
     // Shows `value`, as the server holds it, in `edit`, whose typing is held
@@ -75,4 +86,5 @@ private:
     CServerCommandChannel &m_channel;
     const qint32 m_number;
     const int m_helpButtonId;
+    CFieldsAsRead m_asRead;
 };

@@ -79,7 +79,7 @@ bool CDirectSendUserAgentDlg::OnInitDialog()
     CDialog::OnInitDialog();
     CWaitCursor wait;
     // A failed load leaves nothing that could be saved over the real data.
-    GetDlgItem(IDOK)->setEnabled(ReadAgent());
+    GetDlgItem(IDOK)->setEnabled(ShowAgent());
     if (!m_loaded)
         QTimer::singleShot(0, this, [this] { OnCancel(); });
     return true;

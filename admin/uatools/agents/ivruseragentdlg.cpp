@@ -2,10 +2,12 @@
 #include "admin/uatools/agents/ivruseragentdlg.h"
 
 #include "admin/res/unreadabletext.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/eventmapentry.h"
 #include "admin/useragents/useragent.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -65,7 +67,7 @@ bool CIvrUserAgentDlg::OnInitDialog()
     m_language->addItem(tr("English"));
     m_language->setCurrentIndex(0);
     // Nothing read is nothing to save over the agent.
-    GetDlgItem(IDOK)->setEnabled(ReadAgent());
+    GetDlgItem(IDOK)->setEnabled(ShowAgent());
     return true;
 }
 
@@ -89,26 +91,29 @@ bool CIvrUserAgentDlg::load()
     m_heldAnswers = agent.GetProperty(QStringLiteral("app_controlls_call")).toInt() != 0;
     m_comment->setText(m_heldComment);
     m_answers->setChecked(m_heldAnswers);
-    const QString maps = Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber()));
-    if (TellUnread(maps, tr("The event maps of User Agent %1 could not be read").arg(AgentNumber())))
+    const std::optional<QString> maps =
+        AnswerOrTell(Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber())),
+                     tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()));
+    if (!maps)
         return false;
     fillApplications();
-    return readEventMaps(maps);
+    return readEventMaps(*maps);
 }
 
 void CIvrUserAgentDlg::fillApplications()
 {
-    const QString reply = Run(QStringLiteral("GetAppList"));
-    if (IsErrorReply(reply))
+    const QString failed = tr("The applications could not be listed");
+    const std::optional<QString> answer = AnswerOrTell(Run(QStringLiteral("GetAppList")), failed);
+    if (!answer)
         return;
-    const CTclRead<QStringList> names = CTclList().SplitList(reply);
+    const CTclRead<QStringList> names = CTclList().SplitList(*answer);
     if (!names) {
-        AfxMessageBox(UnreadableReplyMessage(tr("The applications could not be listed"), reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, names.Unreadable()));
         return;
     }
     for (const QString &name : *names)
         if (!name.isEmpty())
-            m_application->addItem(name);
+            ComboItems::Add(m_application, name);
     m_application->setCurrentIndex(-1);
 }
 
@@ -130,14 +135,14 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
         m_heldParameter = record.param;
     }
     if (!m_heldApplication.isEmpty()) {
-        int at = m_application->findText(m_heldApplication, Qt::MatchStartsWith);
+        int at = ComboItems::Find(m_application, m_heldApplication, Qt::MatchStartsWith);
         // An application the list lacks is still the agent's: kept, not lost.
         if (at < 0) {
-            m_application->addItem(m_heldApplication);
+            ComboItems::Add(m_application, m_heldApplication);
             at = m_application->count() - 1;
         }
         m_application->setCurrentIndex(at);
-        m_heldApplication = m_application->currentText();
+        m_heldApplication = ComboItems::CurrentText(m_application);
     }
     m_parameter->setText(m_heldParameter);
     return true;
@@ -172,7 +177,7 @@ bool CIvrUserAgentDlg::sendProperties()
 
 bool CIvrUserAgentDlg::commitEventMaps()
 {
-    const QString application = TclWord(m_application->currentText());
+    const QString application = TclWord(ComboItems::CurrentText(m_application));
     const QString parameter = TclWord(m_parameter->text());
     for (int event : {kAnsweredEvent, kOfferedEvent}) {
         int &record = event == kAnsweredEvent ? m_record2 : m_record21;
@@ -194,7 +199,7 @@ bool CIvrUserAgentDlg::commitEventMaps()
     }
     if (!sendChange(QStringLiteral("CommitScenarioChange"), tr("the application"), m_application))
         return false;
-    m_heldApplication = m_application->currentText();
+    m_heldApplication = ComboItems::CurrentText(m_application);
     m_heldParameter = m_parameter->text();
     return true;
 }
@@ -203,7 +208,7 @@ void CIvrUserAgentDlg::OnOK()
 {
     if (!m_loaded)
         return;
-    const QString application = m_application->currentText();
+    const QString application = ComboItems::CurrentText(m_application);
     if (application.isEmpty() &&
         AfxMessageBox(tr("No application was selected.  Do you want to exit?"), MB_YESNO) != IDYES)
         return;

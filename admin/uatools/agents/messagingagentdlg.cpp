@@ -91,7 +91,7 @@ bool CMessagingAgentDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CWaitCursor wait;
-    ReadAgent();
+    ShowAgent();
     if (m_mode == ModeProxy)
         setWindowTitle(tr(m_family.proxyCaption));
     else if (m_mode == ModeGateway)
@@ -138,13 +138,14 @@ bool CMessagingAgentDlg::load()
         names << QLatin1String(m_family.portGroup);
     if (m_mode == ModeProxy)
         names << QLatin1String(m_family.mailbox);
-    const QString reply = Run(QStringLiteral("ParmsForUAType %1 %2 %3")
-                                  .arg(TclWord(m_typeText), TclWord(names.join(QLatin1Char(' '))),
-                                       TclWord(QString::number(AgentNumber()))));
-    if (TellUnread(reply))
+    const std::optional<QString> reply =
+        AnswerOrTell(Run(QStringLiteral("ParmsForUAType %1 %2 %3")
+                             .arg(TclWord(m_typeText), TclWord(names.join(QLatin1Char(' '))),
+                                  TclWord(QString::number(AgentNumber())))));
+    if (!reply)
         return false;
     const CTclList splitter;
-    const CTclRead<QStringList> elements = splitter.SplitList(reply);
+    const CTclRead<QStringList> elements = splitter.SplitList(*reply);
     if (!elements || elements->isEmpty()) {
         AfxMessageBox(tr("User Agent %1 could not be read; nothing can be saved.").arg(AgentNumber()));
         return false;

@@ -5,11 +5,11 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/widgets/closequestion.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
@@ -29,18 +29,6 @@ const char *const kEnterName = "Please enter the template name";
 const char *const kSelectApplication = "Please select an apllication";
 const char *const kInvalidName = "Invalid name.  Please reenter the template name";
 const char *const kNameExists = "The name '%1' already exists. Please enter a new name.";
-
-// One alias command, begun and waited for; a link that fails gives its
-// reason as an error reply.
-QString ask(CServerCommandChannel &channel, const QString &command)
-{
-    try {
-        CPendingCommand pending = channel.BeginCommand(command, true, 1);
-        return channel.WaitReply(pending);
-    } catch (const CZltException &e) {
-        return QStringLiteral("!") + e.text();
-    }
-}
 
 } // namespace
 
@@ -104,18 +92,20 @@ bool CAliasEditDlg::OnInitDialog()
 
 void CAliasEditDlg::readAlias()
 {
-    const QString reply = ask(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
+    const CServerReply reply =
+        ExecuteNoThrow(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
     // Saving would replace what was never seen.
     if (UnansweredReply::TellReadFailure(tr("Alias %1 could not be read").arg(m_name), reply,
                                          tr("It is kept as the server holds it."))) {
         GetDlgItem(IDOK)->setEnabled(false);
         return;
     }
-    if (IsErrorReply(reply))
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
         return;
-    const CTclRead<QStringList> items = CTclList().SplitList(reply);
+    const CTclRead<QStringList> items = CTclList().SplitList(*answer);
     if (!items) {
-        AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), reply) + u'\n' +
+        AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), items.Unreadable()) + u'\n' +
                           tr("It is kept as the server holds it."),
                       MB_OK | MB_ICONEXCLAMATION);
         GetDlgItem(IDOK)->setEnabled(false);
@@ -129,11 +119,16 @@ void CAliasEditDlg::readAlias()
 CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &channel)
 {
     AliasListing listing;
-    const QString list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), list) || IsErrorReply(list))
+    const QString failed = tr("The aliases could not be listed");
+    const CServerReply list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
+    if (UnansweredReply::TellReadFailure(failed, list))
+        return listing;
+    // A refused list or batch holds no aliases.
+    const std::optional<QString> listed = list.Answer();
+    if (!listed)
         return listing;
     // A reply that cannot be read lists none of them, and says so.
-    const CTclRead<QStringList> names = CTclList().SplitList(list);
+    const CTclRead<QStringList> names = CTclList().SplitList(*listed);
     if (!names) {
         CAliasResolver::TellUnreadable(names.Unreadable());
         return listing;
@@ -141,10 +136,13 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
     listing.names = *names;
     if (listing.names.isEmpty())
         return listing;
-    const QString batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
-    if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), batch))
+    const CServerReply records = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
+    if (UnansweredReply::TellReadFailure(failed, records))
         return listing;
-    const CTclRead<CTclRows<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(batch);
+    const std::optional<QString> batch = records.Answer();
+    if (!batch)
+        return listing;
+    const CTclRead<CTclRows<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(*batch);
     CAliasResolver::TellUnreadable(aliases);
     if (aliases)
         listing.aliases = aliases->rows;
@@ -165,11 +163,11 @@ void CAliasEditDlg::fillApplications()
     }
     const QSignalBlocker blocker(m_applications);
     m_applications->clear();
-    m_applications->addItems(offered);
+    ComboItems::Add(m_applications, offered);
     // An alias whose target is no longer offered still shows it.
     if (!m_application.isEmpty() && !offered.contains(m_application))
-        m_applications->addItem(m_application);
-    m_applications->setCurrentIndex(m_applications->findText(m_application, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        ComboItems::Add(m_applications, m_application);
+    m_applications->setCurrentIndex(ComboItems::Find(m_applications, m_application));
 }
 
 bool CAliasEditDlg::nameLeft()
@@ -177,7 +175,7 @@ bool CAliasEditDlg::nameLeft()
     const QString typed = m_nameEdit->text();
     if (typed == m_name)
         return true;
-    const bool offered = m_applications->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+    const bool offered = ComboItems::Find(m_applications, typed) >= 0;
     if (offered || m_existingNames.contains(typed)) {
         AfxMessageBox(QString::fromLatin1(kNameExists).arg(typed));
         {
@@ -271,17 +269,18 @@ bool CAliasEditDlg::save()
         return false;
     }
     if (m_mode == ModeEdit) {
-        const QString removed = ask(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
+        const CServerReply removed =
+            ExecuteNoThrow(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
         if (UnansweredReply::TellUnknownOutcome(
                 removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name)))
             return false;
-        if (IsErrorReply(removed)) {
+        if (!removed.IsAnswered()) {
             ServerRefusal::Tell(tr("Alias %1 was not changed").arg(m_name), removed);
             return false;
         }
     }
-    const QString added = ask(m_applicationChannel, addCommand(m_application, m_parameter));
-    if (!IsErrorReply(added))
+    const CServerReply added = ExecuteNoThrow(m_applicationChannel, addCommand(m_application, m_parameter));
+    if (added.IsAnswered())
         return true;
     // The server may hold the new alias: putting the old one back could
     // overwrite it.
@@ -293,8 +292,9 @@ bool CAliasEditDlg::save()
     ServerRefusal::Tell(tr("Alias %1 was not stored").arg(m_name), added);
     if (m_mode == ModeEdit) {
         // The old alias was removed already: it comes back as it was.
-        const QString restored = ask(m_applicationChannel, addCommand(m_oldApplication, m_oldParameter));
-        if (IsErrorReply(restored))
+        const CServerReply restored =
+            ExecuteNoThrow(m_applicationChannel, addCommand(m_oldApplication, m_oldParameter));
+        if (!restored.IsAnswered())
             ServerRefusal::Tell(tr("Alias %1 could not be put back as it was").arg(m_name), restored);
     }
     return false;

@@ -3,6 +3,7 @@
 
 #include "admin/session/zeltsession.h"
 #include "admin/uatools/aliases/aliaseditdlg.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/waitcursor.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ CAliasListEditorDlg::CAliasListEditorDlg(int dialogId, const QString &caption, c
     layout->addLayout(row);
     layout->addLayout(buttonRow);
     connect(m_names, &QComboBox::activated, this, [this] {
-        m_selected = m_names->currentText();
+        m_selected = ComboItems::CurrentText(m_names);
         SelectionChanged();
     });
 }
@@ -74,13 +75,13 @@ void CAliasListEditorDlg::FillNames()
 {
     const QSignalBlocker blocker(m_names);
     m_names->clear();
-    m_names->addItems(ListedNames(CAliasEditDlg::ReadAliases(ApplicationSession()).aliases));
+    ComboItems::Add(m_names, ListedNames(CAliasEditDlg::ReadAliases(ApplicationSession()).aliases));
     m_names->setCurrentIndex(-1);
 }
 
 int CAliasListEditorDlg::FindName(const QString &name) const
 {
-    return m_names->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return ComboItems::Find(m_names, name);
 }
 
 void CAliasListEditorDlg::SelectName(const QString &name)

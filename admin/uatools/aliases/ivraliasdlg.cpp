@@ -16,11 +16,12 @@ CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel
 
 QStringList CIvrAliasDlg::ApplicationNames()
 {
-    const QString reply = Channel().Execute(QStringLiteral("GetAppList"), true, 1);
     const QString failed = tr("The applications could not be listed");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> reply =
+        ServerRefusal::AnswerOrTell(failed, Channel().Execute(QStringLiteral("GetAppList"), true, 1));
+    if (!reply)
         return {};
-    const CTclRead<QStringList> names = CTclList().SplitList(reply);
+    const CTclRead<QStringList> names = CTclList().SplitList(*reply);
     if (!names) {
         AfxMessageBox(UnreadableReplyMessage(failed, names.Unreadable()), MB_OK | MB_ICONEXCLAMATION);
         return {};

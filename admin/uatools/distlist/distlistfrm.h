@@ -2,7 +2,9 @@
 // in a grid, one row each (number, name, group, members, security code),
 // and edit boxes for the row shown. A change made in a grid cell is saved
 // when the cell is left or the window closes; Update List saves what the
-// boxes changed; Delete List deletes the shown list.
+// boxes changed; Delete List deletes the shown list. What the boxes hold
+// and Update List has not sent is asked about before another row takes
+// their place and before the window closes.
 //
 // Every value reaches the server as data (the session's quoting helper),
 // a refused change keeps both the grid and the server as they were (the
@@ -129,6 +131,9 @@ private:
     void securityCodeLeft();
     // Whether a box holds a change Update List would send.
     bool boxesHoldChanges() const;
+    // Shows `row` in the boxes, once "Discard changes?" agrees when they
+    // hold changes; false when the row shown stays.
+    bool showAnotherRow(int row);
     void OnUpdateList();
     void OnDeleteList();
     void OnClose();

@@ -5,10 +5,12 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
 #include "admin/useragents/useragent.h"
+#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
@@ -154,7 +156,17 @@ void CPropEditFrm::OnInitialUpdate()
 
 bool CPropEditFrm::QueryClose()
 {
-    return !m_modified || CloseQuestion::DiscardChanges().Ask();
+    return !holdsChanges() || CloseQuestion::DiscardChanges().Ask();
+}
+
+bool CPropEditFrm::holdsChanges() const
+{
+    return m_modified || valueTyped();
+}
+
+bool CPropEditFrm::valueTyped() const
+{
+    return m_value->text() != m_valueShown;
 }
 
 // --- choosing the user agent ----------------------------------------------
@@ -177,7 +189,7 @@ void CPropEditFrm::numberEntered()
         GotoDlgCtrl(m_number);
         return;
     }
-    if (m_modified && !CloseQuestion::DiscardChanges().Ask()) {
+    if (holdsChanges() && !CloseQuestion::DiscardChanges().Ask()) {
         restoreNumber();
         return;
     }
@@ -212,7 +224,7 @@ LRESULT CPropEditFrm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_SERVER_REPLY && wParam == RecordRequest) {
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         ReplyMessage(0);
         OnServerReply(reply);
         return 0;
@@ -220,12 +232,15 @@ LRESULT CPropEditFrm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CPropEditFrm::OnServerReply(const QString &reply)
+void CPropEditFrm::OnServerReply(const CServerReply &reply)
 {
     // A record that cannot be read leaves the shown one, and its number,
     // exactly as they were: nothing of it could be written back by mistake.
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        AfxMessageBox(AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
     auto record = std::make_unique<CUserAgent>();
-    if (!record->Parse(reply, m_splitter)) {
+    if (!answer || !record->Parse(*answer, m_splitter)) {
         restoreNumber();
         return;
     }
@@ -242,7 +257,7 @@ void CPropEditFrm::OnServerReply(const QString &reply)
     m_record = std::move(record);
     m_number->setText(QString::number(m_record->GetUANumber()));
     m_scenario->setText(QString::number(m_record->GetScenarioNumber()));
-    m_value->clear();
+    m_valueShown = BoundedField::Show(m_value, QString());
     m_variablesList->DeleteAllItems();
     m_variables.clear();
     m_selected = -1;
@@ -259,22 +274,27 @@ void CPropEditFrm::OnServerReply(const QString &reply)
     fillParents(m_channel->WaitReply(parents));
 }
 
-void CPropEditFrm::fillParents(const QString &reply)
+void CPropEditFrm::fillParents(const CServerReply &reply)
 {
     m_parent->clear();
     const QString failed = QStringLiteral("The user agents to choose a parent from could not be listed");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, reply);
+    if (!answer)
         return;
-    // No choice offered keeps the parent as it is.
-    const CTclRead<QStringList> numbers = m_splitter.SplitList(reply);
+    // No choice offered keeps the parent as it is; a number that cannot be
+    // read is said and not offered.
+    const CTclRead<CTclRows<qint32>> numbers =
+        ReadTclRows<qint32>(*answer, [](const QString &number, qsizetype) { return ParseUANumber(number); });
     if (!numbers) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, numbers.Unreadable()));
         return;
     }
+    if (!numbers->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(failed, numbers->unreadable));
     QStringList choices;
-    for (const QString &number : *numbers)
-        if (number.toLong() != m_record->GetUANumber())
-            choices.append(number);
+    for (const qint32 number : numbers->rows)
+        if (number != m_record->GetUANumber())
+            choices.append(QString::number(number));
     choices.append(QString::fromUtf8(kNoParent));
     m_parent->addItems(choices);
     const QString shown = m_record->GetParentNumber() == GetNoUANumber()
@@ -306,9 +326,18 @@ CPropEditVariable *CPropEditFrm::variableAt(int row) const
 
 void CPropEditFrm::selectionChanged()
 {
-    m_selected = m_variablesList->GetSelectedItem();
+    const int chosen = m_variablesList->GetSelectedItem();
+    if (m_keepingSelection || chosen == m_selected)
+        return;
+    // A value typed and not yet Set is not replaced without a word.
+    if (chosen >= 0 && valueTyped() && !CloseQuestion::DiscardChanges().Ask()) {
+        const QScopedValueRollback keeping(m_keepingSelection, true);
+        m_variablesList->SelectItem(m_selected);
+        return;
+    }
+    m_selected = chosen;
     if (m_selected >= 0)
-        m_value->setText(m_variablesList->GetItemText(m_selected, 1));
+        m_valueShown = BoundedField::Show(m_value, variableAt(m_selected)->value.GetText());
     m_remove->setEnabled(m_selected >= 0);
 }
 
@@ -345,6 +374,10 @@ bool CPropEditFrm::OnCommand(int id)
 
 void CPropEditFrm::OnSet()
 {
+    // A value too long to edit is shown in part and kept whole: there is
+    // nothing typed to set.
+    if (m_value->isReadOnly())
+        return;
     const QString text = m_value->text();
     if (m_selected < 0) {
         OnNew(text);
@@ -354,6 +387,7 @@ void CPropEditFrm::OnSet()
     variable->value.PutText(text);
     markSet(*variable);
     showRow(m_selected);
+    m_valueShown = text;
     setModified(true);
 }
 
@@ -362,6 +396,9 @@ void CPropEditFrm::OnNew(const QString &value)
     CNewVariableDlg dialog(QString(), value, this);
     if (dialog.DoModal() != IDOK)
         return;
+    // A value Set with no variable chosen is the new variable's now.
+    if (m_selected < 0 && !value.isEmpty())
+        m_valueShown = value;
     auto variable = std::make_unique<CPropEditVariable>();
     variable->name = dialog.GetName();
     variable->value.PutText(dialog.GetValue());
@@ -386,11 +423,15 @@ void CPropEditFrm::OnRemove()
     }
     markRemoved(*variable);
     const int row = m_selected;
-    m_variablesList->DeleteItem(row);
-    std::erase_if(m_variables, [variable](const auto &held) { return held.get() == variable; });
-    m_variablesList->SelectItem(-1);
+    {
+        // The value shown goes with its variable.
+        const QScopedValueRollback keeping(m_keepingSelection, true);
+        m_variablesList->DeleteItem(row);
+        std::erase_if(m_variables, [variable](const auto &held) { return held.get() == variable; });
+        m_variablesList->SelectItem(-1);
+    }
     m_selected = -1;
-    m_value->clear();
+    m_valueShown = BoundedField::Show(m_value, QString());
     m_remove->setEnabled(false);
     setModified(true);
 }
@@ -439,17 +480,19 @@ void CPropEditFrm::OnApply()
             break;
         }
     }
-    QString reply;
+    std::optional<CServerReply> reply;
     const int result = m_record->CommitChanges(reply, *m_channel, false);
-    if (UnansweredReply::TellUnknownOutcome(
-            reply, QStringLiteral("the changes to user agent %1 were stored").arg(m_record->GetUANumber()),
-            QStringLiteral("It is read again from the server: check it before you apply again."))) {
+    if (result == CUserAgent::CommitUnanswered) {
+        UnansweredReply::TellUnknownOutcome(
+            *reply, QStringLiteral("the changes to user agent %1 were stored").arg(m_record->GetUANumber()),
+            QStringLiteral("It is read again from the server: check it before you apply again."));
         readAgainAfterUnanswered();
         return;
     }
     if (result == CUserAgent::CommitRefused) {
-        ServerRefusal::Tell(QStringLiteral("The changes to user agent %1 were not stored").arg(m_record->GetUANumber()),
-                            reply);
+        ServerRefusal::Tell(
+            QStringLiteral("The changes to user agent %1 were not stored").arg(m_record->GetUANumber()),
+            *reply);
         return;
     }
     setModified(false);

@@ -8,9 +8,12 @@
 // against the account's rights before anything is sent, whichever way it
 // was entered. The record arrives as a reply message; a failed load leaves
 // what was shown, and the number, as they were. Apply sends only what
-// changed and reads the record back; closing with unapplied changes asks.
+// changed and reads the record back; closing with unapplied changes asks,
+// and so do closing, another variable and another number with a value
+// typed and not Set.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/mfc/dialog.h"
 
@@ -77,11 +80,14 @@ private:
     void readAgainAfterUnanswered();
     void numberEntered();
     void restoreNumber();
-    void OnServerReply(const QString &reply);
-    void fillParents(const QString &reply);
+    void OnServerReply(const CServerReply &reply);
+    void fillParents(const CServerReply &reply);
     void insertVariable(std::unique_ptr<CPropEditVariable> variable);
     CPropEditVariable *variableAt(int row) const;
     void selectionChanged();
+    // Whether a change is Set and not applied, or a value typed and not Set.
+    bool holdsChanges() const;
+    bool valueTyped() const;
     void OnSet();
     void OnNew(const QString &value);
     void OnRemove();
@@ -102,6 +108,11 @@ private:
     std::unique_ptr<CUserAgent> m_record;
     std::vector<std::unique_ptr<CPropEditVariable>> m_variables;
     int m_selected = -1;
+    // What the value field showed when it was last filled or Set: a value
+    // typed since is a change every way out asks about.
+    QString m_valueShown;
+    // The selection is being put back or cleared by the form itself.
+    bool m_keepingSelection = false;
     bool m_modified = false;
     bool m_firstLoad = true;
     bool m_checkingNumber = false;

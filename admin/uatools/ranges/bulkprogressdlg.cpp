@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/bulkprogressdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -28,6 +29,9 @@ constexpr qint64 kQuickAnswerMs = 200;
 // agents to reassign, or a reason the server gave, is cut there rather
 // than laid out whole on the interface thread.
 constexpr qsizetype kLongestStatus = 10000;
+// How often the dialog takes the results kept: the bar moves smoothly, and
+// the interface thread wakes a few times a second, not once a number.
+constexpr int kTakeResultsMs = 50;
 
 // A number the session could not carry fails with the session's reason.
 QString FailureText(const CZltException &error, uint32_t number)
@@ -37,14 +41,28 @@ QString FailureText(const CZltException &error, uint32_t number)
 
 } // namespace
 
-CBulkProgressDlg::CBulkProgressDlg(int dialogId, const QString &caption, Ids ids, WPARAM tag,
-                                   const CParsedRangeList &list, QWidget *parent)
-    : CDialog(dialogId, caption, parent), m_tag(tag), m_list(list),
+CBulkProgressDlg::Result CBulkProgressDlg::ResultOf(const CServerReply &reply, uint32_t number,
+                                                   const QString &answered)
+{
+    if (reply.IsAnswered())
+        return {answered, {}};
+    if (reply.IsUnanswered())
+        return {{}, UnansweredReply::ReasonOf(reply)};
+    const std::optional<QString> refusal = reply.Refusal();
+    const QString failure = refusal ? *refusal : QStringLiteral("!ERROR ") + ServerRefusal::QuotedReason(reply);
+    return {QStringLiteral("%1 %2").arg(failure).arg(number), {}};
+}
+
+CBulkProgressDlg::CBulkProgressDlg(int dialogId, const QString &caption, Ids ids, const CParsedRangeList &list,
+                                   QWidget *parent)
+    : CDialog(dialogId, caption, parent), m_list(list),
       m_status(SetDlgCtrlID(new QPlainTextEdit(this), ids.status)),
       m_progress(SetDlgCtrlID(new QProgressBar(this), ids.progress)),
       m_ok(SetDlgCtrlID(new QPushButton(tr("OK")), IDOK)),
-      m_cancel(SetDlgCtrlID(new QPushButton(tr("Cancel")), IDCANCEL))
+      m_cancel(SetDlgCtrlID(new QPushButton(tr("Cancel")), IDCANCEL)), m_taking(new QTimer(this))
 {
+    m_taking->setInterval(kTakeResultsMs);
+    connect(m_taking, &QTimer::timeout, this, &CBulkProgressDlg::takeResults);
     m_status->setReadOnly(true);
     m_status->setFixedSize(320, 96);
     m_progress->setTextVisible(false);
@@ -67,11 +85,6 @@ CBulkProgressDlg::~CBulkProgressDlg()
 
 void CBulkProgressDlg::StopWorker()
 {
-    if (!m_work.IsRunning())
-        return;
-    m_work.Cancel();
-    // A work waiting in SendMessage to this window is released at once.
-    unregisterWindow();
     m_work.Stop();
 }
 
@@ -94,19 +107,18 @@ bool CBulkProgressDlg::OnInitDialog()
     m_finished = false;
     m_notKnown.clear();
     m_failure.clear();
+    m_results.clear();
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_ok->setEnabled(false);
     m_cancel->setEnabled(true);
     m_cancel->setFocus(Qt::OtherFocusReason);
-    // The work keeps the handle it started with: a handle that has gone
-    // makes its sends return at once.
-    m_work.Start([this, window = GetSafeHwnd()] { runWork(window); }, this,
-                 [this](COffInterfaceWork::Outcome outcome) { onWorkEnded(outcome); });
+    m_taking->start();
+    m_work.Start([this] { runWork(); }, this, [this](COffInterfaceWork::Outcome outcome) { onWorkEnded(outcome); });
     return false;
 }
 
-void CBulkProgressDlg::runWork(HWND window)
+void CBulkProgressDlg::runWork()
 {
     try {
         PrepareRun();
@@ -114,7 +126,7 @@ void CBulkProgressDlg::runWork(HWND window)
         // The session is failing: each number fails on its own with the reason.
     }
     m_total = countNumbers();
-    sendNumbers(window);
+    sendNumbers();
 }
 
 uint64_t CBulkProgressDlg::countNumbers() const
@@ -126,14 +138,14 @@ uint64_t CBulkProgressDlg::countNumbers() const
     return total;
 }
 
-void CBulkProgressDlg::sendNumbers(HWND window)
+void CBulkProgressDlg::sendNumbers()
 {
     // Numbers sent and not yet waited for, oldest first; a number that could
     // not be sent carries its failure instead of a command.
     struct Started {
         uint32_t number;
         CPendingCommand command;
-        std::optional<QString> failure;
+        std::optional<Result> failure;
         QElapsedTimer sent;
     };
     std::deque<Started> started;
@@ -143,20 +155,18 @@ void CBulkProgressDlg::sendNumbers(HWND window)
     size_t inFlight = 1;
     const auto finishOldest = [&] {
         Started &oldest = started.front();
-        const std::optional<QString> result =
+        const std::optional<Result> result =
             oldest.failure ? oldest.failure : finishOne(oldest.number, oldest.command);
-        if (result) {
-            if (const QString never = UnansweredReply::ReasonOf(*result); !never.isEmpty())
-                m_notKnown.append({oldest.number, never});
-            else
-                results.push_back(*result);
-        }
+        if (result && !result->notKnown.isEmpty())
+            m_notKnown.append({oldest.number, result->notKnown});
+        else if (result)
+            results.push_back(result->line);
         inFlight = oldest.sent.elapsed() <= kQuickAnswerMs ? mostInFlight : 1;
         started.pop_front();
     };
     const auto handOverResults = [&] {
         for (; !results.empty(); results.pop_front())
-            handOver(window, results.front());
+            handOver(results.front());
     };
     uint32_t number = 0;
     for (CParsedRangeList::Expansion expansion(m_list); expansion.Next(number);) {
@@ -169,10 +179,9 @@ void CBulkProgressDlg::sendNumbers(HWND window)
         try {
             next.command = StartOne(number);
         } catch (const CZltException &error) {
-            next.failure = FailureText(error, number);
+            next.failure = Result{FailureText(error, number), {}};
         }
         started.push_back(std::move(next));
-        // The dialog takes the results so far while the server works.
         handOverResults();
         while (started.size() >= inFlight)
             finishOldest();
@@ -183,34 +192,31 @@ void CBulkProgressDlg::sendNumbers(HWND window)
     handOverResults();
 }
 
-std::optional<QString> CBulkProgressDlg::finishOne(uint32_t number, CPendingCommand &started)
+std::optional<CBulkProgressDlg::Result> CBulkProgressDlg::finishOne(uint32_t number, CPendingCommand &started)
 {
     try {
         return FinishOne(number, started);
     } catch (const CZltException &) {
         // Sent, and no answer came: the server may have carried it out.
-        return UnansweredReply::For(UnansweredReply::Cause::NeverResponded, QByteArray());
+        return Result{{}, UnansweredReply::ReasonOf(CServerReply::NeverAnswered())};
     }
 }
 
-void CBulkProgressDlg::handOver(HWND window, const QString &text)
+void CBulkProgressDlg::handOver(const QString &text)
 {
-    SendMessage(window, WM_SERVER_REPLY, m_tag, reinterpret_cast<LPARAM>(&text));
+    std::lock_guard lock(m_resultsMutex);
+    m_results.append(text);
 }
 
-LRESULT CBulkProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+void CBulkProgressDlg::takeResults()
 {
-    if (message == WM_SERVER_REPLY) {
-        if (wParam != m_tag)
-            return 0;
-        // The text lives on the work's stack: copy it before the work is
-        // let go.
-        const QString text = *reinterpret_cast<const QString *>(lParam);
-        ReplyMessage(0);
+    QStringList taken;
+    {
+        std::lock_guard lock(m_resultsMutex);
+        taken.swap(m_results);
+    }
+    for (const QString &text : std::as_const(taken))
         onResult(text);
-        return 0;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 void CBulkProgressDlg::onResult(const QString &text)
@@ -223,8 +229,8 @@ void CBulkProgressDlg::onResult(const QString &text)
     const uint64_t total = m_total;
     const double percent = total ? double(m_processed) * 100.0 / double(total) : 100.0;
     m_progress->setValue(int(percent));
-    // The text changes a hundred times a run at most; laying it out again
-    // for every number would keep the work waiting on this thread.
+    // The text changes a hundred times a run at most: laid out again only
+    // then.
     const QString shown = QString::asprintf("%.0f%% processed", percent);
     if (shown != m_shownStatus)
         setStatus(shown);
@@ -232,6 +238,8 @@ void CBulkProgressDlg::onResult(const QString &text)
 
 void CBulkProgressDlg::onWorkEnded(COffInterfaceWork::Outcome outcome)
 {
+    m_taking->stop();
+    takeResults();
     if (outcome == COffInterfaceWork::Outcome::Failed)
         m_failure = m_work.FailureText();
     if (outcome == COffInterfaceWork::Outcome::Cancelled) {

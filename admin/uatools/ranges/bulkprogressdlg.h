@@ -4,42 +4,46 @@
 // that counts the results, shows the percentage and then a summary, and can
 // be cancelled.
 //
-// The work never shows a window. It hands each result to the dialog with a
-// cross-thread SendMessage (WM_SERVER_REPLY with the subclass's tag); its
-// end reaches the dialog on the user-interface thread, which shows the
-// summary or the cancel message. Cancel ends the run at once: a wait for
-// the server it is in ends there and then, and no further number is sent.
-// Closing the window during a run is a Cancel too, so the dialog never goes
-// while its work runs.
+// The work never shows a window. It keeps each result for the dialog, which
+// takes those kept so far, in order, on the user-interface thread a few
+// times a second and the rest at the work's end, when it shows the summary
+// or the cancel message. Cancel ends
+// the run at once: a wait for the server it is in ends there and then, and
+// no further number is sent. Closing the window during a run is a Cancel
+// too, so the dialog never goes while its work runs.
 //
 // A number whose answer never came (its wait was cancelled, the link ended,
 // the server stayed silent) is neither done nor failed: the server may have
 // carried it out, and the summary says that it is not known whether it was.
 // A number left before its change was sent is simply not done.
 //
-// Handing a result over costs two thread wake-ups and the dialog's own
-// work, as much as a fast server takes for a number. So the work sends a
-// number's command first and hands the previous results over while the
-// server works on it; the dialog still gets every result, in order. Where
-// the numbers are independent of each other (creation), the next few
-// numbers' commands are sent before the oldest reply is waited for, so the
-// server does not wait for the program between two numbers, however late
-// the work's thread is woken; that only while the server answers quickly.
-// Otherwise the server sees one number at a time. A session that fails (a
-// lost link) fails the numbers it could not send; the run goes on and
-// counts them.
+// Handing each result over at once would cost two thread wake-ups and a
+// turn of the interface thread a number, as much as a fast server takes for
+// it; on a loaded machine, where the program's threads and the server share
+// a processor, far more: the work keeps a result and goes on. Where the numbers
+// are independent of each other (creation), the next few numbers' commands
+// are sent before the oldest reply is waited for, so the server does not
+// wait for the program between two numbers, however late the work's thread
+// is woken; that only while the server answers quickly. Otherwise the
+// server sees one number at a time. A session that fails (a lost link)
+// fails the numbers it could not send; the run goes on and counts them.
 #pragma once
 
 #include "admin/session/offinterfacework.h"
 #include "admin/session/pendingcommand.h"
+#include "admin/session/serverreply.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "platform/mfc/dialog.h"
 
 #include <QList>
 #include <QString>
 
+#include <QStringList>
+#include <QTimer>
+
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 class QPlainTextEdit;
@@ -56,8 +60,6 @@ public:
     uint64_t GetNotKnown() const { return uint64_t(m_notKnown.size()); }
     bool IsRunning() const { return m_work.IsRunning(); }
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
     // Runs the dialog modally in place of the dialog that opened it (its
     // parent), which hides for the run while the main window is made active.
     // DoModal's result.
@@ -68,9 +70,8 @@ protected:
         int status;
         int progress;
     };
-    // `list` outlives the dialog; `tag` is the request code of the results.
-    CBulkProgressDlg(int dialogId, const QString &caption, Ids ids, WPARAM tag, const CParsedRangeList &list,
-                     QWidget *parent);
+    // `list` outlives the dialog.
+    CBulkProgressDlg(int dialogId, const QString &caption, Ids ids, const CParsedRangeList &list, QWidget *parent);
     ~CBulkProgressDlg() override;
 
     bool OnInitDialog() override;
@@ -85,15 +86,26 @@ protected:
     virtual void PrepareRun() {}
     // On the work's thread: true for a number the run passes over.
     virtual bool Skips(uint32_t) const { return false; }
+    // What became of one number: its line for the log, "!" first for a
+    // failure; or, when the command that changes it got no answer, why (the
+    // server may have carried it out) and no line.
+    struct Result {
+        QString line;
+        QString notKnown;
+    };
+    // The result of `reply`, the answer to the command that changes
+    // `number`: `answered` for an answer; the refusal as the server sent it,
+    // or "!ERROR" and why it was not sent, followed by the number; why no
+    // answer came.
+    static Result ResultOf(const CServerReply &reply, uint32_t number, const QString &answered);
+
     // On the work's thread, one number in two steps: StartOne sends its
     // first command without waiting for the reply; FinishOne waits for it,
-    // does whatever else the number needs and gives the result text, an
-    // error reply ("!" first) for a failure, or the session's text for an
-    // answer that never came (UnansweredReply). Nothing when the number was
-    // left before anything that changes it reached the server. Both may
-    // throw CZltException.
+    // does whatever else the number needs and gives its result. Nothing when
+    // the number was left before anything that changes it reached the
+    // server. Both may throw CZltException.
     virtual CPendingCommand StartOne(uint32_t number) = 0;
-    virtual std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) = 0;
+    virtual std::optional<Result> FinishOne(uint32_t number, CPendingCommand &started) = 0;
     // How many numbers may have their first command at the server at once.
     // One unless a number's outcome can never depend on the one before it.
     virtual int CommandsInFlight() const { return 1; }
@@ -112,16 +124,19 @@ private:
         QString reason;
     };
 
-    void runWork(HWND window);
+    void runWork();
     // The numbers the run does not pass over.
     uint64_t countNumbers() const;
     // Sends every number and hands each result over, in order, until the
     // run ends or is cancelled.
-    void sendNumbers(HWND window);
+    void sendNumbers();
     // FinishOne, with a session failure made the number's answer that
     // never came.
-    std::optional<QString> finishOne(uint32_t number, CPendingCommand &started);
-    void handOver(HWND window, const QString &text);
+    std::optional<Result> finishOne(uint32_t number, CPendingCommand &started);
+    // From the work: keeps `text` for the dialog's thread.
+    void handOver(const QString &text);
+    // On the dialog's thread: the results kept so far, in order.
+    void takeResults();
     void onResult(const QString &text);
     void onWorkEnded(COffInterfaceWork::Outcome outcome);
     void showFinished();
@@ -130,7 +145,6 @@ private:
     QString summary() const;
     void setStatus(const QString &text);
 
-    const WPARAM m_tag;
     const CParsedRangeList &m_list;
     QPlainTextEdit *m_status;
     QProgressBar *m_progress;
@@ -138,6 +152,9 @@ private:
     QPushButton *m_cancel;
 
     COffInterfaceWork m_work;
+    std::mutex m_resultsMutex;
+    QStringList m_results; // kept by the work, under the mutex
+    QTimer *m_taking;
     std::atomic<uint64_t> m_total{0};
     uint64_t m_processed = 0;
     uint64_t m_failed = 0;

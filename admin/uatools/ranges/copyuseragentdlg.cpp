@@ -92,11 +92,12 @@ void CCopyUserAgentDlg::OnOK()
         !CRangeBox::CheckAllowed(*source.list, m_allowed, CRangeBox::Create, m_makeCos, GetSafeHwnd(), m_from))
         return;
 
-    const QString reply = m_channel.Execute(QStringLiteral("GetUANoASR %1 COS").arg(*from));
+    const CServerReply reply = m_channel.Execute(QStringLiteral("GetUANoASR %1 COS").arg(*from));
     if (UnansweredReply::TellReadFailure(tr("User ID %1 could not be read").arg(fromText), reply,
                                          tr("Nothing was copied.")))
         return;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!")
                            .arg(ServerRefusal::QuotedReason(reply), fromText));
         return;
@@ -104,7 +105,7 @@ void CCopyUserAgentDlg::OnOK()
     const CTclList splitter;
     // Header, the names the source holds itself, and two more; a reply that
     // cannot be read is no user agent to copy.
-    const CTclRead<QStringList> read = splitter.SplitRecord(reply, 4);
+    const CTclRead<QStringList> read = splitter.SplitRecord(*answer, 4);
     const CTclRead<QStringList> heldNames = read ? splitter.SplitList(read->at(1)) : read;
     if (!heldNames) {
         refuse(m_from, tr("Invalid User Agent %1 ").arg(fromText));

@@ -20,8 +20,6 @@ class CCreateProgressDlg : public CBulkProgressDlg {
     Q_OBJECT
 public:
     enum { IDD = 150, IDC_STATUS = 1220, IDC_PROGRESS = 1219 };
-    // The request code the worker hands its results to the dialog with.
-    static constexpr WPARAM CreateResultCode = 0xF00B;
 
     enum CreationMode { ModeCreate = 0, ModeCopy = 2, ModeWizard = 0x7fffffff };
 
@@ -46,7 +44,7 @@ protected:
     void PrepareRun() override;
     bool Skips(uint32_t number) const override { return m_skip.Contains(number); }
     CPendingCommand StartOne(uint32_t number) override;
-    std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) override;
+    std::optional<Result> FinishOne(uint32_t number, CPendingCommand &started) override;
     // Each creation stands alone: the next ones may be on their way
     // meanwhile. A few cover the worker's wake-ups on a busy machine; a
     // Cancel still lets these few finish.

@@ -21,8 +21,6 @@ class CDeleteProgressDlg : public CBulkProgressDlg {
     Q_OBJECT
 public:
     enum { IDD = 257, IDC_STATUS = 1749, IDC_PROGRESS = 1747 };
-    // The request code the worker hands its results to the dialog with.
-    static constexpr WPARAM DeleteResultCode = 0xF013;
 
     // `channel` and `list` outlive the dialog.
     CDeleteProgressDlg(CServerCommandChannel &channel, const CParsedRangeList &list, QWidget *parent);
@@ -31,7 +29,7 @@ public:
 protected:
     void PrepareRun() override;
     CPendingCommand StartOne(uint32_t number) override;
-    std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) override;
+    std::optional<Result> FinishOne(uint32_t number, CPendingCommand &started) override;
     QString BuildSummary() const override;
     QString CancelledMessage() const override;
     QString DoneWord() const override { return QStringLiteral("deleted"); }

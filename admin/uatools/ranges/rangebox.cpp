@@ -58,16 +58,17 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
             elements.append(QString::number(items[i].value));
         }
     }
-    const QString reply = channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' ')));
-    if (ServerRefusal::TellFailedRead(QObject::tr("Which of these user agents exist could not be read"),
-                                      reply))
+    const std::optional<QString> reply = ServerRefusal::AnswerOrTell(
+        QObject::tr("Which of these user agents exist could not be read"),
+        channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' '))));
+    if (!reply)
         return std::nullopt;
     const QString failed = QObject::tr("Could not find out which of these user agents exist");
     // One element, the list of numbers that exist; anything else tells
     // nothing, and a number that cannot be read could be any box.
-    const CTclRead<QStringList> answer = CTclList().SplitList(reply);
+    const CTclRead<QStringList> answer = CTclList().SplitList(*reply);
     if (answer && (answer->size() != 1 || answer->first().trimmed() == QLatin1String("-1"))) {
-        AfxMessageBox(QStringLiteral("%1: %2").arg(failed, MessageText::Quoted(reply)));
+        AfxMessageBox(QStringLiteral("%1: %2").arg(failed, MessageText::Quoted(*reply)));
         return std::nullopt;
     }
     const CTclRead<CTclRows<quint32>> hits =

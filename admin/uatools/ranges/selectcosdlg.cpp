@@ -94,7 +94,7 @@ bool CSelectCOSDlg::OnInitDialog()
     return false;
 }
 
-QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
+QString CSelectCOSDlg::RootUnreadable(qint32 root, const CServerReply &reply)
 {
     const QString unread = UnansweredReply::ReadFailure(
         QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply);
@@ -103,42 +103,46 @@ QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
                : unread;
 }
 
-CTclRead<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const QString &reply)
+std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const CServerReply &reply)
 {
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(RootUnreadable(root, reply));
-        return CUnreadable(reply, {});
+        return std::nullopt;
     }
-    CTclRead<QHash<QString, QString>> pairs = CTclList().SplitPairs(reply);
-    if (!pairs)
+    const CTclRead<QHash<QString, QString>> pairs = CTclList().SplitPairs(*answer);
+    if (!pairs) {
         AfxMessageBox(UnreadableReplyMessage(
             QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), pairs.Unreadable()));
-    return pairs;
+        return std::nullopt;
+    }
+    return *pairs;
 }
 
 bool CSelectCOSDlg::fillTree()
 {
-    const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
-    const CTclRead<QHash<QString, QString>> pairs = ReadRoot(m_root, rootReply);
+    const CServerReply rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
+    const std::optional<QHash<QString, QString>> pairs = ReadRoot(m_root, rootReply);
     if (!pairs)
         return false;
     if (!pairs->contains(kCosProperty)) {
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return false;
     }
-    const QString listReply = m_channel.Execute(
+    const CServerReply listReply = m_channel.Execute(
         AdminString(IDS_GET_COS_AGENTS).arg(TclWord(pairs->value(kCosProperty)), kNameProperty));
     if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
                                          listReply))
         return false;
-    if (IsErrorReply(listReply)) {
+    const std::optional<QString> listed = listReply.Answer();
+    if (!listed) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(listReply)));
         return false;
     }
 
     QList<Entry> entries{Entry{m_root, -1, QString(), {}}};
     const CTclList splitter;
-    const CTclRead<CTclElements> records = splitter.Split(listReply.toUtf8());
+    const CTclRead<CTclElements> records = splitter.Split(listed->toUtf8());
     if (!records) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(records.Unreadable())));
         return false;

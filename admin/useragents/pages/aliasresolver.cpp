@@ -3,6 +3,7 @@
 
 #include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/pagestrings.h"
@@ -35,8 +36,6 @@ QString CAliasResolver::BatchScript(const QStringList &names)
 
 CTclRead<CTclRows<CAliasResolver::Alias>> CAliasResolver::ParseBatchReply(const QString &reply)
 {
-    if (IsErrorReply(reply))
-        return CTclRows<Alias>();
     const CTclRead<CTclRows<std::optional<Alias>>> read = ReadTclRows<std::optional<Alias>>(
         reply, [](const QString &element, qsizetype) -> CTclRead<std::optional<Alias>> {
             const CTclRead<QStringList> items = CTclList().SplitList(element);
@@ -110,16 +109,29 @@ QStringList CAliasResolver::Resolve(const QStringList &userApps, const QList<Ali
     return ordered;
 }
 
-QList<CAliasResolver::Alias> CAliasResolver::ReadAliases(CServerCommandChannel &channel)
+std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ReadAliases(CServerCommandChannel &channel)
 {
-    const QString list = channel.Execute(PageString(IDS_GETALIASLIST));
-    if (IsErrorReply(list))
-        return {};
-    const CTclRead<QStringList> names = CTclList().SplitList(list);
+    const QString failed = QStringLiteral("The aliases could not be listed");
+    const CServerReply list = channel.Execute(PageString(IDS_GETALIASLIST));
+    if (UnansweredReply::TellReadFailure(failed, list))
+        return std::nullopt;
+    const std::optional<QString> listed = list.Answer();
+    if (!listed)
+        return QList<Alias>();
+    const CTclRead<QStringList> names = CTclList().SplitList(*listed);
     if (names && names->isEmpty())
-        return {};
-    const CTclRead<CTclRows<Alias>> aliases = names ? ParseBatchReply(channel.Execute(BatchScript(*names)))
-                                                    : CTclRead<CTclRows<Alias>>(names.Unreadable());
+        return QList<Alias>();
+    if (!names) {
+        TellUnreadable(names.Unreadable());
+        return QList<Alias>();
+    }
+    const CServerReply batch = channel.Execute(BatchScript(*names));
+    if (UnansweredReply::TellReadFailure(failed, batch))
+        return std::nullopt;
+    const std::optional<QString> records = batch.Answer();
+    if (!records)
+        return QList<Alias>();
+    const CTclRead<CTclRows<Alias>> aliases = ParseBatchReply(*records);
     TellUnreadable(aliases);
     return aliases ? aliases->rows : QList<Alias>();
 }
@@ -129,6 +141,7 @@ QStringList CAliasResolver::Applications(const QStringList &userApps, CServerCom
     QStringList applications = userApps;
     if (!channel)
         return applications;
-    applications.append(Resolve(userApps, ReadAliases(*channel)));
+    if (const std::optional<QList<Alias>> aliases = ReadAliases(*channel))
+        applications.append(Resolve(userApps, *aliases));
     return applications;
 }

@@ -24,15 +24,16 @@ public:
 
     // The script that reads the aliases `names` in one command.
     static QString BatchScript(const QStringList &names);
-    // The aliases of the batch's reply; a refusal caught in the script
-    // names no alias, and a refused batch holds none. An element that is no
-    // alias record ("GetAlias NAME TARGET ?PARAM?") cannot be read.
+    // The aliases of the batch's answer; a refusal caught in the script
+    // names no alias. An element that is no alias record ("GetAlias NAME
+    // TARGET ?PARAM?") cannot be read.
     static CTclRead<CTclRows<Alias>> ParseBatchReply(const QString &reply);
     // The names of the aliases to offer, in the order they resolve.
     static QStringList Resolve(const QStringList &userApps, const QList<Alias> &aliases);
     // The server's aliases, asked through `channel`; a refusal holds none.
     // What cannot be read is told, and the aliases that could be are given.
-    static QList<Alias> ReadAliases(CServerCommandChannel &channel);
+    // Nothing when no answer came: the administrator is told why.
+    static std::optional<QList<Alias>> ReadAliases(CServerCommandChannel &channel);
     // Tells what of the aliases could not be read; false when nothing.
     static bool TellUnreadable(const CTclRead<CTclRows<Alias>> &aliases);
     // Asks the server through `channel` (none: no aliases); the user

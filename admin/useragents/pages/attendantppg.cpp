@@ -2,10 +2,12 @@
 #include "admin/useragents/pages/attendantppg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/spinbutton.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QCheckBox>
@@ -113,17 +115,22 @@ void CAttendantPpg::fillTelephoneSystems()
     CPendingCommand pending = Sheet().Channel()->BeginCommand(QStringLiteral("set pbx_list\r\n"));
     if (!pending.IsValid())
         return;
-    const QString reply = Sheet().Channel()->WaitReply(pending);
+    const CServerReply reply = Sheet().Channel()->WaitReply(pending);
     // A server without the list leaves it empty; the page works without it,
-    // as it does without a list that cannot be read, which is said.
-    if (IsErrorReply(reply))
+    // as it does without a list that cannot be read or was not answered,
+    // which is said.
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The telephone systems (pbx_list) could not be read"),
+                                         reply))
         return;
-    const CTclRead<QStringList> systems = CTclList().SplitList(reply);
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        return;
+    const CTclRead<QStringList> systems = CTclList().SplitList(*answer);
     if (!systems) {
-        TellUnreadableList(QStringLiteral("pbx_list"), reply, ListHolder::Server);
+        TellUnreadableList(QStringLiteral("pbx_list"), *answer, ListHolder::Server);
         return;
     }
-    GetDlgItem<QComboBox>(IDC_PBX)->addItems(*systems);
+    ComboItems::Add(GetDlgItem<QComboBox>(IDC_PBX), *systems);
 }
 
 void CAttendantPpg::DoDataExchange(CDataExchange *dx)

@@ -3,6 +3,7 @@
 
 #include "admin/config/records/languagetable.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclrows.h"
 #include "admin/useragents/mailboxpps.h"
@@ -10,6 +11,7 @@
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/sametimezonedlg.h"
 #include "admin/useragents/pages/timezonetable.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QCheckBox>
@@ -32,10 +34,17 @@ const char kUnreadablePrompts[] = "PROMPTS variable cannot be read";
 // shown as it is carry no mark.
 constexpr int kLanguageRole = Qt::UserRole + 1;
 
-QString variable(CServerCommandChannel &channel, const char *name)
+// A server variable's value, empty when the server holds none (it refuses
+// to read it); nothing, after telling why, when no answer came.
+std::optional<QString> variable(CServerCommandChannel &channel, const char *name)
 {
-    const QString reply = channel.Execute(QStringLiteral("set %1\r\n").arg(QLatin1String(name)));
-    return IsErrorReply(reply) ? QString() : reply;
+    const CServerReply reply = channel.Execute(QStringLiteral("set %1\r\n").arg(QLatin1String(name)));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("%1 could not be read").arg(QLatin1String(name)),
+                                         reply))
+        return std::nullopt;
+    if (std::optional<QString> value = reply.Answer())
+        return value;
+    return QString();
 }
 
 } // namespace
@@ -147,7 +156,7 @@ bool CGroupsPpg::OnInitDialog()
     for (const Chain &chain : std::as_const(m_chains)) {
         auto *combo = GetDlgItem<QComboBox>(chain.comboId);
         const QSignalBlocker blocker(combo);
-        combo->addItems(applications);
+        ComboItems::Add(combo, applications);
         if (chain.offersDefault)
             combo->addItem(QString::fromLatin1(DefaultApplication));
         combo->setCurrentIndex(-1);
@@ -171,37 +180,40 @@ void CGroupsPpg::readPromptLanguages()
     const CTclList splitter;
     // A list that cannot be read is said, and offers no language; the
     // box's own stays as it is.
-    const QString prompts = variable(*Sheet().Channel(), "sys_prompt_files");
-    // Each prompt file is {FILE LANGUAGE ...}: one without its language,
-    // or no list, offers none, and is said.
-    const CTclRead<CTclRows<QString>> languages =
-        ReadTclRows<QString>(prompts, [&splitter](const QString &file, qsizetype) -> CTclRead<QString> {
-            const CTclRead<QStringList> fields = splitter.SplitRecord(file, 2);
-            if (!fields)
-                return fields.Unreadable();
-            return fields->at(1);
-        });
-    m_promptFilesUnreadable = !languages;
+    const std::optional<QString> prompts = variable(*Sheet().Channel(), "sys_prompt_files");
     m_promptLanguages.clear();
-    if (!languages) {
-        TellUnreadableList(QStringLiteral("sys_prompt_files"), prompts, ListHolder::Server);
-    } else {
-        for (const CUnreadable &file : languages->unreadable)
-            TellUnusableList(QStringLiteral("sys_prompt_files %1").arg(file.Part()), file.Text(),
-                             file.Fault(), ListHolder::Server);
-        QSet<QString> listed;
-        for (const QString &language : languages->rows) {
-            if (!listed.contains(language)) {
-                listed.insert(language);
-                m_promptLanguages.append(language);
+    m_promptFilesUnreadable = !prompts;
+    if (prompts) {
+        // Each prompt file is {FILE LANGUAGE ...}: one without its language,
+        // or no list, offers none, and is said.
+        const CTclRead<CTclRows<QString>> languages =
+            ReadTclRows<QString>(*prompts, [&splitter](const QString &file, qsizetype) -> CTclRead<QString> {
+                const CTclRead<QStringList> fields = splitter.SplitRecord(file, 2);
+                if (!fields)
+                    return fields.Unreadable();
+                return fields->at(1);
+            });
+        m_promptFilesUnreadable = !languages;
+        if (!languages) {
+            TellUnreadableList(QStringLiteral("sys_prompt_files"), *prompts, ListHolder::Server);
+        } else {
+            for (const CUnreadable &file : languages->unreadable)
+                TellUnusableList(QStringLiteral("sys_prompt_files %1").arg(file.Part()), file.Text(),
+                                 file.Fault(), ListHolder::Server);
+            QSet<QString> listed;
+            for (const QString &language : languages->rows) {
+                if (!listed.contains(language)) {
+                    listed.insert(language);
+                    m_promptLanguages.append(language);
+                }
             }
         }
     }
     m_multiLanguage = m_promptLanguages.size() > 1;
-    const QString table = variable(*Sheet().Channel(), "sys_language_table");
-    m_languageTable = CLanguageTable(table);
-    if (!m_languageTable.IsReadable())
-        TellUnreadableList(QStringLiteral("sys_language_table"), table, ListHolder::Server);
+    const std::optional<QString> table = variable(*Sheet().Channel(), "sys_language_table");
+    m_languageTable = table ? CLanguageTable(*table) : CLanguageTable::NotRead();
+    if (table && !m_languageTable.IsReadable())
+        TellUnreadableList(QStringLiteral("sys_language_table"), *table, ListHolder::Server);
 }
 
 void CGroupsPpg::fillLanguages()
@@ -218,7 +230,7 @@ void CGroupsPpg::fillLanguages()
             languages->addItem(QStringLiteral("Unknown language ID %1").arg(id));
             continue;
         }
-        languages->addItem(name);
+        ComboItems::Add(languages, name);
         languages->setItemData(languages->count() - 1, true, kLanguageRole);
     }
 }
@@ -310,7 +322,7 @@ void CGroupsPpg::DoDataExchange(CDataExchange *dx)
         if (zones->currentIndex() >= 0)
             m_timeZone.SetValue(zones->currentIndex());
         if (!m_languagePlaceholder && isLanguageItem(languages->currentIndex()))
-            m_language.PutText(languages->currentText());
+            m_language.PutText(ComboItems::CurrentText(languages));
         return;
     }
     LoadRadio({IDC_LANGUAGE_ADMIN, IDC_LANGUAGE_PHONE}, source);
@@ -384,7 +396,7 @@ void CGroupsPpg::followLanguageSource()
 void CGroupsPpg::applicationChosen(const Chain &chain)
 {
     auto *combo = GetDlgItem<QComboBox>(chain.comboId);
-    const QString text = combo->currentText();
+    const QString text = ComboItems::CurrentText(combo);
     if (!chain.offersDefault) {
         if (UpdateData(true))
             OnEditChange(chain.comboId);

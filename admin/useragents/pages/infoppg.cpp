@@ -4,6 +4,7 @@
 #include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclnumber.h"
@@ -126,7 +127,7 @@ public:
     LoweredPriority &operator=(const LoweredPriority &) = delete;
 
     // The server's reply to putting the priority back.
-    QString Restore()
+    CServerReply Restore()
     {
         m_restored = true;
         return m_channel.Execute(QStringLiteral("SetThreadPriority 0"));
@@ -154,7 +155,7 @@ public:
     {
         if (message != WM_SERVER_REPLY || wParam != StatisticsRequestCode)
             return 0;
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         ReplyMessage(0);
         --m_outstanding;
         m_page.onStatisticsReply(reply);
@@ -254,18 +255,23 @@ bool CInfoPpg::OnInitDialog()
 
 void CInfoPpg::readRefreshPeriod()
 {
-    QString reply;
+    QString answer;
     try {
-        reply = Sheet().Channel()->Execute(QStringLiteral("set sys_statistics_interval"));
+        const CServerReply reply = Sheet().Channel()->Execute(QStringLiteral("set sys_statistics_interval"));
+        UnansweredReply::TellReadFailure(
+            QStringLiteral("The refresh period could not be read"), reply,
+            QStringLiteral("The statistics are refreshed every %1 seconds.").arg(DefaultPeriod / 1000));
+        if (const std::optional<QString> period = reply.Answer())
+            answer = *period;
     } catch (const CZltException &failure) {
         failure.ReportError();
     }
-    // Whatever the server answers, the period stays within bounds: an error
-    // or a text that is no number takes the default, and a period of 0 (or
-    // one too short) would ask the server without pause.
+    // Whatever the server answers, the period stays within bounds: no
+    // answer or a text that is no number takes the default, and a period of
+    // 0 (or one too short) would ask the server without pause.
     bool ok = false;
-    const qint64 asked = reply.trimmed().toLongLong(&ok);
-    if (reply.contains(QLatin1String("can't")) || IsErrorReply(reply) || !ok)
+    const qint64 asked = answer.trimmed().toLongLong(&ok);
+    if (answer.contains(QLatin1String("can't")) || !ok)
         m_period = DefaultPeriod;
     else if (asked == -1)
         m_refreshOff = true;
@@ -355,7 +361,14 @@ void CInfoPpg::refresh()
 void CInfoPpg::sendBatch(long box, const QString &dateArgument)
 {
     CServerCommandChannel &channel = *Sheet().Channel();
-    if (IsErrorReply(channel.Execute(QStringLiteral("SetThreadPriority -2")))) {
+    const CServerReply lowered = channel.Execute(QStringLiteral("SetThreadPriority -2"));
+    if (lowered.IsUnanswered()) {
+        // The server may have lowered it: it is put back, nobody waiting.
+        channel.SendNoReply(QStringLiteral("SetThreadPriority 0"));
+        UnansweredReply::TellReadFailure(QStringLiteral("The statistics were not asked for"), lowered);
+        return;
+    }
+    if (!lowered.IsAnswered()) {
         AfxMessageBox(QString::fromLatin1(kPriorityLoweringFailed), MB_ICONINFORMATION);
         return;
     }
@@ -375,7 +388,10 @@ void CInfoPpg::sendBatch(long box, const QString &dateArgument)
         channel.SendAsync(m_batch.get(), WM_SERVER_REPLY, StatisticsRequestCode, command);
         m_batch->Sent();
     }
-    if (IsErrorReply(priority.Restore()))
+    const CServerReply restored = priority.Restore();
+    if (!UnansweredReply::TellUnknownOutcome(
+            restored, QStringLiteral("the server's priority was put back to normal")) &&
+        !restored.IsAnswered())
         AfxMessageBox(QString::fromLatin1(kPriorityRestoreFailed));
 }
 
@@ -388,18 +404,19 @@ CTclRead<QHash<QString, QString>> CInfoPpg::ReadStatistics(const QString &reply)
     return CTclList().SplitPairs(text.mid(1, text.size() - 2));
 }
 
-void CInfoPpg::onStatisticsReply(const QString &reply)
+void CInfoPpg::onStatisticsReply(const CServerReply &reply)
 {
     // The line says what failed in the sentence every window says it in,
     // never the server's raw error text.
     const QString failed = QStringLiteral("The statistics could not be read");
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         if (!m_refreshOff)
             stopTimer();
         SetDlgItemText(IDC_QUERY_ERROR, ServerRefusal::Sentence(failed, reply));
         return;
     }
-    const CTclRead<QHash<QString, QString>> values = ReadStatistics(reply);
+    const CTclRead<QHash<QString, QString>> values = ReadStatistics(*answer);
     if (!values) {
         SetDlgItemText(IDC_QUERY_ERROR, UnreadableReplyMessage(failed, values.Unreadable()));
         return;

@@ -5,6 +5,7 @@
 #include "admin/useragents/pageboolvalue.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "admin/useragents/pages/spinbutton.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QCheckBox>
@@ -178,7 +179,7 @@ void CMailboxPageBase::ExchangeComboText(CDataExchange *dx, int id, QString &val
     auto *combo = qobject_cast<QComboBox *>(dx->PrepareCtrl(id));
     Q_ASSERT(combo);
     if (dx->m_bSaveAndValidate) {
-        value = combo->currentText();
+        value = ComboItems::CurrentText(combo);
         return;
     }
     // An item added for a stored text goes again with the next load.
@@ -187,9 +188,9 @@ void CMailboxPageBase::ExchangeComboText(CDataExchange *dx, int id, QString &val
         if (combo->itemData(i).toString() == added)
             combo->removeItem(i);
     }
-    int found = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int found = ComboItems::Find(combo, value);
     if (found < 0 && !value.isEmpty() && !combo->isEditable()) {
-        combo->addItem(value, added);
+        ComboItems::Add(combo, value, added);
         found = combo->count() - 1;
     }
     combo->setCurrentIndex(found);

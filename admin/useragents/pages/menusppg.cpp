@@ -4,6 +4,7 @@
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/pagestrings.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -87,7 +88,7 @@ bool CMenusPpg::OnInitDialog()
     for (const Key &key : Keys) {
         auto *combo = GetDlgItem<QComboBox>(key.comboId);
         const QSignalBlocker blocker(combo);
-        combo->addItems(applications);
+        ComboItems::Add(combo, applications);
         combo->setCurrentIndex(-1);
     }
     Sheet().AddChangedFlags(InitialisedBit());
@@ -126,7 +127,7 @@ void CMenusPpg::applicationLeft(int key)
 {
     // A list that shows the key's application has nothing to give: passing
     // through it is no choice, and reloads nothing typed elsewhere.
-    if (GetDlgItem<QComboBox>(Keys[key].comboId)->currentText() == m_applications[key].GetText())
+    if (ComboItems::CurrentText(GetDlgItem<QComboBox>(Keys[key].comboId)) == m_applications[key].GetText())
         return;
     applicationChosen(key, GetDlgItem<QComboBox>(Keys[key].comboId)->currentIndex());
 }

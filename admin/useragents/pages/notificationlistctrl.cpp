@@ -58,7 +58,7 @@ public:
     {
         if (message != WM_SERVER_REPLY)
             return 0;
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         // The session's dispatcher goes on before any message box shows.
         ReplyMessage(0);
         if (wParam == RequestCode)
@@ -139,7 +139,7 @@ void CNotificationListCtrl::fetch(long number)
                                             fetchCommand(number, m_services.notificationEvents));
 }
 
-void CNotificationListCtrl::takeReply(const Request *request, const QString &reply)
+void CNotificationListCtrl::takeReply(const Request *request, const CServerReply &reply)
 {
     // A request replaced since (another box was loaded) is not taken; the
     // latest stays until the next fetch replaces it.
@@ -156,7 +156,7 @@ void CNotificationListCtrl::Refresh(long number)
     FillFromReply(m_services.applicationChannel->Execute(fetchCommand(number, m_services.notificationEvents)));
 }
 
-void CNotificationListCtrl::FillFromReply(const QString &reply)
+void CNotificationListCtrl::FillFromReply(const CServerReply &reply)
 {
     LoadTitles();
     {
@@ -165,14 +165,15 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         m_selectedRow = -1;
     }
     setEnabled(true);
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     // Each notification is an event-map record; one that cannot be read is
     // said, and the others are listed.
     const CTclRead<CTclRows<CEventMapEntry>> records = ReadTclRows<CEventMapEntry>(
-        reply, [](const QString &element, qsizetype) { return CEventMapEntry::Read(element); });
+        *answer, [](const QString &element, qsizetype) { return CEventMapEntry::Read(element); });
     if (!records) {
         m_replyCount = 0;
         AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(records.Unreadable())));

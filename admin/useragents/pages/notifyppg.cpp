@@ -3,7 +3,7 @@
 
 #include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/zltexception.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclrows.h"
 #include "admin/useragents/mailboxpps.h"
@@ -289,22 +289,19 @@ void CNotifyPpg::rowDeselected(int row)
 
 void CNotifyPpg::loadPortGroups()
 {
-    QString reply;
-    try {
-        CPendingCommand pending = Sheet().Channel()->BeginCommand(QStringLiteral("get_notify_port_groups"));
-        reply = Sheet().Channel()->WaitReply(pending);
-    } catch (const CZltException &e) {
-        reply = QStringLiteral("!") + e.text();
-    }
-    // A refusal keeps the groups known before; so does a reply that cannot
-    // be read, which is said.
-    if (IsErrorReply(reply))
+    const CServerReply reply = ExecuteNoThrow(*Sheet().Channel(), QStringLiteral("get_notify_port_groups"));
+    // A refusal keeps the groups known before; so do a reply that cannot be
+    // read and a wait without an answer, which are said.
+    const QString failed = QStringLiteral("The notification port groups could not be read");
+    if (UnansweredReply::TellReadFailure(failed, reply))
+        return;
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
         return;
     // Each group is a list that begins with its name; one that is not is
     // said, and the others are offered.
-    const QString failed = QStringLiteral("The notification port groups could not be read");
     const CTclRead<CTclRows<QString>> groups =
-        ReadTclRows<QString>(reply, [](const QString &group, qsizetype) -> CTclRead<QString> {
+        ReadTclRows<QString>(*answer, [](const QString &group, qsizetype) -> CTclRead<QString> {
             const CTclRead<QStringList> items = CTclList().SplitRecord(group, 1);
             if (!items)
                 return items.Unreadable();

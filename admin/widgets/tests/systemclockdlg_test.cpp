@@ -3,10 +3,16 @@
 #include "admin/widgets/systemclockdlg.h"
 
 #include "platform/mfc/tests/modalrun.h"
+#include "platform/msgbox/messageboxscript.h"
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QTest>
 #include <QTimeEdit>
+
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -52,16 +58,50 @@ TEST_F(ClockDialog, OkReturnsThePickedLocalTime)
     EXPECT_EQ(m_dialog.m_time, QDateTime(QDate(2027, 2, 28), QTime(7, 5, 9), Qt::LocalTime));
 }
 
-TEST_F(ClockDialog, CancelLeavesTheTimeAlone)
+TEST_F(ClockDialog, CancelWithNothingChangedLeavesTheTimeAloneWithoutAWord)
 {
     const QDateTime start(QDate(2020, 6, 1), QTime(12, 0, 0));
     m_dialog.m_time = start;
-    const int result = RunModal(m_dialog, {[&] {
-                                    datePicker()->setDate(QDate(2021, 1, 1));
-                                    ClickDlgItem(m_dialog, IDCANCEL);
-                                }});
+    MessageBoxScript boxes;
+    const int result = RunModal(m_dialog, {[&] { ClickDlgItem(m_dialog, IDCANCEL); }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(m_dialog.m_time, start);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// A date or time stepped with a key, then each way out without OK: the
+// question comes; its Cancel keeps the dialog with the picked value, its OK
+// leaves the server's time alone.
+TEST_F(ClockDialog, APickedValueIsAskedAboutOnEveryWayOutAndKeptByTheQuestionsCancel)
+{
+    const QDateTime start(QDate(2020, 6, 1), QTime(12, 0, 0));
+    const std::pair<const char *, std::function<void(CDialog &)>> waysOut[] = {
+        {"Cancel", [](CDialog &d) { ClickDlgItem(d, IDCANCEL); }},
+        {"Escape", [](CDialog &d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); }},
+        {"CloseBox", [](CDialog &d) { d.close(); }},
+    };
+    for (const int picker : {int(CSystemClockDlg::IDC_DATE), int(CSystemClockDlg::IDC_TIME)}) {
+        for (const auto &[way, leave] : waysOut) {
+            SCOPED_TRACE(std::string(way) + " " + std::to_string(picker));
+            CSystemClockDlg dialog;
+            dialog.m_time = start;
+            MessageBoxScript boxes;
+            boxes.answer({IDCANCEL, IDOK});
+            const int result = RunModal(dialog, {[&] {
+                                            auto *field = dialog.GetDlgItem<QDateTimeEdit>(picker);
+                                            field->setFocus();
+                                            QTest::keyClick(field, Qt::Key_Up);
+                                            const QString picked = field->text();
+                                            leave(dialog);
+                                            EXPECT_TRUE(dialog.isVisible());
+                                            EXPECT_EQ(field->text(), picked);
+                                            leave(dialog);
+                                        }});
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_EQ(dialog.m_time, start);
+            EXPECT_EQ(boxes.texts(), (QStringList{"Discard changes?", "Discard changes?"}));
+        }
+    }
 }
 
 TEST_F(ClockDialog, DatesOutsideTheRangeCannotBePicked)

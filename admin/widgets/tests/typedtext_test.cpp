@@ -105,6 +105,23 @@ TEST_F(TypedTextTest, ACellTypedBackToWhatItHeldHoldsNothingAndClosesWithoutAnEd
     EXPECT_EQ(changes.count(), 0);
 }
 
+// A cell no text was ever put in, and one that holds its text, opened and
+// left as they were by Enter or Tab: no Change.
+TEST_F(TypedTextTest, ACellOpenedAndLeftAsItWasIsNoEdit)
+{
+    QSignalSpy changes(m_grid, &CSpreadSheet::Change);
+    for (const int row : {1, 2}) {
+        for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+            auto *editor = open<QLineEdit>(1, row);
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, leave);
+            DrainPostedEvents();
+        }
+    }
+    EXPECT_EQ(cell(1, 2), QString());
+    EXPECT_EQ(changes.count(), 0);
+}
+
 // The check that refuses puts back what the cell held: the way out stops.
 TEST_F(TypedTextTest, ACheckThatRefusesStopsTheWayOut)
 {

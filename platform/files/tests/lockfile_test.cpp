@@ -240,41 +240,27 @@ TEST_F(LockFileTest, ADiskThatTakesNoByteSaysSo)
     EXPECT_FALSE(QFileInfo::exists(m_path));
 }
 
-TEST_F(LockFileTest, AFullDiskSaysSo)
+// A disk truly full or with no inode left, or a folder without the right to
+// write in it: the lock says which, never that another program holds it,
+// and leaves nothing behind.
+class LockOnADisk : public LockFileTest, public testing::WithParamInterface<CSmallDisk::Obstacle> {};
+
+TEST_P(LockOnADisk, ThatCanNotTakeItSaysWhichAndLeavesNothing)
 {
     CSmallDisk disk(m_folder.filePath("disk"));
-    if (!disk.IsMounted())
+    if (!disk.CanBlock(GetParam()))
         GTEST_SKIP() << disk.Why().toStdString();
-    ASSERT_TRUE(disk.FillSpace());
-    CLockFile lock(disk.Path() + "/user.ini.lock");
+    const QString path = disk.Path() + "/user.ini.lock";
+    ASSERT_TRUE(disk.Block(GetParam()));
+    CLockFile lock(path);
     EXPECT_FALSE(lock.TryLock(60000));
-    EXPECT_EQ(lock.Reason(), "its lock file user.ini.lock can not be made: No space left on device");
-    EXPECT_FALSE(QFileInfo::exists(disk.Path() + "/user.ini.lock"));
+    disk.Unblock();
+    EXPECT_EQ(lock.Reason(), "its lock file user.ini.lock can not be made: " + CSmallDisk::Reason(GetParam()));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(LockFileTest, ADiskWithNoInodeLeftSaysSo)
-{
-    CSmallDisk disk(m_folder.filePath("disk"));
-    if (!disk.IsMounted())
-        GTEST_SKIP() << disk.Why().toStdString();
-    ASSERT_TRUE(disk.FillInodes());
-    CLockFile lock(disk.Path() + "/user.ini.lock");
-    EXPECT_FALSE(lock.TryLock(60000));
-    EXPECT_EQ(lock.Reason(),
-              "its lock file user.ini.lock can not be made: its disk has no inode left for a new "
-              "file (No space left on device)");
-}
-
-TEST_F(LockFileTest, AFolderItMayNotWriteInSaysSo)
-{
-    const QString folder = m_folder.filePath("settings");
-    ASSERT_TRUE(QDir().mkdir(folder));
-    CLockFile lock(folder + "/user.ini.lock");
-    {
-        CNoWritePermission readOnly(folder);
-        EXPECT_FALSE(lock.TryLock(60000));
-    }
-    EXPECT_EQ(lock.Reason(), "its lock file user.ini.lock can not be made: Permission denied");
-}
+INSTANTIATE_TEST_SUITE_P(Disks, LockOnADisk,
+                         testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                         CSmallDisk::Obstacle::NoPermission));
 
 } // namespace

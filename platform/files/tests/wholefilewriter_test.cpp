@@ -16,8 +16,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <optional>
-#include <string>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -221,47 +219,28 @@ INSTANTIATE_TEST_SUITE_P(
 // A disk truly full, one with no inode left for the new file beside the
 // old, and a folder the writer may not write in: the file stays byte for
 // byte as it was, and the reason says which of them it met.
-struct Obstacle {
-    const char *name;
-    const char *reason;
-};
-
-void PrintTo(const Obstacle &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DiskObstacle : public WholeFileWriterTest, public testing::WithParamInterface<Obstacle> {};
+class DiskObstacle : public WholeFileWriterTest, public testing::WithParamInterface<CSmallDisk::Obstacle> {};
 
 TEST_P(DiskObstacle, KeepsTheFileAsItWasAndSaysWhichItMet)
 {
-    const Obstacle &c = GetParam();
     CSmallDisk disk(m_folder.filePath("disk"));
-    if (!disk.IsMounted())
+    if (!disk.CanBlock(GetParam()))
         GTEST_SKIP() << disk.Why().toStdString();
     const QString path = disk.Path() + "/user.ini";
     ASSERT_TRUE(store(path, kOld));
-    std::optional<CNoWritePermission> readOnly;
-    if (c.name == std::string("no space"))
-        ASSERT_TRUE(disk.FillSpace());
-    else if (c.name == std::string("no inode"))
-        ASSERT_TRUE(disk.FillInodes());
-    else
-        readOnly.emplace(disk.Path());
+    ASSERT_TRUE(disk.Block(GetParam()));
     QString error;
     EXPECT_FALSE(CWholeFileWriter::Replace(path, QByteArray(8192, 'n'), error));
-    readOnly.reset();
-    EXPECT_EQ(error, "The file " + path + " could not be written: " + c.reason + ". It is kept as it was.")
+    disk.Unblock();
+    EXPECT_EQ(error, "The file " + path + " could not be written: " + CSmallDisk::Reason(GetParam()) +
+                         ". It is kept as it was.")
         << error.toStdString();
     EXPECT_EQ(contentOf(path), kOld);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disks, DiskObstacle,
-    testing::Values(Obstacle{"no space", "No space left on device"},
-                    Obstacle{"no inode",
-                             "its disk has no inode left for a new file (No space left on device)"},
-                    Obstacle{"no permission", "Permission denied"}));
+INSTANTIATE_TEST_SUITE_P(Disks, DiskObstacle,
+                         testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                         CSmallDisk::Obstacle::NoPermission));
 
 // The kernel refuses every byte past 4 KiB of a file, as a full disk does:
 // the writer sees it, whether the refusal comes at a write or at the end.

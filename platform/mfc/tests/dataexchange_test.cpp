@@ -3,7 +3,9 @@
 #include "platform/mfc/dataexchange.h"
 
 #include "modalrun.h"
+#include "platform/mfc/comboitems.h"
 #include "platform/msgbox/messageboxscript.h"
+#include "platform/strings/displaytext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +116,27 @@ TEST(DataExchange, ATextLoadedBeyondTheLimitStaysWholeAndIsRefused)
     ASSERT_EQ(script.transcript().size(), 1);
     EXPECT_EQ(script.transcript().at(0).text, QStringLiteral("Please enter no more than 16 characters."));
     EXPECT_EQ(dialog.focusWidget(), dialog.edit(IDC_PASSWORD));
+}
+
+// A combo box item of megabytes shows bounded; the exchange finds it and
+// reads it back whole, and a text typed over it is taken as typed.
+TEST(DataExchange, AComboItemOfMegabytesIsShownBoundedAndExchangedWhole)
+{
+    FieldsDlg dialog;
+    auto *host = dialog.GetDlgItem<QComboBox>(IDC_HOST);
+    const QString huge = QStringLiteral("gamma") + QString(2 * 1024 * 1024, 'g');
+    ComboItems::Add(host, huge);
+    EXPECT_EQ(host->itemText(2), DisplayText::Bounded(huge));
+    dialog.m_host = huge;
+    dialog.UpdateData(false);
+    EXPECT_EQ(host->currentIndex(), 2);
+    dialog.m_host.clear();
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_host, huge);
+    EXPECT_EQ(ComboItems::Find(host, QStringLiteral("gamma"), Qt::MatchStartsWith), 2);
+    host->setEditText(QStringLiteral("gamma"));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_host, QStringLiteral("gamma"));
 }
 
 TEST(DataExchange, SavingReadsControlsIntoMembers)

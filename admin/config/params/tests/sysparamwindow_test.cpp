@@ -20,6 +20,7 @@
 #include "admin/widgets/wholevalueedit.h"
 #include "platform/strings/displaytext.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -231,6 +232,75 @@ TEST_F(SysParamWindowTest, AddAndRemoveThroughTheirDialogs)
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log[0].contains("ConfigRemoveVar sys_tmo_menu 1"));
     EXPECT_TRUE(log[1].contains("ConfigSetString sys_aaa_new 9 1"));
+}
+
+// A value pasted into Add of 100 000 characters is taken whole and saved
+// whole; Delete shows such a value to be recognised as every cell shows
+// it, bounded, and removes the parameter.
+TEST_F(SysParamWindowTest, AddTakesAHundredThousandCharacterValueWholeAndDeleteShowsItBounded)
+{
+    const QString value = QString(99999, u'v') + u'w';
+    open();
+    QApplication::clipboard()->setText(value);
+    m_dialogs.on<CAddSysParamDlg>([](CAddSysParamDlg *dialog) {
+        QTest::keyClicks(dialog->GetDlgItem<QLineEdit>(CAddSysParamDlg::IDC_NAME), "long_note");
+        auto *field = dialog->GetDlgItem<QLineEdit>(CAddSysParamDlg::IDC_VALUE);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
+    });
+    m_window->LeftView()->OnCommand(CConfigSystemParamLeftView::ID_ADD_PARAM);
+    EXPECT_EQ(m_window->GetDocument()->Values().value("sys_long_note"), value);
+    QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_server->commandTexts().size(), 1);
+    EXPECT_TRUE(m_server->commandTexts()[0].contains(QStringLiteral("ConfigSetString sys_long_note %1 1").arg(value)));
+
+    grid()->setCurrentCell(rowOf("sys_long_note"), 0);
+    m_dialogs.on<CDeleteSysParamDlg>([value](CDeleteSysParamDlg *dialog) {
+        EXPECT_EQ(dialog->GetDlgItem<QLineEdit>(CDeleteSysParamDlg::IDC_VALUE)->text(), DisplayText::Bounded(value));
+        QTest::mouseClick(dialog->GetDlgItem<QPushButton>(IDOK), Qt::LeftButton);
+    });
+    m_boxes->answer(IDYES);
+    m_window->LeftView()->OnCommand(CConfigSystemParamLeftView::ID_DELETE_PARAM);
+    EXPECT_FALSE(m_window->GetDocument()->Values().contains("sys_long_note"));
+    EXPECT_EQ(m_dialogs.pending(), 0);
+}
+
+// Every value cell, opened with F2 and left without a key typed or a
+// choice made (by Enter, by Tab), is no edit: nothing is checked, said or
+// saved, and the window closes without a question.
+TEST_F(SysParamWindowTest, EveryValueOpenedAndLeftWithoutAKeyOrAChoiceIsNoEdit)
+{
+    // A flag and a pick whose values none of their choices hold.
+    m_server->seed(QStringLiteral("var sys_multiple_language maybe\nvar sys_default_language Klingon\n"));
+    reconnect();
+    open();
+    int opened = 0;
+    for (int row = 0; row < grid()->rowCount(); ++row) {
+        for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+            const QString name = grid()->item(row, 0)->text();
+            const QString before = grid()->item(row, 1)->text();
+            grid()->setFocus();
+            grid()->setCurrentCell(row, 1);
+            QTest::keyClick(grid(), Qt::Key_F2);
+            QWidget *editor = grid()->indexWidget(grid()->currentIndex());
+            if (!editor)
+                continue;
+            ++opened;
+            QTest::keyClick(editor, leave);
+            // Its Close comes back once the editor has gone.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !grid()->IsEditing() && m_window->IsCloseEnabled(); }, 20000))
+                << name.toStdString();
+            EXPECT_EQ(grid()->item(rowOf(name), 1)->text(), before) << name.toStdString();
+            EXPECT_FALSE(m_window->GetDocument()->IsModified()) << name.toStdString();
+        }
+    }
+    EXPECT_GE(opened, 20);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(m_server->commandTexts().isEmpty()) << m_server->commandTexts().join('|').toStdString();
+    m_window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window; }, 20000));
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
 TEST_F(SysParamWindowTest, DeletingWithNoDataRowDoesNothing)
@@ -799,7 +869,7 @@ TEST_F(SysParamWindowTest, AHugeValueIsShownBoundedAndKeptWholeWhenAnotherIsSave
     EXPECT_TRUE(log[0].contains("ConfigSetString sys_tmo_menu 4321 1"));
     EXPECT_FALSE(log[0].contains("sys_banner_text"));
     reconnect();
-    EXPECT_TRUE(m_session->Execute("set sys_banner_text") == word);
+    EXPECT_TRUE(m_session->Execute("set sys_banner_text").ServerText() == word);
 }
 
 // Every set answered by 100 000 numbers: no name of the answer is a

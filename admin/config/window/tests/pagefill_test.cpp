@@ -33,7 +33,7 @@ struct LargeList {
 };
 
 const LargeList kLists[] = {
-    {"answer_method_list", 4000, CConfigPropSheet::ID_CONFIG_ANSWER_METHODS,
+    {"answer_method_list", 10000, CConfigPropSheet::ID_CONFIG_ANSWER_METHODS,
      CConfigAnswerMethodsPropPage::IDC_GRID,
      [](int n) { return QStringLiteral("{M%1 {997 4 PBX01}}").arg(n); },
      [](int n) { return QStringLiteral("M%1").arg(n); }},

@@ -12,6 +12,7 @@
 #include "admin/config/window/voiceportsppg.h"
 #include "admin/widgets/spreadsheetex.h"
 
+#include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -163,6 +164,59 @@ TEST_F(TypedCellsTest, ASwitchTypeCellOpenedAndLeftWithoutAChoiceSendsNothing)
     EXPECT_EQ(page->Group(1).integrationType, QStringLiteral("1"));
     EXPECT_FALSE(m_sheet->IsApplyEnabled());
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    click(m_sheet->GetDlgItem(IDOK));
+    EXPECT_FALSE(m_sheet->isVisible()) << "closed without a question";
+    EXPECT_TRUE(batch().isEmpty()) << batch().toStdString();
+}
+
+// Every cell of every page's grids, its first rows, opened with F2 and
+// left without a key typed or a choice made, by Enter and by Tab: nothing
+// is edited, nothing said, and OK closes the window without a question
+// and sends nothing.
+TEST_F(TypedCellsTest, EveryCellOpenedAndLeftWithoutAKeyOrAChoiceIsNoEdit)
+{
+    openSheet();
+    constexpr int kRowsAGrid = 3;
+    int opened = 0;
+    for (const int command :
+         {CConfigPropSheet::ID_CONFIG_INTEGRATION, CConfigPropSheet::ID_CONFIG_ANSWER_METHODS,
+          CConfigPropSheet::ID_CONFIG_VOICE_PORTS, CConfigPropSheet::ID_CONFIG_NOTIFY_GROUPS,
+          CConfigPropSheet::ID_CONFIG_STAT_GROUPS, CConfigPropSheet::ID_CONFIG_SERIAL_PORTS,
+          CConfigPropSheet::ID_CONFIG_IVR_HOSTS, CConfigPropSheet::ID_CONFIG_HOLIDAYS,
+          CConfigPropSheet::ID_CONFIG_SCHEDULER, CConfigPropSheet::ID_CONFIG_LANGUAGE}) {
+        SendMessage(m_sheet->GetSafeHwnd(), WM_SHOW_CONFIG_PAGE, WPARAM(command), 0);
+        CConfigPropPage *page = m_sheet->PageOfCommand(command);
+        ASSERT_EQ(m_sheet->GetActivePage(), page);
+        for (CSpreadSheet *grid : page->findChildren<CSpreadSheet *>()) {
+            if (!grid->isVisible())
+                continue;
+            for (int row = 1; row <= std::min(kRowsAGrid, grid->rowCount()); ++row) {
+                for (int col = 1; col <= grid->columnCount(); ++col) {
+                    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+                        const QTableWidgetItem *cell = grid->item(row - 1, col - 1);
+                        if (!cell || !(cell->flags() & Qt::ItemIsEditable) || !grid->isVisible())
+                            continue;
+                        const QString before = cell->text();
+                        QWidget *editor = openCell(grid, col, row);
+                        if (!editor)
+                            continue;
+                        ++opened;
+                        QWidget *focus = qobject_cast<QComboBox *>(editor) ? editor : editor->focusProxy();
+                        QTest::keyClick(focus ? focus : editor, leave);
+                        QCoreApplication::processEvents();
+                        const std::string where = std::string(page->metaObject()->className()) + " grid " +
+                                                  std::to_string(page->findChildren<CSpreadSheet *>().indexOf(grid)) +
+                                                  " cell " + std::to_string(col) + "," + std::to_string(row);
+                        EXPECT_EQ(cellText(grid, col, row), before) << where;
+                        EXPECT_FALSE(m_sheet->IsApplyEnabled()) << where;
+                        EXPECT_TRUE(m_boxes->texts().isEmpty())
+                            << where << ": " << m_boxes->texts().join('|').toStdString();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(opened, 50);
     click(m_sheet->GetDlgItem(IDOK));
     EXPECT_FALSE(m_sheet->isVisible()) << "closed without a question";
     EXPECT_TRUE(batch().isEmpty()) << batch().toStdString();

@@ -13,6 +13,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/widgets/spreadsheetex.h"
 
@@ -149,6 +150,32 @@ TEST_F(ConfigWizardTest, StepsInOrderWithTheirCaptionsAndButtons)
     });
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_TRUE(m_written);
+}
+
+// A wizard whose configuration could not be read, its wait cancelled here,
+// says so and does not open: no step shows what was never read, and
+// nothing is written.
+TEST_F(ConfigWizardTest, AConfigurationReadThatIsCancelledKeepsTheWizardClosed)
+{
+    m_server->delayNextReply(20000, "set");
+    WaitNoticeCanceller administrator;
+    administrator.OnlyTheFirstNoticeSaying(QStringLiteral("Waiting for the server to answer \"set\"\u2026"));
+    m_boxes->answer(IDOK);
+    bool shown = false;
+    m_dialogs.on<CConfigWizardPropSheet>([&shown](CConfigWizardPropSheet *) { shown = true; });
+    CConfigWizardPropSheet wizard;
+    wizard.SetSession(m_session.get());
+    wizard.Depot().SetApplicationLists({}, "MB");
+    EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+    EXPECT_EQ(administrator.cancelled(), 1);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The configuration could not be read from the server.\n"
+                                            "The wait for the answer was cancelled."});
+    DrainPostedEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(wizard.ConfigurationWritten());
+    ASSERT_TRUE(RoundTrip(*m_session));
+    ASSERT_EQ(commands().size(), 1) << commands().join('|').toStdString();
+    EXPECT_TRUE(commands().first().startsWith("set _plist")) << commands().first().toStdString();
 }
 
 TEST_F(ConfigWizardTest, UpdateWritesWhatWasTypedAndBackThenNextWritesAgain)
@@ -785,6 +812,84 @@ TEST_F(ConfigWizardTest, ARefusedParentHoldsBackTheMoveThatLeftIt)
     });
     EXPECT_EQ(m_boxes->texts(), QStringList{"Invalid parent COS 'bogus'. Try to enter a valid COS or select one from the "
                                             "list after closing this message box."});
+}
+
+// Every cell of the steps' grids, its first rows, opened with F2 and left
+// without a key typed or a choice made, by Enter and by Tab: no step holds
+// an edit, nothing is said, and Cancel asks nothing.
+TEST_F(ConfigWizardTest, EveryCellOpenedAndLeftWithoutAKeyOrAChoiceIsNoEdit)
+{
+    int opened = 0;
+    run([&](CConfigWizardPropSheet *wizard) {
+        for (const int step : {CConfigWizardPropSheet::StepAnswerMethods, CConfigWizardPropSheet::StepVoicePorts,
+                               CConfigWizardPropSheet::StepCos, CConfigWizardPropSheet::StepMailboxes}) {
+            toStep(wizard, step);
+            CPropertyPage *page = wizard->GetActivePage();
+            EXPECT_FALSE(page->IsModified()) << page->metaObject()->className() << " as it shows";
+            for (CSpreadSheet *grid : page->findChildren<CSpreadSheet *>()) {
+                if (!grid->isVisible())
+                    continue;
+                for (int row = 1; row <= std::min(3, grid->rowCount()); ++row) {
+                    for (int col = 1; col <= grid->columnCount(); ++col) {
+                        for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+                            const QTableWidgetItem *cell = grid->item(row - 1, col - 1);
+                            if (!cell || !(cell->flags() & Qt::ItemIsEditable))
+                                continue;
+                            const QString before = cell->text();
+                            grid->setFocus();
+                            grid->setCurrentCell(row - 1, col - 1);
+                            QTest::keyClick(grid, Qt::Key_F2);
+                            QWidget *editor = grid->indexWidget(grid->currentIndex());
+                            if (!editor)
+                                continue;
+                            ++opened;
+                            QTest::keyClick(editor, leave);
+                            DrainPostedEvents();
+                            const std::string where = std::string(page->metaObject()->className()) + " cell " +
+                                                      std::to_string(col) + "," + std::to_string(row);
+                            EXPECT_EQ(grid->item(row - 1, col - 1)->text(), before) << where;
+                            EXPECT_FALSE(page->IsModified()) << where;
+                        }
+                    }
+                }
+            }
+        }
+        click(wizard, IDCANCEL);
+    });
+    EXPECT_GT(opened, 20);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// Back and Next, pressed by their keys while a field's cell is open, take
+// what is typed with the field's check: a parent the check refuses keeps
+// the step.
+TEST_F(ConfigWizardTest, BackAndNextTakeAFieldTypedIntoItsOpenCellWithItsCheck)
+{
+    m_boxes->answer(IDOK);
+    run([&](CConfigWizardPropSheet *wizard) {
+        toStep(wizard, CConfigWizardPropSheet::StepMailboxes);
+        CWizMailboxesPpg *page = wizard->MailboxesPage();
+        QLineEdit *editor = openEditor(page->Grid(), CWizCreatePpg::RowParent, CWizCreatePpg::ValueColumn);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "bogus");
+        QTest::keyClick(editor, Qt::Key_B, Qt::AltModifier);
+        ASSERT_TRUE(WaitFor([&] { return !m_boxes->texts().isEmpty(); }));
+        DrainPostedEvents();
+        EXPECT_EQ(wizard->GetActiveIndex(), CConfigWizardPropSheet::StepMailboxes);
+        EXPECT_EQ(page->Value(CWizCreatePpg::RowParent), "None");
+
+        editor = openEditor(page->Grid(), CWizCreatePpg::RowRangeFrom, CWizCreatePpg::ValueColumn);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "30a1");
+        QTest::keyClick(editor, Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(WaitFor([&] { return wizard->GetActiveIndex() == CConfigWizardPropSheet::StepFinish; }));
+        EXPECT_EQ(page->Value(CWizCreatePpg::RowRangeFrom), "301");
+        click(wizard, IDCANCEL);
+    });
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"Invalid parent COS 'bogus'. Try to enter a valid COS or select one from the "
+                          "list after closing this message box."});
 }
 
 namespace {

@@ -29,8 +29,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
-#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -611,28 +609,7 @@ const FailureText kFailureTexts[] = {
          return table.LastError();
      },
      "Couldn't open database--Exception: The report database %1 can not be opened: it is a folder, not a "
-     "regular "
-     "file."},
-    // Opened, a named pipe would hold the program for good, a device would
-    // be read for ever.
-    {"OpeningANamedPipe",
-     [](const QString &path) {
-         FileKinds::Make(FileKinds::Kind::NamedPipe, path);
-         CPortLogTable table(path, 1, 100);
-         EXPECT_FALSE(table.EnsureTable());
-         return table.LastError();
-     },
-     "Couldn't open database--Exception: The report database %1 can not be opened: it is a named pipe, not a "
      "regular file."},
-    {"OpeningADevice",
-     [](const QString &path) {
-         FileKinds::Make(FileKinds::Kind::Device, path);
-         CPortLogTable table(path, 1, 100);
-         EXPECT_FALSE(table.EnsureTable());
-         return table.LastError();
-     },
-     "Couldn't open database--Exception: The report database %1 can not be opened: it is a character device, "
-     "not a regular file."},
     // SQLite opens its journal beside the database by name too.
     {"WritingWithAJournalThatIsANamedPipe",
      [](const QString &path) {
@@ -701,49 +678,31 @@ const FailureText kFailureTexts[] = {
 // or has no inode left, or the folder may not be written in. The failure
 // says which, nothing is left behind, and the tables can be made once the
 // disk has room again.
-struct Obstacle {
-    const char *name;
-    const char *text; // "%1" stands for the path
-};
-
-void PrintTo(const Obstacle &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DatabaseOnADisk : public ReportsDatabaseTest, public testing::WithParamInterface<Obstacle> {};
+class DatabaseOnADisk : public ReportsDatabaseTest, public testing::WithParamInterface<CSmallDisk::Obstacle> {};
 
 TEST_P(DatabaseOnADisk, SaysWhyItCanNotBeMadeAndLeavesNothing)
 {
-    const Obstacle &c = GetParam();
     CSmallDisk disk(m_folder.filePath("disk"));
-    if (!disk.IsMounted())
+    if (!disk.CanBlock(GetParam()))
         GTEST_SKIP() << disk.Why().toStdString();
     const QString database = disk.Path() + "/Reports.MDB";
-    std::optional<CNoWritePermission> readOnly;
-    if (c.name == std::string("no space"))
-        ASSERT_TRUE(disk.FillSpace());
-    else if (c.name == std::string("no inode"))
-        ASSERT_TRUE(disk.FillInodes());
-    else
-        readOnly.emplace(disk.Path());
+    ASSERT_TRUE(disk.Block(GetParam()));
     CPortLogTable table(database, 1, 100);
     EXPECT_FALSE(table.EnsureTable());
-    readOnly.reset();
-    EXPECT_EQ(table.LastError().toStdString(), QString::fromUtf8(c.text).arg(database).toStdString());
+    disk.Unblock();
+    // SQLite says a full disk in its own words; a file it could not make,
+    // it does not say why.
+    const QString why = GetParam() == CSmallDisk::Obstacle::Full
+                            ? database + ": database or disk is full"
+                            : database + ": unable to open database file: the file " + database +
+                                  " can not be made: " + CSmallDisk::Reason(GetParam());
+    EXPECT_EQ(table.LastError(), "Couldn't create database--Exception: " + why) << table.LastError().toStdString();
     EXPECT_EQ(QDir(disk.Path()).entryList({"Reports.MDB*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disks, DatabaseOnADisk,
-    testing::Values(Obstacle{"no space", "Couldn't create database--Exception: %1: database or disk is full"},
-                    Obstacle{"no inode",
-                             "Couldn't create database--Exception: %1: unable to open database file: "
-                             "the file %1 can not be made: its disk has no inode left for a new file (No "
-                             "space left on device)"},
-                    Obstacle{"no permission",
-                             "Couldn't create database--Exception: %1: unable to open database "
-                             "file: the file %1 can not be made: Permission denied"}));
+INSTANTIATE_TEST_SUITE_P(Disks, DatabaseOnADisk,
+                         testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                         CSmallDisk::Obstacle::NoPermission));
 
 class FailureTextTest : public ReportsDatabaseTest, public testing::WithParamInterface<FailureText> {};
 

@@ -177,7 +177,7 @@ TEST_P(RunReportUnreadable, TheReportIsMadeOfTheRestAndSaysWhatItLeftOut)
                 columns[row] = int(k + 1);
     writeTemplate("Desk", "vmb", columns);
     const QString command = QString::fromLatin1(c.command);
-    const QString real = m_session->Execute(command == "AllUA" ? command : QString());
+    const QString real = m_session->Execute(command == "AllUA" ? command : QString()).ServerText();
     m_simulator->answerCommand(command, command + ' ' + QString::fromUtf8(c.reply).arg(real));
     m_boxes->answer({IDOK, IDOK});
     runModal([this](CRunReport &) {

@@ -1,6 +1,7 @@
 // The agent list windows and the agent dialogs against the simulator's demo
 // company: what they list, the lines their buttons send, and values that
 // reach the server as data whatever they hold.
+#include "admin/testsupport/typedfields.h"
 #include "admin/testsupport/uatoolstestbase.h"
 
 #include "admin/tcl/tcllist.h"
@@ -62,7 +63,7 @@ protected:
     QString property(int number, const QString &name) const
     {
         const CTclRead<QStringList> info = CTclList().SplitList(
-            m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)));
+            m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)).ServerText());
         return info->value(1);
     }
     void closeList(CUserAgentListDlg *dialog)
@@ -250,7 +251,7 @@ TEST_F(AgentLists, DirectSendDialogRefusedSaveStaysOpenAndNamesTheField)
 {
     CDirectSendUserAgentDlg edit(*m_session, 531, nullptr);
     m_simulator->failCommand(QStringLiteral("UpdateUA"), QStringLiteral("groups locked"));
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     m_dialogs.on<CDirectSendUserAgentDlg>([](CDirectSendUserAgentDlg *d) {
         type(d->GetDlgItem<QLineEdit>(CDirectSendUserAgentDlg::IDC_GROUPS), "1 3-5, 7");
         click(d, IDOK);
@@ -258,7 +259,9 @@ TEST_F(AgentLists, DirectSendDialogRefusedSaveStaysOpenAndNamesTheField)
         click(d, IDCANCEL);
     });
     EXPECT_EQ(edit.DoModal(), IDCANCEL);
-    ASSERT_EQ(m_boxes->texts().size(), 1);
+    // The refusal, then the question before the edit the server refused is dropped.
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_EQ(m_boxes->texts().last(), "Discard changes?");
     EXPECT_TRUE(m_boxes->texts().first().contains("Group_List")) << m_boxes->texts().first().toStdString();
     EXPECT_TRUE(m_boxes->texts().first().contains("groups locked"));
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 531 WithForce Group_List {1 3-5, 7}"});
@@ -461,7 +464,7 @@ TEST_F(AgentLists, AmisProxyMailboxMustBeDigits)
     CAmisUserAgentDlg edit(*m_session, nullptr, 511, "AMIS_PROXY", CMessagingAgentDlg::ModeProxy);
     m_simulator->seed(QStringLiteral("ua 511 -parent 2147483643 {&Comment {East proxy} AmisGatewayEnable 1 "
                                      "AmisProxyDestinationMailBox 7001}"));
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     m_dialogs.on<CAmisUserAgentDlg>([](CAmisUserAgentDlg *d) {
         type(d->GetDlgItem<QLineEdit>(CMessagingAgentDlg::IDC_MAILBOX), "70a1");
         click(d, IDOK);
@@ -469,7 +472,7 @@ TEST_F(AgentLists, AmisProxyMailboxMustBeDigits)
         click(d, IDCANCEL);
     });
     EXPECT_EQ(edit.DoModal(), IDCANCEL);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Use digits for the destination mailbox."});
+    EXPECT_EQ(m_boxes->texts(), (QStringList{"Use digits for the destination mailbox.", "Discard changes?"}));
     EXPECT_TRUE(received("UpdateUA").isEmpty());
     EXPECT_TRUE(received("UADeleteProperty").isEmpty());
 }
@@ -521,7 +524,7 @@ TEST_F(AgentLists, AStoredValueOverTheLimitIsRefusedOnceEdited)
 {
     m_simulator->seed(QStringLiteral("ua 545 -parent 2147483641 {&Name1 Maximilianalexander &Comment Old}"));
     m_simulator->clearLog();
-    m_boxes->answer(IDOK);
+    m_boxes->answer({IDOK, IDOK});
     CDirectSendUserAgentDlg edit(*m_session, 545, nullptr);
     m_dialogs.on<CDirectSendUserAgentDlg>([](CDirectSendUserAgentDlg *d) {
         auto *name = d->GetDlgItem<QLineEdit>(CDirectSendUserAgentDlg::IDC_NAME1);
@@ -534,7 +537,7 @@ TEST_F(AgentLists, AStoredValueOverTheLimitIsRefusedOnceEdited)
         click(d, IDCANCEL);
     });
     EXPECT_EQ(edit.DoModal(), IDCANCEL);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Please enter no more than 16 characters."});
+    EXPECT_EQ(m_boxes->texts(), (QStringList{"Please enter no more than 16 characters.", "Discard changes?"}));
     EXPECT_TRUE(received("UpdateUA").isEmpty());
 }
 
@@ -635,7 +638,7 @@ TEST_F(AgentLists, IvrAndMessagingRefusalsAreErrorBoxesCaptionedAsTheDialog)
     m_simulator->failCommand(QStringLiteral("UADeleteProperty"), QStringLiteral("class is locked"));
     for (const RefusalCase &c : refusals) {
         SCOPED_TRACE(c.dialog.name);
-        m_boxes->answer(IDOK);
+        m_boxes->answer({IDOK, IDOK});
         const std::unique_ptr<CDialog> dialog(c.dialog.make(*m_session));
         m_dialogs.on<CDialog>([&c](CDialog *d) {
             QWidget *field = c.change(d);
@@ -648,15 +651,17 @@ TEST_F(AgentLists, IvrAndMessagingRefusalsAreErrorBoxesCaptionedAsTheDialog)
         });
         EXPECT_EQ(dialog->DoModal(), IDCANCEL);
         EXPECT_EQ(m_dialogs.pending(), 0);
+        // The refusal, then the question before the edit is dropped.
         const std::vector<MessageBoxScript::ShownBox> boxes = m_boxes->transcript();
-        ASSERT_FALSE(boxes.empty());
-        const MessageBoxScript::ShownBox &box = boxes.back();
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes.back().text, "Discard changes?");
+        const MessageBoxScript::ShownBox &box = boxes[boxes.size() - 2];
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
         EXPECT_TRUE(box.text.startsWith(c.text)) << box.text.toStdString();
         EXPECT_TRUE(box.text.endsWith("is locked")) << box.text.toStdString();
     }
-    EXPECT_EQ(m_boxes->texts().size(), 3) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->texts().size(), 6) << m_boxes->texts().join('|').toStdString();
 }
 
 } // namespace
@@ -902,5 +907,191 @@ void PrintTo(const EditedElementsCase &c, std::ostream *out)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, MessagingAgentEdits, testing::ValuesIn(kEditedElements),
                          [](const testing::TestParamInfo<EditedElementsCase> &info) { return info.param.name; });
+
+// Every agent dialog, every field it lets the administrator change, and
+// every way to leave it without OK: a field typed into (not left, nothing
+// applied) brings "Discard changes?"; its Cancel, as Escape on it would,
+// keeps the dialog and what was typed; its OK leaves, sending nothing. A
+// dialog left untouched goes without a word.
+struct WayOutOfAgent {
+    const char *name;
+    std::function<void(CDialog *)> leave;
+};
+
+const WayOutOfAgent kAgentWaysOut[] = {
+    {"Cancel", [](CDialog *d) { QTest::mouseClick(d->GetDlgItem<QPushButton>(IDCANCEL), Qt::LeftButton); }},
+    {"Escape", [](CDialog *d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
+    {"CloseBox", [](CDialog *d) { d->close(); }},
+};
+
+const AgentDialogCase kEveryAgentDialog[] = {
+    kAgentDialogs[0],
+    kAgentDialogs[1],
+    kAgentDialogs[2],
+    kAgentDialogs[3],
+    {"AmisGateway",
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 500, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     },
+     CMessagingAgentDlg::IDC_HELP_BUTTON},
+    {"VpimProxy",
+     [](CZELTSession &s) {
+         return new CVpimUserAgentDlg(s, nullptr, 521, "VPIM_PROXY", CMessagingAgentDlg::ModeProxy);
+     },
+     CMessagingAgentDlg::IDC_HELP_BUTTON},
+};
+
+void PrintTo(const std::tuple<AgentDialogCase, WayOutOfAgent> &row, std::ostream *out)
+{
+    *out << std::get<0>(row).name << std::get<1>(row).name;
+}
+
+class TypedAgentDialogs : public AgentLists,
+                          public testing::WithParamInterface<std::tuple<AgentDialogCase, WayOutOfAgent>> {};
+
+TEST_P(TypedAgentDialogs, AFieldTypedIntoAsksBeforeTheDialogGoesAndIsKeptByTheQuestionsCancel)
+{
+    const auto &[dialogCase, way] = GetParam();
+    m_simulator->clearLog();
+    int fieldsTried = 0;
+    for (int field = 0;; ++field) {
+        const std::unique_ptr<CDialog> dialog(dialogCase.make(*m_session));
+        bool past = false;
+        m_dialogs.on<CDialog>([&](CDialog *d) {
+            const QList<QWidget *> fields = TypedFields::Of(*d);
+            if (field >= fields.size()) {
+                past = true;
+                way.leave(d); // nothing typed: no question
+                return;
+            }
+            QWidget *typed = fields[field];
+            const QString name = TypedFields::NameOf(*typed);
+            if (!TypedFields::ChangeOne(*typed)) {
+                ADD_FAILURE() << "no change made in " << name.toStdString();
+                way.leave(d);
+                return;
+            }
+            const QString shown = TypedFields::ShownBy(*typed);
+            m_boxes->answer({IDCANCEL, IDOK});
+            way.leave(d);
+            EXPECT_TRUE(d->isVisible()) << name.toStdString();
+            EXPECT_EQ(TypedFields::ShownBy(*typed), shown) << name.toStdString();
+            EXPECT_EQ(m_boxes->texts().size(), 1) << name.toStdString();
+            way.leave(d);
+            EXPECT_FALSE(d->isVisible()) << name.toStdString();
+            EXPECT_EQ(m_boxes->texts(), (QStringList{"Discard changes?", "Discard changes?"})) << name.toStdString();
+        });
+        EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+        EXPECT_EQ(m_dialogs.pending(), 0);
+        if (past)
+            break;
+        ++fieldsTried;
+        m_boxes.reset();
+        m_boxes = std::make_unique<MessageBoxScript>();
+    }
+    EXPECT_GE(fieldsTried, 1);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(received("UpdateUA").isEmpty());
+    EXPECT_TRUE(received("UpdateEMRecord").isEmpty());
+    EXPECT_TRUE(received("CreateEMRecord").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, TypedAgentDialogs,
+                         testing::Combine(testing::ValuesIn(kEveryAgentDialog), testing::ValuesIn(kAgentWaysOut)),
+                         [](const testing::TestParamInfo<std::tuple<AgentDialogCase, WayOutOfAgent>> &info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+// Every field of the agent dialogs that shows a value the server holds,
+// with a value of 100 000 characters: shown whole, and after one character
+// typed at its end, written back whole with it.
+struct LongValueCase {
+    const char *name;
+    qint32 number;
+    const char *head; // of the agent's seed line, before its properties
+    const char *property;
+    int field;
+    std::function<CDialog *(CZELTSession &)> make;
+};
+
+void PrintTo(const LongValueCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const LongValueCase kLongValues[] = {
+    {"DirectSendComment", 545, "ua 545 -parent 2147483641", "&Comment", CDirectSendUserAgentDlg::IDC_COMMENT,
+     [](CZELTSession &s) { return new CDirectSendUserAgentDlg(s, 545, nullptr); }},
+    {"DirectSendGroups", 545, "ua 545 -parent 2147483641", "Group_List", CDirectSendUserAgentDlg::IDC_GROUPS,
+     [](CZELTSession &s) { return new CDirectSendUserAgentDlg(s, 545, nullptr); }},
+    {"IvrComment", 400, "ua 400 -parent 2147483645 -scenario 3", "&Comment", CIvrUserAgentDlg::IDC_COMMENT,
+     [](CZELTSession &s) { return new CIvrUserAgentDlg(s, nullptr, 400); }},
+    {"AmisComment", 503, "ua 503 -parent 2147483644", "&Comment", CMessagingAgentDlg::IDC_COMMENT,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"AmisDestinationDial", 503, "ua 503 -parent 2147483644", "AmisDestinationDial",
+     CMessagingAgentDlg::IDC_DESTINATION,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"AmisSystemNumber", 503, "ua 503 -parent 2147483644", "AmisDestinationSystemNumber",
+     CMessagingAgentDlg::IDC_SYSTEM_NUMBER,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"AmisPortGroup", 503, "ua 503 -parent 2147483644", "AmisNotificationPortGroup",
+     CMessagingAgentDlg::IDC_PORT_GROUP,
+     [](CZELTSession &s) {
+         return new CAmisUserAgentDlg(s, nullptr, 503, "AMIS_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"VpimDestinationDomain", 522, "ua 522 -parent 2147483640", "VpimDestinationDomain",
+     CMessagingAgentDlg::IDC_DESTINATION,
+     [](CZELTSession &s) {
+         return new CVpimUserAgentDlg(s, nullptr, 522, "VPIM_GATEWAY", CMessagingAgentDlg::ModeGateway);
+     }},
+    {"VpimProxyMailbox", 521, "ua 521 -parent 2147483639", "VpimDestinationMBox", CMessagingAgentDlg::IDC_MAILBOX,
+     [](CZELTSession &s) {
+         return new CVpimUserAgentDlg(s, nullptr, 521, "VPIM_PROXY", CMessagingAgentDlg::ModeProxy);
+     }},
+};
+
+class LongAgentValues : public AgentLists, public testing::WithParamInterface<LongValueCase> {};
+
+TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
+{
+    const LongValueCase &c = GetParam();
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    const QString name = QString::fromLatin1(c.name);
+    const QString enable = name.startsWith("Vpim")   ? QStringLiteral("VpimEnable 1 ")
+                           : name.startsWith("Amis") ? QStringLiteral("AmisGatewayEnable 1 ")
+                                                     : QString();
+    m_simulator->seed(QStringLiteral("%1 {%2%3 {%4}}").arg(c.head, enable, c.property, value));
+    m_simulator->clearLog();
+    std::unique_ptr<CDialog> dialog(c.make(*m_session));
+    m_dialogs.on<CDialog>([&](CDialog *d) {
+        auto *field = d->GetDlgItem<QLineEdit>(c.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        EXPECT_EQ(field->text().size(), value.size() + 1);
+        click(d, IDOK);
+    });
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
+    const QStringList updates = received("UpdateUA");
+    ASSERT_EQ(updates.size(), 1);
+    // Braced or bare, as the word helper sends it.
+    const CTclRead<QStringList> words = CTclList().SplitList(updates.first());
+    ASSERT_TRUE(words);
+    const qsizetype at = words->indexOf(QString::fromLatin1(c.property));
+    ASSERT_GE(at, 0) << updates.first().left(200).toStdString();
+    EXPECT_TRUE(words->value(at + 1) == value + "7") << words->value(at + 1).size() << " characters sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, LongAgentValues, testing::ValuesIn(kLongValues),
+                         [](const testing::TestParamInfo<LongValueCase> &info) { return info.param.name; });
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(CreateDialog, CreatesMailboxesWithoutAClassOfServiceFromTheDefaultBox)
               (QStringList{MailboxLine(560, MailboxRoot, 0, "560"), MailboxLine(561, MailboxRoot, 0, "561"),
                            MailboxLine(562, MailboxRoot, 0, "562")}));
     // Copied from 997, so in its class of service.
-    const QString box = m_session->Execute(QStringLiteral("GetUA 561"));
+    const QString box = m_session->Execute(QStringLiteral("GetUA 561")).ServerText();
     EXPECT_TRUE(box.startsWith(QStringLiteral("{561 10 "))) << box.toStdString();
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('\n').toStdString();
 }
@@ -112,7 +112,7 @@ TEST_F(CreateDialog, CreatesMailboxesInTheClassOfServiceChosenInSelectCos)
     EXPECT_EQ(run.created, (QList<long>{600}));
     EXPECT_EQ(run.summary, QStringLiteral("Created one user agent."));
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")), (QStringList{MailboxLine(600, 30, 0, "600")}));
-    const QString box = m_session->Execute(QStringLiteral("GetUA 600"));
+    const QString box = m_session->Execute(QStringLiteral("GetUA 600")).ServerText();
     EXPECT_TRUE(box.startsWith(QStringLiteral("{600 30 "))) << box.toStdString();
 }
 
@@ -136,7 +136,8 @@ TEST_F(CreateDialog, MakesClassesOfServiceWithTheCosFlag)
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")),
               (QStringList{MailboxLine(700, MailboxRoot, 1, "700")}));
     EXPECT_EQ(run.created, (QList<long>{700}));
-    EXPECT_TRUE(m_session->Execute(QStringLiteral("GetUA 700 COS")).contains(QStringLiteral("COS MB")));
+    EXPECT_TRUE(
+        m_session->Execute(QStringLiteral("GetUA 700 COS")).ServerText().contains(QStringLiteral("COS MB")));
 }
 
 TEST_F(CreateDialog, CreatesDistributionListsWithoutTheCosRow)
@@ -205,7 +206,7 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
     uint64_t processedAtCancel = 0;
     uint64_t notKnown = 0;
     m_boxes->answer(IDOK); // the cancel message
-    run = create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {},
+    run = create(QStringLiteral("3000-8999"), true, 997, MailboxRoot, false, {}, {},
                  [&](CCreateProgressDlg *p) {
                      ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 3; }));
                      click(p, IDCANCEL);
@@ -216,7 +217,7 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
     EXPECT_GE(run.created.size(), qsizetype(processedAtCancel));
-    EXPECT_LT(run.created.size(), 1000);
+    EXPECT_LT(run.created.size(), 6000);
     // What the dialog reports created the server received and holds; the
     // numbers on their way at the Cancel are told as not known; nothing
     // more is sent once the dialog is gone.
@@ -265,7 +266,7 @@ TEST_F(CreateDialog, ClosingTheProgressWindowCancelsTheRun)
     m_boxes->answer(IDOK);
     uint64_t notKnown = 0;
     const Run run =
-        create(QStringLiteral("3000-3999"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
+        create(QStringLiteral("3000-8999"), true, 997, MailboxRoot, false, {}, {}, [&](CCreateProgressDlg *p) {
             ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 1; }));
             p->close();
             ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
@@ -278,33 +279,29 @@ TEST_F(CreateDialog, ClosingTheProgressWindowCancelsTheRun)
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")).size(), run.created.size() + qsizetype(notKnown));
 }
 
-// The worker meets the session's failure on its own thread: the numbers it
-// could not send are counted as failed, the run ends with its summary, and
-// the program goes on (the lost server is the main window's to tell).
+// The worker meets the session's failure on its own thread: the link ends
+// while the server holds the first number's answer. That number is not
+// known; those the session could not send are counted as failed; the run
+// ends with its summary, and the program goes on (the lost server is the
+// main window's to tell).
 TEST_F(CreateDialog, ALostLinkFailsTheRestOfTheRunAndEndsItWithItsSummary)
 {
+    m_simulator->delayNextReply(60000, QStringLiteral("CreateUAFromAdmin"));
     const Run run =
         create(QStringLiteral("3000-3199"), true, 997, MailboxRoot, false, {}, {}, [this](CCreateProgressDlg *p) {
-            ASSERT_TRUE(WaitFor([p] { return p->GetProcessed() >= 3; }));
+            ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("CreateUAFromAdmin")).isEmpty(); }));
             EXPECT_EQ(m_simulator->dropLinks(), 1);
-            ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }, 120000));
-            // The numbers whose answer the lost link took are not known.
-            EXPECT_EQ(p->GetProcessed() + p->GetNotKnown(), 200u);
-            EXPECT_GT(p->GetFailed(), 0u);
-            const QString counted = QStringLiteral("Created %1 user agents.\n%2 user agents could not be created.\n")
-                                        .arg(p->GetProcessed() - p->GetFailed())
-                                        .arg(p->GetFailed());
-            EXPECT_EQ(status(p).left(counted.size()), counted);
-            if (p->GetNotKnown() > 0) {
-                EXPECT_TRUE(status(p).contains(
-                    QStringLiteral("The link to the server ended before an answer came.\nIt is not known whether")))
-                    << status(p).toStdString();
-            }
+            ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
+            EXPECT_EQ(p->GetProcessed(), 199u);
+            EXPECT_EQ(p->GetFailed(), 199u);
+            EXPECT_EQ(p->GetNotKnown(), 1u);
+            EXPECT_EQ(status(p), QStringLiteral("Created 0 user agents.\n199 user agents could not be created.\nThe "
+                                                "link to the server ended before an answer came.\nIt is not known "
+                                                "whether user agent 3000 was created."));
             click(p, IDOK);
         });
     EXPECT_EQ(run.result, IDOK);
-    EXPECT_GE(run.created.size(), 3);
-    EXPECT_LT(run.created.size(), 200);
+    EXPECT_TRUE(run.created.isEmpty());
 }
 
 TEST_F(CreateDialog, AsksOnceForANumberLongerThanItsDigitsLimitAndNoKeepsTheDialog)

@@ -61,10 +61,6 @@ TEST(AliasResolver, KeepsTheAliasRecordsAndNamesTheEntriesThatAreNone)
     EXPECT_EQ(read->unreadable[1].Part(), "entry 5");
     EXPECT_EQ(read->unreadable[2].Part(), "entry 6");
     EXPECT_TRUE(read->unreadable[2].IsNotAList());
-    const CTclRead<CTclRows<Alias>> refused = CAliasResolver::ParseBatchReply("!ERROR {no such command}");
-    ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->rows.isEmpty());
-    EXPECT_TRUE(refused->IsWhole());
     // A batch that is no list is no answer at all, not one without aliases.
     for (const char *broken : {"{GetAlias Operator Transfer 0", "a\"b \"c"})
         EXPECT_FALSE(CAliasResolver::ParseBatchReply(broken)) << broken;

@@ -113,6 +113,22 @@ protected:
                 return editor;
         return nullptr;
     }
+    // Types into the synonym cell of `row` and leaves its editor open.
+    void typeLeavingOpen(int row, const QString &text)
+    {
+        selectRow(row);
+        grid().setFocus();
+        QTest::keyClick(&grid(), Qt::Key_F2);
+        QLineEdit *editor = cellEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    void clickTab(int index)
+    {
+        QTabBar *bar = m_sheet->findChild<QTabWidget *>()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
     void newSynonym(const QString &text)
     {
         click(CAsrPpg::IDC_NEW);
@@ -134,7 +150,7 @@ protected:
     QString status() { return asr().GetDlgItemText(CAsrPpg::IDC_LINE_STATUS); }
     bool promptOnServer(const QString &file)
     {
-        return m_session->Execute("file exists " + kFolder + file) == "1";
+        return m_session->Execute("file exists " + kFolder + file).ServerText() == "1";
     }
 };
 
@@ -275,16 +291,7 @@ TEST_F(AsrPage, RefusesSynonymsThatBreakTheRulesAndStoresNothing)
 TEST_F(AsrPage, ASynonymTypedIntoACellLeftOpenIsAskedAboutOnClose)
 {
     openAsr();
-    const auto typeLeavingOpen = [this](const QString &text) {
-        selectRow(2);
-        grid().setFocus();
-        QTest::keyClick(&grid(), Qt::Key_F2);
-        QLineEdit *editor = cellEditor();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-    };
-    typeLeavingOpen(QStringLiteral("R2D2"));
+    typeLeavingOpen(2, QStringLiteral("R2D2"));
     m_boxes->answer(IDOK);
     SendMessage(m_sheet->GetSafeHwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Only alphabet is permitted for Synonym."});
@@ -293,12 +300,48 @@ TEST_F(AsrPage, ASynonymTypedIntoACellLeftOpenIsAskedAboutOnClose)
     QTest::keyClick(cellEditor(), Qt::Key_Escape);
     DrainPostedEvents();
 
-    typeLeavingOpen(QStringLiteral("Lobby"));
+    typeLeavingOpen(2, QStringLiteral("Lobby"));
     m_boxes->answer(IDNO); // No saves
     SendMessage(m_sheet->GetSafeHwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Do you want to close the Mailbox Editor window and discard "
                                                       "the changes you have made without updating the Mailbox "
                                                       "data in the server?"));
+    EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Lobby} } "});
+}
+
+// Another page and New take a synonym typed into a cell left open with its
+// check, before they go on: one the check refuses keeps the page, and the
+// administrator in the cell; New then opens no row.
+TEST_F(AsrPage, APageChangeAndNewTakeASynonymTypedIntoACellLeftOpenWithItsCheck)
+{
+    openAsr();
+    CAsrPpg *asrPage = &asr();
+    const QString refused = QStringLiteral("Only alphabet is permitted for Synonym.");
+    typeLeavingOpen(2, QStringLiteral("R2D2"));
+    m_boxes->answer(IDOK);
+    clickTab(0);
+    EXPECT_EQ(m_boxes->texts(), QStringList{refused});
+    EXPECT_EQ(m_sheet->GetActivePage(), asrPage) << "the refused synonym keeps its page";
+    ASSERT_NE(cellEditor(), nullptr) << "the administrator is still in the cell";
+    EXPECT_EQ(cellEditor()->text(), QStringLiteral("Reception"));
+    cellEditor()->selectAll();
+    QTest::keyClicks(cellEditor(), QStringLiteral("R2D2"));
+    m_boxes->answer(IDOK);
+    QTest::keyClick(cellEditor(), Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return m_boxes->texts().size() == 2; }));
+    EXPECT_EQ(m_boxes->texts().last(), refused);
+    EXPECT_EQ(grid().rowCount(), 2) << "no new row";
+    QTest::keyClick(cellEditor(), Qt::Key_Escape);
+    DrainPostedEvents();
+    EXPECT_FALSE(asrPage->IsModified());
+
+    typeLeavingOpen(2, QStringLiteral("Lobby"));
+    clickTab(0);
+    EXPECT_NE(m_sheet->GetActivePage(), asrPage);
+    EXPECT_EQ(asrPage->Synonyms(), (QStringList{"Front Desk", "Lobby"}));
+    EXPECT_TRUE(asrPage->IsModified());
+    EXPECT_EQ(m_boxes->texts().size(), 2) << m_boxes->texts().join('|').toStdString();
+    apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 1 &ASR_Alias_List {{Front Desk} {Lobby} } "});
 }
 
@@ -656,14 +699,14 @@ TEST_F(AsrPage, SynonymsGoBackAsAWellFormedList)
 {
     // A synonym stored by another program with a brace in it.
     const QString stored = TclWord(QStringLiteral("x}y")) + " {Front Desk} ";
-    ASSERT_FALSE(m_session->Execute("UpdateUA 104 WithForce &ASR_Alias_List " + TclWord(stored)).startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 104 WithForce &ASR_Alias_List " + TclWord(stored)).IsRefused());
     openAsr();
     EXPECT_EQ(asr().Synonyms(), (QStringList{"x}y", "Front Desk"}));
     selectRow(2);
     click(CAsrPpg::IDC_DELETE_SYNONYM);
     apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 2 &ASR_Alias_List {x\\}y } "});
-    const QStringList back = *CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List"));
+    const QStringList back = *CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List").ServerText());
     ASSERT_EQ(back.size(), 4);
     const QStringList synonyms = *CTclList().SplitList(back.at(3));
     EXPECT_EQ(synonyms, QStringList{"x}y"});

@@ -41,11 +41,11 @@ public:
     QString m_refused;
     QStringList m_sent;
 
-    QString Execute(const QString &command, bool check, int type) override
+    CServerReply Execute(const QString &command, bool check, int type) override
     {
         m_sent.append(command);
         if (command == m_refused)
-            return QStringLiteral("!ERROR refused by the test");
+            return CServerReply::FromServer(QStringLiteral("!ERROR refused by the test"));
         return m_inner.Execute(command, check, type);
     }
     HRESULT SendAsync(CMessageTarget *window, UINT message, WPARAM code, const QString &command, bool check,
@@ -64,7 +64,7 @@ public:
     {
         return m_inner.BeginCommand(command, check, type);
     }
-    QString WaitReply(CPendingCommand &command) override { return m_inner.WaitReply(command); }
+    CServerReply WaitReply(CPendingCommand &command) override { return m_inner.WaitReply(command); }
 
 private:
     CServerCommandChannel &m_inner;

@@ -9,6 +9,7 @@
 
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/useragents/inhpropertypg.h"
 #include "admin/useragents/mailboxlistctrl.h"
 
 #include <QAbstractItemView>
@@ -105,15 +106,18 @@ TEST_F(OptionsPage, AnExtensionLeftAloneGoesBackAsItCame)
     // Single and doubled backslashes alike: nothing is rewritten.
     for (const char *stored : {"a\\b", "106\\\\7"}) {
         SCOPED_TRACE(stored);
-        ASSERT_FALSE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce &Ext %1").arg(TclWord(QString::fromLatin1(stored))))
+        ASSERT_FALSE(m_session
+                         ->Execute(QStringLiteral("UpdateUA 106 WithForce &Ext %1")
+                                       .arg(TclWord(QString::fromLatin1(stored))))
+                         .ServerText()
                          .startsWith('!'));
         openSheet(106, kOptionsPage);
         type(CMailboxOptionsPpg::IDC_ALT_RATE, "4");
         apply();
         ASSERT_EQ(received("UpdateUA").size(), 1);
         EXPECT_TRUE(received("UpdateUA").first().endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").first().toStdString();
-        ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce ~Alternate_Rate {}").startsWith('!'));
-        const QStringList reply = *CTclList().SplitList(m_session->Execute("GetUA 106 &Ext"));
+        ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce ~Alternate_Rate {}").IsRefused());
+        const QStringList reply = *CTclList().SplitList(m_session->Execute("GetUA 106 &Ext").ServerText());
         EXPECT_EQ(reply.value(3), QString::fromLatin1(stored));
     }
 }
@@ -199,7 +203,7 @@ TEST_F(OptionsPage, GuestsOutOfRangeAreRefusedOnceByApplyAndNeverOnTheWayOut)
 
 TEST_F(OptionsPage, BothCopyGroupsOnStayUsable)
 {
-    ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce Nf_58_Disable 0").startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce Nf_58_Disable 0").IsRefused());
     openSheet(106, kOptionsPage);
     EXPECT_TRUE(checked(CMailboxOptionsPpg::IDC_COPY_ENABLE));
     EXPECT_TRUE(checked(CMailboxOptionsPpg::IDC_URGENT_ENABLE));
@@ -371,6 +375,37 @@ TEST_F(OptionsPage, ASecurityCodeLeavesTheEditsMadeBeforeItToApply)
     apply();
     EXPECT_EQ(received("UpdateUA").size(), 1);
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// The comment every page shows, with a value of 100 000 characters the
+// server holds: shown whole, and after one character typed at the end,
+// applied whole with it. (The name fields show the dialable part of a name
+// by their own rule.)
+TEST_F(OptionsPage, ACommentOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000);
+    for (const auto &[id, property] : {std::pair{int(CInhPropertyPg::IDC_COMMENT), QStringLiteral("&Comment")}}) {
+        SCOPED_TRACE(property.toStdString());
+        ASSERT_TRUE(
+            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value)).IsAnswered());
+        openSheet(106, kOptionsPage);
+        m_simulator->clearLog();
+        auto *field = options().GetDlgItem<QLineEdit>(id);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        apply();
+        const QStringList updates = received("UpdateUA");
+        ASSERT_EQ(updates.size(), 1);
+        const CTclRead<QStringList> words = CTclList().SplitList(updates.first());
+        ASSERT_TRUE(words);
+        EXPECT_TRUE(words->value(words->indexOf(property) + 1) == value + "7") << updates.first().left(200).toStdString();
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
+        m_sheet.reset();
+        m_document.reset();
+    }
 }
 
 } // namespace

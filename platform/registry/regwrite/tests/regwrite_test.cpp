@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,54 +146,34 @@ TEST_F(RegwriteTool, AChangeWithoutRoomForItsScratchFileSaysWhyAndIsNotWritten)
 // A disk truly full or without an inode for the lock, and a folder the tool
 // may not write in: it says which, never that another program holds the
 // lock, and the store stays as it was.
-struct Obstacle {
-    const char *name;
-    const char *reason;
-};
-
-void PrintTo(const Obstacle &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class RegwriteOnADisk : public RegwriteTool, public testing::WithParamInterface<Obstacle> {};
+class RegwriteOnADisk : public RegwriteTool, public testing::WithParamInterface<CSmallDisk::Obstacle> {};
 
 TEST_P(RegwriteOnADisk, SaysWhyTheLockCanNotBeMadeAndLeavesTheStoreAsItWas)
 {
-    const Obstacle &c = GetParam();
     CSmallDisk disk(m_store.path() + "/verbanta");
-    if (!disk.IsMounted())
+    if (!disk.CanBlock(GetParam()))
         GTEST_SKIP() << disk.Why().toStdString();
     ASSERT_EQ(run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Host", "127.0.0.1,"}), 0)
         << m_output.toStdString();
     const QString path = disk.Path() + "/user.ini";
     const QByteArray before = contentOf(path);
-    std::optional<CNoWritePermission> readOnly;
-    if (c.name == std::string("no space")) {
-        ASSERT_TRUE(disk.FillSpace());
-    } else if (c.name == std::string("no inode")) {
-        ASSERT_TRUE(disk.FillInodes());
-    } else {
-        readOnly.emplace(disk.Path());
+    ASSERT_TRUE(disk.Block(GetParam(), m_store.path()));
+    if (GetParam() == CSmallDisk::Obstacle::NoPermission)
         m_childProcessModifier = CNoWritePermission::DropRootInChild;
-    }
     const int status = run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", "x"});
-    readOnly.reset();
+    disk.Unblock();
     EXPECT_EQ(status, 2);
-    EXPECT_TRUE(m_output.contains(
-        ("The file " + path + " could not be written: " + c.reason + ". It is kept as it was.").toUtf8()))
+    EXPECT_TRUE(m_output.contains(("The file " + path + " could not be written: its lock file user.ini.lock can "
+                                   "not be made: " + CSmallDisk::Reason(GetParam()) + ". It is kept as it was.")
+                                      .toUtf8()))
         << m_output.toStdString();
     EXPECT_FALSE(m_output.contains("kept it locked")) << m_output.toStdString();
     EXPECT_EQ(contentOf(path), before);
     EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disks, RegwriteOnADisk,
-    testing::Values(
-        Obstacle{"no space", "its lock file user.ini.lock can not be made: No space left on device"},
-        Obstacle{"no inode", "its lock file user.ini.lock can not be made: its disk has no inode left "
-                             "for a new file (No space left on device)"},
-        Obstacle{"no permission", "its lock file user.ini.lock can not be made: Permission denied"}));
+INSTANTIATE_TEST_SUITE_P(Disks, RegwriteOnADisk,
+                         testing::Values(CSmallDisk::Obstacle::Full, CSmallDisk::Obstacle::NoInode,
+                                         CSmallDisk::Obstacle::NoPermission));
 
 } // namespace
