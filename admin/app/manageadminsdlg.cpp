@@ -46,6 +46,10 @@ constexpr uint32_t kTopLevel = 0x40000000;
 constexpr uint32_t kAdministrator = 0x20000000;
 constexpr uint32_t kDepartment = 0x10000000;
 constexpr uint32_t kShutdown = 0x8, kConfiguration = 0x1, kClock = 0x80, kReports = 0x20, kTemplates = 0x10;
+// The rights the dialog shows: the level and the five boxes. The others an
+// account holds are kept as they are.
+constexpr uint32_t kShownRights =
+    kAdministrator | kDepartment | kShutdown | kConfiguration | kClock | kReports | kTemplates;
 
 // A box length the server holds in variable `name`, into `length`; nothing
 // when the server holds none that reads (a refusal, an answer that names the
@@ -224,7 +228,9 @@ bool CManageAdminsDlg::initModify()
         return false;
     }
     m_accountRights = *rights;
-    QString range = fields->value(2);
+    m_heldRange = fields->value(2);
+    m_heldFourth = fields->value(3);
+    QString range = m_heldRange;
     while (range.startsWith(QLatin1Char(' ')))
         range.remove(0, 1);
     if (m_accountRights >= kAdministrator) {
@@ -240,7 +246,7 @@ bool CManageAdminsDlg::initModify()
     const bool limited = !range.isEmpty() && range != QLatin1String(kAll);
     m_range->setText(limited ? range : QString::fromUtf8(kAll));
     m_range->setEnabled(limited);
-    m_checkedRange = m_range->text();
+    m_checkedRange = m_shownRange = m_range->text();
     // The control shows the letters and digits of the name; what is sent is
     // the name as stored.
     QString shown;
@@ -456,13 +462,19 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
         permissions |= kReports;
     if (m_templates->isChecked())
         permissions |= kTemplates;
-    const uint32_t rights = m_accountRights >= kTopLevel && verb.contains(QLatin1String("Change"))
-                                ? m_accountRights
-                                : (department ? kDepartment : kAdministrator) | permissions;
+    // A change replaces only what the dialog shows and was edited.
+    const bool change = verb.contains(QLatin1String("Change"));
+    const uint32_t shown = (department ? kDepartment : kAdministrator) | permissions;
+    const uint32_t rights = !change                       ? shown
+                            : m_accountRights >= kTopLevel ? m_accountRights
+                                                           : (m_accountRights & ~kShownRights) | shown;
     const QString password = m_passwordEdited ? TclBareWord(m_password->text()) : QStringLiteral("{}");
-    const QString rangeToken = range == QLatin1String(kAll) ? QStringLiteral("{ }") : TclWord(range);
-    const QString line = QStringLiteral("%1 %2 %3 %4 %5 {}")
-                             .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken);
+    const QString rangeToken = change && range == m_shownRange    ? TclWord(m_heldRange)
+                               : range == QLatin1String(kAll) ? QStringLiteral("{ }")
+                                                              : TclWord(range);
+    const QString fourth = change ? TclWord(m_heldFourth) : QStringLiteral("{}");
+    const QString line = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                             .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken, fourth);
     CPendingCommand pending = m_channel.BeginCommand(line, true, 1);
     const CServerReply reply = m_channel.WaitReply(pending);
     // The list the dialog returns to reads the accounts again.
