@@ -120,11 +120,10 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
 {
     AliasListing listing;
     const QString failed = tr("The aliases could not be listed");
-    const CServerReply list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    if (UnansweredReply::TellReadFailure(failed, list))
-        return listing;
-    // A refused list or batch holds no aliases.
-    const std::optional<QString> listed = list.Answer();
+    // A refused list or batch, or one that got no answer, lists none of
+    // them, and says why.
+    const std::optional<QString> listed =
+        ServerRefusal::AnswerOrTell(failed, channel.Execute(QStringLiteral("GetAliasList"), true, 1));
     if (!listed)
         return listing;
     // A reply that cannot be read lists none of them, and says so.
@@ -136,10 +135,8 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
     listing.names = *names;
     if (listing.names.isEmpty())
         return listing;
-    const CServerReply records = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
-    if (UnansweredReply::TellReadFailure(failed, records))
-        return listing;
-    const std::optional<QString> batch = records.Answer();
+    const std::optional<QString> batch =
+        ServerRefusal::AnswerOrTell(failed, channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1));
     if (!batch)
         return listing;
     const CTclRead<CTclRows<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(*batch);
