@@ -465,16 +465,17 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
     // A change replaces only what the dialog shows and was edited.
     const bool change = verb.contains(QLatin1String("Change"));
     const uint32_t shown = (department ? kDepartment : kAdministrator) | permissions;
-    const uint32_t rights = !change                       ? shown
+    const uint32_t rights = !change                        ? shown
                             : m_accountRights >= kTopLevel ? m_accountRights
                                                            : (m_accountRights & ~kShownRights) | shown;
     const QString password = m_passwordEdited ? TclBareWord(m_password->text()) : QStringLiteral("{}");
-    const QString rangeToken = change && range == m_shownRange    ? TclWord(m_heldRange)
-                               : range == QLatin1String(kAll) ? QStringLiteral("{ }")
-                                                              : TclWord(range);
+    const QString rangeToken = change && range == m_shownRange ? TclWord(m_heldRange)
+                               : range == QLatin1String(kAll)  ? QStringLiteral("{ }")
+                                                               : TclWord(range);
     const QString fourth = change ? TclWord(m_heldFourth) : QStringLiteral("{}");
-    const QString line = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                             .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken, fourth);
+    const QString line =
+        QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken, fourth);
     CPendingCommand pending = m_channel.BeginCommand(line, true, 1);
     const CServerReply reply = m_channel.WaitReply(pending);
     // The list the dialog returns to reads the accounts again.

@@ -55,6 +55,17 @@ const QStringList kWriters = {
 // number is no number.
 const std::vector<const char *> kBrokenAgents = {"lonely", "{50x 2147483644 3 -1 0} &Comment y"};
 
+// The row of a window that lists the user agents of one kind.
+FailedRead agentList(const char *window, int command)
+{
+    return FailedRead{window,
+                      command,
+                      "ParmsForUAType",
+                      "The user agents could not be listed",
+                      "Some user agents could not be listed",
+                      kBrokenAgents};
+}
+
 // A reply of two megabytes.
 QString hugeText()
 {
@@ -75,11 +86,7 @@ protected:
     {
         m_server->clearAnswer(QString::fromLatin1(GetParam().word));
         m_boxes->answer({IDNO, IDNO, IDNO});
-        m_frame->MdiArea()->closeAllSubWindows();
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window != m_frame.get() && window->isVisible() && !window->inherits("QMenu"))
-                window->close();
-        DrainPostedEvents();
+        closeWindows();
         FrameTestBase::TearDown();
     }
     // Opens the window with `result` standing for the server's answer to
@@ -136,7 +143,8 @@ protected:
     {
         int rows = 0;
         for (QWidget *widget : QApplication::allWidgets())
-            if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && view->isVisible() && view->model())
+            if (auto *view = qobject_cast<QAbstractItemView *>(widget);
+                view && view->isVisible() && view->model())
                 rows += view->model()->rowCount();
         return rows;
     }
@@ -191,7 +199,8 @@ TEST_P(FailedReads, AnEntryThatCannotBeReadIsSaidAndTheOthersAreShown)
     ASSERT_EQ(rowsShown(), 0);
     for (const char *entry : GetParam().brokenEntries) {
         SCOPED_TRACE(entry);
-        const QStringList boxes = boxesWhenOpenedWith(answer + QStringLiteral(" {") + QString::fromUtf8(entry) + u'}');
+        const QStringList boxes =
+            boxesWhenOpenedWith(answer + QStringLiteral(" {") + QString::fromUtf8(entry) + u'}');
         ASSERT_EQ(boxes.size(), 1) << boxes.join('|').left(2000).toStdString();
         EXPECT_TRUE(boxes.first().startsWith(QString::fromUtf8(GetParam().someFailed) +
                                              QStringLiteral(": the server's reply cannot be read: entry ")))
@@ -205,35 +214,22 @@ TEST_P(FailedReads, AnEntryThatCannotBeReadIsSaidAndTheOthersAreShown)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, FailedReads,
-    testing::Values(FailedRead{"ManageAdministrators", ID_MANAGE_ADMINS, "GetRemoteUsersList",
-                               "The accounts could not be listed", "Some accounts could not be listed",
-                               {"lonely", "odd many 100"}},
-                    FailedRead{"DistributionLists", ID_EDIT_UA_DISTLIST, "ParmsForUAType",
-                               "The distribution lists could not be read",
-                               "Some distribution lists could not be read", kBrokenAgents},
-                    FailedRead{"AmisGateways", ID_EDIT_UA_AMIS_GATEWAY, "ParmsForUAType",
-                               "The user agents could not be listed", "Some user agents could not be listed",
-                               kBrokenAgents},
-                    FailedRead{"IvrAgents", ID_EDIT_UA_IVR, "ParmsForUAType",
-                               "The user agents could not be listed", "Some user agents could not be listed",
-                               kBrokenAgents},
-                    FailedRead{"AmisProxies", ID_EDIT_UA_AMIS_PROXY, "ParmsForUAType",
-                               "The user agents could not be listed", "Some user agents could not be listed",
-                               kBrokenAgents},
-                    FailedRead{"VpimGateways", ID_EDIT_UA_VPIM_GATEWAY, "ParmsForUAType",
-                               "The user agents could not be listed", "Some user agents could not be listed",
-                               kBrokenAgents},
-                    FailedRead{"VpimProxies", ID_EDIT_UA_VPIM_PROXY, "ParmsForUAType",
-                               "The user agents could not be listed", "Some user agents could not be listed",
-                               kBrokenAgents},
-                    FailedRead{"DirectoryFax", ID_EDIT_UA_DS_FAX, "ParmsForUAType",
-                               "The user agents could not be listed", "Some user agents could not be listed",
-                               kBrokenAgents},
-                    FailedRead{"DirectoryVoice", ID_EDIT_UA_DS_VOICE, "ParmsForUAType",
-                               "The user agents could not be listed", "Some user agents could not be listed",
-                               kBrokenAgents},
-                    FailedRead{"IvrAliases", ID_EDIT_IVR_ALIAS, "GetAliasList", "The aliases could not be listed"},
-                    FailedRead{"AsrSync", ID_ASR_SYNC, "GetAliasList", "The aliases could not be listed"}),
+    testing::Values(
+        FailedRead{"ManageAdministrators",
+                   ID_MANAGE_ADMINS,
+                   "GetRemoteUsersList",
+                   "The accounts could not be listed",
+                   "Some accounts could not be listed",
+                   {"lonely", "odd many 100"}},
+        FailedRead{"DistributionLists", ID_EDIT_UA_DISTLIST, "ParmsForUAType",
+                   "The distribution lists could not be read", "Some distribution lists could not be read",
+                   kBrokenAgents},
+        agentList("AmisGateways", ID_EDIT_UA_AMIS_GATEWAY), agentList("IvrAgents", ID_EDIT_UA_IVR),
+        agentList("AmisProxies", ID_EDIT_UA_AMIS_PROXY), agentList("VpimGateways", ID_EDIT_UA_VPIM_GATEWAY),
+        agentList("VpimProxies", ID_EDIT_UA_VPIM_PROXY), agentList("DirectoryFax", ID_EDIT_UA_DS_FAX),
+        agentList("DirectoryVoice", ID_EDIT_UA_DS_VOICE),
+        FailedRead{"IvrAliases", ID_EDIT_IVR_ALIAS, "GetAliasList", "The aliases could not be listed"},
+        FailedRead{"AsrSync", ID_ASR_SYNC, "GetAliasList", "The aliases could not be listed"}),
     [](const testing::TestParamInfo<FailedRead> &row) { return std::string(row.param.window); });
 
 } // namespace

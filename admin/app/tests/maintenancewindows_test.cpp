@@ -723,7 +723,8 @@ TEST_F(Accounts, ModifySendsTheStoredNameAndKeepsAnUntouchedPassword)
 // does not show; a range typed anew is sent as typed.
 TEST_F(Accounts, ModifyReplacesOnlyTheEditedElements)
 {
-    m_server->setAccount(QStringLiteral("oddone"), QStringLiteral("odd-pw"), 0x10000420, QStringLiteral("100"));
+    m_server->setAccount(QStringLiteral("oddone"), QStringLiteral("odd-pw"), 0x10000420,
+                         QStringLiteral("100"));
     login();
     CAdministratorListDlg *dialog = openList();
     ASSERT_NE(dialog, nullptr);
@@ -741,8 +742,9 @@ TEST_F(Accounts, ModifyReplacesOnlyTheEditedElements)
         SCOPED_TRACE(c.name);
         m_server->clearLog();
         select(dialog, QStringLiteral("oddone"));
-        m_server->answerCommand(QStringLiteral("GetRemoteUser"),
-                                QStringLiteral("GetRemoteUser oddone 268436512 {  100-105   200 } {fourth {x} y}"));
+        m_server->answerCommand(
+            QStringLiteral("GetRemoteUser"),
+            QStringLiteral("GetRemoteUser oddone 268436512 {  100-105   200 } {fourth {x} y}"));
         m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *modify) {
             EXPECT_EQ(modify->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_RANGE)->text(),
                       QStringLiteral("100-105   200 "));

@@ -135,8 +135,8 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
     listing.names = *names;
     if (listing.names.isEmpty())
         return listing;
-    const std::optional<QString> batch =
-        ServerRefusal::AnswerOrTell(failed, channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1));
+    const std::optional<QString> batch = ServerRefusal::AnswerOrTell(
+        failed, channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1));
     if (!batch)
         return listing;
     const CTclRead<CTclRows<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(*batch);
