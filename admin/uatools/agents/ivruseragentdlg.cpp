@@ -193,9 +193,24 @@ bool CIvrUserAgentDlg::commitEventMaps()
         const std::optional<QString> reply = sendChange(command, tr("the application"), m_application);
         if (!reply)
             return false;
-        // A retry after a later refusal updates what was created here.
-        if (record == 0)
-            record = reply->trimmed().toInt();
+        // A retry after a later refusal updates what was created here; a
+        // record whose number cannot be read would be created twice, so the
+        // agent is read again instead.
+        if (record == 0) {
+            const CTclRead<qint32> created = ParseUANumber(*reply);
+            if (!created) {
+                AfxMessageBox(
+                    UnreadableReplyMessage(
+                        tr("The event map created for User Agent %1 could not be confirmed")
+                            .arg(AgentNumber()),
+                        created.Unreadable()) +
+                    u'\n' +
+                    tr("The user agent is read again from the server: check it before you save again."));
+                GetDlgItem(IDOK)->setEnabled(ShowAgent());
+                return false;
+            }
+            record = *created;
+        }
     }
     if (!sendChange(QStringLiteral("CommitScenarioChange"), tr("the application"), m_application))
         return false;
