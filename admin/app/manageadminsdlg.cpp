@@ -9,6 +9,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
+#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
@@ -234,13 +235,13 @@ bool CManageAdminsDlg::initModify()
     m_range->setText(limited ? range : QString::fromUtf8(kAll));
     m_range->setEnabled(limited);
     m_checkedRange = m_range->text();
-    // The control shows the letters and digits of the name; what is sent is
-    // the name as stored.
+    // The control shows the letters and digits of the name, bounded as every
+    // field of a server's text is; what is sent is the name as stored.
     QString shown;
     for (QChar c : m_name)
         if (c.isLetterOrNumber() && c.unicode() < 128)
             shown += c;
-    m_nameEdit->setText(shown);
+    BoundedField::Show(m_nameEdit, shown);
     m_nameEdit->setEnabled(false);
     resetPasswords(QString::fromUtf8(kHidden));
     setWindowTitle(isDepartment() ? QStringLiteral("Modify Department Administrator")
