@@ -235,8 +235,8 @@ bool CManageAdminsDlg::initModify()
     m_range->setText(limited ? range : QString::fromUtf8(kAll));
     m_range->setEnabled(limited);
     m_checkedRange = m_range->text();
-    // The control shows the letters and digits of the name, bounded as every
-    // field of a server's text is; what is sent is the name as stored.
+    // The control shows the letters and digits of the name; what is sent is
+    // the name as stored.
     QString shown;
     for (QChar c : m_name)
         if (c.isLetterOrNumber() && c.unicode() < 128)
