@@ -88,7 +88,8 @@ TEST_F(WholeFileWriterTest, AReadOnlyFileIsNotWrittenOverAndKeepsItsMode)
     QString error;
     EXPECT_FALSE(CWholeFileWriter::Replace(m_path, "new", error));
     EXPECT_EQ(error.toStdString(),
-              ("The file " + m_path + " could not be written: it is read-only. It is kept as it was.").toStdString());
+              ("The file " + m_path + " could not be written: it is read-only. It is kept as it was.")
+                  .toStdString());
     EXPECT_EQ(contentOf(m_path), kOld);
     EXPECT_EQ(modeOf(m_path), 0440u);
     EXPECT_EQ(filesLeft(), QStringList{"report.pdf"});

@@ -384,6 +384,34 @@ TEST_F(IntegrationPagesTest, ASwitchTypeSavedOnAFullDiskStaysAsItWasAndTheReason
               QStringList{QStringLiteral("My_Switch.pbx")});
 }
 
+// A switch type whose file cannot be deleted (a folder has taken its name):
+// the page says which file and why, and the folder stays.
+TEST_F(IntegrationPagesTest, ASwitchTypeThatCannotBeDeletedIsToldWithItsFileAndWhy)
+{
+    const QString path = switchTypePath(QStringLiteral("My_Switch.pbx"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    openSheet(kTwoGroups);
+    auto *page = showPage<Integration>();
+    chooseGroup(page, QStringLiteral("Alpha"));
+    m_dialogs.on<CSwitchTypeDlg>([](CSwitchTypeDlg *dialog) {
+        auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QStringLiteral("My_Switch"));
+        QTest::mouseClick(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_DELETE), Qt::LeftButton);
+    });
+    m_boxes->answer({IDOK, IDOK});
+    typeInto(page->GroupsGrid(), 2, Integration::SwitchTypeRow,
+             QStringLiteral("<Create/Save/Delete Switch Type>"));
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_EQ(m_boxes->texts().at(0), QStringLiteral("Would you really like to delete this switch type?"));
+    EXPECT_TRUE(m_boxes->texts().at(1).startsWith("Problem in deleting the file! (The file " + path +
+                                                  " could not be deleted: "))
+        << m_boxes->texts().at(1).toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
 // A server whose resource list names an SMDI link thousands of times gets
 // one box: the first conflict and how many more there are.
 TEST_F(IntegrationPagesTest, ManyConflictsOfSerialPortsAreToldInOneBoxWithTheirCount)
