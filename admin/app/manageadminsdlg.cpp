@@ -9,6 +9,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
+#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
@@ -240,7 +241,7 @@ bool CManageAdminsDlg::initModify()
     for (QChar c : m_name)
         if (c.isLetterOrNumber() && c.unicode() < 128)
             shown += c;
-    m_nameEdit->setText(shown);
+    BoundedField::Show(m_nameEdit, shown);
     m_nameEdit->setEnabled(false);
     resetPasswords(QString::fromUtf8(kHidden));
     setWindowTitle(isDepartment() ? QStringLiteral("Modify Department Administrator")

@@ -855,6 +855,27 @@ TEST_F(Accounts, DeleteAsksAndRemovesTheRow)
     }));
 }
 
+TEST_F(Accounts, ModifyShowsANameOfMegabytesBoundedAndSendsItWhole)
+{
+    const QString name = QString(2 * 1024 * 1024, QLatin1Char('n')) + QStringLiteral(".x");
+    m_server->setAccount(name, QStringLiteral("pw"), 0x10000030, QStringLiteral("200"));
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    select(dialog, name);
+    m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *modify) {
+        const QString shown = modify->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME)->text();
+        EXPECT_LE(shown.size(), DisplayText::kLongestLine + 40);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("(%1 characters)").arg(name.size() - 1)))
+            << qPrintable(shown.right(40));
+        QTest::mouseClick(modify->GetDlgItem<QCheckBox>(CManageAdminsDlg::IDC_TEMPLATES), Qt::LeftButton);
+        click(modify, CManageAdminsDlg::IDC_OK);
+    });
+    click(dialog, CAdministratorListDlg::IDC_MODIFY);
+    EXPECT_EQ(received(QStringLiteral("ChangeRemoteUser")),
+              QStringList{QStringLiteral("ChangeRemoteUser {%1} {} 268435488 {200} {}").arg(name)});
+}
+
 // --- distribution lists -------------------------------------------------------
 
 class DistributionLists : public MaintenanceWindows {
