@@ -26,6 +26,19 @@ namespace {
 using Integration = CConfigIntegrationPropPage;
 using Serial = CConfigSerialPortsPropPage;
 
+// The switch type dialog's user: types `name` over the one shown and
+// presses `button` (OK or Delete).
+std::function<void(CSwitchTypeDlg *)> NameAndPress(const QString &name, int button)
+{
+    return [name, button](CSwitchTypeDlg *dialog) {
+        auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, name);
+        QTest::mouseClick(dialog->GetDlgItem(button), Qt::LeftButton);
+    };
+}
+
 // Two groups: Default (DTMF) and Alpha, an SMDI group on a port whose name
 // does not begin with COM; the machine has three serial ports.
 const QString kTwoGroups = QStringLiteral("var pbx_list {Default Alpha}\n"
@@ -301,15 +314,7 @@ TEST_F(IntegrationPagesTest, SwitchTypesAreSavedToTheirFolderAndAppliedToAnother
               QStringLiteral("var Alpha_pbx_integration_timeout 2500\nvar Alpha_pbx_dl_prefix 9\n"));
     auto *page = showPage<Integration>();
     chooseGroup(page, QStringLiteral("Alpha"));
-    const auto typeName = [](const QString &name) {
-        return [name](CSwitchTypeDlg *dialog) {
-            auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, name);
-            QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
-        };
-    };
+    const auto typeName = [](const QString &name) { return NameAndPress(name, IDOK); };
     m_dialogs.on<CSwitchTypeDlg>(typeName(QStringLiteral("../evil")));
     m_dialogs.on<CSwitchTypeDlg>(typeName(QStringLiteral("talvo vlm")));
     m_dialogs.on<CSwitchTypeDlg>(typeName(QStringLiteral("My Switch")));
@@ -359,13 +364,7 @@ TEST_F(IntegrationPagesTest, ASwitchTypeSavedOnAFullDiskStaysAsItWasAndTheReason
     openSheet(kTwoGroups);
     auto *page = showPage<Integration>();
     chooseGroup(page, QStringLiteral("Alpha"));
-    m_dialogs.on<CSwitchTypeDlg>([](CSwitchTypeDlg *dialog) {
-        auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QStringLiteral("My Switch"));
-        QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
-    });
+    m_dialogs.on<CSwitchTypeDlg>(NameAndPress(QStringLiteral("My Switch"), IDOK));
     m_boxes->answer({IDYES, IDOK});
     setenv("VERBANTA_TEST_DISK_FULL_AFTER", "16", 1);
     typeInto(page->GroupsGrid(), 2, Integration::SwitchTypeRow,
@@ -393,13 +392,8 @@ TEST_F(IntegrationPagesTest, ASwitchTypeThatCannotBeDeletedIsToldWithItsFileAndW
     openSheet(kTwoGroups);
     auto *page = showPage<Integration>();
     chooseGroup(page, QStringLiteral("Alpha"));
-    m_dialogs.on<CSwitchTypeDlg>([](CSwitchTypeDlg *dialog) {
-        auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QStringLiteral("My_Switch"));
-        QTest::mouseClick(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_DELETE), Qt::LeftButton);
-    });
+    m_dialogs.on<CSwitchTypeDlg>(
+        NameAndPress(QStringLiteral("My_Switch"), CSwitchTypeDlg::IDC_SWITCHTYPE_DELETE));
     m_boxes->answer({IDOK, IDOK});
     typeInto(page->GroupsGrid(), 2, Integration::SwitchTypeRow,
              QStringLiteral("<Create/Save/Delete Switch Type>"));
