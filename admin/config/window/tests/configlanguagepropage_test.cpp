@@ -174,6 +174,22 @@ TEST_F(LanguagePageTest, ATableReadThatIsCancelledIsSaidBeforeTheChoiceAndChange
     EXPECT_EQ(commands(), QStringList{"set sys_language_table\r\n"});
 }
 
+// A read the server refuses is said with its reason, never taken for an
+// empty table against which every language in use would be unknown.
+TEST_F(LanguagePageTest, ATableReadThatIsRefusedIsSaidWithTheServersReasonAndChangesNothing)
+{
+    m_server->answerCommand(QStringLiteral("set"), QStringLiteral("set !ERROR {the table is being rebuilt}"));
+    m_boxes->answer(IDOK);
+    click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The server's language table could not be read.\nThe server's reason: "
+                                            "{the table is being rebuilt}\nThe languages in use were not changed."});
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    EXPECT_EQ(m_inUse->rowCount(), 3);
+    EXPECT_FALSE(m_page->IsModified());
+    ASSERT_TRUE(RoundTrip(*m_session));
+    EXPECT_EQ(commands(), QStringList{"set sys_language_table\r\n"});
+}
+
 TEST_F(LanguagePageTest, TheLanguagesInUseAreWrittenInTheirNewOrder)
 {
     replaceThroughDialog({"French", "English"});
