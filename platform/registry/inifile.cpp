@@ -9,12 +9,28 @@
 #include "settingsnotice.h"
 #include "storefolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
+
+// Our programs hold a settings file's lock for the milliseconds of a write.
+// The interface thread waits no longer than that, well within what keeps it
+// answering, and then says who holds the lock; a tool without a window may
+// wait longer for a slow writer.
+constexpr int kInterfaceLockWaitMs = 50;
+constexpr int kToolLockWaitMs = 10000;
+
+int lockWaitMs()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool onInterfaceThread = app != nullptr && QThread::currentThread() == app->thread();
+    return onInterfaceThread ? kInterfaceLockWaitMs : kToolLockWaitMs;
+}
 
 struct EscapedKey {
     QByteArray section;
@@ -106,11 +122,9 @@ bool CIniFile::write()
 {
     if (m_changes.isEmpty())
         return true;
-    // Another program writing the same file holds the lock for a moment; a
-    // lock left by one that died is taken over once it is stale.
-    constexpr int kLockWaitMs = 10000;
+    // A lock left by a program that died is taken over once it is stale.
     CLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.TryLock(kLockWaitMs))
+    if (!lock.TryLock(lockWaitMs()))
         return notWritten(CWholeFileWriter::ErrorText(m_path, lock.Reason(), QFileInfo::exists(m_path)));
     QList<QByteArray> lines;
     QString reason;
