@@ -96,6 +96,20 @@ TEST_F(IntegrationPagesTest, DeletingAGroupReleasesItsPortWhateverItsName)
         << commands().join('\n').toStdString();
 }
 
+// A list of serial ports the server refuses is said with its reason as the
+// window opens, never shown as a machine without serial ports.
+TEST_F(IntegrationPagesTest, ARefusedListOfSerialPortsIsSaidWithTheServersReason)
+{
+    m_server->answerCommand(QStringLiteral("get_serial_ports"),
+                            QStringLiteral("get_serial_ports !ERROR {serial driver not loaded}"));
+    m_boxes->answer(IDOK);
+    openSheet();
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The serial ports could not be listed.\nThe server's reason: "
+                                            "{serial driver not loaded}"});
+    auto *serial = showPage<Serial>();
+    EXPECT_EQ(serial->Ports().Count(), 0);
+}
+
 TEST_F(IntegrationPagesTest, GroupsAndSerialPortsFollowEachOther)
 {
     openSheet(kTwoGroups);
