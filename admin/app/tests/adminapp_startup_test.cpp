@@ -57,6 +57,18 @@ protected:
         QFile file(userSettingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
+    // Starts admin, logs in as `user` and gives its frame's settings pane;
+    // null when no frame came.
+    QLabel *settingsPaneAfterLogin(const QString &user)
+    {
+        makeApp();
+        expectLogin(user);
+        if (!m_app->InitInstance())
+            return nullptr;
+        CMainFrame *frame = m_app->GetMainFrame();
+        EXPECT_TRUE(frame->isVisible());
+        return frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    }
     void expectLogin(const QString &user)
     {
         AnswerLogin(m_dialogs, m_server->host(), user, user);
@@ -228,12 +240,7 @@ TEST_P(AdminAppLockInTheWay, StartsAndSaysWhyTheSettingsWereNotWritten)
     const QByteArray before = userSettings();
     ASSERT_TRUE(FileKinds::Make(GetParam(), path + ".lock"));
 
-    makeApp();
-    expectLogin(QStringLiteral("dept"));
-    ASSERT_TRUE(m_app->InitInstance());
-    CMainFrame *frame = m_app->GetMainFrame();
-    EXPECT_TRUE(frame->isVisible());
-    auto *pane = frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    QLabel *pane = settingsPaneAfterLogin(QStringLiteral("dept"));
     ASSERT_NE(pane, nullptr);
     const QString why = QFileInfo(path + ".lock").isSymLink()
                             ? QStringLiteral("it is a link, not a file of its own")
@@ -263,18 +270,14 @@ TEST_F(AdminAppStartup, ALockHeldByALiveProgramIsToldAndTheLoginGoesOn)
     CLockFile holder(path + ".lock");
     ASSERT_TRUE(holder.TryLock(0)) << holder.Reason().toStdString();
 
-    makeApp();
-    expectLogin(QStringLiteral("dept"));
-    ASSERT_TRUE(m_app->InitInstance());
-    CMainFrame *frame = m_app->GetMainFrame();
-    EXPECT_TRUE(frame->isVisible());
-    auto *pane = frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    QLabel *pane = settingsPaneAfterLogin(QStringLiteral("dept"));
     ASSERT_NE(pane, nullptr);
     const QString program = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
-    const QString notice = QStringLiteral("The file %1 could not be written: another program (%2, process %3) "
-                                          "kept it locked (user.ini.lock). It is kept as it was.")
-                               .arg(path, program)
-                               .arg(::getpid());
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: another program (%2, process %3) "
+                       "kept it locked (user.ini.lock). It is kept as it was.")
+            .arg(path, program)
+            .arg(::getpid());
     EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
         << pane->toolTip().toStdString();
     EXPECT_EQ(userSettings(), before);

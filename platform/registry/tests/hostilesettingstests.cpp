@@ -90,6 +90,13 @@ struct Store {
     QString file;
 };
 
+// admin's settings in the registry (user.ini) and Chanview's file of its own.
+QList<Store> settingsStores()
+{
+    return {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
+            Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}};
+}
+
 // The file holds a value written by the program between two blocks of what
 // nothing can read; a change of that value, and a new value, leave both
 // blocks byte for byte.
@@ -255,8 +262,7 @@ class NotAStoreFile : public HostileSettingsTest, public testing::WithParamInter
 TEST_P(NotAStoreFile, ReadsAsDefaultsWritesNothingAndIsNamedWithWhy)
 {
     const NotAStore &c = GetParam();
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         const QString path = storePath(s.file);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -301,8 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 // mode (it was once made writable to be written over).
 TEST_F(HostileSettingsTest, AReadOnlyFileIsReadButNeitherWrittenOverNorMadeWritable)
 {
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
         const QString path = storePath(s.file);
@@ -328,8 +333,7 @@ class NoLockInItsPlace : public HostileSettingsTest, public testing::WithParamIn
 TEST_P(NoLockInItsPlace, RefusesEveryChangeAtOnceNamingTheLockAndLeavesBoth)
 {
     const FileKinds::Kind kind = GetParam();
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
         const QString path = storePath(s.file);
@@ -366,8 +370,7 @@ TEST_F(HostileSettingsTest, AChangeOnTheInterfaceThreadIsRefusedPromptlyWhileALi
     char name[] = "admin";
     char *argv[] = {name, nullptr};
     const QCoreApplication interface(argc, argv);
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
         const QString path = storePath(s.file);
@@ -393,8 +396,7 @@ TEST_F(HostileSettingsTest, AChangeOnTheInterfaceThreadIsRefusedPromptlyWhileALi
 TEST_F(HostileSettingsTest, AChangeToALinkToNowhereNamesTheSettingsFile)
 {
     const QString gone = m_folder.path() + "/nowhere/gone";
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         const QString path = storePath(s.file);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
