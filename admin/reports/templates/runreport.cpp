@@ -64,10 +64,11 @@ QString Cut(const QString &value)
 
 using ReportRow = QHash<QString, QString>;
 // A user agent of the AllUA reply: the number its header begins with, and
-// those of its properties the report shows.
+// those of its properties the report shows; none for an entry whose header
+// reads but whose properties cannot be read.
 struct AgentEntry {
     QString number;
-    QHash<QString, QString> properties;
+    std::optional<QHash<QString, QString>> properties;
 };
 
 // The rows of a report query: each a list of names and values.
@@ -81,7 +82,9 @@ CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply)
 // values), with those of its properties named in `wanted`: an element is
 // split once, its pairs read from that split without a copy, and only what
 // the report shows is kept (a site's boxes hold far more than a template's
-// columns). An agent that cannot be read is one of the rows left out.
+// columns). An agent that cannot be read is said; one whose number can
+// still be read from its header is kept without properties, so that its
+// report row is left out rather than printed without its figures.
 CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const QSet<QByteArray> &wanted)
 {
     const CTclList splitter;
@@ -99,10 +102,6 @@ CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const QSet<QBy
             unreadable(parts.Unreadable().Fault());
             continue;
         }
-        if (parts->size() % 2 != 0) {
-            unreadable(TclFault::OddPairs());
-            continue;
-        }
         if (parts->isEmpty())
             continue;
         const CTclRead<CTclElements> header = splitter.Split(parts->at(0).toByteArray());
@@ -111,11 +110,17 @@ CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const QSet<QBy
                            .arg(header ? TclFault::TooFewElements(1) : header.Unreadable().Fault()));
             continue;
         }
-        AgentEntry agent{header->text(0), {}};
-        agent.properties.reserve(wanted.size());
+        AgentEntry agent{header->text(0), std::nullopt};
+        if (parts->size() % 2 != 0) {
+            unreadable(TclFault::OddPairs());
+            read.rows.append(std::move(agent));
+            continue;
+        }
+        QHash<QString, QString> &properties = agent.properties.emplace();
+        properties.reserve(wanted.size());
         for (qsizetype i = 2; i + 1 < parts->size(); i += 2)
             if (wanted.contains(parts->at(i).toByteArray()))
-                agent.properties.insert(parts->text(i), parts->text(i + 1));
+                properties.insert(parts->text(i), parts->text(i + 1));
         read.rows.append(std::move(agent));
     }
     return read;
@@ -528,9 +533,14 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     }
     made.leftOut += agentList->unreadable;
     QHash<QString, QHash<QString, QString>> agentByNumber;
+    QSet<QString> unreadableAgents;
     agentByNumber.reserve(agentList->rows.size());
-    for (const AgentEntry &agent : agentList->rows)
-        agentByNumber.insert(agent.number, agent.properties);
+    for (const AgentEntry &agent : agentList->rows) {
+        if (agent.properties)
+            agentByNumber.insert(agent.number, *agent.properties);
+        else
+            unreadableAgents.insert(agent.number);
+    }
     const QList<ReportRow> &rows = reportRows->rows;
     work.Restart(rows.size());
     made.rows.reserve(rows.size());
@@ -566,6 +576,10 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
             else
                 readable = false;
         }
+        // The agent's entry is said as left out with the rest; its figures
+        // and event maps are not guessed.
+        if (unreadableAgents.contains(columns[0].value))
+            continue;
         const auto agent = agentByNumber.constFind(columns[0].value);
         if (readable && agent != agentByNumber.cend()) {
             for (int i = 0; i < count; ++i) {
