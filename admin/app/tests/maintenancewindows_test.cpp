@@ -31,7 +31,7 @@
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/spreadsheet.h"
-#include "platform/strings/displaytext.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -242,7 +242,7 @@ TEST_F(PropertyEditor, AValueOfMegabytesIsShownBoundedAndKeptWhole)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
     ASSERT_EQ(list->GetSelectedItem(), row);
     auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
-    EXPECT_EQ(value->text(), DisplayText::Bounded(huge, DisplayText::kLongestLine));
+    EXPECT_EQ(value->text(), ValueField::BoundedText(huge));
     EXPECT_TRUE(value->isReadOnly());
     click(form, CPropEditFrm::IDC_SET);
     EXPECT_FALSE(form->IsModified());
@@ -1054,7 +1054,7 @@ TEST_F(DistributionLists, MembersOfMegabytesAreShownBoundedAndKeptWhole)
     ASSERT_EQ(form->CurrentRow(), 4);
 
     auto *pane = form->GetDlgItem<QPlainTextEdit>(CDistListFrm::IDC_MEMBERS);
-    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestWrapped));
+    EXPECT_EQ(pane->toPlainText(), ValueField::BoundedText(members));
     EXPECT_TRUE(pane->isReadOnly());
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 4), members);
 
