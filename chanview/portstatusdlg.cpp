@@ -22,7 +22,6 @@ namespace {
 constexpr int kMargin = 7;
 const QSize kTemplateSize(660, 320);
 // The text a subscription receives when the link ends under it.
-const QString kDisconnectedMark = QStringLiteral("!ERROR Server disconnected");
 } // namespace
 
 CPortStatusDlg::CPortStatusDlg(QWidget *parent)
@@ -190,24 +189,26 @@ LRESULT CPortStatusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message != WM_SERVER_REPLY)
         return CAnchoredDialog::WindowProc(message, wParam, lParam);
-    const auto *text = reinterpret_cast<const QString *>(lParam);
-    const QString line = text ? *text : QString();
+    const CServerReply reply = CServerReply::FromMessageParam(lParam);
     ReplyMessage(0);
-    OnStatusUpdate(wParam, line);
+    OnStatusUpdate(wParam, reply);
     return 0;
 }
 
-void CPortStatusDlg::OnStatusUpdate(WPARAM code, const QString &text)
+void CPortStatusDlg::OnStatusUpdate(WPARAM code, const CServerReply &reply)
 {
     if (code != TraceRequestCode)
         return;
-    if (text.startsWith(kDisconnectedMark)) {
+    if (reply.GetOutcome() == CServerReply::Outcome::LinkLost) {
         onServerLost();
         return;
     }
+    const std::optional<QString> line = reply.Answer();
+    if (!line)
+        return;
     // A state the table does not know changes nothing: no row is made and
     // the port's row keeps its last state.
-    const auto trace = CPortTraceLine::Parse(text, m_splitter);
+    const auto trace = CPortTraceLine::Parse(*line, m_splitter);
     if (trace && CPortStateTable::Find(trace->state) != CPortStateTable::Unknown)
         m_rows.SetPortState(trace->port, trace->state);
 }

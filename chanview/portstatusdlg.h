@@ -11,6 +11,7 @@
 #pragma once
 
 #include "admin/ports/portrowlist.h"
+#include "admin/session/serverreply.h"
 #include "admin/tcl/tcllist.h"
 #include "chanview/anchoreddialog.h"
 
@@ -33,8 +34,8 @@ public:
     ~CPortStatusDlg() override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // A pushed line (or the subscription's failure text).
-    void OnStatusUpdate(WPARAM code, const QString &text);
+    // A pushed line, or the end of the subscription's link.
+    void OnStatusUpdate(WPARAM code, const CServerReply &reply);
     void ShowFocusedPortStatistics();
 
     QListWidget *PortList() const { return m_portList; }

@@ -4,8 +4,8 @@
 #include "admin/app/aboutdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
-#include "admin/tcl/tcllist.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -51,9 +51,10 @@ bool CAboutDlg::OnInitDialog()
     SetDlgItemText(IDC_SERVER_VERSION, QString());
     if (m_server) {
         try {
-            const QString reply = m_server->Execute(QStringLiteral("set version_string"));
-            if (!IsErrorReply(reply))
-                SetDlgItemText(IDC_SERVER_VERSION, reply);
+            const CServerReply reply = m_server->Execute(QStringLiteral("set version_string"));
+            // Without an answer the line says why; a refusal leaves it empty.
+            const std::optional<QString> version = reply.Answer();
+            SetDlgItemText(IDC_SERVER_VERSION, version ? *version : UnansweredReply::ReasonOf(reply));
         } catch (const CZltException &) {
             // The server's line stays empty; the box is still worth showing.
         }

@@ -16,7 +16,9 @@
 #include "admin/res/adminstrings.h"
 #include "admin/session/dispatcherpool.h"
 #include "admin/session/loginstatusthread.h"
+#include "admin/session/servercommandchannel.h"
 #include "admin/session/serverexitnotice.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
@@ -40,6 +42,10 @@ const QString kDefaultLogin = QStringLiteral("Cardomel");
 
 const QString kBatchFailed =
     QStringLiteral("Error in receiving initialization data from the server. The program can not be started.");
+// The same for a login again (Connect to Server), after which the program
+// goes on with the server and account it had.
+const QString kBatchFailedAgain = QStringLiteral(
+    "Error in receiving initialization data from the server. The program stays connected to %1 as %2.");
 const QString kDefaultPasswordQuestion = QStringLiteral(
     "You are currently using the default manufacturer password.\nIt is recommended that you not use "
     "this password because\nit may allow an unauthorized login into your system.\nDo you want to "
@@ -352,7 +358,8 @@ bool CAdminApp::Login()
         if (!progress)
             progress.emplace(CZELTSession::ProgressText(m_strHost), m_sessionSettings.progressDelayMs);
         progress->Start();
-        const LoginBatch batch = LoadUserRights();
+        QString why;
+        const LoginBatch batch = LoadUserRights(why);
         progress.reset();
         switch (batch) {
         case LoginBatch::Read:
@@ -365,9 +372,12 @@ bool CAdminApp::Login()
             // The new session goes with its late answer.
             m_pSession = std::move(previousSession);
             continue;
-        case LoginBatch::Failed:
-            AfxMessageBox(withCauseOfLostLink(kBatchFailed));
+        case LoginBatch::Failed: {
+            const QString failed =
+                loggedIn ? kBatchFailedAgain.arg(previous.host, previous.user) : kBatchFailed;
+            AfxMessageBox(withCauseOfLostLink(why.isEmpty() ? failed : failed + u'\n' + why));
             return fail();
+        }
         }
     }
 }
@@ -470,7 +480,7 @@ void CAdminApp::clearLoginData()
     m_unreadableLists.clear();
 }
 
-CAdminApp::LoginBatch CAdminApp::LoadUserRights()
+CAdminApp::LoginBatch CAdminApp::LoadUserRights(QString &why)
 {
     if (!m_pSession)
         return LoginBatch::Failed;
@@ -487,22 +497,19 @@ CAdminApp::LoginBatch CAdminApp::LoadUserRights()
         QStringLiteral("set _plist %1\r\nset _vlist \"\"\r\n").arg(list) +
         QStringLiteral("foreach i $_plist {\r\ncatch $i _tempv\r\nlappend _vlist $_tempv\r\n}\r\n") +
         QStringLiteral("set _vlist\r\n");
-    QString reply;
-    try {
-        reply = m_pSession->Execute(command);
-    } catch (const CZltException &e) {
-        qWarning("admin: login batch: %s", e.what());
+    const CServerReply reply = ExecuteNoThrow(*m_pSession, command);
+    if (reply.GetOutcome() == CServerReply::Outcome::Cancelled)
+        return LoginBatch::Cancelled;
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
+        why = ServerRefusal::ReasonLine(reply);
         return LoginBatch::Failed;
     }
-    if (UnansweredReply::CauseOf(reply) == UnansweredReply::Cause::Cancelled)
-        return LoginBatch::Cancelled;
-    return ReadLoginBatchReply(reply) ? LoginBatch::Read : LoginBatch::Failed;
+    return ReadLoginBatchReply(*answer) ? LoginBatch::Read : LoginBatch::Failed;
 }
 
 bool CAdminApp::ReadLoginBatchReply(const QString &reply)
 {
-    if (IsErrorReply(reply))
-        return false;
     // A reply that is no list, or an empty one, tells nothing about the
     // account: it is no login.
     const std::optional<QStringList> read = m_listSplitter.SplitList(reply);

@@ -103,11 +103,13 @@ public:
     // wait for the server cancelled by the administrator (the greeting's or
     // the login batch's) brings the login dialog back.
     bool Login();
-    // How the login batch ended: its answers read, refused (or unreadable),
-    // or its wait cancelled by the administrator.
+    // How the login batch ended: its answers read, refused (or unreadable,
+    // or unanswered), or its wait cancelled by the administrator.
     enum class LoginBatch { Read, Failed, Cancelled };
-    // The login batch on the application's session.
-    LoginBatch LoadUserRights();
+    // The login batch on the application's session; when it failed without
+    // an answer to read, `why` says why (the server's reason, why no answer
+    // came).
+    LoginBatch LoadUserRights(QString &why);
     // Takes the login batch's answer (the list of its eighteen results, or
     // fewer: the steps present are kept); false when a needed answer is
     // missing, an error or cannot be read. A variable whose value is no Tcl

@@ -130,13 +130,13 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
     m_accounts.clear();
     setReading(true);
     CPendingCommand pending = m_session->BeginCommand(QStringLiteral("GetRemoteUsersList "), true, 1);
-    const QString reply = m_session->WaitReply(pending);
     const QString failed = QStringLiteral("The accounts could not be listed");
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, m_session->WaitReply(pending));
+    if (!answer) {
         setReading(false);
-        ServerRefusal::TellFailedRead(failed, reply);
         return;
     }
+    const QString &reply = *answer;
     const uint32_t ownLevel = theApp().RightsLevel();
     std::optional<std::optional<QList<Account>>> read = COffInterfaceWork::Run<std::optional<QList<Account>>>(
         QString::fromUtf8(kReading), [reply, ownLevel] { return accountsBelow(reply, ownLevel); });
@@ -296,7 +296,7 @@ void CAdministratorListDlg::OnDelete()
     if (MessageBox(GetSafeHwnd(), QString::fromUtf8(kDeleteQuestion).arg(m_selectedName),
                    QStringLiteral("Delete Administrator"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const QString reply =
+    const CServerReply reply =
         m_session->Execute(QStringLiteral("DeleteRemoteUser %1").arg(TclWord(m_selectedName)), true, 1);
     if (UnansweredReply::TellUnknownOutcome(reply,
                                             QStringLiteral("account %1 was deleted").arg(m_selectedName),
@@ -306,7 +306,7 @@ void CAdministratorListDlg::OnDelete()
         updateButtons();
         return;
     }
-    if (IsErrorReply(reply)) {
+    if (!reply.IsAnswered()) {
         ServerRefusal::Tell(QStringLiteral("Account %1 was not deleted").arg(m_selectedName), reply);
         return;
     }

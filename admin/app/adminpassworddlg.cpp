@@ -57,21 +57,18 @@ bool CAdminPasswordDlg::Prepare(bool &focusPlaced)
 // wrong, so the dialog is not used at all then.
 bool CAdminPasswordDlg::readAccount()
 {
-    QString reply;
-    try {
-        CPendingCommand pending =
-            m_pSession->BeginCommand(QStringLiteral("GetRemoteUser %1").arg(TclBareWord(m_strUser)));
-        reply = m_pSession->WaitReply(pending);
-    } catch (const CZltException &e) {
-        AfxMessageBox(e.text());
+    const CServerReply reply =
+        ExecuteNoThrow(*m_pSession, QStringLiteral("GetRemoteUser %1").arg(TclBareWord(m_strUser)));
+    if (const std::optional<QString> notSent = reply.NotSentReason()) {
+        AfxMessageBox(*notSent);
         return false;
     }
     if (UnansweredReply::TellReadFailure(tr("The account of %1 could not be read").arg(m_strUser), reply))
         return false;
     // An account that cannot be read is as good as none.
-    const QStringList fields = IsErrorReply(reply)
-                                   ? QStringList()
-                                   : m_pSession->ListSplitter().SplitList(reply).value_or(QStringList());
+    const std::optional<QString> answer = reply.Answer();
+    const QStringList fields =
+        answer ? m_pSession->ListSplitter().SplitList(*answer).value_or(QStringList()) : QStringList();
     const std::optional<uint32_t> rights =
         fields.size() >= 3 ? CAdminApp::ParseRightsWord(fields[1]) : std::nullopt;
     // The fourth field goes back as a number; an account without one has 0.
@@ -79,7 +76,7 @@ bool CAdminPasswordDlg::readAccount()
     const int fourth = fields.size() >= 4 && !fields[3].isEmpty() ? fields[3].toInt(&fourthIsNumber, 10) : 0;
     if (!rights || !fourthIsNumber) {
         const QString unread = tr("The account of %1 can not be read from the server.").arg(m_strUser);
-        AfxMessageBox(IsErrorReply(reply) ? ServerRefusal::Sentence(unread, reply) : unread, MB_ICONSTOP);
+        AfxMessageBox(reply.IsRefused() ? ServerRefusal::Sentence(unread, reply) : unread, MB_ICONSTOP);
         return false;
     }
     m_dwRights = *rights;
@@ -108,24 +105,16 @@ bool CAdminPasswordDlg::Apply()
     const QString command = QStringLiteral("ChangeRemoteUser %1 %2 %3 %4 %5")
                                 .arg(TclBareWord(m_strUser), TclBareWord(m_strNewValue),
                                      QString::number(m_dwRights), TclWord(range), QString::number(m_nFourth));
-    QString refusal;
-    try {
-        CPendingCommand pending = m_pSession->BeginCommand(command);
-        const QString reply = m_pSession->WaitReply(pending);
-        // The program keeps the password it knows to work; the same change
-        // sent again does no harm.
-        if (UnansweredReply::TellUnknownOutcome(reply, tr("the password of %1 was changed").arg(m_strUser),
-                                                tr("Enter it again to be sure."))) {
-            GotoDlgCtrl(newValueEdit());
-            return false;
-        }
-        if (IsErrorReply(reply))
-            refusal = reply;
-    } catch (const CZltException &e) {
-        refusal = e.text();
+    const CServerReply reply = ExecuteNoThrow(*m_pSession, command);
+    // The program keeps the password it knows to work; the same change sent
+    // again does no harm.
+    if (UnansweredReply::TellUnknownOutcome(reply, tr("the password of %1 was changed").arg(m_strUser),
+                                            tr("Enter it again to be sure."))) {
+        GotoDlgCtrl(newValueEdit());
+        return false;
     }
-    if (!refusal.isEmpty()) {
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(refusal)), MB_ICONSTOP);
+    if (!reply.IsAnswered()) {
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)), MB_ICONSTOP);
         GotoDlgCtrl(newValueEdit());
         return false;
     }

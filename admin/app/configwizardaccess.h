@@ -6,9 +6,10 @@
 
 class CServerCommandChannel;
 
-// True when the server says the wizard ran. A server without the variable
-// gets it set to false first. Throws CZltException when the command cannot
-// be carried.
+// True when the server says the wizard ran, and when no answer came (told
+// here): the wizard is not offered on a guess. A server without the
+// variable gets it set to false first. Throws CZltException when the
+// command cannot be carried.
 bool GetConfigWizardAccessed(CServerCommandChannel &channel);
 // Records on the server that the wizard counts as run; false when the
 // server refused (an error reply) or did not answer (told here). Throws

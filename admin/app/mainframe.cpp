@@ -745,7 +745,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnServerExit(wParam != 0);
         return 0;
     case WM_SERVER_REPLY: {
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         ReplyMessage(0);
         if (wParam == kAsrSyncRequest)
             OnAsrSyncReply(reply);
@@ -1049,21 +1049,22 @@ void CMainFrame::changeEvent(QEvent *event)
 
 // --- command handlers ----------------------------------------------------------
 
-bool CMainFrame::executeOnAppSession(const QString &command, QString &reply, const OnAppSession &unanswered)
+bool CMainFrame::executeOnAppSession(const QString &command, QString &answer, const OnAppSession &unanswered)
 {
     CZELTSession *session = theApp().GetSession();
     Q_ASSERT(session);
-    {
+    const CServerReply reply = [&] {
         CWaitCursor wait;
-        reply = session->Execute(command);
-    }
+        return session->Execute(command);
+    }();
+    std::optional<QString> answered = reply.Answer();
     if (!unanswered.changes)
-        return !ServerRefusal::TellFailedRead(unanswered.text, reply);
-    if (!IsErrorReply(reply))
-        return true;
-    if (!UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then))
+        answered = ServerRefusal::AnswerOrTell(unanswered.text, reply);
+    else if (!answered && !UnansweredReply::TellUnknownOutcome(reply, unanswered.text, unanswered.then))
         ServerRefusal::Tell(unanswered.refused, reply);
-    return false;
+    if (answered)
+        answer = *answered;
+    return answered.has_value();
 }
 
 void CMainFrame::OnConnectToServer()
@@ -1583,9 +1584,9 @@ void CMainFrame::OnAsrSync()
     session->SendAsync(this, WM_SERVER_REPLY, kAsrSyncRequest, QString::fromUtf8(kAsrSyncScript));
 }
 
-void CMainFrame::OnAsrSyncReply(const QString &reply)
+void CMainFrame::OnAsrSyncReply(const CServerReply &reply)
 {
-    if (!IsErrorReply(reply)) {
+    if (reply.IsAnswered()) {
         AfxMessageBox(QString::fromUtf8(kAsrDone), MB_OK | MB_ICONINFORMATION);
         return;
     }

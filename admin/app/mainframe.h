@@ -17,6 +17,7 @@
 
 #include "admin/app/acceleratortable.h"
 #include "admin/config/window/configwindowhost.h"
+#include "admin/session/serverreply.h"
 #include "platform/messages/messagetarget.h"
 
 #include <QHash>
@@ -234,7 +235,7 @@ private:
     // The frame's MDI windows and singleton windows, in the order they are
     // closed.
     QList<QPointer<QWidget>> ownWindows() const;
-    void OnAsrSyncReply(const QString &reply);
+    void OnAsrSyncReply(const CServerReply &reply);
     // Before a new login: each window asks its question about unsaved
     // edits, and stays open meanwhile; false when one was kept.
     bool askWindowsBeforeNewLogin();
@@ -254,9 +255,9 @@ private:
             return {true, done, then, refused};
         }
     };
-    // Runs `command` on the application's session; false, after telling
-    // the administrator, for an error reply or none.
-    bool executeOnAppSession(const QString &command, QString &reply, const OnAppSession &unanswered);
+    // Runs `command` on the application's session: true with its `answer`;
+    // false, after telling the administrator, for a refusal or none.
+    bool executeOnAppSession(const QString &command, QString &answer, const OnAppSession &unanswered);
 
     int m_menuId = 0;
     QString m_serverText;

@@ -46,14 +46,21 @@ constexpr uint32_t kAdministrator = 0x20000000;
 constexpr uint32_t kDepartment = 0x10000000;
 constexpr uint32_t kShutdown = 0x8, kConfiguration = 0x1, kClock = 0x80, kReports = 0x20, kTemplates = 0x10;
 
-// A server variable's value; nothing when it could not be read (an error,
-// or a reply that names the variable).
-std::optional<QString> serverVariable(CServerCommandChannel &channel, const QString &name)
+// A length limit, server variable `name`; nothing when the server holds
+// none that reads (a refusal, or an answer that names the variable). False,
+// after saying so, when no answer came: the range is not checked on a guess.
+bool readLengthLimit(CServerCommandChannel &channel, const QString &name, std::optional<QString> &limit)
 {
-    const QString reply = channel.Execute(QStringLiteral("set %1").arg(TclBareWord(name)), true, 1).trimmed();
-    if (IsErrorReply(reply) || reply.contains(name))
-        return std::nullopt;
-    return reply;
+    const CServerReply reply = channel.Execute(QStringLiteral("set %1").arg(TclBareWord(name)), true, 1);
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("The length allowed for the numbers could not be read"), reply,
+            QStringLiteral("The range was not taken.")))
+        return false;
+    const std::optional<QString> answer = reply.Answer();
+    limit.reset();
+    if (answer && !answer->trimmed().contains(name))
+        limit = answer->trimmed();
+    return true;
 }
 
 } // namespace
@@ -192,12 +199,14 @@ bool CManageAdminsDlg::initModify()
         AfxMessageBox(QString::fromUtf8(kNoUser));
         return false;
     }
-    const QString reply = m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
+    const CServerReply reply =
+        m_channel.Execute(QStringLiteral("GetRemoteUser %1").arg(TclWord(m_name)), true, 1);
     if (UnansweredReply::TellReadFailure(QStringLiteral("Account %1 could not be read").arg(m_name), reply))
         return false;
-    const std::optional<QStringList> read = IsErrorReply(reply) ? QStringList() : CTclList().SplitList(reply);
+    const std::optional<QString> answer = reply.Answer();
+    const std::optional<QStringList> read = answer ? CTclList().SplitList(*answer) : QStringList();
     if (!read) {
-        AfxMessageBox(UnreadableReplyMessage(QString::fromUtf8(kCannotGet).arg(m_name), reply));
+        AfxMessageBox(UnreadableReplyMessage(QString::fromUtf8(kCannotGet).arg(m_name), *answer));
         return false;
     }
     const QStringList &fields = *read;
@@ -337,8 +346,9 @@ bool CManageAdminsDlg::rangeLeft()
         AfxMessageBox(parsed.message);
         return false;
     }
-    const std::optional<QString> maximum =
-        serverVariable(m_channel, QStringLiteral("sys_maximum_box_length"));
+    std::optional<QString> maximum;
+    if (!readLengthLimit(m_channel, QStringLiteral("sys_maximum_box_length"), maximum))
+        return false;
     for (const CParsedRangeList::Item &item : parsed.list->Items()) {
         if (item.kind != CParsedRangeList::Item::Number)
             continue;
@@ -346,8 +356,9 @@ bool CManageAdminsDlg::rangeLeft()
         const QChar first = number.at(0);
         // A length that cannot be read is no length: the maximum applies,
         // never a limit of 0.
-        const std::optional<QString> fixed =
-            serverVariable(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first));
+        std::optional<QString> fixed;
+        if (!readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), fixed))
+            return false;
         const QString length = fixed && !fixed->isEmpty() ? *fixed : maximum.value_or(QString());
         bool ok = false;
         const int digits = length.toInt(&ok);
@@ -448,12 +459,12 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
     const QString line = QStringLiteral("%1 %2 %3 %4 %5 {}")
                              .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken);
     CPendingCommand pending = m_channel.BeginCommand(line, true, 1);
-    const QString reply = m_channel.WaitReply(pending);
+    const CServerReply reply = m_channel.WaitReply(pending);
     // The list the dialog returns to reads the accounts again.
     if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("account %1 was stored").arg(m_name),
                                             QStringLiteral("The accounts are read again from the server.")))
         return true;
-    if (IsErrorReply(reply)) {
+    if (!reply.IsAnswered()) {
         // The server names what it refused; the dialog stays for a correction.
         ServerRefusal::Tell(QStringLiteral("Account %1 was not stored").arg(m_name), reply);
         return false;

@@ -76,21 +76,22 @@ bool CStartupAppsDlg::OnInitDialog()
     addNames(QStringLiteral("GetAppList"));
     m_add->setEnabled(false);
 
-    QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
-    if (!IsErrorReply(reply)) {
-        std::optional<CTclEntry> read = COffInterfaceWork::Run<CTclEntry>(
-            tr("Reading the applications to run at startup\u2026"), [reply] { return CTclEntry(reply); });
+    CServerReply reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(kVariable));
+    if (const std::optional<QString> answer = reply.Answer()) {
+        std::optional<CTclEntry> read =
+            COffInterfaceWork::Run<CTclEntry>(tr("Reading the applications to run at startup\u2026"),
+                                              [text = *answer] { return CTclEntry(text); });
         if (read) {
             m_serverList = std::move(*read);
             m_startupApps = m_serverList.Values();
         } else {
-            reply = cancelledRead();
+            reply = CServerReply::Cancelled();
         }
     }
     m_readApps = m_startupApps;
     refillStartupList();
-    // A server without the variable answers with an error: the list starts
-    // empty and saving creates it. A reply that never came is no such
+    // A server without the variable refuses it: the list starts empty and
+    // saving creates it. A reply that never came is no such
     // answer: the list may well exist, and saving would write a list made
     // of none of its names over it.
     if (UnansweredReply::TellReadFailure(
@@ -98,7 +99,7 @@ bool CStartupAppsDlg::OnInitDialog()
             tr("They are kept as the server holds them."))) {
         refuseEditing();
     } else if (!m_serverList.IsList()) {
-        AfxMessageBox(UnreadableListMessage(kVariable, reply), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableListMessage(kVariable, reply.ServerText()), MB_OK | MB_ICONEXCLAMATION);
         refuseEditing();
     }
     return true;
@@ -112,33 +113,29 @@ void CStartupAppsDlg::refuseEditing()
 
 void CStartupAppsDlg::addNames(const QString &command)
 {
-    QString reply = m_channel.Execute(command);
+    CServerReply reply = m_channel.Execute(command);
     const QString failed = tr("The applications (%1) could not be listed").arg(command);
     std::optional<Names> names;
-    if (!IsErrorReply(reply)) {
-        names = COffInterfaceWork::Run<Names>(tr("Reading the application names\u2026"), [reply] {
-            Names read{CTclList().SplitList(reply), {}};
+    if (const std::optional<QString> answer = reply.Answer()) {
+        names = COffInterfaceWork::Run<Names>(tr("Reading the application names\u2026"), [text = *answer] {
+            Names read{CTclList().SplitList(text), {}};
             if (read.whole)
                 read.shown = shownNames(*read.whole);
             return read;
         });
         if (!names)
-            reply = cancelledRead();
+            reply = CServerReply::Cancelled();
     }
     // The words of a refusal are no application names.
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, reply);
+    if (!answer)
         return;
     if (!names->whole) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, *answer), MB_OK | MB_ICONERROR);
         return;
     }
     texts(m_names)->setStringList(texts(m_names)->stringList() + names->shown);
     m_appNames += *names->whole;
-}
-
-QString CStartupAppsDlg::cancelledRead()
-{
-    return UnansweredReply::For(UnansweredReply::Cause::Cancelled, {});
 }
 
 QStringList CStartupAppsDlg::shownNames(const QStringList &names)
@@ -224,10 +221,11 @@ QString CStartupAppsDlg::savedList() const
 bool CStartupAppsDlg::save()
 {
     const QString list = TclWord(savedList());
-    QString reply = m_channel.Execute(QStringLiteral("ConfigSetString %1 %2 1\r\n").arg(kVariable, list));
-    if (!IsErrorReply(reply))
+    CServerReply reply =
+        m_channel.Execute(QStringLiteral("ConfigSetString %1 %2 1\r\n").arg(kVariable, list));
+    if (reply.IsAnswered())
         reply = m_channel.Execute(QStringLiteral("set %1 %2\r\n").arg(kVariable, list));
-    if (!IsErrorReply(reply))
+    if (reply.IsAnswered())
         return true;
     // Without an answer the server may have stored the list or not; the
     // edit stays, and saving it again writes the same list.

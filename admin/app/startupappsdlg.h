@@ -55,9 +55,6 @@ private:
     };
 
     void addNames(const QString &command);
-    // The reply a read stands for when the administrator cancelled the wait
-    // for its taking apart, told as every cancelled read is.
-    static QString cancelledRead();
     // What the lists show of names: each cut to the display bound.
     static QStringList shownNames(const QStringList &names);
     void refillStartupList();

@@ -7,6 +7,7 @@
 
 #include "admin/app/mainframe.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "platform/mfc/dataexchange.h"
@@ -113,8 +114,11 @@ LRESULT CTclSessionDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SERVER_REPLY: {
-        const QString shown =
-            DisplayText::Bounded(*reinterpret_cast<const QString *>(lParam), LongestShownReply);
+        const CServerReply &reply = CServerReply::FromMessageParam(lParam);
+        // The server's text as it sent it, a refusal with its mark; when
+        // none came, why.
+        const QString shown = DisplayText::Bounded(
+            reply.IsUnanswered() ? UnansweredReply::ReasonOf(reply) : reply.ServerText(), LongestShownReply);
         ReplyMessage(0);
         m_responseEdit->setPlainText(shown);
         setWaiting(false);

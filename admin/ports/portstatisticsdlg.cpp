@@ -3,7 +3,7 @@
 #include "admin/ports/portstatisticsdlg.h"
 
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/zltexception.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/widgets/boundedtextdelegate.h"
 #include "platform/strings/displaytext.h"
@@ -84,18 +84,18 @@ void CPortStatisticsDlg::Fill()
     setWindowTitle(m_host.isEmpty() ? tr("Statistics - Voice Port %1").arg(m_port)
                                     : tr("Statistics - Voice Port %1 on %2").arg(m_port).arg(m_host));
     m_list->clear();
-    QString reply;
-    try {
-        CPendingCommand pending =
-            m_channel->BeginCommand(QStringLiteral("Tcl_PortStatistics {%1} {-1} {-1}").arg(m_port), true, 1);
-        reply = m_channel->WaitReply(pending);
-    } catch (const CZltException &failure) {
-        showError(failure.text());
+    const CServerReply reply =
+        ExecuteNoThrow(*m_channel, QStringLiteral("Tcl_PortStatistics {%1} {-1} {-1}").arg(m_port));
+    if (const std::optional<QString> notSent = reply.NotSentReason()) {
+        showError(*notSent);
         return;
     }
-    // An error reply is never taken for figures: every statistic then reads
-    // "Not available".
-    showFigures(IsErrorReply(reply) ? QString() : reply);
+    // A refusal or a wait without an answer is never taken for figures: it
+    // is said, and every statistic then reads "Not available".
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        showError(ServerRefusal::QuotedReason(reply));
+    showFigures(answer ? *answer : QString());
 }
 
 void CPortStatisticsDlg::showFigures(const QString &reply)

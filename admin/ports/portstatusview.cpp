@@ -64,18 +64,18 @@ LRESULT CPortStatusView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message != WM_SERVER_REPLY)
         return CMessageTarget::WindowProc(message, wParam, lParam);
-    const auto *text = reinterpret_cast<const QString *>(lParam);
-    const QString line = text ? *text : QString();
+    const CServerReply reply = CServerReply::FromMessageParam(lParam);
     ReplyMessage(0);
-    OnServerReply(wParam, line);
+    OnServerReply(wParam, reply);
     return 0;
 }
 
-void CPortStatusView::OnServerReply(WPARAM code, const QString &text)
+void CPortStatusView::OnServerReply(WPARAM code, const CServerReply &reply)
 {
-    if (code != TraceRequestCode)
+    const std::optional<QString> line = reply.Answer();
+    if (code != TraceRequestCode || !line)
         return;
-    const auto trace = CPortTraceLine::Parse(text, m_splitter);
+    const auto trace = CPortTraceLine::Parse(*line, m_splitter);
     if (!trace)
         return;
     m_rows.SetPortState(trace->port, trace->state);

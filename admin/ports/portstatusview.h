@@ -7,6 +7,7 @@
 #pragma once
 
 #include "admin/ports/portrowlist.h"
+#include "admin/session/serverreply.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/messages/messagetarget.h"
 
@@ -35,8 +36,9 @@ public:
     void SetClosedHandler(std::function<void()> handler) { m_onClosed = std::move(handler); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // A pushed line; lines of any other shape are dropped.
-    void OnServerReply(WPARAM code, const QString &text);
+    // A pushed line; lines of any other shape, and what is no line of the
+    // server's, are dropped.
+    void OnServerReply(WPARAM code, const CServerReply &reply);
     // Opens the statistics of the focused port, if any.
     void ShowFocusedPortStatistics();
 

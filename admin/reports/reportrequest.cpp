@@ -3,20 +3,20 @@
 
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
-#include "admin/session/unansweredreply.h"
-#include "admin/tcl/tcllist.h"
 
 ReportRequest::Answer ReportRequest::Send(CServerCommandChannel &channel, const QString &title,
                                           const QString &command, QString &reply)
 {
     CPendingCommand pending = channel.BeginCommand(command, true, 1);
-    reply = channel.WaitReply(pending);
-    if (!IsErrorReply(reply))
-        return Answer::Figures;
-    if (UnansweredReply::CauseOf(reply) == UnansweredReply::Cause::Cancelled)
+    const CServerReply answer = channel.WaitReply(pending);
+    if (answer.GetOutcome() == CServerReply::Outcome::Cancelled)
         return Answer::Cancelled;
-    ServerRefusal::TellFailedRead(QStringLiteral("The figures of the %1 report could not be read").arg(title), reply);
-    return Answer::Refused;
+    const std::optional<QString> figures = ServerRefusal::AnswerOrTell(
+        QStringLiteral("The figures of the %1 report could not be read").arg(title), answer);
+    if (!figures)
+        return Answer::Refused;
+    reply = *figures;
+    return Answer::Figures;
 }
 
 QString ReportRequest::CancelledText(const QString &title)

@@ -17,7 +17,7 @@ CDispatcherPool &CDispatcherPool::Process()
     return pool;
 }
 
-void CDispatcherPool::QueueForDispatch(std::shared_ptr<CReplyTarget> target, const QString &reply)
+void CDispatcherPool::QueueForDispatch(std::shared_ptr<CReplyTarget> target, const CServerReply &reply)
 {
     Q_ASSERT(target);
     {

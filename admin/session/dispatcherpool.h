@@ -31,7 +31,7 @@ public:
     static CDispatcherPool &Process();
 
     // Queues the reply for its target; dropped once the pool is stopped.
-    void QueueForDispatch(std::shared_ptr<CReplyTarget> target, const QString &reply);
+    void QueueForDispatch(std::shared_ptr<CReplyTarget> target, const CServerReply &reply);
     // Ends and joins every dispatcher thread; replies still queued are not
     // delivered. Called when the application object goes.
     void Stop();
@@ -41,7 +41,7 @@ public:
 private:
     struct Record {
         std::shared_ptr<CReplyTarget> target;
-        QString reply;
+        CServerReply reply;
     };
     void dispatchLoop();
 

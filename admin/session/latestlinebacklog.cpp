@@ -5,15 +5,16 @@
 
 CLatestLineBacklog::CLatestLineBacklog(Key key) : m_key(std::move(key)) {}
 
-bool CLatestLineBacklog::Add(const QString &line)
+bool CLatestLineBacklog::Add(const CServerReply &line)
 {
-    const std::optional<int> key = m_key ? m_key(line) : std::nullopt;
+    const std::optional<QString> text = line.Answer();
+    const std::optional<int> key = m_key && text ? m_key(*text) : std::nullopt;
     std::lock_guard lock(m_mutex);
     const bool wasEmpty = m_lines.empty();
     if (key) {
         const auto [place, isNew] = m_placeOfKey.try_emplace(*key, m_nextPlace);
         if (!isNew) {
-            m_lines[place->second].line = line;
+            m_lines.at(place->second).line = line;
             return wasEmpty;
         }
     } else {

@@ -7,8 +7,11 @@
 // server pushes and however slowly the window takes them.
 //
 // Lines are added on the thread that receives them and taken on the
-// window's; the key is found on the adding thread, outside the lock.
+// window's; the key is found on the adding thread, outside the lock. What
+// is no line of the server's (the link ended) waits as an unkeyed line.
 #pragma once
+
+#include "admin/session/serverreply.h"
 
 #include <QString>
 
@@ -32,12 +35,12 @@ public:
 
     // True when the backlog was empty: whoever takes the lines must then be
     // called, once, for this line and those that follow it.
-    bool Add(const QString &line);
+    bool Add(const CServerReply &line);
     // The oldest waiting lines, `most` at most, in the order their keys
     // first came; `more` tells whether lines are still waiting, in which
     // case no Add will ask for them: the taker must come back for them.
     struct Taken {
-        std::vector<QString> lines;
+        std::vector<CServerReply> lines;
         bool more = false;
     };
     Taken Take(size_t most = SIZE_MAX);
@@ -46,7 +49,7 @@ public:
 private:
     struct Waiting {
         std::optional<int> key;
-        QString line;
+        CServerReply line;
     };
 
     const Key m_key;

@@ -18,16 +18,17 @@ QByteArray CReplyTarget::CommandWordOf(const QByteArray &commandLine)
     return blank <= 0 ? commandLine : commandLine.left(blank);
 }
 
-QByteArray CReplyTarget::ReplyResult(const QByteArray &commandWord, const QByteArray &reply)
+CServerReply CReplyTarget::ReplyResult(const QByteArray &commandWord, const QByteArray &reply)
 {
     if (reply == commandWord)
-        return QByteArray();
+        return CServerReply::FromServer(QString());
     if (commandWord.isEmpty())
-        return reply;
+        return CServerReply::FromServer(QString::fromUtf8(reply));
     const qsizetype blank = reply.indexOf(' ');
     // A reply word may be the leading part of the command word: the ASR
     // wrappers answer with the name of the command they wrap.
     if (blank >= 0 && blank <= commandWord.size() && reply.left(blank) == commandWord.left(blank))
-        return reply.mid(blank + 1);
-    return "!ERROR from server while processing '" + commandWord + "' command: " + reply;
+        return CServerReply::FromServer(QString::fromUtf8(reply.mid(blank + 1)));
+    return CServerReply::FromServer(
+        QString::fromUtf8("!ERROR from server while processing '" + commandWord + "' command: " + reply));
 }

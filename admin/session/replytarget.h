@@ -5,6 +5,8 @@
 // under another's feet.
 #pragma once
 
+#include "admin/session/serverreply.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,7 +28,7 @@ public:
 
     // Runs on a dispatcher thread, or on the thread that matched the reply
     // when DeliversWithoutWaiting says so.
-    virtual void Deliver(const QString &reply) = 0;
+    virtual void Deliver(const CServerReply &reply) = 0;
     // True when Deliver never blocks: the reply is then handed over at once,
     // which keeps the replies of one target in the order they arrived.
     virtual bool DeliversWithoutWaiting() const { return false; }
@@ -43,9 +45,9 @@ public:
     // none or begins with one).
     static QByteArray CommandWordOf(const QByteArray &commandLine);
     // What a reply means for a command whose first word is `commandWord`
-    // (empty: no check): the result after the word, or the error text for a
-    // reply that answers another command.
-    static QByteArray ReplyResult(const QByteArray &commandWord, const QByteArray &reply);
+    // (empty: no check): the result after the word, or a refusal for a reply
+    // that answers another command.
+    static CServerReply ReplyResult(const QByteArray &commandWord, const QByteArray &reply);
 
 private:
     const QByteArray m_commandWord;

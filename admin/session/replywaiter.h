@@ -1,14 +1,14 @@
 // A caller that waits for its reply (Execute, BeginCommand/WaitReply). The
 // first delivery wins; the caller reads it after it arrived.
 //
-// A reply to a command usually comes back within tens of microseconds, so
-// the caller looks for it briefly before going to sleep: waking a sleeping
-// thread costs more than the whole round trip on a quiet link.
+// The caller sleeps at once. Looking for the reply first gained nothing
+// measurable on a quiet machine; on a loaded one, giving the processor up
+// between looks cost a time slice (milliseconds) at each look, and keeping
+// it kept the thread that delivers the reply off that processor.
 #pragma once
 
 #include "admin/session/replytarget.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -17,12 +17,12 @@ class CReplyWaiter : public CReplyTarget {
 public:
     CReplyWaiter(const QByteArray &commandWord, int timeToLiveMs);
 
-    void Deliver(const QString &reply) override;
+    void Deliver(const CServerReply &reply) override;
     // Storing the text and waking the caller never blocks.
     bool DeliversWithoutWaiting() const override { return true; }
     // The reply, or nothing when it did not come within `ms` or the wait
     // was interrupted.
-    std::optional<QString> Wait(uint32_t ms);
+    std::optional<CServerReply> Wait(uint32_t ms);
     // Ends the caller's wait now and every later one, reply or not (the
     // work that waits was cancelled); a reply already in stays readable.
     void Interrupt();
@@ -30,7 +30,6 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_arrivedCondition;
-    std::optional<QString> m_reply;
-    std::atomic<bool> m_arrived{false};
+    std::optional<CServerReply> m_reply;
     bool m_interrupted = false;
 };

@@ -1,26 +1,34 @@
-// How every window says that the server answered a command with an error:
-// the window's own sentence of what failed, then the server's reason without
-// its error mark, bounded so that a long answer cannot push the sentence or
-// the box's buttons away. A reply the session made up because no answer came
-// is no refusal: callers tell it first through UnansweredReply, or let
-// TellFailedRead tell either kind.
+// How every window says that a command failed: the window's own sentence of
+// what failed, then the reason: the server's, without its error mark, when
+// it refused; why no answer came when none did (told first and worded apart
+// through UnansweredReply by a window that must not blame the server); the
+// answer itself when it was not one the window could use. The reason is
+// bounded, so that a long answer cannot push the sentence or the box's
+// buttons away.
 #pragma once
+
+#include "admin/session/serverreply.h"
 
 #include <QString>
 
 namespace ServerRefusal {
 
-// The server's reason in an error reply: the text after its "!" (and a
-// leading "ERROR"), bounded as a quote; the reply itself when it has no mark.
-QString QuotedReason(const QString &reply);
-// "`failed`.", then the server's reason on a line of its own.
-QString Sentence(const QString &failed, const QString &reply);
+// The reason `reply` gives for a failure, bounded as a quote.
+QString QuotedReason(const CServerReply &reply);
+// A server's error text within an answer (one command's result in a batch):
+// the text after its "!" (and a leading "ERROR"), bounded as a quote.
+QString QuotedErrorText(const QString &text);
+// The reason on a line of its own: "The server's reason: …" for an answer,
+// why none came, or why the command was not sent; empty when there is none.
+QString ReasonLine(const CServerReply &reply);
+// "`failed`.", then ReasonLine below it.
+QString Sentence(const QString &failed, const CServerReply &reply);
 // Shows Sentence in an error box.
-void Tell(const QString &failed, const QString &reply);
-// What every window does with the reply to a command that only reads: for
-// any error reply, a box says that `failed` and why (no answer came, or the
-// server's reason), then `then`, and the result is true; false for an
-// answer the caller goes on to read.
-bool TellFailedRead(const QString &failed, const QString &reply, const QString &then = QString());
+void Tell(const QString &failed, const CServerReply &reply);
+// What every window does with the reply to a command that only reads: the
+// answer; when the server refused or no answer came, nothing, after a box
+// says that `failed` and why, then `then`.
+std::optional<QString> AnswerOrTell(const QString &failed, const CServerReply &reply,
+                                    const QString &then = QString());
 
 } // namespace ServerRefusal

@@ -3,58 +3,27 @@
 
 #include "platform/msgbox/msgbox.h"
 
-namespace {
-
-struct Text {
-    UnansweredReply::Cause cause;
-    // The reply up to the command's word, which follows it quoted.
-    const char *opening;
-    const char *reason;
-};
-
-// The quoted command's word comes after the opening's blank with a blank of
-// its own: the texts have always read so, and callers compare them whole.
-constexpr Text kTexts[] = {
-    {UnansweredReply::Cause::Disconnected, "!ERROR Server disconnected while processing ",
-     "The link to the server ended before an answer came."},
-    {UnansweredReply::Cause::NeverResponded, "!ERROR Server never responded while processing ",
-     "No answer came within the time allowed."},
-    {UnansweredReply::Cause::Cancelled, "!ERROR Waiting cancelled while the server was processing ",
-     "The wait for the answer was cancelled."},
-};
-
-} // namespace
-
 namespace UnansweredReply {
 
-QString For(Cause cause, const QByteArray &commandWord)
+QString ReasonOf(const CServerReply &reply)
 {
-    const QString word =
-        commandWord.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(QString::fromUtf8(commandWord));
-    for (const Text &text : kTexts)
-        if (text.cause == cause)
-            return QLatin1String(text.opening) + word + QStringLiteral(" command.");
+    switch (reply.GetOutcome()) {
+    case CServerReply::Outcome::Answered:
+    case CServerReply::Outcome::Refused:
+    case CServerReply::Outcome::NotSent:
+        return QString();
+    case CServerReply::Outcome::Cancelled:
+        return QStringLiteral("The wait for the answer was cancelled.");
+    case CServerReply::Outcome::LinkLost:
+        return QStringLiteral("The link to the server ended before an answer came.");
+    case CServerReply::Outcome::NeverAnswered:
+        return QStringLiteral("No answer came within the time allowed.");
+    }
     Q_UNREACHABLE();
     return QString();
 }
 
-std::optional<Cause> CauseOf(const QString &reply)
-{
-    for (const Text &text : kTexts)
-        if (reply.startsWith(QLatin1String(text.opening)))
-            return text.cause;
-    return std::nullopt;
-}
-
-QString ReasonOf(const QString &reply)
-{
-    for (const Text &text : kTexts)
-        if (reply.startsWith(QLatin1String(text.opening)))
-            return QLatin1String(text.reason);
-    return QString();
-}
-
-QString ReadFailure(const QString &failed, const QString &reply)
+QString ReadFailure(const QString &failed, const CServerReply &reply)
 {
     const QString reason = ReasonOf(reply);
     return reason.isEmpty() ? QString() : failed + QStringLiteral(": ") + reason;
@@ -66,13 +35,13 @@ QString NotKnownWhether(const QString &reason, const QString &done, const QStrin
     return then.isEmpty() ? text : text + u' ' + then;
 }
 
-QString UnknownOutcome(const QString &reply, const QString &done, const QString &then)
+QString UnknownOutcome(const CServerReply &reply, const QString &done, const QString &then)
 {
     const QString reason = ReasonOf(reply);
     return reason.isEmpty() ? QString() : NotKnownWhether(reason, done, then);
 }
 
-bool TellUnknownOutcome(const QString &reply, const QString &done, const QString &then)
+bool TellUnknownOutcome(const CServerReply &reply, const QString &done, const QString &then)
 {
     const QString text = UnknownOutcome(reply, done, then);
     if (text.isEmpty())
@@ -81,7 +50,7 @@ bool TellUnknownOutcome(const QString &reply, const QString &done, const QString
     return true;
 }
 
-bool TellReadFailure(const QString &failed, const QString &reply, const QString &then)
+bool TellReadFailure(const QString &failed, const CServerReply &reply, const QString &then)
 {
     const QString text = ReadFailure(failed, reply);
     if (text.isEmpty())

@@ -28,10 +28,10 @@ void QueueBacklogTurn(HWND window, UINT message, WPARAM code, std::shared_ptr<CL
 {
     auto turn = [window, message, code, backlog] {
         const CLatestLineBacklog::Taken taken = backlog->Take(CWindowReplyTarget::LinesATurn);
-        for (const QString &line : taken.lines) {
+        for (const CServerReply &line : taken.lines) {
             if (!IsWindow(window))
                 return;
-            SendMessage(window, message, code, reinterpret_cast<LPARAM>(&line));
+            SendMessage(window, message, code, line.ToMessageParam());
         }
         if (taken.more)
             QueueBacklogTurn(window, message, code, backlog);
@@ -53,7 +53,7 @@ CWindowReplyTarget::CWindowReplyTarget(CMessageTarget *window, UINT message, WPA
         userInterfaceRelay();
 }
 
-void CWindowReplyTarget::Deliver(const QString &reply)
+void CWindowReplyTarget::Deliver(const CServerReply &reply)
 {
     if (!IsWindow(m_window))
         return;
@@ -61,21 +61,21 @@ void CWindowReplyTarget::Deliver(const QString &reply)
         deliverThroughBacklog(reply);
         return;
     }
-    auto text = std::make_shared<const QString>(reply);
-    auto deliver = [window = m_window, message = m_message, code = m_code, text] {
+    auto held = std::make_shared<const CServerReply>(reply);
+    auto deliver = [window = m_window, message = m_message, code = m_code, held] {
         if (IsWindow(window))
-            SendMessage(window, message, code, reinterpret_cast<LPARAM>(text.get()));
+            SendMessage(window, message, code, held->ToMessageParam());
     };
     if (onUserInterfaceThread()) {
         QMetaObject::invokeMethod(userInterfaceRelay(), deliver, Qt::QueuedConnection);
         return;
     }
-    // A window on a thread of its own: sent from here, with the text kept
+    // A window on a thread of its own: sent from here, with the reply kept
     // until the send returns.
     deliver();
 }
 
-void CWindowReplyTarget::deliverThroughBacklog(const QString &reply)
+void CWindowReplyTarget::deliverThroughBacklog(const CServerReply &reply)
 {
     if (m_backlog->Add(reply))
         QueueBacklogTurn(m_window, m_message, m_code, m_backlog);

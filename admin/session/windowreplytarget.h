@@ -1,10 +1,10 @@
 // A window that receives a reply as a message (WM_SERVER_REPLY, or what the
-// caller chose) with the caller's request code as wParam and a pointer to the
-// reply text as lParam.
+// caller chose) with the caller's request code as wParam and the reply
+// (CServerReply::ToMessageParam) as lParam.
 //
 // Windows live on the user-interface thread. The reply is handed to that
-// thread by a queued call that owns a copy of the text and then sends the
-// message there, so the text stays valid for the whole handler, even one
+// thread by a queued call that owns a copy of the reply and then sends the
+// message there, so the reply stays valid for the whole handler, even one
 // that calls ReplyMessage and reads it afterwards, or opens a modal box; and
 // a dispatcher thread never waits for a busy window. The window is named by
 // its handle, which never names another window once it is gone: the call
@@ -37,12 +37,12 @@ public:
     CWindowReplyTarget(CMessageTarget *window, UINT message, WPARAM code, const QByteArray &commandWord,
                        Mode mode, int timeToLiveMs, CLatestLineBacklog::Key lineKey = {});
 
-    void Deliver(const QString &reply) override;
+    void Deliver(const CServerReply &reply) override;
     bool DeliversWithoutWaiting() const override;
 
 private:
     bool onUserInterfaceThread() const;
-    void deliverThroughBacklog(const QString &reply);
+    void deliverThroughBacklog(const CServerReply &reply);
 
     HWND m_window;
     QThread *m_windowThread;

@@ -79,7 +79,7 @@ CZELTSession::~CZELTSession()
         // every caller still waiting gets its answer.
     }
     m_stopEvent.SetEvent();
-    answerAllPending(UnansweredReply::Cause::Disconnected);
+    answerAllPending(CServerReply::LinkLost());
     if (m_housekeeping.joinable())
         m_housekeeping.join();
 }
@@ -435,7 +435,7 @@ void CZELTSession::linkEnded()
     const bool wasOpen = m_linkOpen.exchange(false);
     m_state = StateNotConnected;
     m_stateEvent.SetEvent();
-    answerAllPending(UnansweredReply::Cause::Disconnected);
+    answerAllPending(CServerReply::LinkLost());
     if (wasOpen && !m_expectedDisconnect)
         CServerExitNotice::ServerLost(m_loginCompleted, cause);
 }
@@ -486,7 +486,7 @@ int CZELTSession::onReply(const QByteArray &text, uint32_t extra)
             break;
         }
     }
-    dispatch(target, QString::fromUtf8(CReplyTarget::ReplyResult(target->CommandWord(), text)));
+    dispatch(target, CReplyTarget::ReplyResult(target->CommandWord(), text));
     return 0;
 }
 
@@ -518,11 +518,11 @@ int CZELTSession::OnStringMessage(const char *text, uint32_t extra)
         if (target->GetMode() == CReplyTarget::ModeOneShot)
             m_transactions.erase(found);
     }
-    dispatch(target, QString::fromUtf8(text));
+    dispatch(target, CServerReply::FromServer(QString::fromUtf8(text)));
     return 0;
 }
 
-void CZELTSession::dispatch(const std::shared_ptr<CReplyTarget> &target, const QString &reply)
+void CZELTSession::dispatch(const std::shared_ptr<CReplyTarget> &target, const CServerReply &reply)
 {
     if (target->DeliversWithoutWaiting())
         target->Deliver(reply);
@@ -530,7 +530,7 @@ void CZELTSession::dispatch(const std::shared_ptr<CReplyTarget> &target, const Q
         CDispatcherPool::Process().QueueForDispatch(target, reply);
 }
 
-void CZELTSession::answerAllPending(UnansweredReply::Cause cause)
+void CZELTSession::answerAllPending(const CServerReply &reply)
 {
     std::vector<std::shared_ptr<CReplyTarget>> pending;
     {
@@ -546,7 +546,7 @@ void CZELTSession::answerAllPending(UnansweredReply::Cause cause)
         m_subscriptionId = 0;
     }
     for (const std::shared_ptr<CReplyTarget> &target : pending)
-        dispatch(target, UnansweredReply::For(cause, target->CommandWord()));
+        dispatch(target, reply);
 }
 
 void CZELTSession::housekeepingLoop()
@@ -573,7 +573,7 @@ void CZELTSession::housekeepingLoop()
             }
         }
         for (const std::shared_ptr<CReplyTarget> &target : expired)
-            dispatch(target, UnansweredReply::For(UnansweredReply::Cause::NeverResponded, target->CommandWord()));
+            dispatch(target, CServerReply::NeverAnswered());
     }
 }
 
@@ -645,7 +645,7 @@ CPendingCommand CZELTSession::BeginCommand(const QString &command, bool check, i
     // A cancelled work sends nothing more: its command is answered as a
     // cancelled wait without reaching the server.
     if (CWorkCancellation *work = CWorkCancellation::OfThisThread(); work && work->IsCancelled()) {
-        waiter->Deliver(UnansweredReply::For(UnansweredReply::Cause::Cancelled, waiter->CommandWord()));
+        waiter->Deliver(CServerReply::Cancelled());
         return CPendingCommand(std::move(waiter), 0);
     }
     const uint32_t transaction = registerTarget(waiter);
@@ -657,7 +657,7 @@ CPendingCommand CZELTSession::BeginCommand(const QString &command, bool check, i
     return CPendingCommand(std::move(waiter), transaction);
 }
 
-QString CZELTSession::WaitReply(CPendingCommand &command)
+CServerReply CZELTSession::WaitReply(CPendingCommand &command)
 {
     const uint32_t transaction = command.Transaction();
     const std::shared_ptr<CReplyWaiter> waiter = command.Take();
@@ -669,7 +669,7 @@ QString CZELTSession::WaitReply(CPendingCommand &command)
     return awaitReplyOffInterface(*waiter, transaction);
 }
 
-QString CZELTSession::Execute(const QString &command, bool check, int type)
+CServerReply CZELTSession::Execute(const QString &command, bool check, int type)
 {
     CPendingCommand pending = BeginCommand(command, check, type);
     return WaitReply(pending);
@@ -678,11 +678,11 @@ QString CZELTSession::Execute(const QString &command, bool check, int type)
 // Replies still reach their windows meanwhile, but what was posted to a
 // window waits for the end, so that no window's code runs halfway through
 // the step of the one that waits (a close, a timer's refresh).
-QString CZELTSession::watchReply(CReplyWaiter &waiter, uint32_t transaction)
+CServerReply CZELTSession::watchReply(CReplyWaiter &waiter, uint32_t transaction)
 {
     const CPostedMessageHold postedMessages;
     CServerWait wait(CServerWait::ReplyText(waiter.CommandWord()), m_settings.waitNoticeDelayMs);
-    std::optional<QString> reply;
+    std::optional<CServerReply> reply;
     const CServerWait::Outcome outcome = wait.Run(
         [&](uint32_t turnMs) { return (reply = waiter.Wait(turnMs)).has_value(); }, m_settings.replyWaitMs);
     if (outcome == CServerWait::Outcome::Arrived)
@@ -694,10 +694,10 @@ QString CZELTSession::watchReply(CReplyWaiter &waiter, uint32_t transaction)
     return afterCancelledWait(waiter, transaction);
 }
 
-QString CZELTSession::awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t transaction)
+CServerReply CZELTSession::awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t transaction)
 {
     CWorkCancellation *work = CWorkCancellation::OfThisThread();
-    std::optional<QString> reply;
+    std::optional<CServerReply> reply;
     {
         const CWorkCancellation::Wake wake(work, [&waiter] { waiter.Interrupt(); });
         reply = waiter.Wait(m_settings.replyWaitMs);
@@ -710,14 +710,14 @@ QString CZELTSession::awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t tran
     throwInterlockFailure();
 }
 
-QString CZELTSession::afterCancelledWait(CReplyWaiter &waiter, uint32_t transaction)
+CServerReply CZELTSession::afterCancelledWait(CReplyWaiter &waiter, uint32_t transaction)
 {
     // Without its number in the map, a reply that still comes is dropped.
     unregisterTarget(transaction);
     // It may have come just before the number went: then it is the answer.
-    if (std::optional<QString> late = waiter.Wait(0))
+    if (std::optional<CServerReply> late = waiter.Wait(0))
         return *std::move(late);
-    return UnansweredReply::For(UnansweredReply::Cause::Cancelled, waiter.CommandWord());
+    return CServerReply::Cancelled();
 }
 
 QString CZELTSession::ProgressText(const QString &host)

@@ -13,10 +13,10 @@
 #include "admin/session/logincredentials.h"
 #include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverreply.h"
 #include "admin/session/serverwait.h"
 #include "admin/session/sessionlock.h"
 #include "admin/session/sessionsettings.h"
-#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsubscriptionsink.h"
 #include "admin/tcl/tcllist.h"
 #include "conduit/iconduitutil.h"
@@ -85,16 +85,15 @@ public:
     void Disconnect();
 
     // CServerCommandChannel
-    QString Execute(const QString &command, bool check = true, int type = 1) override;
+    CServerReply Execute(const QString &command, bool check = true, int type = 1) override;
     HRESULT SendAsync(CMessageTarget *window, UINT message, WPARAM code, const QString &command,
                       bool check = true, int type = 1) override;
     HRESULT SendNoReply(const QString &command, int type = 1) override;
     CPendingCommand BeginCommand(const QString &command, bool check = true, int type = 1) override;
     // On the user-interface thread the windows go on painting while the
-    // reply is awaited, and a wait that lasts can be cancelled: the command
-    // then fails as one the server never answered, and a late reply is
-    // dropped.
-    QString WaitReply(CPendingCommand &command) override;
+    // reply is awaited, and a wait that lasts can be cancelled: the reply is
+    // then CServerReply::Cancelled, and a late one is dropped.
+    CServerReply WaitReply(CPendingCommand &command) override;
 
     // CZELTSubscriptionSink
     uint32_t Subscribe(CMessageTarget *window, UINT message, WPARAM code, const QString &command,
@@ -130,11 +129,11 @@ private:
     void housekeepingLoop();
     bool waitForStateChange(uint32_t ms);
     CServerWait::Outcome watchStateChange(CServerWait &wait, uint32_t ms);
-    QString watchReply(CReplyWaiter &waiter, uint32_t transaction);
+    CServerReply watchReply(CReplyWaiter &waiter, uint32_t transaction);
     // The reply a work off the interface thread waits for: its wait ends
     // the moment the work is cancelled.
-    QString awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t transaction);
-    QString afterCancelledWait(CReplyWaiter &waiter, uint32_t transaction);
+    CServerReply awaitReplyOffInterface(CReplyWaiter &waiter, uint32_t transaction);
+    CServerReply afterCancelledWait(CReplyWaiter &waiter, uint32_t transaction);
     [[noreturn]] void abandonConnect(CLoginStatusThread &progress);
     [[noreturn]] void failConnect(const QString &message);
     void setLastError(const QString &text);
@@ -143,8 +142,8 @@ private:
     void linkEnded();
     void closeOwnLink();
     void interlockFailedOnReceive();
-    void answerAllPending(UnansweredReply::Cause cause);
-    static void dispatch(const std::shared_ptr<CReplyTarget> &target, const QString &reply);
+    void answerAllPending(const CServerReply &reply);
+    static void dispatch(const std::shared_ptr<CReplyTarget> &target, const CServerReply &reply);
     HRESULT sendFrame(const QByteArray &bytes, int type, uint32_t extra);
     uint32_t registerTarget(const std::shared_ptr<CReplyTarget> &target);
     void unregisterTarget(uint32_t transaction);

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "admin/testsupport/serverreplyprint.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>

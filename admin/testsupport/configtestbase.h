@@ -46,7 +46,7 @@ protected:
     {
         CZELTSession reader(*m_session);
         reader.Connect(credentials());
-        const QString value = reader.Execute(QStringLiteral("set %1\r\n").arg(name));
+        const QString value = reader.Execute(QStringLiteral("set %1\r\n").arg(name)).ServerText();
         reader.Disconnect();
         return value;
     }

@@ -1,6 +1,7 @@
 // The session tests' common ground; see sessiontestbase.h.
 #include "admin/testsupport/sessiontestbase.h"
 
+#include "admin/session/servercommandchannel.h"
 #include "admin/testsupport/appshelltestbase.h"
 #include "admin/testsupport/conduitregistration.h"
 
@@ -8,11 +9,13 @@
 
 LRESULT ReplyWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto *text = reinterpret_cast<const QString *>(lParam);
     ReplyMessage(0);
-    // Read after ReplyMessage on purpose: the text must still be there.
+    // Read after ReplyMessage on purpose: the reply must still be there.
+    std::optional<CServerReply> reply;
+    if (message == WM_SERVER_REPLY && lParam)
+        reply = CServerReply::FromMessageParam(lParam);
     std::lock_guard lock(m_mutex);
-    m_received.push_back(Received{message, wParam, text ? *text : QString()});
+    m_received.push_back(Received{message, wParam, reply});
     return 0;
 }
 
@@ -27,7 +30,7 @@ QStringList ReplyWindow::texts() const
     std::lock_guard lock(m_mutex);
     QStringList texts;
     for (const Received &r : m_received)
-        texts.append(r.text);
+        texts.append(r.text());
     return texts;
 }
 

@@ -5,7 +5,9 @@
 // it receives.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/session/sessionsettings.h"
+#include "admin/testsupport/serverreplyprint.h"
 #include "platform/messages/messageobject.h"
 #include "platform/msgbox/messageboxscript.h"
 
@@ -18,19 +20,24 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
-// A window that keeps every message it receives, with a copy of the text.
+// A window that keeps every message it receives, with a copy of the reply.
 class ReplyWindow : public CMessageObject {
 public:
     struct Received {
         UINT message;
         WPARAM code;
-        QString text;
+        // Only for WM_SERVER_REPLY.
+        std::optional<CServerReply> reply;
+        // What the server sent; empty for a reply without an answer.
+        QString text() const { return reply ? reply->ServerText() : QString(); }
     };
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::vector<Received> received() const;
+    // What the server sent, reply by reply.
     QStringList texts() const;
 
 private:

@@ -57,7 +57,7 @@ protected:
     }
     bool exists(qint32 number) const
     {
-        return !IsErrorReply(m_session->Execute(QStringLiteral("GetUA %1").arg(number)));
+        return m_session->Execute(QStringLiteral("GetUA %1").arg(number)).IsAnswered();
     }
 
     template <class Dialog> static void click(Dialog *d, int id)

@@ -73,16 +73,17 @@ QString CAdminDoc::GetListParmsCommand() const
 bool CAdminDoc::LoadOwnUAList()
 {
     Q_ASSERT(m_sessionChannel);
-    const QString reply =
+    const CServerReply reply =
         m_sessionChannel->Execute(m_owned ? QStringLiteral("GetUAList4Property COS {MB} owned NOASR")
                                           : QStringLiteral("GetUAList4Property COS {MB} notowned NOASR"),
                                   true, 1);
     const QString failed = QStringLiteral("The mailboxes could not be listed");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, reply);
+    if (!answer)
         return false;
-    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    const std::optional<QStringList> elements = CTclList().SplitList(*answer);
     if (!elements) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, *answer));
         return false;
     }
     m_uaNumbers.clear();
@@ -161,7 +162,7 @@ QString CAdminDoc::TranslateCommand(const QString &command) const
     return command;
 }
 
-QString CAdminDoc::Execute(const QString &command, bool check, int type)
+CServerReply CAdminDoc::Execute(const QString &command, bool check, int type)
 {
     Q_ASSERT(m_sessionChannel);
     return m_sessionChannel->Execute(TranslateCommand(command), check, type);
@@ -186,7 +187,7 @@ CPendingCommand CAdminDoc::BeginCommand(const QString &command, bool check, int 
     return m_sessionChannel->BeginCommand(TranslateCommand(command), check, type);
 }
 
-QString CAdminDoc::WaitReply(CPendingCommand &command)
+CServerReply CAdminDoc::WaitReply(CPendingCommand &command)
 {
     Q_ASSERT(m_sessionChannel);
     return m_sessionChannel->WaitReply(command);

@@ -85,12 +85,12 @@ public:
     QString TranslateCommand(const QString &command) const;
 
     // The filter, in front of the session.
-    QString Execute(const QString &command, bool check = true, int type = 1) override;
+    CServerReply Execute(const QString &command, bool check = true, int type = 1) override;
     HRESULT SendAsync(CMessageTarget *window, UINT message, WPARAM code, const QString &command,
                       bool check = true, int type = 1) override;
     HRESULT SendNoReply(const QString &command, int type = 1) override;
     CPendingCommand BeginCommand(const QString &command, bool check = true, int type = 1) override;
-    QString WaitReply(CPendingCommand &command) override;
+    CServerReply WaitReply(CPendingCommand &command) override;
 
     // Where the filter forwards to; OnNewDocument sets the session's own.
     void SetSessionChannel(CServerCommandChannel *channel) { m_sessionChannel = channel; }

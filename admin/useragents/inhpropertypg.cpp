@@ -295,13 +295,10 @@ void CInhPropertyPg::ToggleInherited(int index)
             const QString name = BuildPropertyName(i);
             if (name.isEmpty())
                 continue;
-            const QString reply = m_record.Fetch(name, m_channel);
-            if (IsErrorReply(reply)) {
-                AfxMessageBox(
-                    AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
+            const std::optional<QString> inherited = m_record.Fetch(name, m_channel);
+            if (!inherited)
                 return;
-            }
-            value.UseInherited(reply);
+            value.UseInherited(*inherited);
         }
         RefreshEntry(i);
     }
@@ -325,27 +322,34 @@ void CInhPropertyPg::ResetToCOS()
         if (name.isEmpty())
             continue;
         m_inheritedCache.insert(name, QString());
-        if (name.startsWith(QLatin1String("_EMR_")))
-            m_inheritedCache.insert(name, m_record.Fetch(name, m_channel));
-        else
+        if (!name.startsWith(QLatin1String("_EMR_"))) {
             names += CUserAgent::NameWord(name) + QLatin1Char(' ');
+            continue;
+        }
+        const std::optional<QString> inherited = m_record.Fetch(name, m_channel);
+        if (!inherited)
+            return; // told
+        m_inheritedCache.insert(name, *inherited);
     }
     if (!names.isEmpty() && m_record.GetParentNumber() >= 0) {
-        const QString reply =
+        const CServerReply reply =
             m_channel.Execute(AdminString(IDS_GETUA_PROPERTIES)
                                   .arg(QString::number(m_record.GetParentNumber()), names.trimmed()));
-        // A refused query leaves the values fetched one by one; a reply that
-        // is no list shows none of them, rather than empty ones.
-        const std::optional<QStringList> elements =
-            IsErrorReply(reply) ? std::nullopt : CTclList().SplitList(reply);
-        if (elements) {
-            for (qsizetype i = 2; i + 1 < elements->size(); i += 2)
-                m_inheritedCache.insert(elements->at(i), elements->at(i + 1));
-            SetPageModified(true);
-        } else if (!IsErrorReply(reply)) {
-            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(reply)));
+        // A refusal, a wait without an answer or a reply that is no list
+        // shows none of the values, rather than empty ones.
+        const std::optional<QString> answer = reply.Answer();
+        if (!answer) {
+            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
             return;
         }
+        const std::optional<QStringList> elements = CTclList().SplitList(*answer);
+        if (!elements) {
+            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(*answer)));
+            return;
+        }
+        for (qsizetype i = 2; i + 1 < elements->size(); i += 2)
+            m_inheritedCache.insert(elements->at(i), elements->at(i + 1));
+        SetPageModified(true);
     }
     for (int i = 0; i < GetEntryCount(); ++i) {
         if (!resettable(i))

@@ -150,8 +150,8 @@ LRESULT CMailboxListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SERVER_REPLY: {
-        // The text is ours to copy before the sender is let go.
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        // The reply is ours to copy before the sender is let go.
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         ReplyMessage(0);
         onServerReply(wParam, reply);
         return 0;
@@ -218,15 +218,16 @@ void CMailboxListCtrl::contextMenuEvent(QContextMenuEvent *event)
     emit openEditorRequested(m_array.GetNumber(m_model.ArrayIndex(m_selectedRow)));
 }
 
-void CMailboxListCtrl::onServerReply(WPARAM code, const QString &reply)
+void CMailboxListCtrl::onServerReply(WPARAM code, const CServerReply &reply)
 {
     if (code != ListRequestCode)
         return;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(AdminString(IDS_UA_LIST_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
-    const CUserAgentArray::FillResult result = m_array.FillFromReply(reply.toUtf8());
+    const CUserAgentArray::FillResult result = m_array.FillFromReply(answer->toUtf8());
     if (result.malformed > 0)
         AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(result.firstMalformed)));
     loadRows();
@@ -259,19 +260,20 @@ bool CMailboxListCtrl::loadStatistics()
     QString numbers;
     for (int i = 0; i < m_array.GetSize(); ++i)
         numbers += QString::number(m_array.GetNumber(i)) + QLatin1Char(' ');
-    const QString reply = m_channel->Execute(
-        QStringLiteral("Tcl_MailboxMessageStatReportNoASR %1 {Mailbox %2 %3}")
-            .arg(TclWord(numbers), QStringLiteral("m_t_msgcnt"), QStringLiteral("m_t_msglen")));
     const QString failed = QStringLiteral("Cannot retrieve message statistics for mailboxes");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> reply = ServerRefusal::AnswerOrTell(
+        failed, m_channel->Execute(
+                    QStringLiteral("Tcl_MailboxMessageStatReportNoASR %1 {Mailbox %2 %3}")
+                        .arg(TclWord(numbers), QStringLiteral("m_t_msgcnt"), QStringLiteral("m_t_msglen"))));
+    if (!reply)
         return false;
     if (isCosList())
         return true;
 
     const CTclList splitter;
-    const std::optional<CTclElements> records = splitter.Split(reply.toUtf8());
+    const std::optional<CTclElements> records = splitter.Split(reply->toUtf8());
     if (!records) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, *reply));
         return false;
     }
     // Each box takes the first record with its number that no other row took;

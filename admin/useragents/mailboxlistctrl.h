@@ -10,6 +10,7 @@
 // list of the program (CColorListCtrl::PaintReportRow).
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/useragents/mailboxlistmodel.h"
 #include "admin/useragents/useragentarray.h"
 #include "platform/messages/messagetarget.h"
@@ -74,7 +75,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void onServerReply(WPARAM code, const QString &reply);
+    void onServerReply(WPARAM code, const CServerReply &reply);
     void loadRows();
     // Statistics of every mailbox row; false when the server refused them.
     bool loadStatistics();

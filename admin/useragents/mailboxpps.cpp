@@ -195,11 +195,12 @@ void CMailboxPps::readDirectorySync()
 {
     if (!m_applicationChannel)
         return;
-    const QString reply = m_applicationChannel->Execute(QStringLiteral("GetAliasList"), true, 1);
-    const QString failed = QStringLiteral("Whether directories can be synchronised could not be read");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> aliases = ServerRefusal::AnswerOrTell(
+        QStringLiteral("Whether directories can be synchronised could not be read"),
+        m_applicationChannel->Execute(QStringLiteral("GetAliasList"), true, 1));
+    if (!aliases)
         return;
-    m_directorySync = reply.contains(QLatin1String("ASRAADirectorySync"));
+    m_directorySync = aliases->contains(QLatin1String("ASRAADirectorySync"));
 }
 
 void CMailboxPps::offerDirectorySync()
@@ -311,7 +312,7 @@ LRESULT CMailboxPps::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SERVER_REPLY: {
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         ReplyMessage(0);
         OnServerReply(wParam, reply);
         return 0;
@@ -628,11 +629,12 @@ bool CMailboxPps::isAwaited(long number) const
     return !selected || *selected == number;
 }
 
-void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
+void CMailboxPps::OnServerReply(WPARAM code, const CServerReply &reply)
 {
     if (code != GetUARequestCode)
         return;
-    const std::optional<qint32> number = IsErrorReply(reply) ? std::nullopt : replyBoxNumber(reply);
+    const std::optional<QString> answer = reply.Answer();
+    const std::optional<qint32> number = answer ? replyBoxNumber(*answer) : std::nullopt;
     // A reply for a box the administrator has already left is stale.
     if (number && !isAwaited(*number))
         return;
@@ -644,7 +646,7 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
         showShownBoxAgain();
         return;
     }
-    if (IsErrorReply(reply)) {
+    if (!answer) {
         // A switch waiting for this load is not applied later to whatever
         // box loads next.
         if (isUnifiedMessagingPending())
@@ -656,8 +658,8 @@ void CMailboxPps::OnServerReply(WPARAM code, const QString &reply)
     }
     // The record is replaced only by a reply that parses whole.
     CScenarioUserAgent loaded;
-    if (!loaded.Parse(reply, CTclList(), *m_channel)) {
-        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(MessageText::Quoted(reply)));
+    if (!loaded.Parse(*answer, CTclList(), *m_channel)) {
+        AfxMessageBox(AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(MessageText::Quoted(*answer)));
         showShownBoxAgain();
         return;
     }
@@ -708,7 +710,7 @@ bool CMailboxPps::storePages()
 
 CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
 {
-    const QString reply = m_channel->Execute(
+    const CServerReply reply = m_channel->Execute(
         QStringLiteral("GetUA %1 %2").arg(m_record.GetUANumber()).arg(QStringLiteral("&Ext")), true, 1);
     // Saving without the check would pass over a change made meanwhile.
     if (UnansweredReply::TellReadFailure(
@@ -716,16 +718,17 @@ CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
                 .arg(m_record.GetUANumber()),
             reply, QStringLiteral("Nothing was saved; the changes stay to be applied again.")))
         return ServerState::Unread;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(AdminString(IDS_UPDATE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return ServerState::Unchanged;
     }
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const std::optional<QStringList> elements = splitter.SplitList(*answer);
     const std::optional<QStringList> header =
         elements && !elements->isEmpty() ? splitter.SplitList(elements->first()) : std::nullopt;
     if (!header || elements->size() < 2 || (elements->size() - 2) % 2 != 0) {
-        AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(reply)));
+        AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(*answer)));
         return ServerState::Unchanged;
     }
     if (header->size() < 5)
@@ -768,7 +771,7 @@ void CMailboxPps::SaveChanges()
 
 bool CMailboxPps::commit(bool withForce, bool applied)
 {
-    QString reply;
+    std::optional<CServerReply> reply;
     switch (m_record.CommitEventMaps(*m_channel, reply, withForce)) {
     case CUserAgent::CommitSent:
         if (applied)
@@ -784,12 +787,14 @@ bool CMailboxPps::commit(bool withForce, bool applied)
         showStoredBox();
         break;
     case CUserAgent::CommitUnanswered:
-        readAgainAfterUnanswered(reply, QStringLiteral("the changes to mailbox %1 were stored"));
+        Q_ASSERT(reply);
+        readAgainAfterUnanswered(*reply, QStringLiteral("the changes to mailbox %1 were stored"));
         return false;
     default:
         // Refused: the administrator sees why, and the edits stay in the
         // pages to be corrected and saved again.
-        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)), MB_ICONERROR);
+        Q_ASSERT(reply);
+        AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(*reply)), MB_ICONERROR);
         return false;
     }
     return true;
@@ -805,7 +810,7 @@ void CMailboxPps::showStoredBox()
     SendGetUA(m_record.GetUANumber());
 }
 
-bool CMailboxPps::readAgainAfterUnanswered(const QString &reply, const QString &done)
+bool CMailboxPps::readAgainAfterUnanswered(const CServerReply &reply, const QString &done)
 {
     // No answer came (the wait was cancelled, the link ended): the server
     // may hold the change or not. Only the box as the server now holds it
@@ -937,16 +942,16 @@ void CMailboxPps::OnDeleteMailbox()
         AfxMessageBox(QStringLiteral("You can not delete the system admin mailbox."));
         return;
     }
-    const QString children = m_channel->Execute(QStringLiteral("UAHasChildren %1").arg(number), true, 1);
+    const CServerReply children = m_channel->Execute(QStringLiteral("UAHasChildren %1").arg(number), true, 1);
     if (UnansweredReply::TellReadFailure(
             QStringLiteral("Whether mailbox %1 has boxes below it could not be read").arg(number), children,
             QStringLiteral("Nothing was deleted.")))
         return;
-    if (IsErrorReply(children)) {
+    if (!children.IsAnswered()) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(children)));
         return;
     }
-    if (children == QLatin1String("yes")) {
+    if (children.Answer() == QLatin1String("yes")) {
         AfxMessageBox(
             QStringLiteral("Mailbox %1 Can not be deleted because its a Class Of Service mailbox with at "
                            "least 1 child.\nDelete all mailboxes based on %1 first.")
@@ -959,14 +964,14 @@ void CMailboxPps::OnDeleteMailbox()
         SetInitialFocus();
         return;
     }
-    const QString reply = m_channel->Execute(AdminString(IDS_DELETEUA).arg(number), true, 1);
+    const CServerReply reply = m_channel->Execute(AdminString(IDS_DELETEUA).arg(number), true, 1);
     if (UnansweredReply::TellUnknownOutcome(reply, QStringLiteral("mailbox %1 was deleted").arg(number),
                                             QStringLiteral("The list is read again from the server."))) {
         // The list as the server now holds it tells, with the box or
         // without; its first box shows, as after a deletion.
         forgetDeletedBox();
         RefillList();
-    } else if (IsErrorReply(reply)) {
+    } else if (!reply.IsAnswered()) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
     } else {
         if (m_document)
@@ -992,16 +997,17 @@ void CMailboxPps::forgetDeletedBox()
 
 void CMailboxPps::warnAboutAnswerMethods(long number)
 {
-    const QString reply = m_channel->Execute(QString::fromLatin1(kAnswerMethodsScript), false, 1);
-    if (IsErrorReply(reply))
+    const std::optional<QString> reply =
+        m_channel->Execute(QString::fromLatin1(kAnswerMethodsScript), false, 1).Answer();
+    if (!reply)
         return;
     const CTclList splitter;
     // A list that cannot be read cannot tell whether it names the box: that
     // is said instead of no warning.
-    const std::optional<QStringList> methods = splitter.SplitList(reply);
+    const std::optional<QStringList> methods = splitter.SplitList(*reply);
     if (!methods) {
         // The reply as sent: the script's first word, then the list.
-        const QString list = reply.startsWith(QLatin1String("if ")) ? reply.mid(3) : reply;
+        const QString list = reply->startsWith(QLatin1String("if ")) ? reply->mid(3) : *reply;
         AfxMessageBox(UnreadableListMessage(QStringLiteral("answer_method_list"), list),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -1048,15 +1054,16 @@ bool CMailboxPps::CheckParentCycle(long edited, long parent)
             AfxMessageBox(QStringLiteral("Cycle detected in tree having COS %1.").arg(parent));
             return true;
         }
-        const QString reply = m_channel->Execute(AdminString(IDS_SEND_GETUA).arg(current), true, 1);
+        const CServerReply reply = m_channel->Execute(AdminString(IDS_SEND_GETUA).arg(current), true, 1);
         if (UnansweredReply::TellReadFailure(QStringLiteral("COS %1 could not be read").arg(current), reply))
             return true;
-        if (IsErrorReply(reply)) {
+        const std::optional<QString> answer = reply.Answer();
+        if (!answer) {
             ServerRefusal::Tell(QStringLiteral("Error retrieving COS %1.").arg(current), reply);
             return true;
         }
         CUserAgent box;
-        if (!box.Parse(reply, CTclList()))
+        if (!box.Parse(*answer, CTclList()))
             return true;
         const long number = box.GetUANumber();
         if (visited.contains(number)) {
@@ -1165,16 +1172,17 @@ void CMailboxPps::OnApplyUserAgent()
     const QString script =
         QStringLiteral("catch {UpdateUA %1 WithForce %2 %3\r\nGetUA %1 \r\n} result\r\nset result")
             .arg(QString::number(number), property, QString::number(switchOn ? 0 : 1));
-    const QString reply = m_channel->Execute(script, false, 1);
+    const CServerReply reply = m_channel->Execute(script, false, 1);
     if (readAgainAfterUnanswered(reply,
                                  QStringLiteral("the unified messaging switch of mailbox %1 was stored")))
         return;
-    const QString answer = QStringLiteral("GetUA");
-    if (!IsErrorReply(reply) && reply.startsWith(answer)) {
+    const QString word = QStringLiteral("GetUA");
+    const std::optional<QString> answer = reply.Answer();
+    if (answer && answer->startsWith(word)) {
         // The box as the server now holds it: the record and the pages reload.
-        const QString record = reply.mid(answer.size() + 1);
+        const CServerReply record = CServerReply::FromServer(answer->mid(word.size() + 1));
         awaitLoad(number);
-        SendMessage(GetSafeHwnd(), WM_SERVER_REPLY, GetUARequestCode, reinterpret_cast<LPARAM>(&record));
+        SendMessage(GetSafeHwnd(), WM_SERVER_REPLY, GetUARequestCode, record.ToMessageParam());
         // The page shows what the server now holds for this box.
         if (m_record.GetUANumber() == number)
             tellUnifiedMessagingState(m_record.GetProperty(QStringLiteral("Nf_%1_Disable").arg(notification)) !=
@@ -1183,7 +1191,7 @@ void CMailboxPps::OnApplyUserAgent()
     }
     AfxMessageBox(QStringLiteral("UA %1: Received \"%2\". Sent \"%3\"")
                       .arg(number)
-                      .arg(MessageText::Quoted(reply), script));
+                      .arg(ServerRefusal::QuotedReason(reply), script));
 }
 
 void CMailboxPps::tellUnifiedMessagingState(bool enabled)

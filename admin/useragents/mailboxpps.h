@@ -200,7 +200,7 @@ private:
     // Unread: the check got no answer (told), and nothing is saved.
     enum class ServerState { Unchanged, Changed, Unread };
 
-    void OnServerReply(WPARAM code, const QString &reply);
+    void OnServerReply(WPARAM code, const CServerReply &reply);
     void OnHelp();
     void OnRefresh();
     void OnReset();
@@ -216,7 +216,7 @@ private:
     // link ended): says that it is not known whether `done` (%1 the box's
     // number) and reads the box again in place of the edits. False for the
     // server's own answer.
-    bool readAgainAfterUnanswered(const QString &reply, const QString &done);
+    bool readAgainAfterUnanswered(const CServerReply &reply, const QString &done);
     // OnOK's save; false when the edits were not stored (a page refused its
     // value, the server the change, or the administrator a box changed
     // meanwhile).

@@ -15,7 +15,6 @@
 #include "admin/res/adminstrings.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
-#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "platform/msgbox/messagesofonekind.h"
@@ -70,14 +69,15 @@ std::optional<qint32> parentOf(const QString &reply, const CTclList &splitter)
 // box is not known from there on, so nothing more is sent; the commit ends
 // with CommitUnanswered and this reply.
 struct Unanswered {
-    QString reply;
+    CServerReply reply;
 };
 
-// Sends one command of a commit; throws Unanswered when no answer came.
-QString sendChange(CServerCommandChannel &channel, const QString &command)
+// Sends one command of a commit: its answer or refusal; throws Unanswered
+// when no answer came.
+CServerReply sendChange(CServerCommandChannel &channel, const QString &command)
 {
-    QString reply = channel.Execute(command, true, 1);
-    if (UnansweredReply::CauseOf(reply))
+    CServerReply reply = channel.Execute(command, true, 1);
+    if (reply.IsUnanswered())
         throw Unanswered{std::move(reply)};
     return reply;
 }
@@ -106,11 +106,10 @@ bool CScenarioUserAgent::Parse(const QString &reply, const CTclList &splitter, C
 
 bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CServerCommandChannel &channel)
 {
-    const std::optional<QStringList> elements =
-        IsErrorReply(reply) ? std::nullopt : splitter.SplitList(reply);
+    const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements || elements->isEmpty()) {
         AfxMessageBox(
-            AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
+            AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(MessageText::Quoted(reply.trimmed())));
         return false;
     }
     if (!CUserAgent::Parse(reply, splitter))
@@ -130,9 +129,9 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
         }
         visited.insert(parent);
         ancestors.push_back(channel.BeginCommand(AdminString(IDS_GETEVENTMAPS4UA).arg(parent), true, 1));
-        const QString parentReply = channel.Execute(QStringLiteral("GetUA %1 {}").arg(parent), true, 1);
-        const std::optional<qint32> next =
-            IsErrorReply(parentReply) ? std::nullopt : parentOf(parentReply, splitter);
+        const CServerReply parentReply = channel.Execute(QStringLiteral("GetUA %1 {}").arg(parent), true, 1);
+        const std::optional<QString> parentAnswer = parentReply.Answer();
+        const std::optional<qint32> next = parentAnswer ? parentOf(*parentAnswer, splitter) : std::nullopt;
         if (!next) {
             AfxMessageBox(AdminString(IDS_PARENT_NOT_RETRIEVED)
                               .arg(QString::number(parent), ServerRefusal::QuotedReason(parentReply)));
@@ -142,22 +141,24 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
     }
 
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-        const QString maps = channel.WaitReply(*it);
-        if (IsErrorReply(maps)) {
+        const CServerReply maps = channel.WaitReply(*it);
+        const std::optional<QString> answer = maps.Answer();
+        if (!answer) {
             AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(maps)));
             return false;
         }
-        if (!ParseEventMaps(maps, splitter))
+        if (!ParseEventMaps(*answer, splitter))
             return false;
     }
     if (own.IsValid()) {
-        const QString maps = channel.WaitReply(own);
-        if (IsErrorReply(maps)) {
+        const CServerReply maps = channel.WaitReply(own);
+        const std::optional<QString> answer = maps.Answer();
+        if (!answer) {
             AfxMessageBox(
                 AdminString(IDS_LOCAL_EVENT_MAPS_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(maps)));
             return false;
         }
-        if (!ParseEventMaps(maps, splitter))
+        if (!ParseEventMaps(*answer, splitter))
             return false;
     }
     takeEventMaps();
@@ -190,7 +191,7 @@ bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &sp
 {
     const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements) {
-        AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(ServerRefusal::QuotedReason(reply)));
+        AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(ServerRefusal::QuotedErrorText(reply)));
         return false;
     }
     // Element 0 is the scenario the records belong to, not a record.
@@ -221,7 +222,7 @@ bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &sp
     return true;
 }
 
-QString CScenarioUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
+std::optional<QString> CScenarioUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
 {
     if (!name.startsWith(kEventPrefix))
         return CUserAgent::Fetch(name, channel);
@@ -239,24 +240,28 @@ QString CScenarioUserAgent::Fetch(const QString &name, CServerCommandChannel &ch
 bool CScenarioUserAgent::CreateScenario(CServerCommandChannel &channel)
 {
     const QString name = QStringLiteral("MBOX Scenario for %1").arg(m_number);
-    const QString created = sendChange(channel, QStringLiteral("CreateScenario -1 0 %1").arg(TclWord(name)));
-    const std::optional<qint32> scenario = IsErrorReply(created) ? std::nullopt : ParseUANumber(created);
+    const CServerReply created =
+        sendChange(channel, QStringLiteral("CreateScenario -1 0 %1").arg(TclWord(name)));
+    const std::optional<QString> createdAnswer = created.Answer();
+    const std::optional<qint32> scenario = createdAnswer ? ParseUANumber(*createdAnswer) : std::nullopt;
     if (!scenario) {
         AfxMessageBox(AdminString(IDS_SCENARIO_CREATION_REFUSED).arg(ServerRefusal::QuotedReason(created)));
         return false;
     }
-    const QString assigned =
+    const CServerReply assigned =
         sendChange(channel, QStringLiteral("SetUAScenario %1 WITHFORCE %2").arg(m_number).arg(*scenario));
-    if (IsErrorReply(assigned)) {
+    const std::optional<QString> stamp = assigned.Answer();
+    if (!stamp) {
         AfxMessageBox(AdminString(IDS_SCENARIO_UPDATE_REFUSED).arg(ServerRefusal::QuotedReason(assigned)));
         return false;
     }
-    TakeChangeStamp(assigned);
+    TakeChangeStamp(*stamp);
     m_scenario = *scenario;
     return true;
 }
 
-int CScenarioUserAgent::CommitEventMaps(CServerCommandChannel &channel, QString &reply, bool withForce)
+int CScenarioUserAgent::CommitEventMaps(CServerCommandChannel &channel, std::optional<CServerReply> &reply,
+                                        bool withForce)
 {
     try {
         commitScenarioChanges(channel);
@@ -275,8 +280,8 @@ void CScenarioUserAgent::commitScenarioChanges(CServerCommandChannel &channel)
 
     bool scenarioCommitted = true;
     if (scenarioChanged) {
-        const QString committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
-        if (IsErrorReply(committed)) {
+        const CServerReply committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
+        if (!committed.IsAnswered()) {
             AfxMessageBox(
                 AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(ServerRefusal::QuotedReason(committed)));
             scenarioCommitted = false;
@@ -332,12 +337,13 @@ int CScenarioUserAgent::commitEvent(CEventMapRecord &record, CServerCommandChann
 
     int result = -1;
     if (!command.isEmpty()) {
-        const QString answer = sendChange(channel, command);
-        result = IsErrorReply(answer) ? 0 : 1;
-        if (result == 0)
-            AfxMessageBox(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
+        const CServerReply reply = sendChange(channel, command);
+        const std::optional<QString> answer = reply.Answer();
+        result = answer ? 1 : 0;
+        if (answer)
+            rememberAccepted(record, edited, app, param, *answer);
         else
-            rememberAccepted(record, edited, app, param, answer);
+            AfxMessageBox(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)));
     }
     for (const QString &name : {appName, paramName}) {
         m_current.remove(name);
@@ -389,21 +395,22 @@ void CScenarioUserAgent::commitPendingCreations(CServerCommandChannel &channel)
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(QLatin1Char('!'));
         const std::optional<qint32> eventId = parts.size() >= 3 ? ParseUANumber(parts[1]) : std::nullopt;
-        QString created;
+        QString reason = MessageText::Quoted(QStringLiteral("not a notification entry: ") + entry);
         if (eventId) {
             const QString text = parts.mid(2).join(QLatin1Char('!'));
-            created = sendChange(channel, QStringLiteral("CreateEMRecord %1 %2 %3 {} %4")
-                                              .arg(QString::number(m_scenario), QString::number(*eventId),
-                                                   TclWord(text), QLatin1String(kNotificationFlags)));
-        } else {
-            created = QStringLiteral("!ERROR not a notification entry: ") + entry;
+            const CServerReply created =
+                sendChange(channel, QStringLiteral("CreateEMRecord %1 %2 %3 {} %4")
+                                        .arg(QString::number(m_scenario), QString::number(*eventId),
+                                             TclWord(text), QLatin1String(kNotificationFlags)));
+            const std::optional<QString> record = created.Answer();
+            if (record && ParseUANumber(*record)) {
+                RenameNotification(entry, record->trimmed());
+                continue;
+            }
+            reason = ServerRefusal::QuotedReason(created);
         }
-        if (IsErrorReply(created) || !ParseUANumber(created)) {
-            refusals.append(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(created)));
-            RenameNotification(entry, QString());
-        } else {
-            RenameNotification(entry, created.trimmed());
-        }
+        refusals.append(AdminString(IDS_EVENT_MAP_CHANGE_REFUSED).arg(reason));
+        RenameNotification(entry, QString());
     }
     AfxMessageBoxFirstOf(refusals);
     commitScenario(channel);
@@ -417,8 +424,8 @@ void CScenarioUserAgent::commitPendingDeletions(CServerCommandChannel &channel)
     // Many refusals are told in one box.
     QStringList refusals;
     for (const qint32 record : records) {
-        const QString answer = sendChange(channel, QStringLiteral("DeleteEMRecord %1").arg(record));
-        if (IsErrorReply(answer))
+        const CServerReply answer = sendChange(channel, QStringLiteral("DeleteEMRecord %1").arg(record));
+        if (!answer.IsAnswered())
             refusals.append(AdminString(IDS_EVENT_MAP_DELETION_REFUSED).arg(ServerRefusal::QuotedReason(answer)));
     }
     AfxMessageBoxFirstOf(refusals);
@@ -433,18 +440,18 @@ void CScenarioUserAgent::commitPropertyDeletions(CServerCommandChannel &channel)
     QString command = QStringLiteral("UADeleteProperty %1 WithForce ").arg(m_number);
     for (const QString &name : names)
         command += NameWord(name) + QLatin1Char(' ');
-    const QString answer = sendChange(channel, command);
-    if (IsErrorReply(answer))
-        AfxMessageBox(
-            QStringLiteral("Unable to delete properties %1").arg(ServerRefusal::QuotedReason(answer)));
+    const CServerReply reply = sendChange(channel, command);
+    if (const std::optional<QString> answer = reply.Answer())
+        TakeChangeStamp(*answer);
     else
-        TakeChangeStamp(answer);
+        AfxMessageBox(
+            QStringLiteral("Unable to delete properties %1").arg(ServerRefusal::QuotedReason(reply)));
 }
 
 void CScenarioUserAgent::commitScenario(CServerCommandChannel &channel)
 {
-    const QString committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
-    if (IsErrorReply(committed))
+    const CServerReply committed = sendChange(channel, QStringLiteral("CommitScenarioChange"));
+    if (!committed.IsAnswered())
         AfxMessageBox(AdminString(IDS_SCENARIO_COMMIT_REFUSED).arg(ServerRefusal::QuotedReason(committed)));
 }
 

@@ -38,11 +38,12 @@ public:
     bool ParseEventMaps(const QString &reply, const CTclList &splitter);
     // For "_EMR_" names the inherited application or parameter, without
     // asking the server; any other name as CUserAgent::Fetch.
-    QString Fetch(const QString &name, CServerCommandChannel &channel) override;
+    std::optional<QString> Fetch(const QString &name, CServerCommandChannel &channel) override;
     // Writes the event maps and the pending lists, then the properties;
     // returns what CUserAgent::CommitChanges returns. A command that gets no
     // answer ends the commit there with CommitUnanswered and its reply.
-    virtual int CommitEventMaps(CServerCommandChannel &channel, QString &reply, bool withForce);
+    virtual int CommitEventMaps(CServerCommandChannel &channel, std::optional<CServerReply> &reply,
+                                bool withForce);
 
     // Pending creation "A!B!TEXT": a notification needing a record for event
     // B with application TEXT.

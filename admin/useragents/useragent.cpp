@@ -80,7 +80,7 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
 {
     if (IsErrorReply(reply.constData())) {
         AfxMessageBox(
-            AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(QString::fromUtf8(reply))));
+            AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedErrorText(QString::fromUtf8(reply))));
         return false;
     }
     const std::optional<CTclElements> split = splitter.Split(reply);
@@ -140,7 +140,8 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
     return true;
 }
 
-int CUserAgent::CommitChanges(QString &reply, CServerCommandChannel &channel, bool withForce)
+int CUserAgent::CommitChanges(std::optional<CServerReply> &reply, CServerCommandChannel &channel,
+                              bool withForce)
 {
     QString changes;
     for (auto it = m_current.cbegin(); it != m_current.cend(); ++it) {
@@ -172,26 +173,28 @@ int CUserAgent::CommitChanges(QString &reply, CServerCommandChannel &channel, bo
         withForce ? AdminString(IDS_UPDATEUA_WITHFORCE).arg(number, changes)
                   : AdminString(IDS_UPDATEUA).arg(number, QString::number(m_changeStamp), changes);
     reply = channel.Execute(command, true, 1);
-    if (UnansweredReply::CauseOf(reply))
-        return CommitUnanswered;
-    if (IsErrorReply(reply))
-        return CommitRefused;
-    TakeChangeStamp(reply);
+    const std::optional<QString> answer = reply->Answer();
+    if (!answer)
+        return reply->IsRefused() ? CommitRefused : CommitUnanswered;
+    TakeChangeStamp(*answer);
     return CommitSent;
 }
 
-QString CUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
+std::optional<QString> CUserAgent::Fetch(const QString &name, CServerCommandChannel &channel)
 {
     if (m_parent <= -1)
         return QString();
-    const QString reply = channel.Execute(
+    const CServerReply reply = channel.Execute(
         AdminString(IDS_GETUA_PROPERTIES).arg(QString::number(m_parent), NameWord(name)), true, 1);
-    if (IsErrorReply(reply))
-        return QString();
-    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
+        AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
+        return std::nullopt;
+    }
+    const std::optional<QStringList> elements = CTclList().SplitList(*answer);
     if (!elements) {
-        ShowCantParse(reply);
-        return QString();
+        ShowCantParse(*answer);
+        return std::nullopt;
     }
     return elements->size() == 4 ? elements->at(3) : QString();
 }
@@ -296,7 +299,7 @@ void CUserAgent::RenameNotification(const QString &oldName, const QString &newNa
 
 CUserAgent::CommitResult CUserAgent::SetSecurityCode(const QString &code, CServerCommandChannel &channel)
 {
-    const QString reply =
+    const CServerReply reply =
         channel.Execute(QStringLiteral("SetUASAC %1 %2 %3")
                             .arg(QString::number(m_number), QString::number(m_changeStamp), NameWord(code)),
                         true, 1);
@@ -306,17 +309,18 @@ CUserAgent::CommitResult CUserAgent::SetSecurityCode(const QString &code, CServe
             reply, QStringLiteral("the security code of user agent %1 was changed").arg(m_number),
             QStringLiteral("Enter it again to be sure.")))
         return CommitUnanswered;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)), MB_ICONERROR);
         return CommitRefused;
     }
-    TakeChangeStamp(reply);
+    TakeChangeStamp(*answer);
     return CommitSent;
 }
 
 CUserAgent::CommitResult CUserAgent::SetParent(qint32 parent, CServerCommandChannel &channel)
 {
-    const QString reply = channel.Execute(
+    const CServerReply reply = channel.Execute(
         QStringLiteral("SetUAParent %1 %2 %3")
             .arg(QString::number(m_number), QString::number(m_changeStamp), QString::number(parent)),
         true, 1);
@@ -327,13 +331,14 @@ CUserAgent::CommitResult CUserAgent::SetParent(qint32 parent, CServerCommandChan
                 .arg(parent),
             QStringLiteral("The user agent is read again from the server.")))
         return CommitUnanswered;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(AdminString(IDS_COS_CHANGE_REFUSED)
                           .arg(QString::number(parent), ServerRefusal::QuotedReason(reply)),
                       MB_ICONERROR);
         return CommitRefused;
     }
-    TakeChangeStamp(reply);
+    TakeChangeStamp(*answer);
     m_parent = parent;
     return CommitSent;
 }

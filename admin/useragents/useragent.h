@@ -10,6 +10,8 @@
 // the server only through the command channel handed to each call.
 #pragma once
 
+#include "admin/session/serverreply.h"
+
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -75,12 +77,13 @@ public:
     // Sends "UpdateUA" with what changed. CommitRefused: the server's reason
     // is in `reply`; the stamp is kept. CommitUnanswered: `reply` says why no
     // answer came. CommitSent: accepted, the stamp is the server's new one.
-    // CommitNothingToSend: nothing was sent.
-    virtual int CommitChanges(QString &reply, CServerCommandChannel &channel, bool withForce);
-    // The parent box's value of one property; empty when there is no parent,
-    // the server refused, or the parent has no such property, and when the
-    // reply cannot be read (the user is told so).
-    virtual QString Fetch(const QString &name, CServerCommandChannel &channel);
+    // CommitNothingToSend: nothing was sent, and `reply` is left alone.
+    virtual int CommitChanges(std::optional<CServerReply> &reply, CServerCommandChannel &channel,
+                              bool withForce);
+    // The parent box's value of one property; empty when there is no parent
+    // or the parent has no such property. Nothing, after telling the user
+    // why, when the server refused, no answer came or the reply cannot be read.
+    virtual std::optional<QString> Fetch(const QString &name, CServerCommandChannel &channel);
 
     // The current value; the inherited one for a field set to inherit.
     QString GetProperty(const QString &name) const;

@@ -34,7 +34,7 @@ Wait Measure(CZELTSession &session, testserver::SimulatorProcess &simulator, int
     QElapsedTimer wall;
     gaps.Start();
     wall.start();
-    wait.answered = session.Execute(QStringLiteral("set held 1")) == QLatin1String("1");
+    wait.answered = session.Execute(QStringLiteral("set held 1")).Answer() == QLatin1String("1");
     wait.wallMs = wall.elapsed();
     wait.longestGapMs = gaps.Stop();
     return wait;

@@ -200,7 +200,7 @@ void SessionExecuteRoundTrip(benchmark::State &state)
 {
     CZELTSession &session = *environment().session;
     for (auto _ : state) {
-        QString reply = session.Execute("Echo 1");
+        CServerReply reply = session.Execute("Echo 1");
         benchmark::DoNotOptimize(reply);
     }
 }
@@ -219,7 +219,7 @@ void SessionEightThreadsTenThousandEach(benchmark::State &state)
             threads.emplace_back([&, t] {
                 for (int i = 0; i < kCommands; ++i) {
                     const QString tag = QString::number(t * kCommands + i);
-                    if (session.Execute("Echo " + tag) == tag)
+                    if (session.Execute("Echo " + tag).Answer() == tag)
                         ++right;
                 }
             });

@@ -27,15 +27,15 @@ private:
 // Accepts every update; the command is built and handed over, not sent.
 class AcceptingChannel : public CServerCommandChannel {
 public:
-    QString Execute(const QString &command, bool, int) override
+    CServerReply Execute(const QString &command, bool, int) override
     {
         benchmark::DoNotOptimize(command.size());
-        return QStringLiteral("8");
+        return CServerReply::FromServer(QStringLiteral("8"));
     }
     HRESULT SendAsync(CMessageTarget *, UINT, WPARAM, const QString &, bool, int) override { std::abort(); }
     HRESULT SendNoReply(const QString &, int) override { std::abort(); }
     CPendingCommand BeginCommand(const QString &, bool, int) override { std::abort(); }
-    QString WaitReply(CPendingCommand &) override { std::abort(); }
+    CServerReply WaitReply(CPendingCommand &) override { std::abort(); }
 };
 
 QString propertyName(int i)
@@ -77,7 +77,7 @@ void LoadAndStoreBack(benchmark::State &state)
                 value.PutText(QStringLiteral("edited %1").arg(i));
             record.SetProperty(names[i], value);
         }
-        QString answer;
+        std::optional<CServerReply> answer;
         if (record.CommitChanges(answer, channel, false) != CUserAgent::CommitSent)
             state.SkipWithError("nothing was sent");
     }

@@ -105,6 +105,17 @@ protected:
             Click(dialog, IDOK);
         });
     }
+    // Logs in as the administrator; the first login's batch fails, which
+    // ends the program with one message, followed by `why` when given.
+    void expectBatchFailure(const QString &why)
+    {
+        expectLogin(QStringLiteral("admin"), QStringLiteral("admin"));
+        m_boxes->answer(IDOK);
+        EXPECT_FALSE(m_app->Login());
+        const QString failed = QStringLiteral(
+            "Error in receiving initialization data from the server. The program can not be started.");
+        EXPECT_EQ(m_boxes->texts(), QStringList{why.isEmpty() ? failed : failed + u'\n' + why});
+    }
     QStringList commandsStartingWith(const QString &word) const
     {
         QStringList found;
@@ -334,14 +345,13 @@ TEST_F(AdminAppLogin, AMissingServerVariableFailsTheLoginBatch)
     file.write(data);
     file.close();
     m_server->loadData(seed);
+    expectBatchFailure(QString());
+}
 
-    expectLogin(QStringLiteral("admin"), QStringLiteral("admin"));
-    m_boxes->answer(IDOK);
-    EXPECT_FALSE(m_app->Login());
-    EXPECT_EQ(m_boxes->texts(),
-              QStringList{QStringLiteral(
-                  "Error in receiving initialization data from the server. The program can not be "
-                  "started.")});
+TEST_F(AdminAppLogin, ARefusedLoginBatchSaysTheServersReason)
+{
+    m_server->failCommand(QStringLiteral("set"), QStringLiteral("no batch today"));
+    expectBatchFailure(QStringLiteral("The server's reason: no batch today"));
 }
 
 TEST_F(AdminAppLogin, AnUnreadableLoginBatchFailsTheLogin)
@@ -351,10 +361,12 @@ TEST_F(AdminAppLogin, AnUnreadableLoginBatchFailsTheLogin)
         expectLogin(QStringLiteral("admin"), QStringLiteral("admin"));
         m_boxes->answer(IDOK);
         EXPECT_FALSE(m_app->Login()) << reply;
-        EXPECT_EQ(m_boxes->texts().value(m_boxes->texts().size() - 1),
-                  QStringLiteral("Error in receiving initialization data from the server. The program can "
-                                 "not be started."))
+        // The text that ends it: an answer that cannot be read has no reason
+        // to give.
+        EXPECT_TRUE(m_boxes->texts().last().startsWith(
+            QStringLiteral("Error in receiving initialization data from the server. The program ")))
             << reply;
+        EXPECT_EQ(m_boxes->texts().last().count(u'\n'), 0) << reply;
         EXPECT_EQ(m_app->Rights(), 0u);
     }
     EXPECT_EQ(m_boxes->texts().size(), 2);
@@ -385,7 +397,8 @@ TEST_F(AdminAppLogin, AnOversizedFrameDuringTheLoginBatchIsGivenBelowItsFailure)
     EXPECT_EQ(m_boxes->texts(),
               QStringList{QStringLiteral(
                   "Error in receiving initialization data from the server. The program can not be "
-                  "started.\n\nThe server sent a message longer than 256 MiB, more than any reply can be, "
+                  "started.\nThe link to the server ended before an answer came.\n\nThe server sent a "
+                  "message longer than 256 MiB, more than any reply can be, "
                   "and the link was closed.")});
 }
 

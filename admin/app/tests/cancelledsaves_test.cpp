@@ -72,20 +72,17 @@ void PrintTo(const CancelledSave &row, std::ostream *out)
     *out << row.window;
 }
 
-// The commands that change something on the server.
-const QRegularExpression kChange(QStringLiteral(
-    "^(UpdateUA|UADeleteProperty|SetUA\\w*|DeleteUA|CreateUA\\w*|CopyUA|ConfigSetString|ConfigRemoveVar|"
-    "AddRemoteUser|ChangeRemoteUser|DeleteRemoteUser|SetTime|OSShutdown|AddAlias|RemoveAlias|CreateScenario|"
-    "\\w+EMRecord|CommitScenarioChange|set _rlist)\\b"));
-
 class CancelledSaves : public FrameTestBase, public testing::WithParamInterface<CancelledSave> {
 public:
     // The rows act on the frame, the boxes and the dialogs as the test does.
     using AppShellTestBase::m_boxes;
     using AppShellTestBase::m_dialogs;
     using AppShellTestBase::m_server;
+    using FrameTestBase::click;
     using FrameTestBase::m_frame;
+    using FrameTestBase::openedFrame;
     using FrameTestBase::openFromMenu;
+    using FrameTestBase::shown;
 
     // `click` starts the save; the server holds the reply to its command,
     // and the administrator cancels the wait once its notice shows.
@@ -115,31 +112,11 @@ public:
     QString stored(long number, const QString &name) const
     {
         CUserAgent record;
-        EXPECT_TRUE(record.Parse(session().Execute(QStringLiteral("GetUA %1").arg(number)), CTclList()));
+        EXPECT_TRUE(
+            record.Parse(session().Execute(QStringLiteral("GetUA %1").arg(number)).ServerText(), CTclList()));
         return record.GetProperty(name);
     }
     CZELTSession &session() const { return *m_app->GetSession(); }
-    template <class Frame> Frame *openedFrame() const
-    {
-        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
-            if (auto *frame = qobject_cast<Frame *>(child))
-                return frame;
-        return nullptr;
-    }
-    template <class Window> static Window *shown()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-                return window;
-        return nullptr;
-    }
-    static void click(CDialog *dialog, int id)
-    {
-        auto *button = dialog->GetDlgItem<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static void type(QLineEdit *edit, const QString &text)
     {
         ASSERT_NE(edit, nullptr);
@@ -261,19 +238,7 @@ protected:
     void SetUp() override
     {
         FrameTestBase::SetUp();
-        m_server->loadConfiguration();
-        m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
-                             QStringLiteral("All"));
-        CSessionSettings settings = patientSettings();
-        settings.waitNoticeDelayMs = 200;
-        m_app = std::make_unique<CAdminApp>(settings);
-        AnswerLogin(m_dialogs, m_server->host(), QStringLiteral("boss"), QStringLiteral("boss-pw"));
-        ASSERT_TRUE(m_app->Login());
-        m_frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_frame->LoadFrame(m_app->MainMenuId()));
-        m_frame->resize(1000, 700);
-        m_frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        showFrameWithQuickNotices();
     }
     void TearDown() override
     {
@@ -311,7 +276,7 @@ TEST_P(CancelledSaves, SayTheOutcomeIsNotKnownPutNothingBackAndReadTheValueAgain
     EXPECT_FALSE(told.first().contains(QLatin1Char('!'))) << told.first().toStdString();
     // The held change is the only one sent: nothing went after it to put
     // the old value back, or to send it again.
-    const QStringList changes = m_server->commandTexts().filter(kChange);
+    const QStringList changes = m_server->commandTexts().filter(ChangeCommand());
     ASSERT_EQ(changes.size(), 1) << changes.join(u'|').toStdString();
     EXPECT_TRUE(changes.first().startsWith(QString::fromLatin1(row.held))) << changes.first().toStdString();
 }

@@ -12,14 +12,29 @@
 #include "admin/useragents/mailboxlistctrl.h"
 #include "admin/useragents/mailboxpps.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
 #include <memory>
+
+// The commands that change something on the server.
+inline const QRegularExpression &ChangeCommand()
+{
+    static const QRegularExpression change(QStringLiteral(
+        "^(UpdateUA|UADeleteProperty|SetUA\\w*|DeleteUA|CreateUA\\w*|CopyUA|ConfigSetString|ConfigRemoveVar|"
+        "AddRemoteUser|ChangeRemoteUser|DeleteRemoteUser|SetTime|OSShutdown|AddAlias|RemoveAlias|"
+        "CreateScenario|"
+        "\\w+EMRecord|CommitScenarioChange|set _rlist)\\b"));
+    return change;
+}
 
 class FrameTestBase : public AppShellTestBase {
 protected:
@@ -59,6 +74,48 @@ protected:
         QAction *action = m_frame->CommandAction(command);
         ASSERT_TRUE(action->isEnabled()) << command;
         action->trigger();
+    }
+    // The frame shown for the administrator "boss" of every right, on the
+    // site configuration, with the notice of a wait showing after 200 ms.
+    void showFrameWithQuickNotices()
+    {
+        m_server->loadConfiguration();
+        m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
+                             QStringLiteral("All"));
+        CSessionSettings settings = patientSettings();
+        settings.waitNoticeDelayMs = 200;
+        m_app = std::make_unique<CAdminApp>(settings);
+        AnswerLogin(m_dialogs, m_server->host(), QStringLiteral("boss"), QStringLiteral("boss-pw"));
+        ASSERT_TRUE(m_app->Login());
+        m_frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_frame->LoadFrame(m_app->MainMenuId()));
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    }
+    // The MDI child of type `Frame`, if one is open.
+    template <class Frame> Frame *openedFrame() const
+    {
+        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
+            if (auto *frame = qobject_cast<Frame *>(child))
+                return frame;
+        return nullptr;
+    }
+    // The visible top-level window of type `Window`, if any.
+    template <class Window> static Window *shown()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+    // A click on the dialog's enabled button `id`, as the administrator's.
+    static void click(CDialog *dialog, int id)
+    {
+        auto *button = dialog->GetDlgItem<QAbstractButton>(id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     // The mailbox editor that `window` holds, once its list and first box
     // are there.

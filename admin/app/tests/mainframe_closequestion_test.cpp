@@ -1399,6 +1399,7 @@ TEST_P(ChangedMeanwhileOnClose, OnlyOkCommitsAndAnyOtherAnswerKeepsTheWindowWith
     const long number = loadedEditor(qobject_cast<QMdiSubWindow *>(edited.window.data()))->ShownNumber();
     ASSERT_FALSE(m_app->GetSession()
                      ->Execute(QStringLiteral("UpdateUA %1 WithForce &Name1 {meanwhile}").arg(number))
+                     .ServerText()
                      .startsWith(u'!'));
     const CZELTSession *login = m_app->GetSession();
     m_server->clearLog();

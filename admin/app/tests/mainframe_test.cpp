@@ -103,7 +103,7 @@ protected:
             dialog->GetDlgItem<QPushButton>(IDOK)->click();
         });
     }
-    QString execute(const QString &command) { return m_app->GetSession()->Execute(command); }
+    QString execute(const QString &command) { return m_app->GetSession()->Execute(command).ServerText(); }
     bool enabled(int id) const
     {
         m_frame->UpdateCommandUI();
@@ -1210,6 +1210,8 @@ struct FailedReconnection {
     const char *name;
     void (*breakBatch)(testserver::SimulatorProcess &server);
     void (*mendBatch)(testserver::SimulatorProcess &server);
+    // What follows the message on a line of its own: the server's reason.
+    const char *reason;
 };
 
 class FrameReconnection : public MainFrameTest, public ::testing::WithParamInterface<FailedReconnection> {};
@@ -1230,8 +1232,12 @@ TEST_P(FrameReconnection, ThatFailsLeavesTheOldSessionRightsAndRootsForTheEditor
     m_boxes->answer(IDOK);
     ASSERT_TRUE(m_frame->OnCommand(ID_CONNECT_TO_SERVER));
     GetParam().mendBatch(*m_server);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Error in receiving initialization data from the server. The "
-                                            "program can not be started."});
+    // The program goes on as it was, and says so, with the server's reason.
+    const QString failed =
+        QStringLiteral("Error in receiving initialization data from the server. The program "
+                       "stays connected to %1 as %2.")
+            .arg(m_server->host(), QString::fromUtf8(kUser));
+    EXPECT_EQ(m_boxes->texts(), QStringList{failed + QString::fromUtf8(GetParam().reason)});
 
     EXPECT_EQ(m_app->GetSession(), session);
     EXPECT_EQ(m_app->GetSession()->GetState(), CZELTSession::StateConnected);
@@ -1254,9 +1260,10 @@ TEST_P(FrameReconnection, ThatFailsLeavesTheOldSessionRightsAndRootsForTheEditor
 
 const FailedReconnection kFailedReconnections[] = {
     {"ErrorReply", [](testserver::SimulatorProcess &server) { server.failCommand("set", "no batch today"); },
-     [](testserver::SimulatorProcess &server) { server.clearFailure("set"); }},
+     [](testserver::SimulatorProcess &server) { server.clearFailure("set"); },
+     "\nThe server's reason: no batch today"},
     {"UnreadableReply", [](testserver::SimulatorProcess &server) { server.answerCommand("set", "set {abc"); },
-     [](testserver::SimulatorProcess &server) { server.clearAnswer("set"); }},
+     [](testserver::SimulatorProcess &server) { server.clearAnswer("set"); }, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Batches, FrameReconnection, testing::ValuesIn(kFailedReconnections),

@@ -99,27 +99,13 @@ protected:
                 found.append(text);
         return found;
     }
-    QString execute(const QString &command) { return m_app->GetSession()->Execute(command); }
+    QString execute(const QString &command) { return m_app->GetSession()->Execute(command).ServerText(); }
     // A property as the server stores it now.
     QString stored(long number, const QString &name)
     {
         CUserAgent record;
         EXPECT_TRUE(record.Parse(execute(QStringLiteral("GetUA %1").arg(number)), CTclList()));
         return record.GetProperty(name);
-    }
-    template <class Frame> Frame *openedFrame() const
-    {
-        for (QMdiSubWindow *child : m_frame->MdiArea()->subWindowList())
-            if (auto *frame = qobject_cast<Frame *>(child))
-                return frame;
-        return nullptr;
-    }
-    static void click(CDialog *dialog, int id)
-    {
-        auto *button = dialog->GetDlgItem<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
     static void type(QLineEdit *edit, const QString &text)
     {

@@ -70,7 +70,8 @@ protected:
     QStringList serverList()
     {
         reconnect();
-        const QStringList names = CTclList().SplitList(m_session->Execute("set sys_startup_apps")).value();
+        const QStringList names =
+            CTclList().SplitList(m_session->Execute("set sys_startup_apps").ServerText()).value();
         return names;
     }
 

@@ -143,7 +143,7 @@ TEST_F(TclConsole, DoneDisconnectsOnlyTheConsolesLink)
     ASSERT_TRUE(WaitFor([&] { return m_server->connectionCount() == links - 1; }));
     DrainPostedEvents();
     EXPECT_TRUE(m_boxes->texts().isEmpty());
-    EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set version_string")),
+    EXPECT_EQ(m_app->GetSession()->Execute(QStringLiteral("set version_string")).Answer(),
               QStringLiteral("Verbanta ES simulator 1.0"));
 }
 

@@ -23,6 +23,7 @@
 #include "admin/session/offinterfacework.h"
 #include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -294,31 +295,32 @@ bool CConfigDepot::IsMissingVariableError(const QString &text, const QString &na
     return text == error || (IsErrorReply(text) && text.endsWith(u' ' + error));
 }
 
-QString CConfigDepot::execute(const QString &command)
+CServerReply CConfigDepot::execute(const QString &command)
 {
     return m_channel->Execute(command, true, 1);
 }
 
-QString CConfigDepot::executeAnswered(const QString &command, const QStringList &carried)
+CServerReply CConfigDepot::executeAnswered(const QString &command, const QStringList &carried)
 {
     CPendingCommand pending = m_channel->BeginCommand(command, true, 1);
-    QString reply;
     try {
-        reply = m_channel->WaitReply(pending);
+        CServerReply reply = m_channel->WaitReply(pending);
+        if (const QString reason = UnansweredReply::ReasonOf(reply); !reason.isEmpty())
+            throw NoAnswer(reason, carried);
+        return reply;
+    } catch (const NoAnswer &) {
+        throw;
     } catch (const CZltException &failure) {
         throw NoAnswer(QStringLiteral("The wait for an answer ended: %1").arg(failure.text()), carried);
     }
-    if (const QString reason = UnansweredReply::ReasonOf(reply); !reason.isEmpty())
-        throw NoAnswer(reason, carried);
-    return reply;
 }
 
 // The commands of one step, each waiting for its reply before the next goes:
 // sent back to back without waiting, small frames meet the link's delayed
 // acknowledgements and every step waits tens of milliseconds instead.
-QStringList CConfigDepot::executeAllAnswered(const QStringList &commands, const QStringList &carried)
+QList<CServerReply> CConfigDepot::executeAllAnswered(const QStringList &commands, const QStringList &carried)
 {
-    QStringList replies;
+    QList<CServerReply> replies;
     replies.reserve(commands.size());
     for (qsizetype i = 0; i < commands.size(); ++i)
         replies.append(executeAnswered(commands[i], {carried[i]}));
@@ -383,18 +385,20 @@ bool CConfigDepot::FetchVariable(const QString &name, QString &value)
     return takeVariable(name, execute(fetchText(name)), value);
 }
 
-bool CConfigDepot::takeVariable(const QString &name, const QString &reply, QString &value)
+bool CConfigDepot::takeVariable(const QString &name, const CServerReply &reply, QString &value)
 {
-    if (IsMissingVariableError(reply, name)) {
+    if (const std::optional<QString> refusal = reply.Refusal();
+        refusal && IsMissingVariableError(*refusal, name)) {
         noteRead(name, QString());
         return false;
     }
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         noteUnread(name);
         return false;
     }
-    noteRead(name, reply);
-    value = reply;
+    noteRead(name, *answer);
+    value = *answer;
     return true;
 }
 
@@ -407,23 +411,10 @@ QString CConfigDepot::voicePortBatch()
            QLatin1String(kReturnList);
 }
 
-QString CConfigDepot::FetchVoicePortLines()
-{
-    return execute(voicePortBatch());
-}
-
 QString CConfigDepot::readBatch(const QStringList &names)
 {
     return QString::fromLatin1(kSetListFormat).arg(nameList(names)) + QLatin1String(kForeachLoop) +
            QLatin1String(kReturnList);
-}
-
-QString CConfigDepot::groupBatch(const QString &group)
-{
-    QStringList names;
-    for (int k = 1; k <= kGroupVariableCount; ++k)
-        names.append(GroupVariableName(group, k));
-    return readBatch(names);
 }
 
 QString CConfigDepot::pageListBatch()
@@ -434,12 +425,7 @@ QString CConfigDepot::pageListBatch()
     return readBatch(names);
 }
 
-void CConfigDepot::FetchGroupVariables(const QString &group, QString &reply)
-{
-    reply = execute(groupBatch(group));
-}
-
-void CConfigDepot::takeVoicePortLines(const QString &reply)
+void CConfigDepot::takeVoicePortLines(const CServerReply &reply)
 {
     m_voicePortLines.clear();
     m_voicePortCount = 0;
@@ -448,14 +434,15 @@ void CConfigDepot::takeVoicePortLines(const QString &reply)
         for (int n = 1; n <= kVoicePortLines; ++n)
             noteUnread(LineName(n));
     };
-    if (IsErrorReply(reply))
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
         return unread();
     // The batch stops at the last line: more elements are not the lines,
     // and the first of them would be taken for ports. A reply that is no
     // list holds no line that could be told from the others.
-    const std::optional<QStringList> lines = splitLoaded(reply, QStringLiteral("voice port lines"));
+    const std::optional<QStringList> lines = splitLoaded(*answer, QStringLiteral("voice port lines"));
     if (!lines || lines->size() > kVoicePortLines) {
-        m_unusableVoicePortReply = reply;
+        m_unusableVoicePortReply = *answer;
         return unread();
     }
     m_voicePortLines = *lines;
@@ -464,7 +451,7 @@ void CConfigDepot::takeVoicePortLines(const QString &reply)
         noteRead(LineName(n), m_voicePortLines[n - 1]);
 }
 
-void CConfigDepot::takeGroupList(const QString &reply)
+void CConfigDepot::takeGroupList(const CServerReply &reply)
 {
     m_groupCount = 0;
     m_groups.clear();
@@ -524,15 +511,15 @@ QHash<QString, ConfigGroupRead> listedGroups(const CTclElements &pairs)
     return listed;
 }
 
-GroupsTaken takeGroups(const QString &groupList, const QString &reply)
+GroupsTaken takeGroups(const QString &groupList, const CServerReply &reply)
 {
     GroupsTaken taken;
     taken.names = CTclList().SplitList(groupList).value_or(QStringList());
     // A reply that cannot be read (no list of names and values) leaves
     // every group unread; its elements are names and values by turns.
     std::optional<CTclElements> pairs;
-    if (!IsErrorReply(reply))
-        pairs = CTclList().Split(reply.toUtf8());
+    if (const std::optional<QString> answer = reply.Answer())
+        pairs = CTclList().Split(answer->toUtf8());
     taken.readable = pairs && pairs->size() % 2 == 0;
     QHash<QString, ConfigGroupRead> listed;
     if (taken.readable)
@@ -557,7 +544,7 @@ void CConfigDepot::loadGroups()
     // No list, no groups: nothing to ask.
     if (m_groupList.trimmed().isEmpty())
         return;
-    const QString reply = executeAnswered(QLatin1String(kGroupVariablesBatch));
+    const CServerReply reply = executeAnswered(QLatin1String(kGroupVariablesBatch));
     std::optional<GroupsTaken> taken = COffInterfaceWork::Run<GroupsTaken>(
         QStringLiteral("Reading the Telephone System Integration Groups\u2026"),
         [groupList = m_groupList, reply] { return takeGroups(groupList, reply); });
@@ -578,14 +565,15 @@ QString *CConfigDepot::pageListField(int index)
     return fields[index];
 }
 
-void CConfigDepot::takePageLists(const QString &reply)
+void CConfigDepot::takePageLists(const CServerReply &reply)
 {
     // The reply holds every page's list: megabytes on a site of many
     // thousand methods, hosts or groups. A reply that is no list (the batch
     // builds one) leaves every list unread, so none of them is written.
-    const QStringList values = IsErrorReply(reply)
+    const std::optional<QString> answer = reply.Answer();
+    const QStringList values = !answer
                                    ? QStringList()
-                                   : splitLoaded(reply, QStringLiteral("lists of the configuration pages"))
+                                   : splitLoaded(*answer, QStringLiteral("lists of the configuration pages"))
                                          .value_or(QStringList());
     for (int i = 0; i < int(kPageListNames.size()); ++i) {
         const QString name = QLatin1String(kPageListNames[size_t(i)]);
@@ -656,17 +644,18 @@ JobsTaken takeJobs(const QString &scheduledActions)
 }
 
 // The next runs of the scheduled jobs, from the reply of their batch.
-QList<CConfigJob> withNextRuns(QList<CConfigJob> jobs, const QList<int> &scheduled, const QString &reply)
+QList<CConfigJob> withNextRuns(QList<CConfigJob> jobs, const QList<int> &scheduled, const CServerReply &reply)
 {
-    const bool refused = IsErrorReply(reply);
-    const QStringList runs = refused ? QStringList() : CTclList().SplitList(reply).value_or(QStringList());
+    const std::optional<QString> answer = reply.Answer();
+    const QStringList runs = answer ? CTclList().SplitList(*answer).value_or(QStringList()) : QStringList();
     const QByteArray word(kNextRunCommand);
     for (qsizetype i = 0; i < scheduled.size(); ++i) {
         QString &nextRun = jobs[scheduled[i]].nextRun;
-        if (refused)
-            nextRun = reply;
+        // What the server said of the run is shown, a refusal as it came.
+        if (!answer)
+            nextRun = reply.ServerText();
         else if (i < runs.size())
-            nextRun = QString::fromUtf8(CReplyTarget::ReplyResult(word, runs[i].toUtf8()));
+            nextRun = CReplyTarget::ReplyResult(word, runs[i].toUtf8()).ServerText();
     }
     return jobs;
 }
@@ -701,7 +690,7 @@ void CConfigDepot::loadJobs()
     COffInterfaceWork::Release(std::exchange(m_jobs, taken->jobs));
     if (taken->scheduled.isEmpty())
         return;
-    const QString reply = executeAnswered(taken->nextRunsBatch);
+    const CServerReply reply = executeAnswered(taken->nextRunsBatch);
     std::optional<QList<CConfigJob>> runs = COffInterfaceWork::Run<QList<CConfigJob>>(
         QStringLiteral("Reading the scheduled actions\u2026"),
         [jobs = std::move(taken->jobs), scheduled = taken->scheduled, reply] {
@@ -727,19 +716,20 @@ void CConfigDepot::ReloadJobs()
 
 void CConfigDepot::GetNextScheduledJob(QString &text, const QString &id)
 {
-    text = execute(nextScheduledText(id));
-    if (const QString unread = UnansweredReply::ReadFailure(QStringLiteral("Not read"), text);
-        !unread.isEmpty())
-        text = unread;
+    const CServerReply reply = execute(nextScheduledText(id));
+    text = reply.IsUnanswered() ? UnansweredReply::ReadFailure(QStringLiteral("Not read"), reply)
+                                : reply.ServerText();
 }
 
-void CConfigDepot::takeSerialPorts(const QString &reply)
+void CConfigDepot::takeSerialPorts(const CServerReply &reply)
 {
-    if (IsErrorReply(reply))
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
         return;
-    const std::optional<QStringList> names = splitLoaded(reply, QStringLiteral("serial ports"));
+    const std::optional<QStringList> names = splitLoaded(*answer, QStringLiteral("serial ports"));
     if (!names) {
-        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The serial ports could not be listed"), reply), MB_OK);
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The serial ports could not be listed"), *answer),
+                      MB_OK);
         return;
     }
     m_serialPortCount = int(names->size());
@@ -749,7 +739,7 @@ void CConfigDepot::takeSerialPorts(const QString &reply)
 void CConfigDepot::ReloadCosAndUaLists()
 {
     m_cosList.clear();
-    QStringList replies;
+    QList<CServerReply> replies;
     try {
         replies = executeAllAnswered(
             {AdminString(IDS_GET_UA_LIST_OWN_COS).arg(QLatin1String(kCosProperty), TclWord(m_cosTypeValue)),
@@ -760,22 +750,26 @@ void CConfigDepot::ReloadCosAndUaLists()
             QStringLiteral("The classes of service and user agents could not be read from the server.\n%1")
                 .arg(failure.text()));
     }
-    const QString &cos = replies[0];
-    if (IsErrorReply(cos)) {
-        AfxMessageBox(QStringLiteral("Server reported error while updating COS list '%1'.").arg(MessageText::Quoted(cos)), MB_OK);
-    } else if (!CTclList().Split(cos.toUtf8())) {
-        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The classes of service could not be listed"), cos),
+    const std::optional<QString> cos = replies[0].Answer();
+    if (!cos) {
+        AfxMessageBox(QStringLiteral("Server reported error while updating COS list '%1'.")
+                          .arg(ServerRefusal::QuotedReason(replies[0])),
                       MB_OK);
+    } else if (!CTclList().Split(cos->toUtf8())) {
+        AfxMessageBox(
+            UnreadableReplyMessage(QStringLiteral("The classes of service could not be listed"), *cos),
+            MB_OK);
     } else {
-        m_cosList = cos;
+        m_cosList = *cos;
     }
 
-    QString agents = replies[1];
-    if (IsErrorReply(agents)) {
-        AfxMessageBox(
-            QStringLiteral("Server reported error while updating user agent list '%1'.").arg(MessageText::Quoted(agents)), MB_OK);
-        agents.clear();
-    }
+    QString agents;
+    if (const std::optional<QString> listed = replies[1].Answer())
+        agents = *listed;
+    else
+        AfxMessageBox(QStringLiteral("Server reported error while updating user agent list '%1'.")
+                          .arg(ServerRefusal::QuotedReason(replies[1])),
+                      MB_OK);
     m_uaRanges.clear();
     std::optional<CTclElements> numbers = CTclList().Split(agents.toUtf8());
     if (!numbers) {
@@ -821,12 +815,12 @@ QString CConfigDepot::removeText(const QString &name)
 
 bool CConfigDepot::SetVariable(const QString &name, const QString &value)
 {
-    return !IsErrorReply(execute(setText(name, value)));
+    return execute(setText(name, value)).IsAnswered();
 }
 
 bool CConfigDepot::RemoveVariable(const QString &name)
 {
-    return !IsErrorReply(execute(removeText(name)));
+    return execute(removeText(name)).IsAnswered();
 }
 
 bool CConfigDepot::differs(const QString &name, const QString &value) const
@@ -955,10 +949,11 @@ CConfigDepot::SaveResult CConfigDepot::Save()
 void CConfigDepot::sendBatch(const ChangedVariables &changed, SaveResult &result)
 {
     const QStringList &sent = changed.sent;
-    const QString reply = executeAnswered(changed.batch + QStringLiteral("set _rlist\r\n"), sent);
-    // The server's error reply refuses the whole batch; an answer that is
-    // no list of names sent says nothing of what was stored.
-    const QStringList refused = IsErrorReply(reply) ? sent : batchRefusals(reply, sent);
+    const CServerReply reply = executeAnswered(changed.batch + QStringLiteral("set _rlist\r\n"), sent);
+    // The server's refusal refuses the whole batch; an answer that is no
+    // list of names sent says nothing of what was stored.
+    const std::optional<QString> answer = reply.Answer();
+    const QStringList refused = answer ? batchRefusals(*answer, sent) : sent;
     const QSet<QString> refusedNames(refused.cbegin(), refused.cend());
     for (const QString &name : sent) {
         if (refusedNames.contains(name))
@@ -972,7 +967,7 @@ void CConfigDepot::sendBatch(const ChangedVariables &changed, SaveResult &result
         result.stored.append(name);
     }
     if (!refused.isEmpty())
-        AfxMessageBox(batchRefusalMessage(reply, result.stored, refused), MB_OK);
+        AfxMessageBox(batchRefusalMessage(reply.ServerText(), result.stored, refused), MB_OK);
     result.refused = refused;
 }
 
@@ -1028,7 +1023,7 @@ void CConfigDepot::removeDeletedGroups(const SavePlan &plan, SaveResult &result)
             commands.append(removeText(names.last()));
         }
     }
-    QStringList replies;
+    QList<CServerReply> replies;
     try {
         replies = executeAllAnswered(commands, names);
     } catch (const NoAnswer &) {
@@ -1041,7 +1036,7 @@ void CConfigDepot::removeDeletedGroups(const SavePlan &plan, SaveResult &result)
         bool removed = true;
         for (int k = 0; k < kGroupVariableCount; ++k) {
             const int i = g * kGroupVariableCount + k;
-            if (!IsErrorReply(replies[i])) {
+            if (replies[i].IsAnswered()) {
                 noteGroupVariable(groups[g], k + 1, std::nullopt);
             } else {
                 refused.append(names[i]);
@@ -1074,14 +1069,14 @@ void CConfigDepot::saveJobs(SaveResult &result)
                 const CConfigJob &job = std::as_const(m_jobs)[j];
                 if (job.state == CConfigJob::Unchanged || job.id.isEmpty())
                     continue;
-                const QString reply =
+                const CServerReply reply =
                     executeAnswered(QStringLiteral("RemoveScheduledTcl ") + TclBareWord(job.id), {job.id});
-                if (reply.isEmpty()) {
+                if (reply.Answer() == QString()) {
                     // Gone from the server: never removed again.
                     m_jobs[j].id.clear();
                     continue;
                 }
-                refusals.append(configurationError(reply));
+                refusals.append(configurationError(reply.ServerText()));
                 result.refused.append(job.id);
                 failed.insert(j);
             }
@@ -1093,17 +1088,18 @@ void CConfigDepot::saveJobs(SaveResult &result)
                 const CConfigJob &job = std::as_const(m_jobs)[j];
                 if (job.state != CConfigJob::Changed || job.action.isEmpty() || failed.contains(j))
                     continue;
-                const QString reply = executeAnswered(
+                const CServerReply reply = executeAnswered(
                     QStringLiteral("ScheduleTcl %1 %2").arg(TclBareWord(job.schedule), TclWord(job.action)),
                     {job.action});
-                if (IsErrorReply(reply)) {
-                    refusals.append(scheduleError(reply));
+                const std::optional<QString> scheduledAs = reply.Answer();
+                if (!scheduledAs) {
+                    refusals.append(scheduleError(reply.ServerText()));
                     result.refused.append(job.action);
                     continue;
                 }
-                const std::optional<QStringList> answer = CTclList().SplitList(reply);
+                const std::optional<QStringList> answer = CTclList().SplitList(*scheduledAs);
                 if (!answer)
-                    throw unreadableAnswer(reply, {job.action});
+                    throw unreadableAnswer(*scheduledAs, {job.action});
                 CConfigJob &scheduled = m_jobs[j];
                 scheduled.id = answer->value(0);
                 // Scheduled: a later write-back leaves it alone, though the
@@ -1146,7 +1142,7 @@ void CConfigDepot::saveLanguages(SaveResult &result)
     thenTelling(
         [&] {
             for (int i = 0; i < names.size(); ++i) {
-                if (IsErrorReply(executeAnswered(setText(names[i], values[i]), {names[i]})))
+                if (!executeAnswered(setText(names[i], values[i]), {names[i]}).IsAnswered())
                     refused.append(names[i]);
                 else
                     m_read.insert(names[i], values[i]);

@@ -41,6 +41,7 @@
 
 #include "admin/config/depot/configgrouprecord.h"
 #include "admin/config/depot/configjob.h"
+#include "admin/session/serverreply.h"
 
 #include <QHash>
 #include <QList>
@@ -122,13 +123,6 @@ public:
     // "set NAME": true with the value, or false when the variable does not
     // exist or could not be read (`value` is then left alone).
     bool FetchVariable(const QString &name, QString &value);
-    // The voice-port batch; its reply, the values of Line1 ... up to the
-    // first missing one, at most 96.
-    QString FetchVoicePortLines();
-    void FetchVoicePortLines(QString &reply) { reply = FetchVoicePortLines(); }
-    // The batch of one group's 33 variables; each element is the value or
-    // the server's error for a missing variable.
-    void FetchGroupVariables(const QString &group, QString &reply);
     // "NextScheduledTcl ID": when the job runs next, as the server says it.
     void GetNextScheduledJob(QString &text, const QString &id);
     // The class-of-service list and the ranges of existing user agents.
@@ -205,20 +199,20 @@ public:
     QList<QPair<qint64, qint64>> m_uaRanges;
 
 private:
-    QString execute(const QString &command);
-    // As execute, for loads and write-backs: a command that got no answer
-    // throws a CZltException that says why and names what the command
-    // carried, which Load and Save turn into their own words.
-    QString executeAnswered(const QString &command, const QStringList &carried = {});
+    CServerReply execute(const QString &command);
+    // As execute, for loads and write-backs: the answer or the refusal; a
+    // command that got no answer throws a CZltException that says why and
+    // names what the command carried, which Load and Save turn into their
+    // own words.
+    CServerReply executeAnswered(const QString &command, const QStringList &carried = {});
     // The replies of the commands, in order; `carried` names what each
     // command carries.
-    QStringList executeAllAnswered(const QStringList &commands, const QStringList &carried);
+    QList<CServerReply> executeAllAnswered(const QStringList &commands, const QStringList &carried);
 
     // The command texts.
     static QString fetchText(const QString &name);
     static QString voicePortBatch();
     static QString readBatch(const QStringList &names);
-    static QString groupBatch(const QString &group);
     static QString pageListBatch();
     static QString nextScheduledText(const QString &id);
     // Every job's next run in one exchange.
@@ -227,17 +221,17 @@ private:
     static QString removeText(const QString &name);
 
     // Load's steps, each taking its reply.
-    bool takeVariable(const QString &name, const QString &reply, QString &value);
-    void takeVoicePortLines(const QString &reply);
+    bool takeVariable(const QString &name, const CServerReply &reply, QString &value);
+    void takeVoicePortLines(const CServerReply &reply);
     // The group list's text; loadGroups makes the records.
-    void takeGroupList(const QString &reply);
+    void takeGroupList(const CServerReply &reply);
     // The group names and their records are made off the interface thread.
     void loadGroups();
-    void takePageLists(const QString &reply);
+    void takePageLists(const CServerReply &reply);
     // The jobs from the scheduled-actions text, with their next runs, taken
     // apart off the interface thread.
     void loadJobs();
-    void takeSerialPorts(const QString &reply);
+    void takeSerialPorts(const CServerReply &reply);
     QString *pageListField(int index);
     const QString &pageListText(int index) const { return *const_cast<CConfigDepot *>(this)->pageListField(index); }
     // Read as `value`; a missing variable reads as empty.

@@ -57,12 +57,13 @@ enum class ListRead { Read, NoList, Cancelled };
 // the interface thread: the parameters of a large site come as one list of
 // many thousand elements. A server's error is no list.
 template <class Taken>
-ListRead takeApart(const QString &reply, std::optional<Taken> (*take)(const QString &), Taken &taken)
+ListRead takeApart(const CServerReply &reply, std::optional<Taken> (*take)(const QString &), Taken &taken)
 {
-    if (IsErrorReply(reply))
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
         return ListRead::NoList;
     std::optional<std::optional<Taken>> read = COffInterfaceWork::Run<std::optional<Taken>>(
-        QStringLiteral("Reading the system parameters\u2026"), [reply, take] { return take(reply); });
+        QStringLiteral("Reading the system parameters\u2026"), [text = *answer, take] { return take(text); });
     if (!read)
         return ListRead::Cancelled;
     if (!*read)
@@ -77,7 +78,7 @@ std::optional<QStringList> splitList(const QString &reply)
 }
 
 // Splits a reply; see takeApart.
-ListRead readList(const QString &reply, QStringList &elements)
+ListRead readList(const CServerReply &reply, QStringList &elements)
 {
     return takeApart(reply, &splitList, elements);
 }
@@ -121,7 +122,7 @@ std::optional<Parameters> takeParameters(const QString &reply)
 // Tells that `failed` because the administrator cancelled the wait for it.
 void tellCancelledRead(const QString &failed)
 {
-    UnansweredReply::TellReadFailure(failed, UnansweredReply::For(UnansweredReply::Cause::Cancelled, {}));
+    UnansweredReply::TellReadFailure(failed, CServerReply::Cancelled());
 }
 
 // The value word of a set line: a plain word goes bare, the empty value as
@@ -150,11 +151,12 @@ QString wrapBatch(const QString &lines)
 // Why `failed`: the server's reason, a reply that is no Tcl list (`isList`
 // false) in the words every window says it in, or the list of another
 // shape quoted.
-void tellUnusableReply(const QString &failed, const QString &reply, bool isList)
+void tellUnusableReply(const QString &failed, const CServerReply &reply, bool isList)
 {
-    AfxMessageBox(IsErrorReply(reply) || isList
+    const std::optional<QString> answer = reply.Answer();
+    AfxMessageBox(!answer || isList
                       ? QStringLiteral("%1:\n%2").arg(failed, ServerRefusal::QuotedReason(reply))
-                      : UnreadableReplyMessage(failed, reply),
+                      : UnreadableReplyMessage(failed, *answer),
                   MB_OK | MB_ICONERROR);
 }
 
@@ -176,23 +178,23 @@ bool CConfigSystemParamDoc::fetch()
     // What the server answers does not matter, only that the procedure ran
     // before the descriptions are read; an answer that never came does not
     // say so.
-    const QString loaded = channel->Execute(QStringLiteral("LoadMetaInfo\r\n"));
+    const CServerReply loaded = channel->Execute(QStringLiteral("LoadMetaInfo\r\n"));
     if (UnansweredReply::TellReadFailure(QStringLiteral("The system parameters could not be read"), loaded))
         return false;
 
-    m_descriptionReply = channel->Execute(kDescriptionScript);
+    const CServerReply descriptionReply = channel->Execute(kDescriptionScript);
     const QString unreadDescriptions = QStringLiteral("The descriptions of the system parameters could not be read");
-    if (UnansweredReply::TellReadFailure(unreadDescriptions, m_descriptionReply))
+    if (UnansweredReply::TellReadFailure(unreadDescriptions, descriptionReply))
         return false;
     QStringList descriptions;
-    const ListRead descriptionsRead = readList(m_descriptionReply, descriptions);
+    const ListRead descriptionsRead = readList(descriptionReply, descriptions);
     if (descriptionsRead == ListRead::Cancelled) {
         tellCancelledRead(unreadDescriptions);
         return false;
     }
     const bool descriptionList = descriptionsRead == ListRead::Read;
     if (!descriptionList || !namesBeginWith(descriptions, QLatin1String("meta_"))) {
-        tellUnusableReply(unreadDescriptions, m_descriptionReply, descriptionList);
+        tellUnusableReply(unreadDescriptions, descriptionReply, descriptionList);
         return false;
     }
     for (qsizetype k = 0; 2 * k + 1 < descriptions.size(); ++k) {
@@ -200,7 +202,7 @@ bool CConfigSystemParamDoc::fetch()
         m_descriptions[descriptions[2 * k]] = std::make_unique<CSysParamMeta>(descriptions[2 * k + 1]);
     }
 
-    const QString parameters = channel->Execute(kParameterScript);
+    const CServerReply parameters = channel->Execute(kParameterScript);
     const QString unreadParameters = QStringLiteral("The system parameters could not be read");
     if (UnansweredReply::TellReadFailure(unreadParameters, parameters))
         return false;
@@ -267,10 +269,10 @@ QString CConfigSystemParamDoc::BuildSetBatch(QStringList &names) const
 }
 
 bool CConfigSystemParamDoc::runBatch(const QString &batch, const QStringList &sent, QStringList &failed,
-                                     QString &reason)
+                                     std::optional<CServerReply> &reply)
 {
-    reason = CommandChannel()->Execute(batch);
-    if (readList(reason, failed) != ListRead::Read) {
+    reply = CommandChannel()->Execute(batch);
+    if (readList(*reply, failed) != ListRead::Read) {
         failed.clear();
         return false;
     }
@@ -282,20 +284,21 @@ bool CConfigSystemParamDoc::runBatch(const QString &batch, const QStringList &se
             return false;
         }
     }
-    reason.clear();
+    reply.reset();
     return true;
 }
 
-bool CConfigSystemParamDoc::readBackUnknown(const QString &reply, const QStringList &names)
+bool CConfigSystemParamDoc::readBackUnknown(const CServerReply &reply, const QStringList &names)
 {
     const QString done =
         QStringLiteral("these system parameters were stored: %1").arg(names.join(QStringLiteral(", ")));
     const QString then =
         QStringLiteral("They are read again from the server; your values stay, and a save sends what it lacks.");
-    if (!IsErrorReply(reply)) {
+    if (const std::optional<QString> answer = reply.Answer()) {
         // An answer that is no list of the names sent says no more than none.
         AfxMessageBox(UnansweredReply::NotKnownWhether(
-                          UnreadableReplyMessage(QStringLiteral("The save could not be confirmed"), reply), done, then),
+                          UnreadableReplyMessage(QStringLiteral("The save could not be confirmed"), *answer),
+                          done, then),
                       MB_OK | MB_ICONWARNING);
     } else if (!UnansweredReply::TellUnknownOutcome(reply, done, then)) {
         return false;
@@ -303,7 +306,7 @@ bool CConfigSystemParamDoc::readBackUnknown(const QString &reply, const QStringL
     // Only the reference moves to what the server holds: the working copy
     // keeps the administrator's values, so the next save sends exactly the
     // names the server does not hold as shown.
-    const QString parameters = CommandChannel()->Execute(kParameterScript);
+    const CServerReply parameters = CommandChannel()->Execute(kParameterScript);
     QStringList elements;
     if (UnansweredReply::TellReadFailure(QStringLiteral("The system parameters could not be read again"),
                                          parameters) ||
@@ -353,11 +356,11 @@ bool CConfigSystemParamDoc::SaveToServer()
         sentValues.insert(name, m_values.value(name));
 
     QStringList failed;
-    QString reason;
+    std::optional<CServerReply> reply;
     if (!removeBatch.isEmpty()) {
-        if (!runBatch(removeBatch, removed, failed, reason)) {
-            if (!readBackUnknown(reason, removed))
-                reportFailure(QStringLiteral("remove"), reason, removed);
+        if (!runBatch(removeBatch, removed, failed, reply)) {
+            if (!readBackUnknown(*reply, removed))
+                reportFailure(QStringLiteral("remove"), ServerRefusal::QuotedReason(*reply), removed);
             return false;
         }
         // Looked up by name: a site may hold many thousand parameters.
@@ -374,11 +377,11 @@ bool CConfigSystemParamDoc::SaveToServer()
     const QStringList removeFailures = failed;
 
     failed.clear();
-    if (!setBatch.isEmpty() && !runBatch(setBatch, set, failed, reason)) {
+    if (!setBatch.isEmpty() && !runBatch(setBatch, set, failed, reply)) {
         if (!removeFailures.isEmpty())
             reportFailure(QStringLiteral("remove"), QString(), removeFailures);
-        if (!readBackUnknown(reason, set))
-            reportFailure(QStringLiteral("set"), reason, set);
+        if (!readBackUnknown(*reply, set))
+            reportFailure(QStringLiteral("set"), ServerRefusal::QuotedReason(*reply), set);
         return false;
     }
     const QSet<QString> notSet(failed.cbegin(), failed.cend());

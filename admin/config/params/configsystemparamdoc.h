@@ -10,6 +10,7 @@
 #pragma once
 
 #include "admin/config/params/sysparammeta.h"
+#include "admin/session/serverreply.h"
 #include "admin/session/zeltdocument.h"
 
 #include <QHash>
@@ -61,18 +62,18 @@ public:
 private:
     bool fetch();
     // Sends one guarded batch carrying `sent` and gives the names whose line
-    // failed; false, with the reply as the reason, when the batch itself was
-    // refused or its reply cannot be read as names it sent.
-    bool runBatch(const QString &batch, const QStringList &sent, QStringList &failed, QString &reason);
+    // failed; false, with the batch's `reply`, when the batch itself was
+    // refused or got no answer, or its answer cannot be read as names it sent.
+    bool runBatch(const QString &batch, const QStringList &sent, QStringList &failed,
+                  std::optional<CServerReply> &reply);
     void reportFailure(const QString &what, const QString &reason, const QStringList &names) const;
     // For a batch carrying `names` that got no answer, or one that cannot
     // be read: tells that it is not known whether they were stored and
     // takes what the server now holds of them as the reference; false for
-    // the server's error reply, its refusal.
-    bool readBackUnknown(const QString &reply, const QStringList &names);
+    // the server's refusal.
+    bool readBackUnknown(const CServerReply &reply, const QStringList &names);
 
     QString m_title;
-    QString m_descriptionReply;
     QStringList m_paramNames;
     // What the server holds, as far as this window knows.
     QHash<QString, QString> m_reference;

@@ -123,15 +123,21 @@ QStringList CConfigSystemParamLeftView::readHideList() const
 {
     if (!m_applicationChannel)
         return {};
-    const QString reply = m_applicationChannel->Execute(QStringLiteral("set hide_list\r"));
-    // A server without the variable answers with an error: nothing is
-    // hidden then, and the error's words are never taken for names. Nor
-    // is anything hidden by a list that cannot be read, which is said.
-    if (IsErrorReply(reply))
+    const CServerReply reply = m_applicationChannel->Execute(QStringLiteral("set hide_list\r"));
+    // A server without the variable refuses it: nothing is hidden then,
+    // and the refusal's words are never taken for names. Nor is anything
+    // hidden by a list that cannot be read or was not answered, which is said.
+    if (UnansweredReply::TellReadFailure(
+            QStringLiteral("The parameters to hide (hide_list) could not be read"), reply,
+            QStringLiteral("Every parameter is shown.")))
         return {};
-    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        return {};
+    const std::optional<QStringList> names = CTclList().SplitList(*answer);
     if (!names)
-        AfxMessageBox(UnreadableListMessage(QStringLiteral("hide_list"), reply), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableListMessage(QStringLiteral("hide_list"), *answer),
+                      MB_OK | MB_ICONEXCLAMATION);
     return names.value_or(QStringList());
 }
 
@@ -444,13 +450,13 @@ bool CConfigSystemParamLeftView::serverCheck(const QString &command, const QStri
 {
     if ((emptyRejected && text.isEmpty()) || !m_channel)
         return reject(message, name);
-    const QString reply = m_channel->Execute(QStringLiteral("%1 %2").arg(command, TclWord(text)));
+    const CServerReply reply = m_channel->Execute(QStringLiteral("%1 %2").arg(command, TclWord(text)));
     // A check that got no answer says nothing of the value.
     if (const QString unchecked =
             UnansweredReply::ReadFailure(QStringLiteral("%1 could not be checked").arg(name), reply);
         !unchecked.isEmpty())
         return reject(unchecked + QStringLiteral("\nThe value saved before is put back."), name);
-    return IsErrorReply(reply) ? reject(message, name) : true;
+    return reply.IsAnswered() ? true : reject(message, name);
 }
 
 bool CConfigSystemParamLeftView::ValidateAppName(const QString &text, const QString &name)

@@ -5,6 +5,13 @@
 
 #include <utility>
 
+CLanguageTable CLanguageTable::NotRead()
+{
+    CLanguageTable table;
+    table.m_readable = false;
+    return table;
+}
+
 CLanguageTable::CLanguageTable(const QString &text)
 {
     // What is no list names no language: the Language page reads the same

@@ -14,6 +14,9 @@ class CLanguageTable {
 public:
     CLanguageTable() = default;
     explicit CLanguageTable(const QString &text);
+    // A table whose read got no answer: it cannot be read, as one that is
+    // no Tcl list.
+    static CLanguageTable NotRead();
 
     // The id of the first language of that name; empty when there is none.
     QString IdOf(const QString &name) const;

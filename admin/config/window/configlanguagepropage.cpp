@@ -10,6 +10,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
+#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/resizewatcher.h"
@@ -64,15 +65,15 @@ CConfigLanguagePropPage::CConfigLanguagePropPage()
             [this](int row, int column) { editPromptFiles(row + 1, column + 1); });
 }
 
-QString CConfigLanguagePropPage::serverTableText() const
+QString CConfigLanguagePropPage::serverTableText(const QString &notDone) const
 {
-    const QString reply = Depot()->Channel()->Execute(QStringLiteral("set sys_language_table\r\n"));
-    return IsErrorReply(reply) ? QString() : reply;
-}
-
-CLanguageTable CConfigLanguagePropPage::serverTable() const
-{
-    return CLanguageTable(serverTableText());
+    const CServerReply reply = Depot()->Channel()->Execute(QStringLiteral("set sys_language_table\r\n"));
+    if (reply.IsUnanswered())
+        throw CZltException(
+            UnansweredReply::ReadFailure(tr("The server's language table could not be read"), reply) + u'\n' +
+            notDone);
+    const std::optional<QString> table = reply.Answer();
+    return table ? *table : QString();
 }
 
 void CConfigLanguagePropPage::LoadFromDepot()
@@ -80,7 +81,7 @@ void CConfigLanguagePropPage::LoadFromDepot()
     // Either text may be megabytes, so it is read off the interface thread.
     m_languages = MadeOffInterface<CLanguageList>(
         tr("languages"), [files = Depot()->m_promptFiles, table = Depot()->m_languageTable,
-                          server = serverTableText()] {
+                          server = serverTableText(tr("The languages were not read."))] {
             CLanguageList languages;
             languages.Load(files, table, CLanguageTable(server));
             return languages;
@@ -105,7 +106,9 @@ void CConfigLanguagePropPage::SaveToDepot()
             QString languageTable;
         };
         const Formatted formatted = PreparedOffInterface<Formatted>(
-            tr("languages"), [languages = m_languages, text = serverTableText()] {
+            tr("languages"),
+            [languages = m_languages,
+             text = serverTableText(tr("The languages were not written. Your changes are kept."))] {
                 Formatted made;
                 made.made = languages.Format(CLanguageTable(text), made.promptFiles, made.languageTable);
                 return made;
@@ -207,13 +210,13 @@ void CConfigLanguagePropPage::editPromptFiles(int row, int col)
         AfxMessageBox(kNoPromptFile);
         return;
     }
-    const QString reply =
+    const CServerReply reply =
         Depot()->Channel()->Execute(QStringLiteral("is_valid_file %1").arg(TclWord(files.first())));
     if (UnansweredReply::TellReadFailure(
             QStringLiteral("Whether %1 exists could not be read").arg(files.first()), reply,
             QStringLiteral("The prompt files were not changed.")))
         return;
-    if (IsErrorReply(reply)) {
+    if (!reply.IsAnswered()) {
         AfxMessageBox(kNoSuchFile);
         return;
     }
@@ -226,6 +229,15 @@ void CConfigLanguagePropPage::configure()
 {
     if (IsListUnreadable())
         return TellListUnreadable();
+    // The choice is checked against the table: read first, so that nothing
+    // typed is dropped when it cannot be read.
+    CLanguageTable server;
+    try {
+        server = CLanguageTable(serverTableText(tr("The languages in use were not changed.")));
+    } catch (const CZltException &unread) {
+        unread.ReportError(MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     QStringList names;
     for (const QString &name : std::as_const(m_languages.m_configured))
         names.append(TclBareWord(name));
@@ -233,7 +245,6 @@ void CConfigLanguagePropPage::configure()
     if (dialog.DoModal() != IDOK)
         return;
     const QStringList chosen = CTclList().SplitList(dialog.m_strList).value_or(QStringList());
-    const CLanguageTable server = serverTable();
     for (const QString &name : std::as_const(chosen)) {
         if (server.IdOf(name).isEmpty()) {
             QString allowed;

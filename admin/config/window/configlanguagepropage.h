@@ -33,9 +33,10 @@ protected:
     bool OnCommand(int id) override;
 
 private:
-    // The server's language table as it is now, and its text.
-    CLanguageTable serverTable() const;
-    QString serverTableText() const;
+    // The server's language table as it holds it now (empty when it holds
+    // none). A read that got no answer throws a CZltException that says so,
+    // then `notDone`: what the page did not do for want of it.
+    QString serverTableText(const QString &notDone) const;
     void refresh();
     void fitColumns();
     void editPromptFiles(int row, int col);

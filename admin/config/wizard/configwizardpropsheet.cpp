@@ -98,15 +98,23 @@ void CConfigWizardPropSheet::SetSession(CZELTSession *session)
     m_mailboxes->SetChannel(m_depot.Channel());
 }
 
-bool CConfigWizardPropSheet::OnInitDialog()
+int CConfigWizardPropSheet::DoModal()
 {
+    // Steps showing nothing read would write what was never seen: a wizard
+    // whose configuration could not be read, its wait cancelled included,
+    // says so and does not open.
     try {
         CWaitCursor wait;
         loadPages();
-        m_loaded = true;
     } catch (const CZltException &failure) {
         failure.ReportError();
+        return IDCANCEL;
     }
+    return CPropertySheet::DoModal();
+}
+
+bool CConfigWizardPropSheet::OnInitDialog()
+{
     const bool result = CPropertySheet::OnInitDialog();
     setStepButtons();
     return result;
@@ -135,8 +143,6 @@ void CConfigWizardPropSheet::loadCosLists()
 
 bool CConfigWizardPropSheet::UpdateServer()
 {
-    if (!m_loaded)
-        return false;
     CWaitCursor wait;
     // Until the write-back went through, the entries the pages hand to the
     // depot are on the server only in part, or not at all.

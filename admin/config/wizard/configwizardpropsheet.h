@@ -65,6 +65,10 @@ public:
     CWizCOSPpg *CosPage() const { return m_cos.get(); }
     CWizMailboxesPpg *MailboxesPage() const { return m_mailboxes.get(); }
 
+    // Reads the configuration, then runs the wizard; IDCANCEL at once, after
+    // saying why, when it could not be read.
+    int DoModal() override;
+
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id) override;
@@ -100,7 +104,6 @@ private:
     std::unique_ptr<CWizCOSPpg> m_cos;
     std::unique_ptr<CWizMailboxesPpg> m_mailboxes;
     std::unique_ptr<CWizTextPpg> m_finish;
-    bool m_loaded = false;
     bool m_written = false;
     // The last update did not go through: the depot holds entries the
     // server may not.

@@ -179,11 +179,11 @@ void CWizAnswerMethodsPpg::GreetingChanged(int row, const QString &typed)
         // A missing user agent does not stop the configuration: it is made
         // later, as the warning says.
         try {
-            const QString reply = Depot()->Channel()->Execute(QStringLiteral("GetUA %1").arg(*number));
+            const CServerReply reply = Depot()->Channel()->Execute(QStringLiteral("GetUA %1").arg(*number));
             if (!UnansweredReply::TellReadFailure(
                     QStringLiteral("Whether user agent %1 exists could not be read").arg(record.greeting),
                     reply) &&
-                IsErrorReply(reply))
+                reply.IsRefused())
                 AfxMessageBox(kMissingGreeting.arg(record.greeting), MB_OK | MB_ICONEXCLAMATION);
         } catch (const CZltException &failure) {
             failure.ReportError();

@@ -70,7 +70,7 @@ void CWizCOSPpg::AfterCreation(const QList<long> &created)
     // refusal is named: an existing user agent is never touched.
     QStringList failed;
     for (long number : created) {
-        const QString reply = Channel()->Execute(
+        const CServerReply reply = Channel()->Execute(
             QStringLiteral("UpdateUA %1 WithForce PBX %2").arg(number).arg(TclWord(m_telephoneSystemValue)));
         // Without an answer the rest is not sent: what the server holds is
         // not known from there on.
@@ -81,7 +81,7 @@ void CWizCOSPpg::AfterCreation(const QList<long> &created)
                     .arg(number),
                 QStringLiteral("It was not assigned to the classes of service after it.")))
             break;
-        if (IsErrorReply(reply))
+        if (!reply.IsAnswered())
             failed.append(QStringLiteral("%1: %2").arg(number).arg(ServerRefusal::QuotedReason(reply)));
     }
     if (!failed.isEmpty())

@@ -43,8 +43,8 @@ TEST_F(PortStatusDocAgainstSimulator, PortStatusDocumentOpensForAnAccountThatAdm
     EXPECT_TRUE(received("GetUAList4Property").isEmpty());
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
     // Its session works, through the document's own channel too.
-    EXPECT_FALSE(document.CommandChannel()->Execute("GetUA 997", true, 1).startsWith('!'));
-    EXPECT_FALSE(document.Execute("GetUA 997").startsWith('!'));
+    EXPECT_FALSE(document.CommandChannel()->Execute("GetUA 997", true, 1).IsRefused());
+    EXPECT_FALSE(document.Execute("GetUA 997").IsRefused());
     document.OnCloseDocument();
     EXPECT_FALSE(CPortStatusDoc::IsStatusWindowOpen());
 }

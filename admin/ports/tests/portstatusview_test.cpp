@@ -6,6 +6,7 @@
 #include "admin/ports/portrowlist.h"
 #include "admin/ports/portstatisticsdlg.h"
 #include "admin/ports/portstatusview.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/windowreplytarget.h"
 #include "admin/session/zeltsession.h"
 #include "admin/testsupport/eventbarrier.h"
@@ -248,8 +249,8 @@ TEST_F(PortStatusAgainstSimulator, StatisticsShowTheServersFigures)
     EXPECT_EQ(idle.StatisticText(3), QStringLiteral("Never Called"));
 }
 
-// An error reply is no figure: all five statistics read "Not available",
-// whatever the error's text would split into.
+// An error reply is no figure: its reason is said, and all five statistics
+// read "Not available", whatever the error's text would split into.
 TEST_F(PortStatusAgainstSimulator, StatisticsAnsweredWithAnErrorSayNotAvailable)
 {
     for (const QString &error : {QStringLiteral("!ERROR {no such port}"),
@@ -258,8 +259,9 @@ TEST_F(PortStatusAgainstSimulator, StatisticsAnsweredWithAnErrorSayNotAvailable)
                                    QStringLiteral("Tcl_PortStatistics ") + error);
         CPortStatisticsDlg dialog(1, m_session->CommandChannel(), CPortStatisticsDlg::AdminLayout);
         dialog.Fill();
-        ASSERT_EQ(dialog.RowCount(), 5) << error.toStdString();
-        for (int row = 0; row < 5; ++row)
+        ASSERT_EQ(dialog.RowCount(), 6) << error.toStdString();
+        EXPECT_EQ(dialog.StatisticText(0), ServerRefusal::QuotedErrorText(error));
+        for (int row = 1; row < 6; ++row)
             EXPECT_EQ(dialog.StatisticText(row), QStringLiteral("Not available")) << error.toStdString();
     }
 }

@@ -410,7 +410,7 @@ bool CRunReport::makeRows(const QString &title, const std::function<void(COffInt
         AfxMessageBox(QStringLiteral("%1: %2").arg(failed, failure), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (UnansweredReply::TellReadFailure(failed, made.unanswered))
+    if (made.unanswered && UnansweredReply::TellReadFailure(failed, *made.unanswered))
         return false;
     if (made.unreadable) {
         TellUnreadable(*made.unreadable);
@@ -553,18 +553,21 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     }
 }
 
-bool CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent, QString &unanswered) const
+bool CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent,
+                              std::optional<CServerReply> &unanswered) const
 {
     const CTclList splitter;
-    // Errors in these replies are not reported: they leave the value ".".
+    // Refusals of these reads are not reported: they leave the value ".".
     // A read that got no answer ends the run.
     const auto read = [&](const QString &command) -> std::optional<QString> {
-        QString reply = m_channel.Execute(command, false, 1);
-        if (UnansweredReply::CauseOf(reply)) {
-            unanswered = std::move(reply);
+        const CServerReply reply = m_channel.Execute(command, false, 1);
+        if (reply.IsUnanswered()) {
+            unanswered = reply;
             return std::nullopt;
         }
-        return reply;
+        if (std::optional<QString> answer = reply.Answer())
+            return answer;
+        return QString();
     };
     for (const auto &[key, event] : kEvents) {
         for (int i = 0; i < count; ++i) {

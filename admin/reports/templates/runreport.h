@@ -17,6 +17,7 @@
 
 #include "admin/reports/db/reportcolumnvalue.h"
 #include "admin/reports/templates/reporttemplatefile.h"
+#include "admin/session/serverreply.h"
 #include "platform/mfc/dialog.h"
 
 #include <QDateTime>
@@ -75,7 +76,8 @@ private:
     // The event-map columns of `userAgent` still ".", from its maps, read
     // one by one; false when a read got no answer, its reply then in
     // `unanswered`.
-    bool GetEventMaps(Columns &columns, int count, const QString &userAgent, QString &unanswered) const;
+    bool GetEventMaps(Columns &columns, int count, const QString &userAgent,
+                      std::optional<CServerReply> &unanswered) const;
     void EndWithOK();
     // One query of the report `title`; false when the report goes no
     // further (a refusal, or a cancelled wait, was told).
@@ -88,7 +90,7 @@ private:
         // A row outside the administrator's boxes was left out.
         bool leftOutside = false;
         // The reply of a read that got no answer.
-        QString unanswered;
+        std::optional<CServerReply> unanswered;
     };
     // Runs `make` under the progress "Reading <title>..." and says what
     // became of it; the rows to store, or false when there are none to

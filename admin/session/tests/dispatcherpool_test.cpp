@@ -21,13 +21,13 @@ namespace {
 class RecordingTarget : public CReplyTarget {
 public:
     RecordingTarget() : CReplyTarget("Cmd", ModeKept, 1000) {}
-    void Deliver(const QString &reply) override
+    void Deliver(const CServerReply &reply) override
     {
         m_started.SetEvent();
         if (m_hold)
             m_release.Wait(30000);
         std::lock_guard lock(m_mutex);
-        m_replies.append(reply);
+        m_replies.append(reply.ServerText());
         m_delivered.Release();
     }
     QStringList replies()
@@ -51,7 +51,7 @@ TEST(CDispatcherPoolTest, DeliversEveryReplyOnce)
     CDispatcherPool pool;
     auto target = std::make_shared<RecordingTarget>();
     for (int i = 0; i < 100; ++i)
-        pool.QueueForDispatch(target, QString::number(i));
+        pool.QueueForDispatch(target, CServerReply::FromServer(QString::number(i)));
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(target->m_delivered.Wait(30000), WAIT_OBJECT_0);
     QStringList replies = target->replies();
@@ -67,12 +67,12 @@ TEST(CDispatcherPoolTest, GrowsPastATargetThatHoldsItsThread)
     CDispatcherPool pool;
     auto busy = std::make_shared<RecordingTarget>();
     busy->m_hold = true;
-    pool.QueueForDispatch(busy, "slow");
+    pool.QueueForDispatch(busy, CServerReply::FromServer("slow"));
     ASSERT_EQ(busy->m_started.Wait(30000), WAIT_OBJECT_0);
 
     auto waiter = std::make_shared<CReplyWaiter>("Cmd", 1000);
-    pool.QueueForDispatch(waiter, "fast");
-    EXPECT_EQ(waiter->Wait(30000), QString("fast"));
+    pool.QueueForDispatch(waiter, CServerReply::FromServer("fast"));
+    EXPECT_EQ(waiter->Wait(30000), CServerReply::FromServer("fast"));
     EXPECT_GE(pool.ThreadCount(), 2);
     busy->m_release.SetEvent();
 }
@@ -82,7 +82,7 @@ TEST(CDispatcherPoolTest, DropsRepliesOnceStopped)
     CDispatcherPool pool;
     auto waiter = std::make_shared<CReplyWaiter>("Cmd", 1000);
     pool.Stop();
-    pool.QueueForDispatch(waiter, "late");
+    pool.QueueForDispatch(waiter, CServerReply::FromServer("late"));
     EXPECT_FALSE(waiter->Wait(50));
     EXPECT_EQ(pool.ThreadCount(), 0);
 }
@@ -90,9 +90,9 @@ TEST(CDispatcherPoolTest, DropsRepliesOnceStopped)
 TEST(CReplyWaiterTest, FirstDeliveryWins)
 {
     CReplyWaiter waiter("Cmd", 1000);
-    waiter.Deliver("first");
-    waiter.Deliver("second");
-    EXPECT_EQ(waiter.Wait(0), QString("first"));
+    waiter.Deliver(CServerReply::FromServer("first"));
+    waiter.Deliver(CServerReply::FromServer("second"));
+    EXPECT_EQ(waiter.Wait(0), CServerReply::FromServer("first"));
 }
 
 TEST(CPendingCommandTest, ADroppedHandleAbandonsItsCommand)

@@ -21,37 +21,47 @@ CLatestLineBacklog::Key KeyBeforeColon()
     };
 }
 
+CServerReply Line(const QString &text)
+{
+    return CServerReply::FromServer(text);
+}
+
+QStringList Texts(const std::vector<CServerReply> &lines)
+{
+    QStringList texts;
+    for (const CServerReply &line : lines)
+        texts << line.ServerText();
+    return texts;
+}
+
 QStringList Taken(CLatestLineBacklog &backlog, size_t most = SIZE_MAX)
 {
-    QStringList lines;
-    for (const QString &line : backlog.Take(most).lines)
-        lines << line;
-    return lines;
+    return Texts(backlog.Take(most).lines);
 }
 
 TEST(LatestLineBacklog, AKeysNewerLineTakesTheOlderOnesPlace)
 {
     CLatestLineBacklog backlog(KeyBeforeColon());
-    EXPECT_TRUE(backlog.Add(QStringLiteral("1:a")));
-    EXPECT_FALSE(backlog.Add(QStringLiteral("2:a")));
-    EXPECT_FALSE(backlog.Add(QStringLiteral("unkeyed")));
-    EXPECT_FALSE(backlog.Add(QStringLiteral("1:b")));
-    EXPECT_FALSE(backlog.Add(QStringLiteral("1:c")));
+    EXPECT_TRUE(backlog.Add(Line(QStringLiteral("1:a"))));
+    EXPECT_FALSE(backlog.Add(Line(QStringLiteral("2:a"))));
+    EXPECT_FALSE(backlog.Add(Line(QStringLiteral("unkeyed"))));
+    EXPECT_FALSE(backlog.Add(Line(QStringLiteral("1:b"))));
+    EXPECT_FALSE(backlog.Add(Line(QStringLiteral("1:c"))));
     EXPECT_EQ(backlog.Size(), 3u);
     EXPECT_EQ(Taken(backlog), (QStringList{"1:c", "2:a", "unkeyed"}));
     EXPECT_EQ(backlog.Size(), 0u);
     // Taken, the backlog starts again: the next line asks to be taken.
-    EXPECT_TRUE(backlog.Add(QStringLiteral("1:d")));
+    EXPECT_TRUE(backlog.Add(Line(QStringLiteral("1:d"))));
     EXPECT_EQ(Taken(backlog), QStringList{"1:d"});
 }
 
 TEST(LatestLineBacklog, LinesWithoutAKeyKeepTheNewestUpToTheBound)
 {
     CLatestLineBacklog backlog(KeyBeforeColon());
-    backlog.Add(QStringLiteral("7:kept"));
+    backlog.Add(Line(QStringLiteral("7:kept")));
     const int count = int(CLatestLineBacklog::MaxUnkeyed) + 10;
     for (int i = 0; i < count; ++i)
-        backlog.Add(QStringLiteral("line %1").arg(i));
+        backlog.Add(Line(QStringLiteral("line %1").arg(i)));
     const QStringList lines = Taken(backlog);
     ASSERT_EQ(lines.size(), qsizetype(CLatestLineBacklog::MaxUnkeyed) + 1);
     EXPECT_EQ(lines.first(), QStringLiteral("7:kept"));
@@ -66,17 +76,17 @@ TEST(LatestLineBacklog, APartTakenLeavesTheRestWaitingInTheirPlaces)
 {
     CLatestLineBacklog backlog(KeyBeforeColon());
     for (const char *line : {"1:a", "one", "2:a", "3:a", "two"})
-        backlog.Add(QString::fromLatin1(line));
+        backlog.Add(Line(QString::fromLatin1(line)));
     const CLatestLineBacklog::Taken first = backlog.Take(2);
-    EXPECT_EQ(QStringList(first.lines.begin(), first.lines.end()), (QStringList{"1:a", "one"}));
+    EXPECT_EQ(Texts(first.lines), (QStringList{"1:a", "one"}));
     EXPECT_TRUE(first.more);
-    EXPECT_FALSE(backlog.Add(QStringLiteral("1:b")));
-    EXPECT_FALSE(backlog.Add(QStringLiteral("3:b")));
+    EXPECT_FALSE(backlog.Add(Line(QStringLiteral("1:b"))));
+    EXPECT_FALSE(backlog.Add(Line(QStringLiteral("3:b"))));
     EXPECT_EQ(backlog.Size(), 4u);
     const CLatestLineBacklog::Taken rest = backlog.Take(10);
-    EXPECT_EQ(QStringList(rest.lines.begin(), rest.lines.end()), (QStringList{"2:a", "3:b", "two", "1:b"}));
+    EXPECT_EQ(Texts(rest.lines), (QStringList{"2:a", "3:b", "two", "1:b"}));
     EXPECT_FALSE(rest.more);
-    EXPECT_TRUE(backlog.Add(QStringLiteral("2:b")));
+    EXPECT_TRUE(backlog.Add(Line(QStringLiteral("2:b"))));
 }
 
 // The bound on lines without a key still holds once some were taken.
@@ -85,14 +95,28 @@ TEST(LatestLineBacklog, LinesWithoutAKeyStayBoundedAfterAPartTaken)
     CLatestLineBacklog backlog(KeyBeforeColon());
     const int count = int(CLatestLineBacklog::MaxUnkeyed);
     for (int i = 0; i < count; ++i)
-        backlog.Add(QStringLiteral("line %1").arg(i));
+        backlog.Add(Line(QStringLiteral("line %1").arg(i)));
     EXPECT_EQ(Taken(backlog, 6), QStringList({"line 0", "line 1", "line 2", "line 3", "line 4", "line 5"}));
     for (int i = count; i < count + 10; ++i)
-        backlog.Add(QStringLiteral("line %1").arg(i));
+        backlog.Add(Line(QStringLiteral("line %1").arg(i)));
     const QStringList rest = Taken(backlog);
     ASSERT_EQ(rest.size(), qsizetype(CLatestLineBacklog::MaxUnkeyed));
     EXPECT_EQ(rest.first(), QStringLiteral("line 10"));
     EXPECT_EQ(rest.last(), QStringLiteral("line %1").arg(count + 9));
+}
+
+// The end of the link is no line of the server's: it waits in order, and
+// no key is looked for in it.
+TEST(LatestLineBacklog, AnOutcomeWithoutALineWaitsUnkeyed)
+{
+    CLatestLineBacklog backlog(KeyBeforeColon());
+    backlog.Add(Line(QStringLiteral("1:a")));
+    backlog.Add(CServerReply::LinkLost());
+    backlog.Add(Line(QStringLiteral("1:b")));
+    const std::vector<CServerReply> taken = backlog.Take().lines;
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], Line(QStringLiteral("1:b")));
+    EXPECT_EQ(taken[1], CServerReply::LinkLost());
 }
 
 // Added on one thread as fast as it can, taken on another: the backlog
@@ -107,7 +131,7 @@ TEST(LatestLineBacklog, AFloodFromAnotherThreadStaysBoundedAndEndsWithEachKeysLa
     std::thread adder([&] {
         for (int round = 0; round < kRounds; ++round)
             for (int key = 0; key < kKeys; ++key)
-                backlog.Add(QStringLiteral("%1:%2").arg(key).arg(round));
+                backlog.Add(Line(QStringLiteral("%1:%2").arg(key).arg(round)));
         done = true;
     });
     QList<int> lastRound(kKeys, -1);
@@ -115,7 +139,7 @@ TEST(LatestLineBacklog, AFloodFromAnotherThreadStaysBoundedAndEndsWithEachKeysLa
     for (bool finished = false; !finished;) {
         finished = done.load();
         largest = std::max(largest, backlog.Size());
-        for (const QString &line : backlog.Take().lines)
+        for (const QString &line : Texts(backlog.Take().lines))
             lastRound[line.section(QLatin1Char(':'), 0, 0).toInt()] = line.section(QLatin1Char(':'), 1).toInt();
     }
     adder.join();

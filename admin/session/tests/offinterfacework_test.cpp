@@ -9,7 +9,6 @@
 #include "admin/testsupport/simulatorsessiontestbase.h"
 
 #include "admin/session/offinterfacework.h"
-#include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/testsupport/cancelinheldstep.h"
@@ -92,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A work that asks the server twice; the first reply is held for a minute.
 struct HeldWork {
-    QString first;
-    QString second;
+    std::optional<CServerReply> first;
+    std::optional<CServerReply> second;
     bool secondAsked = false;
     void run(CServerCommandChannel &channel)
     {
@@ -113,9 +112,9 @@ TEST_F(OffInterfaceWorkTest, CancelInTheProgressEndsAHeldWaitAtOnceAndTheWorkSen
     // the test: an outcome at all shows that the wait ended at the Cancel.
     EXPECT_EQ(work.Run([&] { held.run(*m_session); }), COffInterfaceWork::Outcome::Cancelled);
     EXPECT_EQ(administrator.Clicks(), 1);
-    EXPECT_EQ(UnansweredReply::CauseOf(held.first), UnansweredReply::Cause::Cancelled) << held.first.toStdString();
+    EXPECT_EQ(held.first, CServerReply::Cancelled());
     EXPECT_TRUE(held.secondAsked);
-    EXPECT_EQ(UnansweredReply::CauseOf(held.second), UnansweredReply::Cause::Cancelled);
+    EXPECT_EQ(held.second, CServerReply::Cancelled());
     EXPECT_EQ(receivedAfterABarrier().join(u'|').toStdString(), "GetUA 100");
 }
 
@@ -128,7 +127,7 @@ TEST_F(OffInterfaceWorkTest, CancelInTheNoticeOfAWorkOfUnknownSizeEndsItsHeldWai
     COffInterfaceWork work(kLabel);
     EXPECT_EQ(work.Run([&] { held.run(*m_session); }), COffInterfaceWork::Outcome::Cancelled);
     EXPECT_EQ(administrator.cancelled(), 1);
-    EXPECT_EQ(UnansweredReply::CauseOf(held.first), UnansweredReply::Cause::Cancelled);
+    EXPECT_EQ(held.first, CServerReply::Cancelled());
     EXPECT_EQ(receivedAfterABarrier().join(u'|').toStdString(), "GetUA 100");
 }
 

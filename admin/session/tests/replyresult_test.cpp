@@ -15,7 +15,11 @@ class ReplyResultTest : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ReplyResultTest, GivesTheCallerThisResult)
 {
-    EXPECT_EQ(CReplyTarget::ReplyResult(GetParam().commandWord, GetParam().reply), GetParam().result);
+    const CServerReply result = CReplyTarget::ReplyResult(GetParam().commandWord, GetParam().reply);
+    EXPECT_EQ(result.ServerText(), GetParam().result);
+    // What begins with the error mark is a refusal, never an answer.
+    EXPECT_EQ(result.IsRefused(), GetParam().result[0] == '!');
+    EXPECT_EQ(result.IsAnswered(), GetParam().result[0] != '!');
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,8 @@
-// How a refusal of the server is said: the window's sentence, then the
-// server's reason without its error mark, bounded however long the reply.
+// How a failed command is said: the window's sentence, then the server's
+// reason without its error mark, bounded however long the reply, or why no
+// answer came.
 #include "admin/session/serverrefusal.h"
 
-#include "admin/session/unansweredreply.h"
 #include "platform/msgbox/messageboxscript.h"
 #include "platform/msgbox/messagetext.h"
 
@@ -30,22 +30,37 @@ const RefusalCase kRefusalCases[] = {
 TEST(ServerRefusal, SaysTheWindowsSentenceThenTheServersReason)
 {
     for (const RefusalCase &c : kRefusalCases)
-        EXPECT_EQ(ServerRefusal::Sentence(QStringLiteral("The lists could not be read"), QString::fromUtf8(c.reply)),
+        EXPECT_EQ(ServerRefusal::Sentence(QStringLiteral("The lists could not be read"),
+                                          CServerReply::FromServer(QString::fromUtf8(c.reply))),
                   QString::fromUtf8(c.sentence))
             << c.reply;
 }
 
 TEST(ServerRefusal, ALongReasonIsBoundedAndTheSentenceKept)
 {
-    const QString reply = QStringLiteral("!ERROR ") + QString(1'000'000, QLatin1Char('x'));
+    const CServerReply reply =
+        CServerReply::FromServer(QStringLiteral("!ERROR ") + QString(1'000'000, QLatin1Char('x')));
     const QString sentence = ServerRefusal::Sentence(QStringLiteral("The lists could not be read."), reply);
     EXPECT_TRUE(sentence.startsWith(QStringLiteral("The lists could not be read.\nThe server's reason: xxx")));
     EXPECT_LT(sentence.size(), 100 + MessageText::kLongestQuote);
     EXPECT_TRUE(sentence.contains(QStringLiteral("1000000"))) << sentence.toStdString();
 }
 
+TEST(ServerRefusal, AFailureWithoutARefusalSaysWhyWithoutBlamingTheServer)
+{
+    const QString failed = QStringLiteral("The lists could not be read");
+    EXPECT_EQ(ServerRefusal::Sentence(failed, CServerReply::Cancelled()),
+              "The lists could not be read.\nThe wait for the answer was cancelled.");
+    EXPECT_EQ(
+        ServerRefusal::Sentence(failed, CServerReply::NotSent(QStringLiteral("IPC send failure 80004005"))),
+        "The lists could not be read.\nIPC send failure 80004005");
+    // An answer the window could not use is quoted as the server's.
+    EXPECT_EQ(ServerRefusal::Sentence(failed, CServerReply::FromServer(QStringLiteral(" no "))),
+              "The lists could not be read.\nThe server's reason: no");
+}
+
 struct FailedReadCase {
-    QString reply;
+    CServerReply reply;
     // The one box shown, or nothing for an answer the caller reads on.
     const char *box;
 };
@@ -55,23 +70,23 @@ TEST(ServerRefusal, AFailedReadIsToldOnceWhetherRefusedOrUnanswered)
     const QString failed = QStringLiteral("The lists could not be read");
     const QString then = QStringLiteral("Nothing was changed.");
     const FailedReadCase cases[] = {
-        {QStringLiteral("!ERROR groups locked"),
+        {CServerReply::FromServer(QStringLiteral("!ERROR groups locked")),
          "The lists could not be read.\nThe server's reason: groups locked\nNothing was changed."},
-        {UnansweredReply::For(UnansweredReply::Cause::Cancelled, "GetUA"),
+        {CServerReply::Cancelled(),
          "The lists could not be read: The wait for the answer was cancelled.\nNothing was changed."},
-        {QStringLiteral("{a b} c"), nullptr},
-        {QStringLiteral("{broken"), nullptr},
-        {QString(), nullptr},
+        {CServerReply::FromServer(QStringLiteral("{a b} c")), nullptr},
+        {CServerReply::FromServer(QStringLiteral("{broken")), nullptr},
+        {CServerReply::FromServer(QString()), nullptr},
     };
     for (const FailedReadCase &c : cases) {
         MessageBoxScript script;
         if (c.box)
             script.answer(IDOK);
-        EXPECT_EQ(ServerRefusal::TellFailedRead(failed, c.reply, then), c.box != nullptr)
-            << c.reply.toStdString();
+        const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, c.reply, then);
+        EXPECT_EQ(answer, c.reply.Answer()) << c.reply.ServerText().toStdString();
         const QStringList shown = script.texts();
         EXPECT_EQ(shown, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList())
-            << c.reply.toStdString();
+            << c.reply.ServerText().toStdString();
     }
 }
 
@@ -79,8 +94,9 @@ TEST(ServerRefusal, AFailedReadOfAHugeRefusalShowsABoundedBox)
 {
     MessageBoxScript script;
     script.answer(IDOK);
-    const QString reply = QStringLiteral("!ERROR ") + QString(2 * 1024 * 1024, QLatin1Char('x'));
-    EXPECT_TRUE(ServerRefusal::TellFailedRead(QStringLiteral("The lists could not be read"), reply));
+    const CServerReply reply =
+        CServerReply::FromServer(QStringLiteral("!ERROR ") + QString(2 * 1024 * 1024, QLatin1Char('x')));
+    EXPECT_FALSE(ServerRefusal::AnswerOrTell(QStringLiteral("The lists could not be read"), reply));
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_LT(script.texts().first().size(), 100 + MessageText::kLongestQuote);
 }

@@ -1,6 +1,6 @@
-// The session's stand-in replies for answers that never came: their texts
-// are what windows have always been shown, and a caller tells each of them
-// from the server's own errors.
+// How a command that got no answer is told: a read as failed with why, a
+// write as not known to be done; an answer or a refusal is left to the
+// window.
 #include "admin/session/unansweredreply.h"
 
 #include "platform/msgbox/messageboxscript.h"
@@ -9,45 +9,34 @@
 
 namespace {
 
-using UnansweredReply::Cause;
-
 struct Case {
-    Cause cause;
-    const char *word;
-    const char *reply;
+    CServerReply reply;
+    const char *reason;
 };
 
-const Case kCases[] = {
-    {Cause::Disconnected, "GetUA", "!ERROR Server disconnected while processing  \"GetUA\" command."},
-    {Cause::Disconnected, "", "!ERROR Server disconnected while processing  command."},
-    {Cause::NeverResponded, "set", "!ERROR Server never responded while processing  \"set\" command."},
-    {Cause::Cancelled, "GetTime",
-     "!ERROR Waiting cancelled while the server was processing  \"GetTime\" command."},
-};
-
-TEST(UnansweredReply, EachCauseReadsAsBeforeAndIsToldApartFromTheServersErrors)
+TEST(UnansweredReply, EachWayWithoutAnAnswerHasItsReasonAndTheServersAnswersNone)
 {
-    for (const Case &c : kCases) {
-        const QString reply = UnansweredReply::For(c.cause, c.word);
-        EXPECT_EQ(reply.toStdString(), c.reply);
-        EXPECT_FALSE(UnansweredReply::ReasonOf(reply).isEmpty()) << c.reply;
-        EXPECT_EQ(UnansweredReply::CauseOf(reply), c.cause) << c.reply;
-    }
-    for (const char *answer : {"!ERROR no such variable", "!ERROR Server disconnected", "0", ""}) {
-        EXPECT_TRUE(UnansweredReply::ReasonOf(QString::fromLatin1(answer)).isEmpty()) << answer;
-        EXPECT_EQ(UnansweredReply::CauseOf(QString::fromLatin1(answer)), std::nullopt) << answer;
-    }
+    const Case cases[] = {
+        {CServerReply::Cancelled(), "The wait for the answer was cancelled."},
+        {CServerReply::LinkLost(), "The link to the server ended before an answer came."},
+        {CServerReply::NeverAnswered(), "No answer came within the time allowed."},
+        {CServerReply::FromServer(QStringLiteral("!ERROR Server disconnected")), ""},
+        {CServerReply::FromServer(QStringLiteral("0")), ""},
+        {CServerReply::FromServer(QString()), ""},
+        {CServerReply::NotSent(QStringLiteral("IPC send failure 80004005")), ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UnansweredReply::ReasonOf(c.reply), QString::fromUtf8(c.reason)) << c.reason;
 }
 
 TEST(UnansweredReply, ReadsAndWritesWithoutAnAnswerAreToldWithTheirReasonAndTheServersErrorsAreLeftAlone)
 {
-    const QString cancelled = UnansweredReply::For(Cause::Cancelled, "GetAliasList");
-    EXPECT_EQ(UnansweredReply::ReadFailure("The aliases could not be listed", cancelled),
+    EXPECT_EQ(UnansweredReply::ReadFailure("The aliases could not be listed", CServerReply::Cancelled()),
               "The aliases could not be listed: The wait for the answer was cancelled.");
-    const QString lost = UnansweredReply::For(Cause::Disconnected, "AddAlias");
-    EXPECT_EQ(UnansweredReply::UnknownOutcome(lost, "alias Main was stored"),
-              "The link to the server ended before an answer came.\nIt is not known whether alias Main was stored.");
-    const QString refused = QStringLiteral("!ERROR alias Main is in use");
+    EXPECT_EQ(UnansweredReply::UnknownOutcome(CServerReply::LinkLost(), "alias Main was stored"),
+              "The link to the server ended before an answer came.\nIt is not known whether alias Main was "
+              "stored.");
+    const CServerReply refused = CServerReply::FromServer(QStringLiteral("!ERROR alias Main is in use"));
     EXPECT_TRUE(UnansweredReply::ReadFailure("The aliases could not be listed", refused).isEmpty());
     EXPECT_TRUE(UnansweredReply::UnknownOutcome(refused, "alias Main was stored").isEmpty());
 }
@@ -60,15 +49,15 @@ TEST(UnansweredReply, SavesAndReadsWithoutAnAnswerAreToldInOneBoxAndTheServersAn
 {
     MessageBoxScript boxes;
     boxes.answer({IDOK, IDOK});
-    const QString cancelled = UnansweredReply::For(Cause::Cancelled, "UpdateUA");
-    EXPECT_TRUE(UnansweredReply::TellUnknownOutcome(cancelled, "the changes to user agent 553 were stored",
+    EXPECT_TRUE(UnansweredReply::TellUnknownOutcome(CServerReply::Cancelled(),
+                                                    "the changes to user agent 553 were stored",
                                                     "It is read again from the server."));
-    EXPECT_TRUE(UnansweredReply::TellReadFailure("The server's time could not be read",
-                                                 UnansweredReply::For(Cause::Cancelled, "GetTime")));
+    EXPECT_TRUE(
+        UnansweredReply::TellReadFailure("The server's time could not be read", CServerReply::Cancelled()));
     for (const char *answer : {"!ERROR agent is locked", "7", ""}) {
-        EXPECT_FALSE(UnansweredReply::TellUnknownOutcome(QString::fromLatin1(answer), "it was stored")) << answer;
-        EXPECT_FALSE(UnansweredReply::TellReadFailure("It could not be read", QString::fromLatin1(answer)))
-            << answer;
+        const CServerReply reply = CServerReply::FromServer(QString::fromLatin1(answer));
+        EXPECT_FALSE(UnansweredReply::TellUnknownOutcome(reply, "it was stored")) << answer;
+        EXPECT_FALSE(UnansweredReply::TellReadFailure("It could not be read", reply)) << answer;
     }
     const std::vector<MessageBoxScript::ShownBox> shown = boxes.transcript();
     ASSERT_EQ(shown.size(), 2u);

@@ -189,7 +189,7 @@ TEST_F(SessionFaults, ATimeZoneThatCannotBeAppliedFailsTheLogin)
     // Once the zone can be had, the same session logs in.
     session.Connect(login(peer));
     EXPECT_EQ(CServerTimeZone::Current(), QByteArray("Pacific/Chatham"));
-    EXPECT_EQ(session.Execute(QStringLiteral("Echo 1")), QStringLiteral("1"));
+    EXPECT_EQ(session.Execute(QStringLiteral("Echo 1")).Answer(), QStringLiteral("1"));
 }
 
 TEST_F(SessionFaults, ATextFrameThatFindsTheTransactionsLockedEndsTheLinkAsAnInterlockFailure)
@@ -225,8 +225,7 @@ TEST_F(SessionFaults, ATextFrameThatFindsTheTransactionsLockedEndsTheLinkAsAnInt
         }
     }
     ASSERT_TRUE(failed) << "the text frame was dropped without a word";
-    EXPECT_EQ(session.WaitReply(pending),
-              QStringLiteral("!ERROR Server disconnected while processing  \"GetUA\" command."));
+    EXPECT_EQ(session.WaitReply(pending), CServerReply::LinkLost());
     EXPECT_TRUE(waitUntil([&] { return session.GetState() == CZELTSession::StateNotConnected; }));
     EXPECT_EQ(session.PendingCount(), 0);
     EXPECT_TRUE(m_boxes->texts().isEmpty());

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr const char *kDisconnected = "!ERROR Server disconnected while processing  \"GetUA\" command.";
-
 void neverAnswer(ScriptedLink &link)
 {
     while (link.receive()) {
@@ -174,7 +172,7 @@ TEST_F(SessionAgainstScriptedPeer, AnOversizedFrameOnAnOpenLinkIsGivenAsTheCause
     CServerExitNotice::SetMainWindow(nullptr);
     CZELTSession session(quickSettings(peer.port()));
     session.Connect(login(peer));
-    EXPECT_TRUE(session.Execute("Echo 1").startsWith("!ERROR Server disconnected"));
+    EXPECT_EQ(session.Execute("Echo 1"), CServerReply::LinkLost());
     // The waiting command is answered before the loss is noted.
     EXPECT_TRUE(waitUntil([] { return CServerExitNotice::IsServerLost(); }));
     EXPECT_EQ(CServerExitNotice::Cause(), session.LastError());
@@ -189,7 +187,7 @@ TEST_F(SessionAgainstScriptedPeer, GreetingWordInLowerCaseIsAccepted)
     });
     CZELTSession session(quickSettings(peer.port()));
     session.Connect(login(peer));
-    EXPECT_EQ(session.Execute("Echo 1"), "1");
+    EXPECT_EQ(session.Execute("Echo 1").Answer(), "1");
 }
 
 TEST_F(SessionAgainstScriptedPeer, UserNameGoesAsDataAndDigestCoversAPasswordBAsUtf8)
@@ -236,12 +234,12 @@ TEST_F(SessionAgainstScriptedPeer, DroppedLinkAnswersEveryPendingCommandOnce)
 
     peer.dropLinks();
     for (CPendingCommand &command : pending)
-        EXPECT_EQ(session.WaitReply(command), kDisconnected);
+        EXPECT_EQ(session.WaitReply(command), CServerReply::LinkLost());
     // The link's end answered every command at once.
     ASSERT_TRUE(waitUntil([&] { return window.received().size() == 1; }));
     DrainPostedEvents();
     EXPECT_EQ(window.received().size(), 1u);
-    EXPECT_EQ(window.received()[0].text, kDisconnected);
+    EXPECT_EQ(window.received()[0].reply, CServerReply::LinkLost());
     EXPECT_EQ(window.received()[0].code, 61u);
     EXPECT_EQ(session.PendingCount(), 0);
 }
@@ -254,10 +252,8 @@ TEST_F(SessionAgainstScriptedPeer, UnansweredCommandGetsTheHousekeepingAnswer)
     quick.sweepPeriodMs = 50;
     CZELTSession session(quick);
     session.Connect(login(peer));
-    EXPECT_EQ(session.Execute("GetUA 101"),
-              "!ERROR Server never responded while processing  \"GetUA\" command.");
-    EXPECT_EQ(session.Execute("GetUA 101", false),
-              "!ERROR Server never responded while processing  command.");
+    EXPECT_EQ(session.Execute("GetUA 101"), CServerReply::NeverAnswered());
+    EXPECT_EQ(session.Execute("GetUA 101", false), CServerReply::NeverAnswered());
     EXPECT_EQ(session.PendingCount(), 0);
 }
 
@@ -288,7 +284,8 @@ TEST_F(SessionAgainstScriptedPeer, DestroyedSessionAnswersWhatIsPending)
         session.SendAsync(&window, WM_SERVER_REPLY, 8, "GetUA 2");
     }
     ASSERT_TRUE(waitUntil([&] { return window.received().size() == 2; }));
-    EXPECT_EQ(window.texts(), (QStringList{kDisconnected, kDisconnected}));
+    EXPECT_EQ(window.received()[0].reply, CServerReply::LinkLost());
+    EXPECT_EQ(window.received()[1].reply, CServerReply::LinkLost());
 }
 
 TEST_F(SessionAgainstScriptedPeer, TextFrameKeepsTheSubscription)
@@ -324,7 +321,7 @@ TEST_F(SessionAgainstScriptedPeer, ClosedWindowGetsNothingAndNothingBreaks)
     auto window = std::make_unique<ReplyWindow>();
     session.SendAsync(window.get(), WM_SERVER_REPLY, 1, "Echo gone");
     window.reset();
-    EXPECT_EQ(session.Execute("Echo after"), "after");
+    EXPECT_EQ(session.Execute("Echo after").Answer(), "after");
     QCoreApplication::processEvents();
 }
 
@@ -433,7 +430,7 @@ TEST_F(SessionAgainstScriptedPeer, ManyThreadsAndClosingWindowsStayConsistent)
             for (int i = 0; i < kCommands; ++i) {
                 const QString tag = QStringLiteral("%1.%2").arg(t).arg(i);
                 if (i % 2 == 0) {
-                    if (session.Execute("Echo " + tag) != tag)
+                    if (session.Execute("Echo " + tag).ServerText() != tag)
                         ++wrongReplies;
                 } else {
                     std::lock_guard lock(windowsMutex);
@@ -463,7 +460,7 @@ TEST_F(SessionAgainstScriptedPeer, ManyThreadsAndClosingWindowsStayConsistent)
     QCoreApplication::processEvents();
     for (const auto &window : windows)
         for (const ReplyWindow::Received &r : window->received())
-            EXPECT_TRUE(r.text.startsWith(QString::number(r.code) + ".")) << r.text.toStdString();
+            EXPECT_TRUE(r.text().startsWith(QString::number(r.code) + ".")) << r.text().toStdString();
 }
 
 } // namespace

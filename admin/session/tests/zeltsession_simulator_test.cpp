@@ -77,9 +77,9 @@ TEST_F(SessionAgainstSimulator, LogsInWithTheDigestUploadsTheProceduresAndKeepsT
 
     // The uploaded procedures answer like server commands.
     const QStringList accounts =
-        session.ListSplitter().SplitList(session.Execute("GetRemoteUsersList ")).value();
+        session.ListSplitter().SplitList(session.Execute("GetRemoteUsersList ").ServerText()).value();
     EXPECT_GE(accounts.size(), 3);
-    EXPECT_EQ(session.Execute("CheckExistUA {{990 1000}}"), "{997 999}");
+    EXPECT_EQ(session.Execute("CheckExistUA {{990 1000}}").Answer(), "{997 999}");
 }
 
 TEST_F(SessionAgainstSimulator, WrongPasswordIsDeclinedWithTheCheckMessage)
@@ -176,7 +176,7 @@ TEST_F(SessionAgainstSimulator, AWaitTheUserMustSeeKeepsWindowsPaintingAndHoldsO
     session.Connect(login());
     m_simulator->delayNextReply(2000, QStringLiteral("set"));
     UserAtWork user(150);
-    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")), "5");
+    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")).Answer(), "5");
     EXPECT_TRUE(user.acted);
     EXPECT_GT(user.ticks, 5);
     EXPECT_EQ(user.clicks, 0);
@@ -199,17 +199,16 @@ TEST_F(SessionAgainstSimulator, CancelInTheNoticeOfAHeldReplyFailsTheCommandAndT
     m_simulator->delayNextReply(heldMs, QStringLiteral("set"));
     {
         const WaitNoticeCanceller administrator(QStringLiteral("server_wait_notice.png"));
-        EXPECT_EQ(session.Execute(QStringLiteral("set a 5")),
-                  "!ERROR Waiting cancelled while the server was processing  \"set\" command.");
+        EXPECT_EQ(session.Execute(QStringLiteral("set a 5")), CServerReply::Cancelled());
         EXPECT_EQ(administrator.cancelled(), 1);
         EXPECT_EQ(administrator.lastText(), "Waiting for the server to answer \"set\"…");
     }
     EXPECT_EQ(session.PendingCount(), 0);
-    EXPECT_EQ(session.Execute(QStringLiteral("set b 6")), "6");
+    EXPECT_EQ(session.Execute(QStringLiteral("set b 6")).Answer(), "6");
     // Once the held reply went out, the next command still gets its own.
     ASSERT_TRUE(waitUntil([&] { return m_simulator->commandLog().size() >= 4; }));
     ASSERT_TRUE(RoundTripBehindHeldReply(session, *m_simulator, heldMs));
-    EXPECT_EQ(session.Execute(QStringLiteral("set c 7")), "7");
+    EXPECT_EQ(session.Execute(QStringLiteral("set c 7")).Answer(), "7");
     EXPECT_EQ(session.GetState(), CZELTSession::StateConnected);
 }
 
@@ -221,7 +220,7 @@ TEST_F(SessionAgainstSimulator, AReplyInTimeShowsNoNotice)
     session.Connect(login());
     m_simulator->delayNextReply(50, QStringLiteral("set"));
     const WaitNoticeCanceller administrator;
-    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")), "5");
+    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")).Answer(), "5");
     EXPECT_EQ(administrator.cancelled(), 0);
     EXPECT_EQ(administrator.lastText(), "");
 }
@@ -246,7 +245,7 @@ TEST_F(SessionAgainstSimulator, DuringAHeldReplyRepliesReachWindowsButPostedMess
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] { receivedDuringTheWait = window.received().size(); });
     sampler.start(10);
-    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")), "5");
+    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")).Answer(), "5");
     sampler.stop();
     EXPECT_EQ(receivedDuringTheWait, 1u);
     ASSERT_EQ(window.received().size(), 1u);
@@ -276,7 +275,7 @@ TEST_F(SessionAgainstSimulator, CancelInTheNoticeOfALoginEndsItAsDeclinedWithout
     EXPECT_EQ(session.GetState(), CZELTSession::StateNotConnected);
     EXPECT_TRUE(waitUntil([&] { return m_simulator->connectionCount() == 0; }));
     session.Connect(login());
-    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")), "5");
+    EXPECT_EQ(session.Execute(QStringLiteral("set a 5")).Answer(), "5");
 }
 
 TEST_F(SessionAgainstSimulator, RefusedConnectionIsNotAvailable)
@@ -307,7 +306,7 @@ TEST_P(ReplyWords, ReachTheCallerAsTheTableSays)
 {
     CZELTSession session(settings());
     session.Connect(login());
-    const QString result = session.Execute(GetParam().command, GetParam().check);
+    const QString result = session.Execute(GetParam().command, GetParam().check).ServerText();
     if (GetParam().wholeResult)
         EXPECT_EQ(result, GetParam().result);
     else
@@ -357,7 +356,7 @@ TEST_F(SessionAgainstSimulator, PushedLinesReachTheOneSubscriber)
     const ReplyWindow::Received pushed = window.received()[1];
     EXPECT_EQ(pushed.message, WM_SERVER_REPLY);
     EXPECT_EQ(pushed.code, 108u);
-    EXPECT_EQ(pushed.text, ".PORT 3 IDLE");
+    EXPECT_EQ(pushed.reply, CServerReply::FromServer(".PORT 3 IDLE"));
 
     const int logged = m_simulator->commandLog().size();
     ReplyWindow other;
@@ -416,9 +415,8 @@ TEST_F(SessionAgainstSimulator, LostReplyGetsTheHousekeepingAnswer)
     CZELTSession session(quick);
     session.Connect(login());
     m_simulator->dropNextReply();
-    EXPECT_EQ(session.Execute("GetUA 999 {}"),
-              "!ERROR Server never responded while processing  \"GetUA\" command.");
-    EXPECT_EQ(session.Execute("set a 1"), "1");
+    EXPECT_EQ(session.Execute("GetUA 999 {}"), CServerReply::NeverAnswered());
+    EXPECT_EQ(session.Execute("set a 1").Answer(), "1");
 }
 
 TEST_F(SessionAgainstSimulator, DroppedLinkAnswersEachPendingCommandWithTheDisconnectionError)
@@ -442,8 +440,7 @@ TEST_F(SessionAgainstSimulator, DroppedLinkAnswersEachPendingCommandWithTheDisco
     ASSERT_EQ(session.PendingCount(), 4);
     EXPECT_EQ(m_simulator->dropLinks(), 1);
     for (CPendingCommand &command : pending)
-        EXPECT_EQ(session.WaitReply(command),
-                  "!ERROR Server disconnected while processing  \"GetUA\" command.");
+        EXPECT_EQ(session.WaitReply(command), CServerReply::LinkLost());
     EXPECT_EQ(session.PendingCount(), 0);
 }
 
@@ -452,7 +449,7 @@ TEST_F(SessionAgainstSimulator, SecondConnectStartsAFreshLink)
     CZELTSession session(settings());
     session.Connect(login());
     session.Connect(login());
-    EXPECT_EQ(session.Execute("set a 3"), "3");
+    EXPECT_EQ(session.Execute("set a 3").Answer(), "3");
     EXPECT_TRUE(waitUntil([&] { return m_simulator->connectionCount() == 1; }));
 }
 
@@ -493,7 +490,7 @@ TEST_P(ConnectAgain, OnTheSameSessionAfterItsFirstLinkEnded)
     }
     session.Connect(login());
     EXPECT_EQ(session.GetState(), CZELTSession::StateConnected);
-    EXPECT_EQ(session.Execute("set a 4"), "4");
+    EXPECT_EQ(session.Execute("set a 4").Answer(), "4");
     EXPECT_TRUE(waitUntil([&] { return m_simulator->connectionCount() == 1; }));
 }
 
@@ -507,7 +504,7 @@ TEST_F(SessionAgainstSimulator, WindowSessionSharesTheClassObjectAndLogsInOnItsO
     application.Connect(login());
     CZELTSession window(application);
     window.Connect(login("admin", "admin"));
-    EXPECT_EQ(window.Execute("set a 5"), "5");
+    EXPECT_EQ(window.Execute("set a 5").Answer(), "5");
     EXPECT_EQ(m_simulator->connectionCount(), 2);
 }
 
@@ -526,7 +523,7 @@ TEST_F(DocumentAgainstSimulator, OpensWithAConnectedSessionOfItsOwnAndDisconnect
         ASSERT_TRUE(document.OnNewDocument(application, login("admin", "admin")));
         ASSERT_NE(document.CommandChannel(), nullptr);
         EXPECT_NE(document.SubscriptionSink(), nullptr);
-        EXPECT_EQ(document.CommandChannel()->Execute("set a 7"), "7");
+        EXPECT_EQ(document.CommandChannel()->Execute("set a 7").Answer(), "7");
         EXPECT_EQ(m_simulator->connectionCount(), 2);
     }
     EXPECT_TRUE(waitUntil([&] { return m_simulator->connectionCount() == 1; }));

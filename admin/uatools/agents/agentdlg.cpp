@@ -1,10 +1,9 @@
 // The agent dialogs' common part; see agentdlg.h.
 #include "admin/uatools/agents/agentdlg.h"
 
-#include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/closequestion.h"
@@ -44,14 +43,9 @@ void CAgentDlg::SetForm(QLayout *form)
     layout->addWidget(buttons);
 }
 
-QString CAgentDlg::Run(const QString &command) const
+CServerReply CAgentDlg::Run(const QString &command) const
 {
-    try {
-        CPendingCommand pending = m_channel.BeginCommand(command, true, 1);
-        return m_channel.WaitReply(pending);
-    } catch (const CZltException &e) {
-        return QStringLiteral("!") + e.text();
-    }
+    return ExecuteNoThrow(m_channel, command);
 }
 
 bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
@@ -59,17 +53,16 @@ bool CAgentDlg::GetAgent(const QStringList &names, CUserAgent &agent)
     QStringList words;
     for (const QString &name : names)
         words.append(CUserAgent::NameWord(name));
-    const QString reply = Run(QStringLiteral("GetUA %1 %2").arg(m_number).arg(words.join(QLatin1Char(' '))));
-    if (TellUnread(reply))
-        return false;
-    return agent.Parse(reply, CTclList());
+    const std::optional<QString> reply =
+        AnswerOrTell(Run(QStringLiteral("GetUA %1 %2").arg(m_number).arg(words.join(QLatin1Char(' ')))));
+    return reply && agent.Parse(*reply, CTclList());
 }
 
-bool CAgentDlg::TellUnread(const QString &reply, const QString &failed)
+std::optional<QString> CAgentDlg::AnswerOrTell(const CServerReply &reply, const QString &failed)
 {
-    return ServerRefusal::TellFailedRead(
-        failed.isEmpty() ? tr("User agent %1 could not be read").arg(m_number) : failed, reply,
-        tr("Nothing can be saved."));
+    return ServerRefusal::AnswerOrTell(failed.isEmpty() ? tr("User agent %1 could not be read").arg(m_number)
+                                                        : failed,
+                                       reply, tr("Nothing can be saved."));
 }
 
 void CAgentDlg::ShowRefusal(const QString &text, QWidget *field)
@@ -81,18 +74,17 @@ void CAgentDlg::ShowRefusal(const QString &text, QWidget *field)
 
 std::optional<QString> CAgentDlg::SendChange(const QString &command, const QString &refusal, QWidget *field)
 {
-    const QString reply = Run(command);
+    const CServerReply reply = Run(command);
     if (UnansweredReply::TellUnknownOutcome(
             reply, tr("the changes to user agent %1 were stored").arg(m_number),
             tr("The user agent is read again from the server: check it before you save again."))) {
         GetDlgItem(IDOK)->setEnabled(ShowAgent());
         return std::nullopt;
     }
-    if (IsErrorReply(reply)) {
+    std::optional<QString> answer = reply.Answer();
+    if (!answer)
         ShowRefusal(refusal.arg(ServerRefusal::QuotedReason(reply)), field);
-        return std::nullopt;
-    }
-    return reply;
+    return answer;
 }
 
 void CAgentDlg::showHelp()

@@ -7,6 +7,7 @@
 // ask "Discard changes?" once a field shows other than the agent as read.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/widgets/fieldsasread.h"
 #include "admin/widgets/typedtextholder.h"
 #include "platform/mfc/dialog.h"
@@ -42,15 +43,15 @@ protected:
     // here: the subclass calls this once its fields exist, so they come first
     // in the tab order.
     void SetForm(QLayout *form);
-    // Sends `command` and waits for its reply; a lost link becomes an error
-    // reply with its reason.
-    QString Run(const QString &command) const;
+    // Sends `command` and waits for its reply; a command the session could
+    // not send is a reply of its own, with its reason.
+    CServerReply Run(const QString &command) const;
     // Reads the properties `names` of the agent ("GetUA") into `agent`. A
     // refusal is shown; false for it and for a reply that is no agent record.
     bool GetAgent(const QStringList &names, CUserAgent &agent);
-    // For a read of the agent (or of `failed`, what else of it was read)
-    // that got an error reply or none: says why; true then.
-    bool TellUnread(const QString &reply, const QString &failed = QString());
+    // The answer to a read of the agent (or of `failed`, what else of it was
+    // read); nothing, after saying why, when it was refused or got none.
+    std::optional<QString> AnswerOrTell(const CServerReply &reply, const QString &failed = QString());
     // Shows `text` in an error box captioned as the dialog, then puts the focus on
     // `field` when one is given.
     void ShowRefusal(const QString &text, QWidget *field = nullptr);

@@ -104,19 +104,15 @@ void CConfigAmisUADlg::synchroniseNodeList()
 
 std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
 {
-    QString reply;
-    try {
-        reply = Session()->Execute(
-            QStringLiteral("if {![info exists %1]} {set %1 \"{}\"}\r\nset %1\r\n").arg(kNodeList), true, 1);
-    } catch (const CZltException &e) {
-        reply = QStringLiteral("!") + e.text();
-    }
-    if (ServerRefusal::TellFailedRead(tr("The AMIS node list could not be read"), reply,
-                                      tr("It was left as it is.")))
+    const std::optional<QString> reply = ServerRefusal::AnswerOrTell(
+        tr("The AMIS node list could not be read"),
+        Run(QStringLiteral("if {![info exists %1]} {set %1 \"{}\"}\r\nset %1\r\n").arg(kNodeList)),
+        tr("It was left as it is."));
+    if (!reply)
         return std::nullopt;
-    const CTclEntry list(reply);
+    const CTclEntry list(*reply);
     if (!list.IsList()) {
-        AfxMessageBox(UnreadableListMessage(kNodeList, reply));
+        AfxMessageBox(UnreadableListMessage(kNodeList, *reply));
         return std::nullopt;
     }
     return list;
@@ -124,17 +120,20 @@ std::optional<CTclEntry> CConfigAmisUADlg::readNodeList()
 
 std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
 {
-    const QString reply = Run(
-        QStringLiteral("ParmsForUAType %1 %2 %3")
-            .arg(TclWord(TypeText()), TclWord(QStringLiteral("&Comment")), TclWord(QStringLiteral("All"))));
     const QString failed = tr("The AMIS gateways could not be listed");
     const QString kept = tr("The AMIS node list was not rewritten.");
-    if (ServerRefusal::TellFailedRead(failed, reply, kept))
+    const std::optional<QString> reply =
+        ServerRefusal::AnswerOrTell(failed,
+                                    Run(QStringLiteral("ParmsForUAType %1 %2 %3")
+                                            .arg(TclWord(TypeText()), TclWord(QStringLiteral("&Comment")),
+                                                 TclWord(QStringLiteral("All")))),
+                                    kept);
+    if (!reply)
         return std::nullopt;
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const std::optional<QStringList> elements = splitter.SplitList(*reply);
     if (!elements) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply) + u'\n' + kept);
+        AfxMessageBox(UnreadableReplyMessage(failed, *reply) + u'\n' + kept);
         return std::nullopt;
     }
     QStringList numbers;
@@ -150,8 +149,9 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
 void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList &numbers)
 {
     const QList<CTclEntry::Element> kept = CTclEntry::KeptAndAdded(server, numbers, true);
-    const QString reply = Run(QStringLiteral("ConfigSetString %1 %2 1")
-                                  .arg(TclBareWord(kNodeList), TclWord(CTclEntry::Patched(server, kept))));
+    const CServerReply reply =
+        Run(QStringLiteral("ConfigSetString %1 %2 1")
+                .arg(TclBareWord(kNodeList), TclWord(CTclEntry::Patched(server, kept))));
     // A list the server may hold needs its restart as one it took does.
     if (UnansweredReply::TellUnknownOutcome(
             reply, tr("the AMIS node list was written"),
@@ -159,7 +159,7 @@ void CConfigAmisUADlg::writeNodeList(const CTclEntry &server, const QStringList 
         m_gatewayChanged = true;
         return;
     }
-    if (IsErrorReply(reply)) {
+    if (!reply.IsAnswered()) {
         AfxMessageBox(
             tr("The AMIS node list could not be written: %1").arg(ServerRefusal::QuotedReason(reply)));
         return;

@@ -2,6 +2,7 @@
 #include "admin/uatools/agents/ivruseragentdlg.h"
 
 #include "admin/res/unreadabletext.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
@@ -92,21 +93,27 @@ bool CIvrUserAgentDlg::load()
     m_heldAnswers = agent.GetProperty(QStringLiteral("app_controlls_call")).toInt() != 0;
     ValueField::Show(m_comment, m_heldComment);
     m_answers->setChecked(m_heldAnswers);
-    const QString maps = Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber()));
-    if (TellUnread(maps, tr("The event maps of User Agent %1 could not be read").arg(AgentNumber())))
+    const std::optional<QString> maps =
+        AnswerOrTell(Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber())),
+                     tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()));
+    if (!maps)
         return false;
     fillApplications();
-    return readEventMaps(maps);
+    return readEventMaps(*maps);
 }
 
 void CIvrUserAgentDlg::fillApplications()
 {
-    const QString reply = Run(QStringLiteral("GetAppList"));
-    if (IsErrorReply(reply))
+    const CServerReply reply = Run(QStringLiteral("GetAppList"));
+    const QString failed = tr("The applications could not be listed");
+    if (UnansweredReply::TellReadFailure(failed, reply))
         return;
-    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        return;
+    const std::optional<QStringList> names = CTclList().SplitList(*answer);
     if (!names) {
-        AfxMessageBox(UnreadableReplyMessage(tr("The applications could not be listed"), reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, *answer));
         return;
     }
     for (const QString &name : *names)

@@ -43,22 +43,20 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
 {
     application.clear();
     parameter.clear();
-    const QString reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
+    const CServerReply reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
     const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
-    if (UnansweredReply::CauseOf(reply) == UnansweredReply::Cause::Cancelled) {
+    if (reply.GetOutcome() == CServerReply::Outcome::Cancelled) {
         m_mapReadsCancelled = true;
         UnansweredReply::TellReadFailure(failed, reply, tr("The event maps of the agents after it are not read."));
         return false;
     }
-    if (IsErrorReply(reply)) {
-        if (!quiet)
-            ServerRefusal::TellFailedRead(failed, reply);
+    const std::optional<QString> answer = quiet ? reply.Answer() : ServerRefusal::AnswerOrTell(failed, reply);
+    if (!answer)
         return false;
-    }
-    const std::optional<QStringList> records = splitter.SplitList(reply);
+    const std::optional<QStringList> records = splitter.SplitList(*answer);
     if (!records) {
         if (!quiet)
-            AfxMessageBox(UnreadableReplyMessage(failed, reply));
+            AfxMessageBox(UnreadableReplyMessage(failed, *answer));
         return false;
     }
     for (qsizetype i = 1; i < records->size(); ++i) {

@@ -136,13 +136,14 @@ bool CMessagingAgentDlg::load()
         names << QLatin1String(m_family.portGroup);
     if (m_mode == ModeProxy)
         names << QLatin1String(m_family.mailbox);
-    const QString reply = Run(QStringLiteral("ParmsForUAType %1 %2 %3")
-                                  .arg(TclWord(m_typeText), TclWord(names.join(QLatin1Char(' '))),
-                                       TclWord(QString::number(AgentNumber()))));
-    if (TellUnread(reply))
+    const std::optional<QString> reply =
+        AnswerOrTell(Run(QStringLiteral("ParmsForUAType %1 %2 %3")
+                             .arg(TclWord(m_typeText), TclWord(names.join(QLatin1Char(' '))),
+                                  TclWord(QString::number(AgentNumber())))));
+    if (!reply)
         return false;
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const std::optional<QStringList> elements = splitter.SplitList(*reply);
     if (!elements || elements->isEmpty()) {
         AfxMessageBox(tr("User Agent %1 could not be read; nothing can be saved.").arg(AgentNumber()));
         return false;

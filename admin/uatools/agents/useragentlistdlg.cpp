@@ -60,17 +60,12 @@ CServerCommandChannel *CUserAgentListDlg::Channel() const
     return Session() ? Session()->CommandChannel() : nullptr;
 }
 
-QString CUserAgentListDlg::Run(const QString &command) const
+CServerReply CUserAgentListDlg::Run(const QString &command) const
 {
     CZELTSession *session = Session();
     if (!session)
-        return tr("!There is no connection to the server.");
-    try {
-        CPendingCommand pending = session->BeginCommand(command, true, 1);
-        return session->WaitReply(pending);
-    } catch (const CZltException &e) {
-        return QStringLiteral("!") + e.text();
-    }
+        return CServerReply::NotSent(tr("There is no connection to the server."));
+    return ExecuteNoThrow(*session, command);
 }
 
 qint32 CUserAgentListDlg::SelectedNumber() const
@@ -110,26 +105,22 @@ void CUserAgentListDlg::fill()
     m_next = 0;
     m_filling = false;
     m_fillFailed = false;
-    QString reply;
-    try {
-        // The server may take long over a big kind; the window keeps painting.
-        reply = Session()->Execute(QStringLiteral("ParmsForUAType %1 %2 %3")
-                                       .arg(TclWord(m_typeText), TclWord(QStringLiteral("&Comment")),
-                                            TclWord(QStringLiteral("All"))));
-    } catch (const CZltException &e) {
-        reply = QStringLiteral("!") + e.text();
-    }
+    // The server may take long over a big kind; the window keeps painting.
     // A refused query is one message, not one per word of its text.
     const QString failed = tr("The user agents could not be listed");
-    if (ServerRefusal::TellFailedRead(failed, reply)) {
+    const std::optional<QString> reply = ServerRefusal::AnswerOrTell(
+        failed, Run(QStringLiteral("ParmsForUAType %1 %2 %3")
+                        .arg(TclWord(m_typeText), TclWord(QStringLiteral("&Comment")),
+                             TclWord(QStringLiteral("All")))));
+    if (!reply) {
         m_fillFailed = true;
         emit filled();
         return;
     }
-    std::optional<QStringList> elements = CTclList().SplitList(reply);
+    std::optional<QStringList> elements = CTclList().SplitList(*reply);
     if (!elements) {
         m_fillFailed = true;
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, *reply));
         emit filled();
         return;
     }
@@ -207,15 +198,16 @@ void CUserAgentListDlg::modifySelected()
     if (!RunEditDialog(number, row))
         return;
     CWaitCursor wait;
-    const QString reply = Run(QStringLiteral("GetUAPropertyInfo %1 %2")
-                                  .arg(number)
-                                  .arg(CUserAgent::NameWord(QStringLiteral("&Comment"))));
     const QString failed = tr("The comment of User Agent %1 could not be read").arg(number);
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> reply =
+        ServerRefusal::AnswerOrTell(failed, Run(QStringLiteral("GetUAPropertyInfo %1 %2")
+                                                    .arg(number)
+                                                    .arg(CUserAgent::NameWord(QStringLiteral("&Comment")))));
+    if (!reply)
         return;
-    const std::optional<QStringList> info = CTclList().SplitList(reply);
+    const std::optional<QStringList> info = CTclList().SplitList(*reply);
     if (!info) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, *reply));
         return;
     }
     row->setText(1, info->value(1));
@@ -237,13 +229,13 @@ void CUserAgentListDlg::deleteSelected()
                    tr("Delete User Agent"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CWaitCursor wait;
-    const QString reply = Run(QStringLiteral("DeleteUA %1").arg(row->data(0, Qt::UserRole).toInt()));
+    const CServerReply reply = Run(QStringLiteral("DeleteUA %1").arg(row->data(0, Qt::UserRole).toInt()));
     if (UnansweredReply::TellUnknownOutcome(reply, tr("User Agent %1 was deleted").arg(number),
                                             tr("The list is read again from the server."))) {
         Refill();
         return;
     }
-    if (IsErrorReply(reply)) {
+    if (!reply.IsAnswered()) {
         ServerRefusal::Tell(tr("User Agent %1 was not deleted").arg(number), reply);
         return;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "admin/session/ownsession.h"
+#include "admin/session/serverreply.h"
 #include "platform/mfc/dialog.h"
 
 #include <QList>
@@ -80,9 +81,9 @@ protected:
     virtual bool KeepsButtonsWhenDeselected() const { return false; }
 
     CServerCommandChannel *Channel() const;
-    // Sends `command` and waits for its reply; a lost link becomes an
-    // error reply with its reason.
-    QString Run(const QString &command) const;
+    // Sends `command` and waits for its reply; a command that could not be
+    // sent (no session, a lost link) is a reply of its own, with its reason.
+    CServerReply Run(const QString &command) const;
     const QString &TypeText() const { return m_typeText; }
 
 private:

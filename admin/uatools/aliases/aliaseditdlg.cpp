@@ -5,7 +5,6 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/aliasresolver.h"
@@ -30,18 +29,6 @@ const char *const kEnterName = "Please enter the template name";
 const char *const kSelectApplication = "Please select an apllication";
 const char *const kInvalidName = "Invalid name.  Please reenter the template name";
 const char *const kNameExists = "The name '%1' already exists. Please enter a new name.";
-
-// One alias command, begun and waited for; a link that fails gives its
-// reason as an error reply.
-QString ask(CServerCommandChannel &channel, const QString &command)
-{
-    try {
-        CPendingCommand pending = channel.BeginCommand(command, true, 1);
-        return channel.WaitReply(pending);
-    } catch (const CZltException &e) {
-        return QStringLiteral("!") + e.text();
-    }
-}
 
 } // namespace
 
@@ -105,18 +92,20 @@ bool CAliasEditDlg::OnInitDialog()
 
 void CAliasEditDlg::readAlias()
 {
-    const QString reply = ask(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
+    const CServerReply reply =
+        ExecuteNoThrow(m_applicationChannel, QStringLiteral("GetAlias %1").arg(TclBareWord(m_name)));
     // Saving would replace what was never seen.
     if (UnansweredReply::TellReadFailure(tr("Alias %1 could not be read").arg(m_name), reply,
                                          tr("It is kept as the server holds it."))) {
         GetDlgItem(IDOK)->setEnabled(false);
         return;
     }
-    if (IsErrorReply(reply))
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
         return;
-    const std::optional<QStringList> items = CTclList().SplitList(reply);
+    const std::optional<QStringList> items = CTclList().SplitList(*answer);
     if (!items) {
-        AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), reply) + u'\n' +
+        AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), *answer) + u'\n' +
                           tr("It is kept as the server holds it."),
                       MB_OK | MB_ICONEXCLAMATION);
         GetDlgItem(IDOK)->setEnabled(false);
@@ -130,21 +119,27 @@ void CAliasEditDlg::readAlias()
 CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &channel)
 {
     AliasListing listing;
-    const QString list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    const std::optional<QStringList> names = IsErrorReply(list) ? QStringList() : CTclList().SplitList(list);
+    const QString failed = tr("The aliases could not be listed");
+    const CServerReply list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
+    if (UnansweredReply::TellReadFailure(failed, list))
+        return listing;
+    // A refused list or batch holds no aliases.
+    const std::optional<QString> listed = list.Answer();
+    const std::optional<QStringList> names = listed ? CTclList().SplitList(*listed) : QStringList();
     listing.names = names.value_or(QStringList());
     QString batch;
-    if (!listing.names.isEmpty())
-        batch = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
+    if (!listing.names.isEmpty()) {
+        const CServerReply records = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
+        if (UnansweredReply::TellReadFailure(failed, records))
+            return listing;
+        if (const std::optional<QString> answer = records.Answer())
+            batch = *answer;
+    }
     const std::optional<QList<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(batch);
     listing.aliases = aliases.value_or(QList<CAliasResolver::Alias>());
-    for (const QString &reply : {list, batch})
-        if (UnansweredReply::TellReadFailure(tr("The aliases could not be listed"), reply))
-            return listing;
     // A reply that cannot be read lists none of them, and says so.
     if (!names || !aliases)
-        AfxMessageBox(UnreadableReplyMessage(tr("The aliases could not be listed"), names ? batch : list),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableReplyMessage(failed, names ? batch : *listed), MB_OK | MB_ICONEXCLAMATION);
     return listing;
 }
 
@@ -268,17 +263,18 @@ bool CAliasEditDlg::save()
         return false;
     }
     if (m_mode == ModeEdit) {
-        const QString removed = ask(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
+        const CServerReply removed =
+            ExecuteNoThrow(m_applicationChannel, QStringLiteral("RemoveAlias %1").arg(TclBareWord(m_name)));
         if (UnansweredReply::TellUnknownOutcome(
                 removed, tr("alias %1 was removed (a change removes it and adds it anew)").arg(m_name)))
             return false;
-        if (IsErrorReply(removed)) {
+        if (!removed.IsAnswered()) {
             ServerRefusal::Tell(tr("Alias %1 was not changed").arg(m_name), removed);
             return false;
         }
     }
-    const QString added = ask(m_applicationChannel, addCommand(m_application, m_parameter));
-    if (!IsErrorReply(added))
+    const CServerReply added = ExecuteNoThrow(m_applicationChannel, addCommand(m_application, m_parameter));
+    if (added.IsAnswered())
         return true;
     // The server may hold the new alias: putting the old one back could
     // overwrite it.
@@ -290,8 +286,9 @@ bool CAliasEditDlg::save()
     ServerRefusal::Tell(tr("Alias %1 was not stored").arg(m_name), added);
     if (m_mode == ModeEdit) {
         // The old alias was removed already: it comes back as it was.
-        const QString restored = ask(m_applicationChannel, addCommand(m_oldApplication, m_oldParameter));
-        if (IsErrorReply(restored))
+        const CServerReply restored =
+            ExecuteNoThrow(m_applicationChannel, addCommand(m_oldApplication, m_oldParameter));
+        if (!restored.IsAnswered())
             ServerRefusal::Tell(tr("Alias %1 could not be put back as it was").arg(m_name), restored);
     }
     return false;

@@ -16,12 +16,13 @@ CIvrAliasDlg::CIvrAliasDlg(CServerCommandChannel &channel, CServerCommandChannel
 
 QStringList CIvrAliasDlg::ApplicationNames()
 {
-    const QString reply = Channel().Execute(QStringLiteral("GetAppList"), true, 1);
     const QString failed = tr("The applications could not be listed");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> reply =
+        ServerRefusal::AnswerOrTell(failed, Channel().Execute(QStringLiteral("GetAppList"), true, 1));
+    if (!reply)
         return {};
-    const std::optional<QStringList> names = CTclList().SplitList(reply);
+    const std::optional<QStringList> names = CTclList().SplitList(*reply);
     if (!names)
-        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableReplyMessage(failed, *reply), MB_OK | MB_ICONEXCLAMATION);
     return names.value_or(QStringList());
 }

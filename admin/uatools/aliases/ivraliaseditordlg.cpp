@@ -1,10 +1,10 @@
 // The IVR alias editor; see ivraliaseditordlg.h.
 #include "admin/uatools/aliases/ivraliaseditordlg.h"
 
+#include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zeltsession.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/aliases/ivraliasdlg.h"
@@ -73,18 +73,12 @@ void CIvrAliasEditorDlg::deleteAlias()
     if (AfxMessageBox(tr("Do you want to delete %1?").arg(name), MB_YESNO) != IDYES)
         return;
     CWaitCursor wait;
-    QString reply;
-    try {
-        CPendingCommand pending = ApplicationSession().BeginCommand(
-            QStringLiteral("RemoveAlias %1").arg(TclBareWord(name)), true, 1);
-        reply = ApplicationSession().WaitReply(pending);
-    } catch (const CZltException &e) {
-        reply = QStringLiteral("!") + e.text();
-    }
+    const CServerReply reply =
+        ExecuteNoThrow(ApplicationSession(), QStringLiteral("RemoveAlias %1").arg(TclBareWord(name)));
     // After a deletion that got no answer, the list as the server holds it
     // now tells.
     if (!UnansweredReply::TellUnknownOutcome(reply, tr("alias %1 was deleted").arg(name)) &&
-        IsErrorReply(reply)) {
+        !reply.IsAnswered()) {
         ServerRefusal::Tell(tr("Alias %1 was not deleted").arg(name), reply);
         return;
     }

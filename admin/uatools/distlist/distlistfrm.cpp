@@ -181,18 +181,19 @@ bool CDistListFrm::fillGrid()
     const QString command =
         QStringLiteral("ParmsForUAType %1 %2 %3\n")
             .arg(TclWord(m_services.rootText), TclWord(QString::fromUtf8(kListProperties)), TclWord(numbers));
-    const QString reply = m_channel->Execute(command, true, 1);
     const QString failed = QStringLiteral("The distribution lists could not be read");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> reply =
+        ServerRefusal::AnswerOrTell(failed, m_channel->Execute(command, true, 1));
+    if (!reply)
         return false;
     const std::optional<std::optional<QList<Row>>> read = COffInterfaceWork::Run<std::optional<QList<Row>>>(
-        QString::fromUtf8(kReading), [reply] { return readRows(reply); });
+        QString::fromUtf8(kReading), [text = *reply] { return readRows(text); });
     if (!read) {
-        ServerRefusal::TellFailedRead(failed, UnansweredReply::For(UnansweredReply::Cause::Cancelled, {}));
+        UnansweredReply::TellReadFailure(failed, CServerReply::Cancelled());
         return false;
     }
     if (!*read) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply), MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, *reply), MB_ICONERROR);
         return false;
     }
     m_rows = std::move(**read);
@@ -364,14 +365,14 @@ CDistListFrm::Saved CDistListFrm::saveProperty(int row, const QString &property,
     const QString command = QStringLiteral("UpdateUA %1 WithForce %2 %3")
                                 .arg(number, CUserAgent::NameWord(property),
                                      quotedValue(value.isEmpty() ? QStringLiteral(" ") : value));
-    const QString reply = m_channel->Execute(command, true, 1);
+    const CServerReply reply = m_channel->Execute(command, true, 1);
     if (UnansweredReply::TellUnknownOutcome(
             reply, QStringLiteral("%1 of distribution list %2 was changed").arg(spokenName(property), number),
             QStringLiteral("It is read again from the server."))) {
         readBack(row, property);
         return Saved::NotKnown;
     }
-    if (IsErrorReply(reply)) {
+    if (!reply.IsAnswered()) {
         AfxMessageBox(QString::fromUtf8(failure).arg(number, ServerRefusal::QuotedReason(reply)),
                       MB_OK | MB_ICONERROR);
         return Saved::Refused;
@@ -412,15 +413,20 @@ void CDistListFrm::readBack(int row, const QString &property)
 {
     // The server's value again; when even that cannot be read the cell keeps
     // the value last known, never the text of an error.
-    const QString reply = m_channel->Execute(
+    const CServerReply reply = m_channel->Execute(
         QStringLiteral("GetUA %1 %2").arg(m_rows.at(row - 1).number).arg(CUserAgent::NameWord(property)),
         true, 1);
+    const QString spoken = spokenName(property);
+    UnansweredReply::TellReadFailure(QStringLiteral("%1%2 of distribution list %3 could not be read again")
+                                         .arg(spoken.left(1).toUpper(), spoken.mid(1))
+                                         .arg(m_rows.at(row - 1).number),
+                                     reply, QStringLiteral("The value last known is shown."));
     CUserAgent record;
     Row &data = m_rows[row - 1];
     const bool members = property == QLatin1String(kMembers);
     const bool name = property == QLatin1String(kName);
     QString &value = members ? data.members : name ? data.name : data.group;
-    if (!IsErrorReply(reply) && record.Parse(reply, m_splitter))
+    if (const std::optional<QString> answer = reply.Answer(); answer && record.Parse(*answer, m_splitter))
         value = record.GetProperty(property);
     setCell(members ? ColMembers : name ? ColName : ColGroup, row, value);
     if (row != m_currentRow)
@@ -438,7 +444,7 @@ bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
     if (!code)
         return true; // the administrator let it be
     Row &data = m_rows[row - 1];
-    const QString reply = m_channel->Execute(
+    const CServerReply reply = m_channel->Execute(
         QStringLiteral("SetUASAC %1 %2 %3").arg(data.number).arg(data.changeNumber).arg(TclBareWord(*code)),
         true, 1);
     // The code is never shown: nothing to read back; and only a code the
@@ -447,13 +453,14 @@ bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
             reply, QStringLiteral("the security code of distribution list %1 was changed").arg(data.number),
             QStringLiteral("Enter it again to be sure.")))
         return false;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(AdminString(IDS_CHANGE_REFUSED).arg(ServerRefusal::QuotedReason(reply)),
                       MB_OK | MB_ICONERROR);
         return false;
     }
     bool ok = false;
-    const quint32 stamp = reply.trimmed().toUInt(&ok);
+    const quint32 stamp = answer->trimmed().toUInt(&ok);
     if (ok)
         data.changeNumber = stamp;
     // Only a code the server took is the one to log in with from now on.
@@ -559,11 +566,11 @@ void CDistListFrm::OnDeleteList()
     const QString number = cell(ColNumber, row);
     if (AfxMessageBox(QString::fromUtf8(kDeleteQuestion).arg(number), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const QString reply = m_channel->Execute(AdminString(IDS_DELETEUA).arg(number), true, 1);
+    const CServerReply reply = m_channel->Execute(AdminString(IDS_DELETEUA).arg(number), true, 1);
     const bool unanswered = UnansweredReply::TellUnknownOutcome(
         reply, QStringLiteral("distribution list %1 was deleted").arg(number),
         QStringLiteral("The lists are read again from the server."));
-    if (!unanswered && IsErrorReply(reply)) {
+    if (!unanswered && !reply.IsAnswered()) {
         AfxMessageBox(AdminString(IDS_DELETE_FAILED).arg(ServerRefusal::QuotedReason(reply)),
                       MB_OK | MB_ICONERROR);
         return;

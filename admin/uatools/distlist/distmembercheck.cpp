@@ -2,6 +2,7 @@
 #include "admin/uatools/distlist/distmembercheck.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "platform/msgbox/msgbox.h"
@@ -107,10 +108,15 @@ std::optional<std::pair<qsizetype, qsizetype>> firstDuplicate(const QList<Entry>
 
 long CDistMemberCheck::SpanLimit()
 {
-    const QString reply = m_channel.Execute(QStringLiteral("set sys_dl_long\r"), true, 1).trimmed();
-    // An error, or a reply that names the variable (it could not be read),
-    // is no limit: the default applies.
-    if (reply.isEmpty() || IsErrorReply(reply) || reply.contains(QLatin1String("sys_dl_long")))
+    const CServerReply read = m_channel.Execute(QStringLiteral("set sys_dl_long\r"), true, 1);
+    UnansweredReply::TellReadFailure(
+        QStringLiteral("The longest range of members (sys_dl_long) could not be read"), read,
+        QStringLiteral("A range may span %1 numbers.").arg(kDefaultSpan));
+    // A refusal, or an answer that names the variable (it could not be
+    // read), is no limit: the default applies.
+    const std::optional<QString> answer = read.Answer();
+    const QString reply = answer ? answer->trimmed() : QString();
+    if (reply.isEmpty() || reply.contains(QLatin1String("sys_dl_long")))
         return kDefaultSpan;
     bool ok = false;
     const long limit = reply.toLong(&ok);

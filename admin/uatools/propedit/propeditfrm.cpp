@@ -223,7 +223,7 @@ LRESULT CPropEditFrm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_SERVER_REPLY && wParam == RecordRequest) {
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         ReplyMessage(0);
         OnServerReply(reply);
         return 0;
@@ -231,12 +231,15 @@ LRESULT CPropEditFrm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CPropEditFrm::OnServerReply(const QString &reply)
+void CPropEditFrm::OnServerReply(const CServerReply &reply)
 {
     // A record that cannot be read leaves the shown one, and its number,
     // exactly as they were: nothing of it could be written back by mistake.
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        AfxMessageBox(AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedReason(reply)));
     auto record = std::make_unique<CUserAgent>();
-    if (!record->Parse(reply, m_splitter)) {
+    if (!answer || !record->Parse(*answer, m_splitter)) {
         restoreNumber();
         return;
     }
@@ -270,16 +273,17 @@ void CPropEditFrm::OnServerReply(const QString &reply)
     fillParents(m_channel->WaitReply(parents));
 }
 
-void CPropEditFrm::fillParents(const QString &reply)
+void CPropEditFrm::fillParents(const CServerReply &reply)
 {
     m_parent->clear();
     const QString failed = QStringLiteral("The user agents to choose a parent from could not be listed");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, reply);
+    if (!answer)
         return;
     // No choice offered keeps the parent as it is.
-    const std::optional<QStringList> numbers = m_splitter.SplitList(reply);
+    const std::optional<QStringList> numbers = m_splitter.SplitList(*answer);
     if (!numbers) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, *answer));
         return;
     }
     QStringList choices;
@@ -477,17 +481,19 @@ void CPropEditFrm::OnApply()
             break;
         }
     }
-    QString reply;
+    std::optional<CServerReply> reply;
     const int result = m_record->CommitChanges(reply, *m_channel, false);
-    if (UnansweredReply::TellUnknownOutcome(
-            reply, QStringLiteral("the changes to user agent %1 were stored").arg(m_record->GetUANumber()),
-            QStringLiteral("It is read again from the server: check it before you apply again."))) {
+    if (result == CUserAgent::CommitUnanswered) {
+        UnansweredReply::TellUnknownOutcome(
+            *reply, QStringLiteral("the changes to user agent %1 were stored").arg(m_record->GetUANumber()),
+            QStringLiteral("It is read again from the server: check it before you apply again."));
         readAgainAfterUnanswered();
         return;
     }
     if (result == CUserAgent::CommitRefused) {
-        ServerRefusal::Tell(QStringLiteral("The changes to user agent %1 were not stored").arg(m_record->GetUANumber()),
-                            reply);
+        ServerRefusal::Tell(
+            QStringLiteral("The changes to user agent %1 were not stored").arg(m_record->GetUANumber()),
+            *reply);
         return;
     }
     setModified(false);

@@ -13,6 +13,7 @@
 // typed and not Set.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/tcl/tcllist.h"
 #include "platform/mfc/dialog.h"
 
@@ -79,8 +80,8 @@ private:
     void readAgainAfterUnanswered();
     void numberEntered();
     void restoreNumber();
-    void OnServerReply(const QString &reply);
-    void fillParents(const QString &reply);
+    void OnServerReply(const CServerReply &reply);
+    void fillParents(const CServerReply &reply);
     void insertVariable(std::unique_ptr<CPropEditVariable> variable);
     CPropEditVariable *variableAt(int row) const;
     void selectionChanged();

@@ -2,6 +2,7 @@
 #include "admin/uatools/ranges/bulkprogressdlg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -39,6 +40,18 @@ QString FailureText(const CZltException &error, uint32_t number)
 }
 
 } // namespace
+
+CBulkProgressDlg::Result CBulkProgressDlg::ResultOf(const CServerReply &reply, uint32_t number,
+                                                   const QString &answered)
+{
+    if (reply.IsAnswered())
+        return {answered, {}};
+    if (reply.IsUnanswered())
+        return {{}, UnansweredReply::ReasonOf(reply)};
+    const std::optional<QString> refusal = reply.Refusal();
+    const QString failure = refusal ? *refusal : QStringLiteral("!ERROR ") + ServerRefusal::QuotedReason(reply);
+    return {QStringLiteral("%1 %2").arg(failure).arg(number), {}};
+}
 
 CBulkProgressDlg::CBulkProgressDlg(int dialogId, const QString &caption, Ids ids, const CParsedRangeList &list,
                                    QWidget *parent)
@@ -132,7 +145,7 @@ void CBulkProgressDlg::sendNumbers()
     struct Started {
         uint32_t number;
         CPendingCommand command;
-        std::optional<QString> failure;
+        std::optional<Result> failure;
         QElapsedTimer sent;
     };
     std::deque<Started> started;
@@ -142,14 +155,12 @@ void CBulkProgressDlg::sendNumbers()
     size_t inFlight = 1;
     const auto finishOldest = [&] {
         Started &oldest = started.front();
-        const std::optional<QString> result =
+        const std::optional<Result> result =
             oldest.failure ? oldest.failure : finishOne(oldest.number, oldest.command);
-        if (result) {
-            if (const QString never = UnansweredReply::ReasonOf(*result); !never.isEmpty())
-                m_notKnown.append({oldest.number, never});
-            else
-                results.push_back(*result);
-        }
+        if (result && !result->notKnown.isEmpty())
+            m_notKnown.append({oldest.number, result->notKnown});
+        else if (result)
+            results.push_back(result->line);
         inFlight = oldest.sent.elapsed() <= kQuickAnswerMs ? mostInFlight : 1;
         started.pop_front();
     };
@@ -168,7 +179,7 @@ void CBulkProgressDlg::sendNumbers()
         try {
             next.command = StartOne(number);
         } catch (const CZltException &error) {
-            next.failure = FailureText(error, number);
+            next.failure = Result{FailureText(error, number), {}};
         }
         started.push_back(std::move(next));
         handOverResults();
@@ -181,13 +192,13 @@ void CBulkProgressDlg::sendNumbers()
     handOverResults();
 }
 
-std::optional<QString> CBulkProgressDlg::finishOne(uint32_t number, CPendingCommand &started)
+std::optional<CBulkProgressDlg::Result> CBulkProgressDlg::finishOne(uint32_t number, CPendingCommand &started)
 {
     try {
         return FinishOne(number, started);
     } catch (const CZltException &) {
         // Sent, and no answer came: the server may have carried it out.
-        return UnansweredReply::For(UnansweredReply::Cause::NeverResponded, QByteArray());
+        return Result{{}, UnansweredReply::ReasonOf(CServerReply::NeverAnswered())};
     }
 }
 

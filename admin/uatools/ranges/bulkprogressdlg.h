@@ -31,6 +31,7 @@
 
 #include "admin/session/offinterfacework.h"
 #include "admin/session/pendingcommand.h"
+#include "admin/session/serverreply.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "platform/mfc/dialog.h"
 
@@ -85,15 +86,26 @@ protected:
     virtual void PrepareRun() {}
     // On the work's thread: true for a number the run passes over.
     virtual bool Skips(uint32_t) const { return false; }
+    // What became of one number: its line for the log, "!" first for a
+    // failure; or, when the command that changes it got no answer, why (the
+    // server may have carried it out) and no line.
+    struct Result {
+        QString line;
+        QString notKnown;
+    };
+    // The result of `reply`, the answer to the command that changes
+    // `number`: `answered` for an answer; the refusal as the server sent it,
+    // or "!ERROR" and why it was not sent, followed by the number; why no
+    // answer came.
+    static Result ResultOf(const CServerReply &reply, uint32_t number, const QString &answered);
+
     // On the work's thread, one number in two steps: StartOne sends its
     // first command without waiting for the reply; FinishOne waits for it,
-    // does whatever else the number needs and gives the result text, an
-    // error reply ("!" first) for a failure, or the session's text for an
-    // answer that never came (UnansweredReply). Nothing when the number was
-    // left before anything that changes it reached the server. Both may
-    // throw CZltException.
+    // does whatever else the number needs and gives its result. Nothing when
+    // the number was left before anything that changes it reached the
+    // server. Both may throw CZltException.
     virtual CPendingCommand StartOne(uint32_t number) = 0;
-    virtual std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) = 0;
+    virtual std::optional<Result> FinishOne(uint32_t number, CPendingCommand &started) = 0;
     // How many numbers may have their first command at the server at once.
     // One unless a number's outcome can never depend on the one before it.
     virtual int CommandsInFlight() const { return 1; }
@@ -120,7 +132,7 @@ private:
     void sendNumbers();
     // FinishOne, with a session failure made the number's answer that
     // never came.
-    std::optional<QString> finishOne(uint32_t number, CPendingCommand &started);
+    std::optional<Result> finishOne(uint32_t number, CPendingCommand &started);
     // From the work: keeps `text` for the dialog's thread.
     void handOver(const QString &text);
     // On the dialog's thread: the results kept so far, in order.

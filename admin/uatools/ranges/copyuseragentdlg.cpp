@@ -93,17 +93,18 @@ void CCopyUserAgentDlg::OnOK()
         !CRangeBox::CheckAllowed(*source.list, m_allowed, CRangeBox::Create, m_makeCos, GetSafeHwnd(), m_from))
         return;
 
-    const QString reply = m_channel.Execute(QStringLiteral("GetUANoASR %1 COS").arg(*from));
+    const CServerReply reply = m_channel.Execute(QStringLiteral("GetUANoASR %1 COS").arg(*from));
     if (UnansweredReply::TellReadFailure(tr("User ID %1 could not be read").arg(fromText), reply,
                                          tr("Nothing was copied.")))
         return;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         refuse(m_from, tr("%1\nUser ID %2 does not exist or is invalid!")
                            .arg(ServerRefusal::QuotedReason(reply), fromText));
         return;
     }
     const CTclList splitter;
-    const std::optional<QStringList> read = splitter.SplitList(reply);
+    const std::optional<QStringList> read = splitter.SplitList(*answer);
     // Header, the names the source holds itself, and two more; a reply that
     // cannot be read is no user agent to copy.
     const std::optional<QStringList> heldNames =

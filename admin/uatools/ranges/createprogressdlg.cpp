@@ -43,15 +43,15 @@ CCreateProgressDlg::~CCreateProgressDlg()
 
 std::optional<QString> CCreateProgressDlg::readVariable(const QString &name)
 {
-    const QString reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(name));
-    if (IsErrorReply(reply) || reply.contains(name))
+    const std::optional<QString> reply = m_channel.Execute(QStringLiteral("set %1\r\n").arg(name)).Answer();
+    if (!reply || reply->contains(name))
         return std::nullopt;
     return reply;
 }
 
 void CCreateProgressDlg::PrepareRun()
 {
-    m_modelExists = !IsErrorReply(m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_model)));
+    m_modelExists = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_model)).IsAnswered();
     // The variables cannot change what a run means halfway: read once.
     m_maxCodeLength = kDefaultMaxCodeLength;
     if (const std::optional<QString> length = readVariable(QStringLiteral("sys_max_sec_code_len"))) {
@@ -92,12 +92,9 @@ CPendingCommand CCreateProgressDlg::StartOne(uint32_t number)
     return m_channel.BeginCommand(command);
 }
 
-std::optional<QString> CCreateProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
+std::optional<CBulkProgressDlg::Result> CCreateProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
 {
-    const QString reply = m_channel.WaitReply(started);
-    if (IsErrorReply(reply))
-        return reply + QStringLiteral(" %1").arg(number);
-    return QStringLiteral("CreateUA %1").arg(number);
+    return ResultOf(m_channel.WaitReply(started), number, QStringLiteral("CreateUA %1").arg(number));
 }
 
 void CCreateProgressDlg::OnResult(const QString &text, bool failed)

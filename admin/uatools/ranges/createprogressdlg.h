@@ -44,7 +44,7 @@ protected:
     void PrepareRun() override;
     bool Skips(uint32_t number) const override { return m_skip.Contains(number); }
     CPendingCommand StartOne(uint32_t number) override;
-    std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) override;
+    std::optional<Result> FinishOne(uint32_t number, CPendingCommand &started) override;
     // Each creation stands alone: the next ones may be on their way
     // meanwhile. A few cover the worker's wake-ups on a busy machine; a
     // Cancel still lets these few finish.

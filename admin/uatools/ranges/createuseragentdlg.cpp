@@ -28,11 +28,23 @@ namespace {
 const QString kCosProperty = QStringLiteral("COS");
 const QString kMaximumBoxLength = QStringLiteral("sys_maximum_box_length");
 
-// A variable's value is only what a reply that neither is an error nor
-// names the variable says.
-bool IsVariableValue(const QString &reply, const QString &name)
+// A variable's value is only what an answer that is not empty and does not
+// name the variable says.
+std::optional<QString> VariableValue(const CServerReply &reply, const QString &name)
 {
-    return !IsErrorReply(reply) && !reply.contains(name);
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer || answer->isEmpty() || answer->contains(name))
+        return std::nullopt;
+    return answer;
+}
+
+// A length limit whose read got no answer stops the creation: the limit
+// it may set is not known.
+bool TellLimitUnread(const CServerReply &reply)
+{
+    return UnansweredReply::TellReadFailure(
+        QObject::tr("The length allowed for the numbers could not be read"), reply,
+        QObject::tr("Nothing was created."));
 }
 
 // The decimal number a reply starts with; 0 when it starts otherwise.
@@ -104,7 +116,7 @@ bool CCreateUserAgentDlg::OnInitDialog()
 void CCreateUserAgentDlg::fillCosCombo()
 {
     m_cosCombo->clear();
-    const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
+    const CServerReply rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
     const std::optional<QHash<QString, QString>> pairs = CSelectCOSDlg::ReadRoot(m_root, rootReply);
     if (!pairs)
         return;
@@ -112,18 +124,19 @@ void CCreateUserAgentDlg::fillCosCombo()
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return;
     }
-    const QString listReply = m_channel.Execute(
+    const CServerReply listReply = m_channel.Execute(
         AdminString(IDS_GET_UA_LIST_OWN_COS).arg(kCosProperty, TclWord(pairs->value(kCosProperty))));
     if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
                                          listReply))
         return;
-    if (IsErrorReply(listReply)) {
+    const std::optional<QString> listed = listReply.Answer();
+    if (!listed) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(listReply)));
         return;
     }
-    const std::optional<QStringList> numbers = CTclList().SplitList(listReply);
+    const std::optional<QStringList> numbers = CTclList().SplitList(*listed);
     if (!numbers) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(listReply)));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(*listed)));
         return;
     }
     m_cosCombo->addItem(AdminString(IDS_NO_COS), m_root);
@@ -195,8 +208,10 @@ void CCreateUserAgentDlg::OnOK()
 
 bool CCreateUserAgentDlg::confirmLengths(const CParsedRangeList &list)
 {
-    const QString maximum = m_channel.Execute(QStringLiteral("set %1").arg(kMaximumBoxLength));
-    const bool maximumKnown = IsVariableValue(maximum, kMaximumBoxLength) && !maximum.isEmpty();
+    const CServerReply maximumReply = m_channel.Execute(QStringLiteral("set %1").arg(kMaximumBoxLength));
+    if (TellLimitUnread(maximumReply))
+        return false;
+    const std::optional<QString> maximum = VariableValue(maximumReply, kMaximumBoxLength);
     // The limit of each first digit: its own variable when the server has
     // it, else the general one; none when neither can be read.
     QHash<QChar, std::optional<QString>> limits;
@@ -207,13 +222,11 @@ bool CCreateUserAgentDlg::confirmLengths(const CParsedRangeList &list)
         const QChar digit = number[0];
         if (!limits.contains(digit)) {
             const QString name = QStringLiteral("sys_fixed_len_") + digit;
-            const QString reply = m_channel.Execute(QStringLiteral("set ") + name);
-            std::optional<QString> limit;
-            if (IsVariableValue(reply, name) && !reply.isEmpty())
-                limit = reply;
-            else if (maximumKnown)
-                limit = maximum;
-            limits.insert(digit, limit);
+            const CServerReply reply = m_channel.Execute(QStringLiteral("set ") + name);
+            if (TellLimitUnread(reply))
+                return false;
+            const std::optional<QString> own = VariableValue(reply, name);
+            limits.insert(digit, own ? own : maximum);
         }
         const std::optional<QString> &limit = limits.value(digit);
         if (!limit || number.size() <= LeadingNumber(*limit))

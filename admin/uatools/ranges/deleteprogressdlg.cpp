@@ -47,13 +47,13 @@ void CDeleteProgressDlg::PrepareRun()
 QSet<QString> CDeleteProgressDlg::readGreetingUserAgents()
 {
     QSet<QString> numbers;
-    const QString reply = m_channel.Execute(kAnswerMethodScript);
-    if (IsErrorReply(reply))
+    const std::optional<QString> reply = m_channel.Execute(kAnswerMethodScript).Answer();
+    if (!reply)
         return numbers;
     const CTclList splitter;
-    const std::optional<QStringList> methods = splitter.SplitList(reply);
+    const std::optional<QStringList> methods = splitter.SplitList(*reply);
     if (!methods) {
-        m_unreadableAnswerMethods = reply;
+        m_unreadableAnswerMethods = *reply;
         return numbers;
     }
     for (const QString &method : *methods) {
@@ -75,29 +75,29 @@ CPendingCommand CDeleteProgressDlg::StartOne(uint32_t number)
     return m_channel.BeginCommand(QStringLiteral("UAHasChildren %1").arg(number));
 }
 
-std::optional<QString> CDeleteProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
+std::optional<CBulkProgressDlg::Result> CDeleteProgressDlg::FinishOne(uint32_t number, CPendingCommand &started)
 {
     if (NeverAskedFor(number))
-        return QStringLiteral("!ERROR in deleting UA");
-    const QString children = m_channel.WaitReply(started);
+        return Result{QStringLiteral("!ERROR in deleting UA"), {}};
+    const CServerReply children = m_channel.WaitReply(started);
     // The question changes nothing: without its answer the agent is left
     // as it was.
-    if (UnansweredReply::CauseOf(children))
+    if (children.IsUnanswered())
         return std::nullopt;
-    if (IsErrorReply(children))
-        return children;
-    if (children == QLatin1String("yes"))
-        return QStringLiteral(
-                   "!ERROR Mailbox %1 Cannot be deleted because its a Class Of Service mailbox with at "
-                   "least 1 child.\nDelete all mailboxes based on %1 first.")
-            .arg(number);
-    const QString reply = m_channel.Execute(QStringLiteral("DeleteUA %1").arg(number));
+    if (const std::optional<QString> refusal = children.Refusal())
+        return Result{*refusal, {}};
+    if (children.Answer() == QLatin1String("yes"))
+        return Result{QStringLiteral("!ERROR Mailbox %1 Cannot be deleted because its a Class Of Service mailbox "
+                                     "with at least 1 child.\nDelete all mailboxes based on %1 first.")
+                          .arg(number),
+                      {}};
+    const CServerReply reply = m_channel.Execute(QStringLiteral("DeleteUA %1").arg(number));
     // Only an agent that is gone is listed for reassignment.
-    if (!IsErrorReply(reply) && m_greetingUserAgents.contains(QString::number(number))) {
+    if (reply.IsAnswered() && m_greetingUserAgents.contains(QString::number(number))) {
         std::lock_guard lock(m_greetingMutex);
         m_deletedGreetingUsers.append(QStringLiteral("%1 ").arg(number));
     }
-    return reply + QStringLiteral(" %1").arg(number);
+    return ResultOf(reply, number, QStringLiteral("%1 %2").arg(reply.ServerText()).arg(number));
 }
 
 QString CDeleteProgressDlg::BuildSummary() const

@@ -27,7 +27,7 @@ public:
 protected:
     void PrepareRun() override;
     CPendingCommand StartOne(uint32_t number) override;
-    std::optional<QString> FinishOne(uint32_t number, CPendingCommand &started) override;
+    std::optional<Result> FinishOne(uint32_t number, CPendingCommand &started) override;
     QString BuildSummary() const override;
     QString CancelledMessage() const override;
     QString DoneWord() const override { return QStringLiteral("deleted"); }

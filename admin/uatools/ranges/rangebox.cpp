@@ -55,18 +55,19 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
             elements.append(QString::number(items[i].value));
         }
     }
-    const QString reply = channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' ')));
-    if (ServerRefusal::TellFailedRead(QObject::tr("Which of these user agents exist could not be read"),
-                                      reply))
+    const std::optional<QString> reply = ServerRefusal::AnswerOrTell(
+        QObject::tr("Which of these user agents exist could not be read"),
+        channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' '))));
+    if (!reply)
         return std::nullopt;
     const CTclList splitter;
     // One element, the list of numbers that exist; anything else tells nothing.
-    const std::optional<QStringList> answer = splitter.SplitList(reply);
+    const std::optional<QStringList> answer = splitter.SplitList(*reply);
     const std::optional<QStringList> hits =
         answer && answer->size() == 1 ? splitter.SplitList(answer->first()) : std::nullopt;
     if (!hits || (!hits->isEmpty() && hits->first() == QLatin1String("-1"))) {
         AfxMessageBox(QObject::tr("Could not find out which of these user agents exist: %1")
-                          .arg(MessageText::Quoted(reply)));
+                          .arg(MessageText::Quoted(*reply)));
         return std::nullopt;
     }
     CRangeList existing;

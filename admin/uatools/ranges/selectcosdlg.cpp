@@ -93,7 +93,7 @@ bool CSelectCOSDlg::OnInitDialog()
     return false;
 }
 
-QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
+QString CSelectCOSDlg::RootUnreadable(qint32 root, const CServerReply &reply)
 {
     const QString unread = UnansweredReply::ReadFailure(
         QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply);
@@ -102,22 +102,23 @@ QString CSelectCOSDlg::RootUnreadable(qint32 root, const QString &reply)
                : unread;
 }
 
-std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const QString &reply)
+std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, const CServerReply &reply)
 {
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(RootUnreadable(root, reply));
         return std::nullopt;
     }
-    std::optional<QHash<QString, QString>> pairs = CTclList().SplitPairs(reply);
+    std::optional<QHash<QString, QString>> pairs = CTclList().SplitPairs(*answer);
     if (!pairs)
         AfxMessageBox(UnreadableReplyMessage(
-            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), reply));
+            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), *answer));
     return pairs;
 }
 
 bool CSelectCOSDlg::fillTree()
 {
-    const QString rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
+    const CServerReply rootReply = m_channel.Execute(AdminString(IDS_SEND_GETUA).arg(m_root));
     const std::optional<QHash<QString, QString>> pairs = ReadRoot(m_root, rootReply);
     if (!pairs)
         return false;
@@ -125,21 +126,22 @@ bool CSelectCOSDlg::fillTree()
         AfxMessageBox(AdminString(IDS_ROOT_COS_NO_ENTRY).arg(m_root).arg(kCosProperty));
         return false;
     }
-    const QString listReply = m_channel.Execute(
+    const CServerReply listReply = m_channel.Execute(
         AdminString(IDS_GET_COS_AGENTS).arg(TclWord(pairs->value(kCosProperty)), kNameProperty));
     if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"),
                                          listReply))
         return false;
-    if (IsErrorReply(listReply)) {
+    const std::optional<QString> listed = listReply.Answer();
+    if (!listed) {
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(listReply)));
         return false;
     }
 
     QList<Entry> entries{Entry{m_root, -1, QString(), {}}};
     const CTclList splitter;
-    const std::optional<CTclElements> records = splitter.Split(listReply.toUtf8());
+    const std::optional<CTclElements> records = splitter.Split(listed->toUtf8());
     if (!records) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(listReply)));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(*listed)));
         return false;
     }
     for (qsizetype i = 0; i < records->size(); ++i) {

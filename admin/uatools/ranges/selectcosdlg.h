@@ -9,6 +9,7 @@
 // refusal leaves the tree empty and the choice as it came in.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "platform/mfc/dialog.h"
 
 #include <QHash>
@@ -35,10 +36,10 @@ public:
     // What the administrator is told when `reply`, the answer to reading
     // the manufacturer root `root`, is an error: a root the server says it
     // lacks, or an answer that never came, which is no sign of a missing root.
-    static QString RootUnreadable(qint32 root, const QString &reply);
+    static QString RootUnreadable(qint32 root, const CServerReply &reply);
     // The properties of manufacturer root `root` from its GetUA `reply`;
     // nothing, said already, when the reply is an error or no list.
-    static std::optional<QHash<QString, QString>> ReadRoot(qint32 root, const QString &reply);
+    static std::optional<QHash<QString, QString>> ReadRoot(qint32 root, const CServerReply &reply);
 
     void SetSelectedNumber(qint32 number) { m_selected = number; }
     qint32 GetSelectedNumber() const { return m_selected; }

@@ -23,7 +23,7 @@ class InputServer : public CServerCommandChannel {
 public:
     InputServer(const QString &ownMaps, const QString &parentMaps) : m_ownMaps(ownMaps), m_parentMaps(parentMaps) {}
 
-    QString Execute(const QString &command, bool, int) override { return answer(command); }
+    CServerReply Execute(const QString &command, bool, int) override { return answer(command); }
     HRESULT SendAsync(CMessageTarget *, UINT, WPARAM, const QString &command, bool, int) override
     {
         answer(command);
@@ -40,26 +40,27 @@ public:
         waiter->Deliver(answer(command));
         return CPendingCommand(waiter, ++m_transaction);
     }
-    QString WaitReply(CPendingCommand &command) override
+    CServerReply WaitReply(CPendingCommand &command) override
     {
         const std::shared_ptr<CReplyWaiter> waiter = command.Take();
-        return waiter ? waiter->Wait(0).value_or(QString()) : QString();
+        std::optional<CServerReply> reply = waiter ? waiter->Wait(0) : std::nullopt;
+        return reply ? *reply : CServerReply::NeverAnswered();
     }
 
     int Commands() const { return m_commands; }
     void ResetCount() { m_commands = 0; }
 
 private:
-    QString answer(const QString &command)
+    CServerReply answer(const QString &command)
     {
         ++m_commands;
         if (command.startsWith(QLatin1String("GetEventMaps4Scenario")))
-            return m_ownMaps;
+            return CServerReply::FromServer(m_ownMaps);
         if (command.startsWith(QLatin1String("GetEventMaps4UA")))
-            return m_parentMaps;
+            return CServerReply::FromServer(m_parentMaps);
         if (command.startsWith(QLatin1String("GetUA")))
-            return QStringLiteral("{10 -1 1 -1 0} {}");
-        return QStringLiteral("!ERROR not on this server");
+            return CServerReply::FromServer(QStringLiteral("{10 -1 1 -1 0} {}"));
+        return CServerReply::FromServer(QStringLiteral("!ERROR not on this server"));
     }
 
     QString m_ownMaps;
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     checkEventMaps(record);
     server.ResetCount();
-    QString reply;
+    std::optional<CServerReply> reply;
     REQUIRE(record.CommitEventMaps(server, reply, false) == CUserAgent::CommitNothingToSend);
     REQUIRE(server.Commands() == 0);
     return 0;

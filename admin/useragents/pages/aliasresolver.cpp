@@ -3,6 +3,7 @@
 
 #include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pages/pagestrings.h"
@@ -36,8 +37,6 @@ QString CAliasResolver::BatchScript(const QStringList &names)
 std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ParseBatchReply(const QString &reply)
 {
     QList<Alias> aliases;
-    if (IsErrorReply(reply))
-        return aliases;
     const CTclList splitter;
     const std::optional<QStringList> elements = splitter.SplitList(reply);
     if (!elements)
@@ -94,20 +93,29 @@ QStringList CAliasResolver::Resolve(const QStringList &userApps, const QList<Ali
 
 std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ReadAliases(CServerCommandChannel &channel)
 {
-    const QString list = channel.Execute(PageString(IDS_GETALIASLIST));
-    if (IsErrorReply(list))
+    const QString failed = QStringLiteral("The aliases could not be listed");
+    const CServerReply list = channel.Execute(PageString(IDS_GETALIASLIST));
+    if (UnansweredReply::TellReadFailure(failed, list))
+        return std::nullopt;
+    const std::optional<QString> listed = list.Answer();
+    if (!listed)
         return QList<Alias>();
     std::optional<QList<Alias>> aliases;
-    QString unread = list;
-    if (const std::optional<QStringList> names = CTclList().SplitList(list)) {
+    QString unread = *listed;
+    if (const std::optional<QStringList> names = CTclList().SplitList(*listed)) {
         if (names->isEmpty())
             return QList<Alias>();
-        unread = channel.Execute(BatchScript(*names));
-        aliases = ParseBatchReply(unread);
+        const CServerReply batch = channel.Execute(BatchScript(*names));
+        if (UnansweredReply::TellReadFailure(failed, batch))
+            return std::nullopt;
+        const std::optional<QString> records = batch.Answer();
+        if (!records)
+            return QList<Alias>();
+        unread = *records;
+        aliases = ParseBatchReply(*records);
     }
     if (!aliases)
-        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The aliases could not be listed"), unread),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableReplyMessage(failed, unread), MB_OK | MB_ICONEXCLAMATION);
     return aliases;
 }
 

@@ -24,14 +24,15 @@ public:
 
     // The script that reads the aliases `names` in one command.
     static QString BatchScript(const QStringList &names);
-    // The aliases of the batch's reply; elements that are no alias record
+    // The aliases of the batch's answer; elements that are no alias record
     // (a refusal caught in the script, or an alias that is no list) are left
-    // out, and a refused batch holds none. Nothing when the reply is no list.
+    // out. Nothing when the answer is no list.
     static std::optional<QList<Alias>> ParseBatchReply(const QString &reply);
     // The names of the aliases to offer, in the order they resolve.
     static QStringList Resolve(const QStringList &userApps, const QList<Alias> &aliases);
     // The server's aliases, asked through `channel`; a refusal holds none.
-    // Nothing when a reply cannot be read: the administrator is told why.
+    // Nothing when no answer came or a reply cannot be read: the
+    // administrator is told why.
     static std::optional<QList<Alias>> ReadAliases(CServerCommandChannel &channel);
     // Asks the server through `channel` (none: no aliases); the user
     // applications followed by the aliases that resolve.

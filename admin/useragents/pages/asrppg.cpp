@@ -4,7 +4,6 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/mailboxpps.h"
@@ -106,33 +105,34 @@ QString failureMessage(const QString &result)
     return {};
 }
 
-// A failed step: its message, or, for a result none of the words names (a
-// refusal of the server), the general one followed by the result; a refusal
-// gives the server's reason.
-QString stepFailureText(const QString &result)
+// A failed step: its message, or, for a result none of the words names, the
+// general one followed by the result; a refusal gives the server's reason.
+QString stepFailureText(const CServerReply &result)
 {
     const QString general = failureMessage(QStringLiteral("Error"));
-    if (IsErrorReply(result))
+    const std::optional<QString> word = result.Answer();
+    if (!word)
         return ServerRefusal::Sentence(general, result);
-    const QString message = failureMessage(result);
+    const QString message = failureMessage(*word);
     if (!message.isEmpty())
         return message;
-    return QStringLiteral("%1. %2").arg(general, result);
+    return QStringLiteral("%1. %2").arg(general, *word);
 }
 
 // A recording or play that ended badly: the message and the last result.
-QString endFailureText(const QString &result)
+QString endFailureText(const CServerReply &result)
 {
     const QString general = failureMessage(QStringLiteral("Error"));
-    if (IsErrorReply(result))
+    const std::optional<QString> word = result.Answer();
+    if (!word)
         return ServerRefusal::Sentence(general, result);
-    const QString message = failureMessage(result);
-    return QStringLiteral("%1. %2").arg(message.isEmpty() ? general : message, result);
+    const QString message = failureMessage(*word);
+    return QStringLiteral("%1. %2").arg(message.isEmpty() ? general : message, *word);
 }
 
 // Tells of a step on the line that failed: one that got no answer as every
 // window tells one (the server may have carried it out), else `text`.
-void tellStepFailure(const QString &result, const QString &text)
+void tellStepFailure(const CServerReply &result, const QString &text)
 {
     if (!UnansweredReply::TellUnknownOutcome(result, QStringLiteral("the server carried out the telephone step"),
                                              QStringLiteral("The line is let go.")))
@@ -140,9 +140,12 @@ void tellStepFailure(const QString &result, const QString &text)
 }
 
 // The call is gone: the line is let go.
-bool lineLost(const QString &result)
+bool lineLost(const CServerReply &result)
 {
-    return result.contains(QLatin1String("Hangup")) || result.contains(QLatin1String("Error"));
+    if (const std::optional<QString> word = result.Answer())
+        return word->contains(QLatin1String("Hangup")) || word->contains(QLatin1String("Error"));
+    return result.GetOutcome() == CServerReply::Outcome::LinkLost ||
+           result.GetOutcome() == CServerReply::Outcome::NotSent;
 }
 
 // The mark of a synonym whose prompt was recorded: a loudspeaker.
@@ -435,7 +438,8 @@ bool CAsrPpg::promptExists(const QString &synonym)
     const QString file = PromptFileName(synonym);
     if (file.isEmpty() || !readPromptFolder())
         return false;
-    const bool exists = run(QStringLiteral("file exists ") + TclBareWord(promptPath(file))) == QLatin1String("1");
+    const bool exists =
+        run(QStringLiteral("file exists ") + TclBareWord(promptPath(file))).Answer() == QLatin1String("1");
     if (exists)
         m_withPrompt.insert(synonym);
     else
@@ -532,19 +536,16 @@ void CAsrPpg::onSynonymEdited(int col, int row)
 
 // --- the line -------------------------------------------------------------------
 
-QString CAsrPpg::run(const QString &command)
+CServerReply CAsrPpg::run(const QString &command)
 {
-    QString reply;
-    try {
-        reply = Sheet().Channel()->Execute(command);
-    } catch (const CZltException &failure) {
-        // The link is gone: the step failed, and says why.
-        reply = QStringLiteral("Error: ") + failure.text();
-    }
+    // A link that is gone fails the step, and says why.
+    const CServerReply reply = ExecuteNoThrow(*Sheet().Channel(), command);
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        return reply;
     const QString marker = QStringLiteral("command: ");
-    const qsizetype at = reply.indexOf(marker);
-    m_lastResult = (at >= 0 ? reply.mid(at + marker.size()) : reply).trimmed();
-    return m_lastResult;
+    const qsizetype at = answer->indexOf(marker);
+    return CServerReply::FromServer((at >= 0 ? answer->mid(at + marker.size()) : *answer).trimmed());
 }
 
 bool CAsrPpg::readPromptFolder()
@@ -552,14 +553,11 @@ bool CAsrPpg::readPromptFolder()
     if (m_folderRead)
         return !m_folder.isEmpty();
     m_folderRead = true;
-    QString library;
-    try {
-        library = Sheet().Channel()->Execute(QStringLiteral("set sys_tcl_library_path")).trimmed();
-    } catch (const CZltException &) {
-        return false;
-    }
-    // An error, or a reply naming the variable, means it could not be read.
-    if (library.isEmpty() || IsErrorReply(library) || library.contains(QLatin1String("sys_tcl_library_path")) ||
+    const std::optional<QString> answer =
+        ExecuteNoThrow(*Sheet().Channel(), QStringLiteral("set sys_tcl_library_path")).Answer();
+    const QString library = answer ? answer->trimmed() : QString();
+    // No answer, or one naming the variable, means it could not be read.
+    if (library.isEmpty() || library.contains(QLatin1String("sys_tcl_library_path")) ||
         library.contains(QLatin1Char('\n')) || library.contains(QLatin1Char('\r')))
         return false;
     m_folder = library + QStringLiteral("/asr_aa_data/prompts/");
@@ -597,15 +595,17 @@ bool CAsrPpg::readyToDial(const QString &emptyPhoneMessage)
 bool CAsrPpg::grabAndDial()
 {
     setStatus(QStringLiteral("Accessing line..."));
-    const QString grabbed = run(QStringLiteral("SCIMGrabLine ANY 999999 999999"));
-    if (!grabbed.isEmpty() && grabbed != QLatin1String("SCIMGrabLine")) {
+    const CServerReply grabbed = run(QStringLiteral("SCIMGrabLine ANY 999999 999999"));
+    const std::optional<QString> grabbedWord = grabbed.Answer();
+    if (!grabbedWord || (!grabbedWord->isEmpty() && *grabbedWord != QLatin1String("SCIMGrabLine"))) {
         failStep(grabbed);
         return false;
     }
     setStatus(QStringLiteral("Dialing..."));
-    const QString dialled =
-        run(QStringLiteral("cg_dial ") + GetDlgItem<QLineEdit>(IDC_PHONE)->text().trimmed() + QStringLiteral(" 2"));
-    if (dialled != QLatin1String("Answer")) {
+    const CServerReply dialled =
+        run(QStringLiteral("cg_dial ") + GetDlgItem<QLineEdit>(IDC_PHONE)->text().trimmed() +
+            QStringLiteral(" 2"));
+    if (dialled.Answer() != QLatin1String("Answer")) {
         failStep(dialled);
         return false;
     }
@@ -637,10 +637,10 @@ void CAsrPpg::onRecord()
         return;
     }
     setStatus(QStringLiteral("Playing prompt..."));
-    const QString instructed =
-        run(QStringLiteral("cg_playFile ") + TclBareWord(promptPath(QString::fromLatin1(kInstructionPrompt))) +
-            QStringLiteral(" 1"));
-    if (instructed != QLatin1String("Done")) {
+    const CServerReply instructed =
+        run(QStringLiteral("cg_playFile ") +
+            TclBareWord(promptPath(QString::fromLatin1(kInstructionPrompt))) + QStringLiteral(" 1"));
+    if (instructed.Answer() != QLatin1String("Done")) {
         // Nothing was recorded yet: the prompt the synonym had stays.
         failStep(instructed);
         m_busy = false;
@@ -650,8 +650,9 @@ void CAsrPpg::onRecord()
     m_line = Recording;
     setStatus(QStringLiteral("Recording..."));
     const QString path = promptPath(file);
-    const QString recording = run(QStringLiteral("cg_recordFileEx ") + TclBareWord(path) + QStringLiteral(" 0 0 5"));
-    if (recording != QLatin1String("Done"))
+    const CServerReply recording =
+        run(QStringLiteral("cg_recordFileEx ") + TclBareWord(path) + QStringLiteral(" 0 0 5"));
+    if (recording.Answer() != QLatin1String("Done"))
         failStep(recording, path);
     m_busy = false;
     updateButtons();
@@ -681,9 +682,9 @@ void CAsrPpg::onPlay()
     }
     m_line = Playing;
     setStatus(QStringLiteral("Playing..."));
-    const QString played =
+    const CServerReply played =
         run(QStringLiteral("cg_playFileEx ") + TclBareWord(promptPath(file)) + QStringLiteral(" 0 0 5"));
-    if (played != QLatin1String("Done"))
+    if (played.Answer() != QLatin1String("Done"))
         failStep(played);
     m_busy = false;
     updateButtons();
@@ -727,12 +728,12 @@ void CAsrPpg::poll()
 
 void CAsrPpg::pollRecording()
 {
-    const QString result = run(QStringLiteral("cg_waitForRecord ") + QLatin1String(kWaitArgument));
-    if (result == QLatin1String("Timeout"))
+    const CServerReply result = run(QStringLiteral("cg_waitForRecord ") + QLatin1String(kWaitArgument));
+    if (result.Answer() == QLatin1String("Timeout"))
         return;
     // Any other answer ends the recording.
-    const QString key = run(QStringLiteral("cg_collectDtmf ") + QLatin1String(kCollectArguments));
-    const bool failed = result != QLatin1String("Done");
+    const CServerReply key = run(QStringLiteral("cg_collectDtmf ") + QLatin1String(kCollectArguments));
+    const bool failed = result.Answer() != QLatin1String("Done");
     SetDlgItemText(IDC_RECORD, QString::fromLatin1(kRecord));
     if (failed) {
         const QString file = PromptFileName(m_lineSynonym);
@@ -752,11 +753,11 @@ void CAsrPpg::pollRecording()
 
 void CAsrPpg::pollPlaying()
 {
-    const QString result = run(QStringLiteral("cg_waitForPlay ") + QLatin1String(kWaitArgument));
-    if (result == QLatin1String("Timeout"))
+    const CServerReply result = run(QStringLiteral("cg_waitForPlay ") + QLatin1String(kWaitArgument));
+    if (result.Answer() == QLatin1String("Timeout"))
         return;
     SetDlgItemText(IDC_PLAY, QString::fromLatin1(kPlay));
-    if (result == QLatin1String("Done")) {
+    if (result.Answer() == QLatin1String("Done")) {
         setStatus(QString::fromLatin1(kIdle));
         m_line = HeldAfterPlaying;
         if (lineLost(run(QStringLiteral("cg_collectDtmf ") + QLatin1String(kCollectArguments))))
@@ -768,7 +769,7 @@ void CAsrPpg::pollPlaying()
     tellStepFailure(result, endFailureText(result));
 }
 
-void CAsrPpg::failStep(const QString &result, const QString &deleteFirst)
+void CAsrPpg::failStep(const CServerReply &result, const QString &deleteFirst)
 {
     if (!deleteFirst.isEmpty())
         run(QStringLiteral("file delete ") + TclBareWord(deleteFirst));

@@ -31,6 +31,7 @@
 // only once a new recording of it has started.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/tcl/tclentry.h"
 #include "admin/useragents/pageboolvalue.h"
 #include "admin/useragents/pages/mailboxpagebase.h"
@@ -121,8 +122,10 @@ private:
     void releaseLine();
     // Stops what runs and lets the line go, when one is held.
     void dropLine();
-    void failStep(const QString &result, const QString &deleteFirst = QString());
-    QString run(const QString &command);
+    void failStep(const CServerReply &result, const QString &deleteFirst = QString());
+    // A telephony step's result (what follows "command: " in the answer),
+    // or why there is none.
+    CServerReply run(const QString &command);
     QString promptPath(const QString &file) const;
     bool readPromptFolder();
     void setStatus(const QString &text);
@@ -150,8 +153,6 @@ private:
     // The server's prompt folder; empty until read (or unreadable).
     QString m_folder;
     bool m_folderRead = false;
-    // The last telephony result text (what follows "command: ").
-    QString m_lastResult;
     // The synonym whose prompt is being recorded or played.
     QString m_lineSynonym;
     // The box the page showed last: another one lets the line go.

@@ -2,6 +2,7 @@
 #include "admin/useragents/pages/attendantppg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
@@ -114,14 +115,19 @@ void CAttendantPpg::fillTelephoneSystems()
     CPendingCommand pending = Sheet().Channel()->BeginCommand(QStringLiteral("set pbx_list\r\n"));
     if (!pending.IsValid())
         return;
-    const QString reply = Sheet().Channel()->WaitReply(pending);
+    const CServerReply reply = Sheet().Channel()->WaitReply(pending);
     // A server without the list leaves it empty; the page works without it,
-    // as it does without a list that cannot be read, which is said.
-    if (IsErrorReply(reply))
+    // as it does without a list that cannot be read or was not answered,
+    // which is said.
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The telephone systems (pbx_list) could not be read"),
+                                         reply))
         return;
-    const std::optional<QStringList> systems = CTclList().SplitList(reply);
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
+        return;
+    const std::optional<QStringList> systems = CTclList().SplitList(*answer);
     if (!systems) {
-        TellUnreadableList(QStringLiteral("pbx_list"), reply, ListHolder::Server);
+        TellUnreadableList(QStringLiteral("pbx_list"), *answer, ListHolder::Server);
         return;
     }
     ComboItems::Add(GetDlgItem<QComboBox>(IDC_PBX), *systems);

@@ -516,19 +516,28 @@ void CAutoPpg::deleteRecord()
     OnEditChange(IDC_DELETE);
 }
 
-void CAutoPpg::showInheritedSchedule()
+bool CAutoPpg::showInheritedSchedule()
 {
+    const std::optional<QString> inherited =
+        Sheet().Record().Fetch(QString::fromLatin1(Property), *Sheet().Channel());
+    if (!inherited)
+        return false;
     storeSelected();
     m_schedule.PutText(serialise());
-    m_schedule.UseInherited(Sheet().Record().Fetch(QString::fromLatin1(Property), *Sheet().Channel()));
+    m_schedule.UseInherited(*inherited);
+    return true;
 }
 
 void CAutoPpg::useCosClicked()
 {
-    if (GetDlgItem<QCheckBox>(IDC_USE_COS)->isChecked())
-        showInheritedSchedule();
-    else
+    auto *useCos = GetDlgItem<QCheckBox>(IDC_USE_COS);
+    if (!useCos->isChecked()) {
         m_schedule.Revert();
+    } else if (!showInheritedSchedule()) {
+        const QSignalBlocker blocker(useCos);
+        useCos->setChecked(false);
+        return;
+    }
     m_schedule.own = true;
     m_scheduleEdited = true;
     rebuildList();
@@ -538,7 +547,8 @@ void CAutoPpg::useCosClicked()
 
 void CAutoPpg::ResetToParent()
 {
-    showInheritedSchedule();
+    if (!showInheritedSchedule())
+        return;
     m_schedule.own = true;
     m_scheduleEdited = true;
     writeSchedule();

@@ -105,7 +105,8 @@ private:
     void deleteRecord();
     void useCosClicked();
     void makeOwn();
-    void showInheritedSchedule();
+    // False, after telling why, when the inherited schedule could not be read.
+    bool showInheritedSchedule();
 
     CPageTextValue m_schedule;
     // The schedule as shown, which the records' edits patch.

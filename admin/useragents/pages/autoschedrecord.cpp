@@ -234,11 +234,12 @@ qint64 CAutoSchedRecord::GetNextChange() const
 {
     if (!IsEnabled() || m_unreadable || !m_channel)
         return -1;
-    const QString reply = m_channel->Execute(QStringLiteral("ValidateASR %1").arg(GetHeaderText()));
-    if (IsErrorReply(reply))
+    const std::optional<QString> reply =
+        m_channel->Execute(QStringLiteral("ValidateASR %1").arg(GetHeaderText())).Answer();
+    if (!reply)
         return -1;
     bool ok = false;
-    const qint64 seconds = reply.trimmed().toLongLong(&ok);
+    const qint64 seconds = reply->trimmed().toLongLong(&ok);
     return ok && seconds >= 0 ? seconds : -1;
 }
 
@@ -247,8 +248,9 @@ QString CAutoSchedRecord::GetNextChangeText() const
     const qint64 next = GetNextChange();
     if (next == -1)
         return kNotAvailable;
-    const QString reply = m_channel->Execute(QStringLiteral("clock format %1 -format {%D %R}").arg(next));
-    return IsErrorReply(reply) ? kNotAvailable : reply;
+    const std::optional<QString> reply =
+        m_channel->Execute(QStringLiteral("clock format %1 -format {%D %R}").arg(next)).Answer();
+    return reply ? *reply : kNotAvailable;
 }
 
 void CAutoSchedRecord::GetNextChangeDateTime(QString &date, QString &time) const

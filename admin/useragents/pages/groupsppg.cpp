@@ -3,6 +3,7 @@
 
 #include "admin/config/records/languagetable.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/aliasresolver.h"
@@ -32,10 +33,17 @@ const char kUnreadablePrompts[] = "PROMPTS variable cannot be read";
 // shown as it is carry no mark.
 constexpr int kLanguageRole = Qt::UserRole + 1;
 
-QString variable(CServerCommandChannel &channel, const char *name)
+// A server variable's value, empty when the server holds none (it refuses
+// to read it); nothing, after telling why, when no answer came.
+std::optional<QString> variable(CServerCommandChannel &channel, const char *name)
 {
-    const QString reply = channel.Execute(QStringLiteral("set %1\r\n").arg(QLatin1String(name)));
-    return IsErrorReply(reply) ? QString() : reply;
+    const CServerReply reply = channel.Execute(QStringLiteral("set %1\r\n").arg(QLatin1String(name)));
+    if (UnansweredReply::TellReadFailure(QStringLiteral("%1 could not be read").arg(QLatin1String(name)),
+                                         reply))
+        return std::nullopt;
+    if (std::optional<QString> value = reply.Answer())
+        return value;
+    return QString();
 }
 
 } // namespace
@@ -171,11 +179,11 @@ void CGroupsPpg::readPromptLanguages()
     const CTclList splitter;
     // A list that cannot be read is said, and offers no language; the
     // box's own stays as it is.
-    const QString prompts = variable(*Sheet().Channel(), "sys_prompt_files");
-    const std::optional<QStringList> files = splitter.SplitList(prompts);
+    const std::optional<QString> prompts = variable(*Sheet().Channel(), "sys_prompt_files");
+    const std::optional<QStringList> files = prompts ? splitter.SplitList(*prompts) : std::nullopt;
     m_promptFilesUnreadable = !files;
-    if (!files)
-        TellUnreadableList(QStringLiteral("sys_prompt_files"), prompts, ListHolder::Server);
+    if (prompts && !files)
+        TellUnreadableList(QStringLiteral("sys_prompt_files"), *prompts, ListHolder::Server);
     m_promptLanguages.clear();
     QSet<QString> listed;
     for (const QString &file : files.value_or(QStringList())) {
@@ -186,10 +194,10 @@ void CGroupsPpg::readPromptLanguages()
         }
     }
     m_multiLanguage = m_promptLanguages.size() > 1;
-    const QString table = variable(*Sheet().Channel(), "sys_language_table");
-    m_languageTable = CLanguageTable(table);
-    if (!m_languageTable.IsReadable())
-        TellUnreadableList(QStringLiteral("sys_language_table"), table, ListHolder::Server);
+    const std::optional<QString> table = variable(*Sheet().Channel(), "sys_language_table");
+    m_languageTable = table ? CLanguageTable(*table) : CLanguageTable::NotRead();
+    if (table && !m_languageTable.IsReadable())
+        TellUnreadableList(QStringLiteral("sys_language_table"), *table, ListHolder::Server);
 }
 
 void CGroupsPpg::fillLanguages()

@@ -2,6 +2,8 @@
 #include "admin/useragents/pages/infoppg.h"
 
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
@@ -122,7 +124,7 @@ public:
     LoweredPriority &operator=(const LoweredPriority &) = delete;
 
     // The server's reply to putting the priority back.
-    QString Restore()
+    CServerReply Restore()
     {
         m_restored = true;
         return m_channel.Execute(QStringLiteral("SetThreadPriority 0"));
@@ -150,7 +152,7 @@ public:
     {
         if (message != WM_SERVER_REPLY || wParam != StatisticsRequestCode)
             return 0;
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         ReplyMessage(0);
         --m_outstanding;
         m_page.onStatisticsReply(reply);
@@ -250,18 +252,23 @@ bool CInfoPpg::OnInitDialog()
 
 void CInfoPpg::readRefreshPeriod()
 {
-    QString reply;
+    QString answer;
     try {
-        reply = Sheet().Channel()->Execute(QStringLiteral("set sys_statistics_interval"));
+        const CServerReply reply = Sheet().Channel()->Execute(QStringLiteral("set sys_statistics_interval"));
+        UnansweredReply::TellReadFailure(
+            QStringLiteral("The refresh period could not be read"), reply,
+            QStringLiteral("The statistics are refreshed every %1 seconds.").arg(DefaultPeriod / 1000));
+        if (const std::optional<QString> period = reply.Answer())
+            answer = *period;
     } catch (const CZltException &failure) {
         failure.ReportError();
     }
-    // Whatever the server answers, the period stays within bounds: an error
-    // or a text that is no number takes the default, and a period of 0 (or
-    // one too short) would ask the server without pause.
+    // Whatever the server answers, the period stays within bounds: no
+    // answer or a text that is no number takes the default, and a period of
+    // 0 (or one too short) would ask the server without pause.
     bool ok = false;
-    const qint64 asked = reply.trimmed().toLongLong(&ok);
-    if (reply.contains(QLatin1String("can't")) || IsErrorReply(reply) || !ok)
+    const qint64 asked = answer.trimmed().toLongLong(&ok);
+    if (answer.contains(QLatin1String("can't")) || !ok)
         m_period = DefaultPeriod;
     else if (asked == -1)
         m_refreshOff = true;
@@ -350,7 +357,14 @@ void CInfoPpg::refresh()
 void CInfoPpg::sendBatch(long box, const QString &dateArgument)
 {
     CServerCommandChannel &channel = *Sheet().Channel();
-    if (IsErrorReply(channel.Execute(QStringLiteral("SetThreadPriority -2")))) {
+    const CServerReply lowered = channel.Execute(QStringLiteral("SetThreadPriority -2"));
+    if (lowered.IsUnanswered()) {
+        // The server may have lowered it: it is put back, nobody waiting.
+        channel.SendNoReply(QStringLiteral("SetThreadPriority 0"));
+        UnansweredReply::TellReadFailure(QStringLiteral("The statistics were not asked for"), lowered);
+        return;
+    }
+    if (!lowered.IsAnswered()) {
         AfxMessageBox(QString::fromLatin1(kPriorityLoweringFailed), MB_ICONINFORMATION);
         return;
     }
@@ -370,21 +384,26 @@ void CInfoPpg::sendBatch(long box, const QString &dateArgument)
         channel.SendAsync(m_batch.get(), WM_SERVER_REPLY, StatisticsRequestCode, command);
         m_batch->Sent();
     }
-    if (IsErrorReply(priority.Restore()))
+    const CServerReply restored = priority.Restore();
+    if (!UnansweredReply::TellUnknownOutcome(
+            restored, QStringLiteral("the server's priority was put back to normal")) &&
+        !restored.IsAnswered())
         AfxMessageBox(QString::fromLatin1(kPriorityRestoreFailed));
 }
 
-void CInfoPpg::onStatisticsReply(const QString &reply)
+void CInfoPpg::onStatisticsReply(const CServerReply &reply)
 {
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         if (!m_refreshOff)
             stopTimer();
-        SetDlgItemText(IDC_QUERY_ERROR, reply);
+        SetDlgItemText(IDC_QUERY_ERROR,
+                       ServerRefusal::Sentence(QStringLiteral("The statistics could not be read"), reply));
         return;
     }
-    const QString text = reply.trimmed();
+    const QString text = answer->trimmed();
     if (text.size() <= 2 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}'))) {
-        SetDlgItemText(IDC_QUERY_ERROR, reply);
+        SetDlgItemText(IDC_QUERY_ERROR, *answer);
         return;
     }
     const QString inside = text.mid(1, text.size() - 2);

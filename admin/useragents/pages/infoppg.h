@@ -15,6 +15,7 @@
 // when the batch's other replies are good.
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/useragents/pages/mailboxpagebase.h"
 
 #include <QHash>
@@ -74,7 +75,7 @@ private:
     void readRefreshPeriod();
     void refresh();
     void sendBatch(long box, const QString &dateArgument);
-    void onStatisticsReply(const QString &reply);
+    void onStatisticsReply(const CServerReply &reply);
     void showStatistics(const QHash<QString, QString> &values);
     void showUpdating();
     void historyStartLeft();

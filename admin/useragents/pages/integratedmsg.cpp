@@ -4,7 +4,6 @@
 #include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
-#include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
@@ -168,20 +167,16 @@ void CIntegratedMsg::ResetToParent()
 
 void CIntegratedMsg::readQueueCount()
 {
-    QString reply;
-    try {
-        CPendingCommand pending = Sheet().Channel()->BeginCommand(
-            QStringLiteral("GetUAPropertyInfo %1 %2").arg(Sheet().Record().GetUANumber()).arg("Multiple_Queue"));
-        reply = Sheet().Channel()->WaitReply(pending);
-    } catch (const CZltException &e) {
-        reply = QStringLiteral("!") + e.text();
-    }
     const QString failed = QStringLiteral("The number of message queues could not be read");
-    if (ServerRefusal::TellFailedRead(failed, reply))
+    const std::optional<QString> reply = ServerRefusal::AnswerOrTell(
+        failed, ExecuteNoThrow(*Sheet().Channel(), QStringLiteral("GetUAPropertyInfo %1 %2")
+                                                       .arg(Sheet().Record().GetUANumber())
+                                                       .arg("Multiple_Queue")));
+    if (!reply)
         return;
-    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    const std::optional<QStringList> elements = CTclList().SplitList(*reply);
     if (!elements) {
-        AfxMessageBox(UnreadableReplyMessage(failed, reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, *reply));
         return;
     }
     if (elements->size() > 1)

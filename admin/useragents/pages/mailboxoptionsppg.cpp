@@ -232,17 +232,18 @@ void CMailboxOptionsPpg::fillCosList()
     const QSignalBlocker blocker(list);
     list->clear();
     list->addItem(PageString(IDS_PAGE_NO_COS), qlonglong(NoCos));
-    const QString reply = Sheet().Channel()->Execute(
+    const CServerReply reply = Sheet().Channel()->Execute(
         QStringLiteral("GetUAList4Property COS %1 own NOASR").arg(TclWord(Services().mailboxRootText)));
     if (UnansweredReply::TellReadFailure(QStringLiteral("The classes of service could not be listed"), reply))
         return;
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
-    const std::optional<QStringList> numbers = CTclList().SplitList(reply);
+    const std::optional<QStringList> numbers = CTclList().SplitList(*answer);
     if (!numbers) {
-        AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(reply)));
+        AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(*answer)));
         return;
     }
     for (const QString &text : *numbers) {

@@ -49,7 +49,7 @@ public:
     {
         if (message != WM_SERVER_REPLY)
             return 0;
-        const QString reply = *reinterpret_cast<const QString *>(lParam);
+        const CServerReply reply = CServerReply::FromMessageParam(lParam);
         // The session's dispatcher goes on before any message box shows.
         ReplyMessage(0);
         if (wParam == RequestCode)
@@ -130,7 +130,7 @@ void CNotificationListCtrl::fetch(long number)
                                             fetchCommand(number, m_services.notificationEvents));
 }
 
-void CNotificationListCtrl::takeReply(const Request *request, const QString &reply)
+void CNotificationListCtrl::takeReply(const Request *request, const CServerReply &reply)
 {
     // A request replaced since (another box was loaded) is not taken; the
     // latest stays until the next fetch replaces it.
@@ -147,7 +147,7 @@ void CNotificationListCtrl::Refresh(long number)
     FillFromReply(m_services.applicationChannel->Execute(fetchCommand(number, m_services.notificationEvents)));
 }
 
-void CNotificationListCtrl::FillFromReply(const QString &reply)
+void CNotificationListCtrl::FillFromReply(const CServerReply &reply)
 {
     LoadTitles();
     {
@@ -156,15 +156,16 @@ void CNotificationListCtrl::FillFromReply(const QString &reply)
         m_selectedRow = -1;
     }
     setEnabled(true);
-    if (IsErrorReply(reply)) {
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
         AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
+    const std::optional<QStringList> elements = splitter.SplitList(*answer);
     if (!elements) {
         m_replyCount = 0;
-        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(reply)));
+        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(*answer)));
         return;
     }
     m_replyCount = int(elements->size());

@@ -14,6 +14,7 @@
 // 0x805 (lParam the row).
 #pragma once
 
+#include "admin/session/serverreply.h"
 #include "admin/useragents/pages/mailboxpageservices.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/messages/messagetarget.h"
@@ -43,7 +44,7 @@ public:
     QStringList UIDisabledTitles() const { return m_uiDisabledTitles; }
     // Fetches the notifications of box `number` and waits for them.
     void Refresh(long number);
-    void FillFromReply(const QString &reply);
+    void FillFromReply(const CServerReply &reply);
     // Shows the settings of the notification `key` in `row`.
     void FillRow(int row, const QString &key);
     // Appends an owned row, selected and shown; returns its index.
@@ -65,7 +66,7 @@ private:
     class Request;
 
     void fetch(long number);
-    void takeReply(const Request *request, const QString &reply);
+    void takeReply(const Request *request, const CServerReply &reply);
     void tellSelection();
     void tellOwner(UINT message, int row);
 

@@ -3,7 +3,7 @@
 
 #include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
-#include "admin/session/zltexception.h"
+#include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/newnotificationdlg.h"
@@ -288,26 +288,22 @@ void CNotifyPpg::rowDeselected(int row)
 
 void CNotifyPpg::loadPortGroups()
 {
-    QString reply;
-    try {
-        CPendingCommand pending = Sheet().Channel()->BeginCommand(QStringLiteral("get_notify_port_groups"));
-        reply = Sheet().Channel()->WaitReply(pending);
-    } catch (const CZltException &e) {
-        reply = QStringLiteral("!") + e.text();
-    }
-    // A refusal keeps the groups known before; so does a reply that cannot
-    // be read, which is said.
-    if (IsErrorReply(reply))
+    const CServerReply reply = ExecuteNoThrow(*Sheet().Channel(), QStringLiteral("get_notify_port_groups"));
+    // A refusal keeps the groups known before; so do a reply that cannot be
+    // read and a wait without an answer, which are said.
+    const QString failed = QStringLiteral("The notification port groups could not be read");
+    if (UnansweredReply::TellReadFailure(failed, reply))
+        return;
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer)
         return;
     const CTclList splitter;
-    const std::optional<QStringList> groups = splitter.SplitList(reply);
+    const std::optional<QStringList> groups = splitter.SplitList(*answer);
     const bool readable = groups && std::all_of(groups->cbegin(), groups->cend(), [&](const QString &group) {
                               return splitter.SplitList(group).has_value();
                           });
     if (!readable) {
-        AfxMessageBox(
-            UnreadableReplyMessage(QStringLiteral("The notification port groups could not be read"), reply),
-            MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableReplyMessage(failed, *answer), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_portGroups = *groups;

@@ -183,7 +183,7 @@ TEST_F(BoxListWindow, EscapeAndTheCloseBoxPutTheListBackAndEndNothingWhileEnterD
     EXPECT_FALSE(window->isVisible());
     // The editor's session goes on: the window ended no link.
     EXPECT_EQ(m_simulator->connectionCount(), links);
-    EXPECT_FALSE(m_editors->LastFrame()->GetActiveDocument()->Execute("GetUA 997").startsWith('!'));
+    EXPECT_FALSE(m_editors->LastFrame()->GetActiveDocument()->Execute("GetUA 997").IsRefused());
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }

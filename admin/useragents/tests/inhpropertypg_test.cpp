@@ -72,10 +72,10 @@ public:
 
 class FetchChannel : public CServerCommandChannel {
 public:
-    QString Execute(const QString &command, bool, int) override
+    CServerReply Execute(const QString &command, bool, int) override
     {
         m_executed.append(command);
-        return m_answer ? m_answer(command) : m_reply;
+        return CServerReply::FromServer(m_answer ? m_answer(command) : m_reply);
     }
     HRESULT SendAsync(CMessageTarget *window, UINT, WPARAM code, const QString &command, bool, int) override
     {
@@ -86,7 +86,7 @@ public:
     }
     HRESULT SendNoReply(const QString &, int) override { return S_OK; }
     CPendingCommand BeginCommand(const QString &, bool, int) override { return {}; }
-    QString WaitReply(CPendingCommand &) override { return {}; }
+    CServerReply WaitReply(CPendingCommand &) override { return CServerReply::FromServer(QString()); }
 
     QString m_reply;
     std::function<QString(const QString &)> m_answer;
@@ -266,7 +266,7 @@ TEST_F(PageBase, StoreSkipsAFieldWithoutANameAndStoresTheFollowingOnes)
     EXPECT_EQ(m_record.GetProperty(QStringLiteral("Caller_menu")), QStringLiteral("0"));
     EXPECT_EQ(m_record.GetProperty(QStringLiteral("Num_RNA")), QStringLiteral("4"));
     EXPECT_EQ(m_record.GetProperty(QStringLiteral("DND")), QString()) << "untouched, sent back as received";
-    QString reply;
+    std::optional<CServerReply> reply;
     m_channel.m_reply = QStringLiteral("8");
     EXPECT_EQ(m_record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
     ASSERT_EQ(m_channel.m_executed.size(), 1);
@@ -302,7 +302,7 @@ TEST_F(PageBase, LockTogglesAnOwnLockAndRefusesOneSetAbove)
     page.Lock(3);
     EXPECT_TRUE(page.IsLockShown(3));
     ASSERT_TRUE(page.TransferData(true));
-    QString reply;
+    std::optional<CServerReply> reply;
     m_channel.m_reply = QStringLiteral("8");
     m_record.CommitChanges(reply, m_channel, false);
     ASSERT_EQ(m_channel.m_executed.size(), 1);
@@ -537,11 +537,12 @@ TEST_F(PageBase, FieldMenuPromptsSayWhatLockAndUseCosDo)
 TEST_F(PageBase, MailboxNumberJumpsToABoxOfTheListOnly)
 {
     CMailboxListCtrl list(&m_channel, {}, &m_sheet, nullptr);
-    const QString rows = QStringLiteral("{{101 20 1 -1 0} {}} {{102 20 1 -1 0} {}}");
+    const CServerReply rows =
+        CServerReply::FromServer(QStringLiteral("{{101 20 1 -1 0} {}} {{102 20 1 -1 0} {}}"));
     m_channel.m_reply = QStringLiteral("{Mailbox 101 m_t_msgcnt 0 m_t_msglen 0} "
                                        "{Mailbox 102 m_t_msgcnt 0 m_t_msglen 0}");
     SendMessage(list.GetSafeHwnd(), WM_SERVER_REPLY, CMailboxListCtrl::ListRequestCode,
-                reinterpret_cast<LPARAM>(&rows));
+                rows.ToMessageParam());
     m_common.list = &list;
     m_common.sheet = &m_sheet;
     TestPage &page = openPage();
@@ -645,7 +646,7 @@ TEST_F(PageBase, UntouchedFieldsGoBackExactlyAsReceived)
     TestPage &page = openPage();
     EXPECT_EQ(text(IDC_RINGS), QStringLiteral("4"));
     ASSERT_TRUE(page.TransferData(true));
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(m_record.CommitChanges(reply, m_channel, false), CUserAgent::CommitNothingToSend);
     EXPECT_TRUE(m_channel.m_executed.isEmpty()) << m_channel.m_executed.join('\n').toStdString();
 }

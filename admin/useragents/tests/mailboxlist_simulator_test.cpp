@@ -24,7 +24,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM code, LPARAM lParam) override
     {
         if (message == WM_SERVER_REPLY && code == CMailboxListCtrl::GetUARequestCode)
-            m_loaded.append(*reinterpret_cast<const QString *>(lParam));
+            m_loaded.append(CServerReply::FromMessageParam(lParam).ServerText());
         return 0;
     }
     QStringList m_loaded;

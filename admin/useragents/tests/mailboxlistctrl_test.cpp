@@ -27,10 +27,10 @@ public:
         QString command;
     };
 
-    QString Execute(const QString &command, bool, int) override
+    CServerReply Execute(const QString &command, bool, int) override
     {
         m_executed.append(command);
-        return m_answer ? m_answer(command) : QString();
+        return CServerReply::FromServer(m_answer ? m_answer(command) : QString());
     }
     HRESULT SendAsync(CMessageTarget *window, UINT message, WPARAM code, const QString &command, bool,
                       int) override
@@ -40,7 +40,7 @@ public:
     }
     HRESULT SendNoReply(const QString &, int) override { return S_OK; }
     CPendingCommand BeginCommand(const QString &, bool, int) override { return {}; }
-    QString WaitReply(CPendingCommand &) override { return {}; }
+    CServerReply WaitReply(CPendingCommand &) override { return CServerReply::FromServer(QString()); }
 
     std::function<QString(const QString &)> m_answer;
     QStringList m_executed;
@@ -96,10 +96,11 @@ protected:
         m_list->resize(800, 300);
     }
 
-    void deliverList(const QString &reply)
+    void deliverList(const QString &text)
     {
+        const CServerReply reply = CServerReply::FromServer(text);
         SendMessage(m_list->GetSafeHwnd(), WM_SERVER_REPLY, CMailboxListCtrl::ListRequestCode,
-                    reinterpret_cast<LPARAM>(&reply));
+                    reply.ToMessageParam());
     }
     QString standardList() const
     {
@@ -285,10 +286,10 @@ TEST_F(MailboxList, AListEmptiedByTheFilterClosesTheEditor)
 {
     CMailboxListCtrl filtered(
         &m_channel, [](long number) { return number == 5; }, &m_sheet, m_sheet.GetSafeHwnd(), &m_sheet);
-    const QString reply = standardList();
+    const CServerReply reply = CServerReply::FromServer(standardList());
     m_boxes.answer(IDOK);
     SendMessage(filtered.GetSafeHwnd(), WM_SERVER_REPLY, CMailboxListCtrl::ListRequestCode,
-                reinterpret_cast<LPARAM>(&reply));
+                reply.ToMessageParam());
     EXPECT_EQ(m_boxes.texts(),
               QStringList({"All of the User Agents administered by your account are deleted. "
                            "This editor will be closed"}));
@@ -298,9 +299,9 @@ TEST_F(MailboxList, AListEmptiedByTheFilterClosesTheEditor)
 
 TEST_F(MailboxList, OtherRequestCodesAreIgnored)
 {
-    const QString reply = standardList();
+    const CServerReply reply = CServerReply::FromServer(standardList());
     SendMessage(m_list->GetSafeHwnd(), WM_SERVER_REPLY, CMailboxListCtrl::GetUARequestCode,
-                reinterpret_cast<LPARAM>(&reply));
+                reply.ToMessageParam());
     EXPECT_EQ(m_list->GetItemCount(), 0);
 }
 

@@ -78,7 +78,7 @@ public:
     void ResetToParent() override
     {
         for (const QString &name : std::as_const(m_names))
-            m_values[name].UseInherited(m_sheet.Record().Fetch(name, *m_sheet.Channel()));
+            m_values[name].UseInherited(m_sheet.Record().Fetch(name, *m_sheet.Channel()).value());
         resetOrder.append(QString::number(m_bit, 16));
         SetModified(true);
     }
@@ -302,8 +302,8 @@ TEST_F(EditorAgainstSimulator, OpensMailboxAndClassOfServiceEditorsInWindowsOfTh
 
     // Each editor window's session is its own: closing one leaves the others working.
     classes.LastFrame()->close();
-    EXPECT_FALSE(m_session->Execute("GetUA 997").startsWith('!'));
-    EXPECT_FALSE(editor->Execute("GetUA 997").startsWith('!'));
+    EXPECT_FALSE(m_session->Execute("GetUA 997").IsRefused());
+    EXPECT_FALSE(editor->Execute("GetUA 997").IsRefused());
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
@@ -368,7 +368,7 @@ TEST_F(EditorAgainstSimulator, ChangeOnServerAsksTheThreeWayQuestion)
         "This User Agent has been modified.\nPress No to discard your changes and refresh this "
         "User Agent.\nPress Yes to commit your changes.\nPress Cancel to review your changes.";
     openSheet(2005);
-    ASSERT_FALSE(m_session->Execute("UpdateUA 2005 WithForce &Comment {meanwhile}").startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 2005 WithForce &Comment {meanwhile}").IsRefused());
     m_simulator->clearLog();
 
     // Cancel: nothing sent, the edit stays to be reviewed.
@@ -387,7 +387,7 @@ TEST_F(EditorAgainstSimulator, ChangeOnServerAsksTheThreeWayQuestion)
     EXPECT_FALSE(options().IsModified());
 
     // Yes: the edit goes with force.
-    ASSERT_FALSE(m_session->Execute("UpdateUA 2005 WithForce &Comment {again}").startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 2005 WithForce &Comment {again}").IsRefused());
     options().edit("&Comment", [](TextValue &v) { v.PutText("mine"); });
     m_boxes->answer(IDYES);
     apply();
@@ -525,7 +525,7 @@ TEST_P(EditorDeletes, NamesTheAnswerMethodsThenDeletesOnYes)
     EXPECT_EQ(received("DeleteUA"), QStringList{QStringLiteral("DeleteUA %1").arg(c.box)});
     EXPECT_FALSE(m_document->UANumbers().contains(c.box));
     EXPECT_TRUE(waitUntil([&] { return m_sheet->ListCtrl()->GetItemCount() == rows - 1; }));
-    EXPECT_TRUE(m_session->Execute(QStringLiteral("GetUA %1").arg(c.box)).startsWith('!'));
+    EXPECT_TRUE(m_session->Execute(QStringLiteral("GetUA %1").arg(c.box)).IsRefused());
 }
 
 const DeleteCase kDeleteCases[] = {
@@ -693,7 +693,7 @@ TEST_F(EditorAgainstSimulator, SavingOnCloseABoxChangedMeanwhileAsksWhetherToCom
     const QString changed = "Another operation has modified this User Agent.\nPress Cancel to discard your "
                             "changes or press OK to commit your changes.";
     openSheet(2004);
-    ASSERT_FALSE(m_session->Execute("UpdateUA 2004 WithForce &Comment {meanwhile}").startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 2004 WithForce &Comment {meanwhile}").IsRefused());
     m_simulator->clearLog();
 
     // Cancel (as Escape and the box's close box): nothing is sent, and the
@@ -719,7 +719,7 @@ TEST_F(EditorAgainstSimulator, RefreshReadsTheBoxAndTheListAgain)
     openSheet(2004);
     m_document->SetTitle("Mailbox Editor - New User Agents");
     const int rows = m_sheet->ListCtrl()->GetItemCount();
-    ASSERT_FALSE(m_session->Execute("CreateUA 2400 0 30 -1 0").startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("CreateUA 2400 0 30 -1 0").IsRefused());
     press(CMailboxPps::IDC_REFRESH);
     EXPECT_EQ(m_document->GetTitle(), "Mailbox Editor");
     EXPECT_TRUE(m_document->UANumbers().contains(2400));
@@ -740,7 +740,7 @@ TEST_F(EditorAgainstSimulator, RefreshAfterADeleteAsksOnlyForBoxesThatExist)
     const long shown = m_sheet->ShownNumber();
     EXPECT_NE(shown, 2007);
     EXPECT_TRUE(m_document->UANumbers().contains(shown));
-    EXPECT_FALSE(m_session->Execute(QStringLiteral("GetUA %1").arg(shown)).startsWith('!'));
+    EXPECT_FALSE(m_session->Execute(QStringLiteral("GetUA %1").arg(shown)).IsRefused());
 
     m_simulator->clearLog();
     press(CMailboxPps::IDC_REFRESH);
@@ -1088,7 +1088,7 @@ TEST_P(EditorSwitchesUnifiedMessaging, StoresTheSwitchAndReloadsTheBox)
     const QString stored = QString::number(c.disable);
     EXPECT_EQ(m_sheet->Record().GetProperty("Nf_22_Disable"), stored) << "the record is the server's";
     EXPECT_EQ(options().loads(), loads + 1) << "the pages reload";
-    const CUserAgent onServer(m_session->Execute("GetUA 2004"), CTclList());
+    const CUserAgent onServer(m_session->Execute("GetUA 2004").ServerText(), CTclList());
     EXPECT_EQ(onServer.GetProperty("Nf_22_Disable"), stored);
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }

@@ -1,5 +1,5 @@
 // A command channel for the record's own tests: it keeps every command sent
-// and answers Execute from a queue of replies (an empty reply when none is
+// and answers Execute from a queue of replies (an empty answer when none is
 // queued). The asynchronous operations are not used by the record on its own
 // and fail the test when called.
 #pragma once
@@ -14,17 +14,18 @@
 
 class ScriptedChannel : public CServerCommandChannel {
 public:
-    void queue(const QString &reply) { m_replies.push_back(reply); }
+    void queue(const QString &reply) { m_replies.push_back(CServerReply::FromServer(reply)); }
+    void queue(const CServerReply &reply) { m_replies.push_back(reply); }
     QStringList sent() const { return m_sent; }
 
-    QString Execute(const QString &command, bool check = true, int type = 1) override
+    CServerReply Execute(const QString &command, bool check = true, int type = 1) override
     {
         EXPECT_TRUE(check);
         EXPECT_EQ(type, 1);
         m_sent.append(command);
         if (m_replies.empty())
-            return QString();
-        const QString reply = m_replies.front();
+            return CServerReply::FromServer(QString());
+        const CServerReply reply = m_replies.front();
         m_replies.pop_front();
         return reply;
     }
@@ -43,13 +44,13 @@ public:
         ADD_FAILURE() << "unexpected BeginCommand " << command.toStdString();
         return CPendingCommand();
     }
-    QString WaitReply(CPendingCommand &) override
+    CServerReply WaitReply(CPendingCommand &) override
     {
         ADD_FAILURE() << "unexpected WaitReply";
-        return QString();
+        return CServerReply::NotSent(QStringLiteral("unexpected"));
     }
 
 private:
     QStringList m_sent;
-    std::deque<QString> m_replies;
+    std::deque<CServerReply> m_replies;
 };

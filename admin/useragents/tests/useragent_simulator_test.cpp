@@ -27,7 +27,7 @@ protected:
     CScenarioUserAgent load(qint32 number)
     {
         CScenarioUserAgent record;
-        EXPECT_TRUE(record.Parse(m_session->Execute(QStringLiteral("GetUA %1").arg(number)),
+        EXPECT_TRUE(record.Parse(m_session->Execute(QStringLiteral("GetUA %1").arg(number)).ServerText(),
                                  m_session->ListSplitter(), *m_session))
             << number;
         return record;
@@ -57,11 +57,11 @@ TEST_P(RecordEditOnServer, SendsItsLineAndTheServerKeepsIt)
     const ServerEdit &edit = GetParam();
     CScenarioUserAgent record = load(edit.box);
     RecordAgainstSimulator::edit(record, edit.property, [&](TextValue &v) { edit.change(v); });
-    QString reply;
+    std::optional<CServerReply> reply;
     ASSERT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitSent)
-        << reply.toStdString();
+        << testing::PrintToString(reply);
     EXPECT_EQ(received("UpdateUA"), QStringList{QString::fromUtf8(edit.line)});
-    EXPECT_EQ(record.GetChangeStamp(), reply.toInt());
+    EXPECT_EQ(record.GetChangeStamp(), reply->ServerText().toInt());
 
     const CScenarioUserAgent again = load(edit.box);
     EXPECT_EQ(again.GetChangeStamp(), record.GetChangeStamp());
@@ -112,7 +112,7 @@ TEST_F(RecordAgainstSimulator, HostileValuesAreStoredExactlyAsTyped)
         CScenarioUserAgent record = load(2006);
         edit(record, "&Comment", [&](TextValue &v) { v.PutText(hostile); });
         edit(record, "&Name1", [&](TextValue &v) { v.PutText(hostile + "1"); });
-        QString reply;
+        std::optional<CServerReply> reply;
         ASSERT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitSent) << text;
         const CScenarioUserAgent again = load(2006);
         EXPECT_EQ(again.GetComment(), hostile) << text;
@@ -124,11 +124,12 @@ TEST_F(RecordAgainstSimulator, HostileValuesAreStoredExactlyAsTyped)
 TEST_F(RecordAgainstSimulator, StaleStampIsRefusedAndForceGoesThrough)
 {
     CScenarioUserAgent record = load(2005);
-    ASSERT_FALSE(m_session->Execute("UpdateUA 2005 WithForce &Comment {meanwhile}").startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 2005 WithForce &Comment {meanwhile}").IsRefused());
     edit(record, "&Comment", [](TextValue &v) { v.PutText("mine"); });
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitRefused);
-    EXPECT_TRUE(reply.contains("changed meanwhile")) << reply.toStdString();
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->Refusal()->contains("changed meanwhile")) << testing::PrintToString(reply);
     EXPECT_EQ(load(2005).GetComment(), "meanwhile");
 
     edit(record, "&Comment", [](TextValue &v) { v.PutText("mine"); });
@@ -178,7 +179,7 @@ TEST_F(RecordAgainstSimulator, EditingAnEventOfABoxWithoutScenarioCreatesOne)
         v.PutText("");
     });
     m_simulator->clearLog();
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitNothingToSend);
     EXPECT_EQ(m_simulator->commandTexts(),
               (QStringList{"CreateScenario -1 0 {MBOX Scenario for 2003}", "SetUAScenario 2003 WITHFORCE 6",
@@ -196,7 +197,7 @@ TEST_F(RecordAgainstSimulator, InheritingOneEventDeletesOnlyItsRecordAndUntouche
     edit(record, "_EMR_MENU1_A", [](TextValue &) {}); // stored untouched
     edit(record, "_EMR_MENU1_V", [](TextValue &) {});
     m_simulator->clearLog();
-    QString reply;
+    std::optional<CServerReply> reply;
     record.CommitEventMaps(*m_session, reply, false);
     EXPECT_EQ(m_simulator->commandTexts(), (QStringList{"DeleteEMRecord 9", "CommitScenarioChange"}));
     const CScenarioUserAgent again = load(2001);
@@ -212,7 +213,7 @@ TEST_F(RecordAgainstSimulator, RefusedEventChangeIsShownAndThePropertiesStillGo)
     edit(record, "&Comment", [](TextValue &v) { v.PutText("still saved"); });
     m_simulator->failCommand("UpdateEMRecord", "scenario locked");
     m_boxes->answer(IDOK);
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitSent);
     EXPECT_EQ(m_boxes->texts(),
               QStringList{"Event map record change refused by Verbanta ES: scenario locked"});
@@ -250,7 +251,7 @@ TEST_P(EventEditRetried, IsNotSentAgainAfterARefusedPropertyUpdate)
     storePages();
     m_simulator->failCommand("UpdateUA", "disk full");
     m_simulator->clearLog();
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitRefused);
     EXPECT_EQ(received(QString::fromUtf8(retried.command).section(' ', 0, 0)),
               QStringList{QString::fromUtf8(retried.command)});
@@ -306,7 +307,7 @@ TEST_F(RecordAgainstSimulator, PendingNotificationGetsItsRecordAndItsPropertiesM
         v.own = true;
         v.PutText("0");
     });
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitSent);
     EXPECT_EQ(received("CreateEMRecord"), QStringList{"CreateEMRecord 6 22 {Pager} {} 0 1 0 0 0 0 65279"});
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 2000 2 Nf_11_Disable {0} "});
@@ -323,7 +324,7 @@ TEST_F(RecordAgainstSimulator, RefusedNotificationRecordDropsItsPropertiesInstea
     });
     m_simulator->failCommand("CreateEMRecord", "full");
     m_boxes->answer(IDOK);
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitNothingToSend);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Event map record change refused by Verbanta ES: full"});
     EXPECT_TRUE(received("UpdateUA").isEmpty());
@@ -336,7 +337,7 @@ TEST_F(RecordAgainstSimulator, ManyRefusedNotificationRecordsAreToldInOneBox)
         record.AddToFirstList(QStringLiteral("0!22!Pager %1").arg(event));
     m_simulator->failCommand("CreateEMRecord", "full");
     m_boxes->answer(IDOK);
-    QString reply;
+    std::optional<CServerReply> reply;
     record.CommitEventMaps(*m_session, reply, false);
     EXPECT_EQ(m_boxes->texts(),
               QStringList{"Event map record change refused by Verbanta ES: full\n\n29 more like it were found."});
@@ -348,7 +349,7 @@ TEST_F(RecordAgainstSimulator, PendingDeletionsAndPropertyDeletionsAreSentOnce)
     CScenarioUserAgent record = load(101);
     record.RemoveFromList(6, "6");
     record.AddToSecondList("Nf_6_Disable");
-    QString reply;
+    std::optional<CServerReply> reply;
     record.CommitEventMaps(*m_session, reply, false);
     EXPECT_EQ(received("DeleteEMRecord"), QStringList{"DeleteEMRecord 6"});
     EXPECT_EQ(received("UADeleteProperty"), QStringList{"UADeleteProperty 101 WithForce Nf_6_Disable "});
@@ -364,7 +365,8 @@ TEST_F(RecordAgainstSimulator, ParentChainThatLoopsIsRefusedAndTheRecordKept)
         "ua 7001 -parent 7002 {}\nua 7002 -parent 7003 {}\nua 7003 -parent 7002 {}\nua 7000 -parent 7001 {}");
     CScenarioUserAgent record = load(2001);
     m_boxes->answer(IDOK);
-    EXPECT_FALSE(record.Parse(m_session->Execute("GetUA 7000"), m_session->ListSplitter(), *m_session));
+    EXPECT_FALSE(
+        record.Parse(m_session->Execute("GetUA 7000").ServerText(), m_session->ListSplitter(), *m_session));
     EXPECT_EQ(
         m_boxes->texts(),
         QStringList{
@@ -376,7 +378,7 @@ TEST_F(RecordAgainstSimulator, ParentChainThatLoopsIsRefusedAndTheRecordKept)
 TEST_F(RecordAgainstSimulator, ParentThatCannotBeReadIsShownAndTheRecordKept)
 {
     CScenarioUserAgent record = load(2001);
-    const QString reply = m_session->Execute("GetUA 2002");
+    const QString reply = m_session->Execute("GetUA 2002").ServerText();
     m_simulator->failCommand("GetUA", "disk full");
     m_boxes->answer(IDOK);
     EXPECT_FALSE(record.Parse(reply, m_session->ListSplitter(), *m_session));
@@ -397,7 +399,8 @@ class RecordEventMapQueryFails : public RecordAgainstSimulator,
 TEST_P(RecordEventMapQueryFails, IsShownAndTheRecordIsRefused)
 {
     CScenarioUserAgent record;
-    const QString reply = m_session->Execute("GetUA 2001"); // own scenario, and classes of service above
+    const QString reply =
+        m_session->Execute("GetUA 2001").ServerText(); // own scenario, and classes of service above
     const QString command = QString::fromUtf8(GetParam().command);
     m_simulator->answerCommand(command, command + " !ERROR disk full");
     m_boxes->answer(IDOK);
@@ -421,7 +424,8 @@ TEST_F(RecordAgainstSimulator, RecordThatIsNotPairsEndsOnlyItsReply)
                         "{eventId 5 app} {evMapId 11 scenario 5 eventId 17 app Transfer param 7}");
     CScenarioUserAgent record;
     m_boxes->answer(IDOK);
-    EXPECT_TRUE(record.Parse(m_session->Execute("GetUA 2001"), m_session->ListSplitter(), *m_session));
+    EXPECT_TRUE(
+        record.Parse(m_session->Execute("GetUA 2001").ServerText(), m_session->ListSplitter(), *m_session));
     EXPECT_EQ(m_boxes->texts(), QStringList{"Could not process event map list 'eventId 5 app'. Expected pairs."});
     EXPECT_EQ(record.GetUANumber(), 2001);
     EXPECT_EQ(record.GetProperty("_EMR_RNA_V"), "2002");
@@ -441,7 +445,7 @@ TEST_F(RecordAgainstSimulator, RefusedScenarioCommitSkipsThePendingListsButNotTh
     record.AddToSecondList("Nf_6_Disable");
     m_simulator->failCommand("CommitScenarioChange", "scenario busy");
     m_boxes->answer(IDOK);
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitEventMaps(*m_session, reply, false), CUserAgent::CommitSent);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Scenario \"commit\" rejected by Verbanta ES: scenario busy"});
     EXPECT_EQ(received("UpdateEMRecord").size(), 1);
@@ -457,7 +461,7 @@ TEST_F(RecordAgainstSimulator, RefusedRecordDeletionsAreShownInOneBoxAndTheOther
     record.RemoveFromList(3, "3");
     m_simulator->failCommand("DeleteEMRecord", "record in use");
     m_boxes->answer(IDOK);
-    QString reply;
+    std::optional<CServerReply> reply;
     record.CommitEventMaps(*m_session, reply, false);
     EXPECT_EQ(m_boxes->texts(), QStringList{"Deletion of Event Map Record refused by Verbanta ES: record in use"
                                             "\n\n1 more like it was found."});
@@ -465,14 +469,15 @@ TEST_F(RecordAgainstSimulator, RefusedRecordDeletionsAreShownInOneBoxAndTheOther
     EXPECT_EQ(received("CommitScenarioChange").size(), 1);
 }
 
-TEST_F(RecordAgainstSimulator, ErrorReplyIsShownAsTheSelectedMailboxMessage)
+// A refusal holds no record: the window says why (the editor's tests); an
+// answer that is no record is said as the selected mailbox's message.
+TEST_F(RecordAgainstSimulator, AnAnswerThatIsNoRecordIsShownAsTheSelectedMailboxMessage)
 {
+    EXPECT_FALSE(m_session->Execute("GetUA 4711").Answer());
     CScenarioUserAgent record;
     m_boxes->answer(IDOK);
-    EXPECT_FALSE(record.Parse(m_session->Execute("GetUA 4711"), m_session->ListSplitter(), *m_session));
-    ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts().first().startsWith("Could not retrieve the selected mailbox: "));
-    EXPECT_FALSE(m_boxes->texts().first().contains("!ERROR"));
+    EXPECT_FALSE(record.Parse(QStringLiteral("{4711 -1 1"), m_session->ListSplitter(), *m_session));
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Could not retrieve the selected mailbox: {4711 -1 1"});
     EXPECT_EQ(record.GetUANumber(), -1);
 }
 
@@ -486,7 +491,7 @@ class EditorListQuery : public RecordAgainstSimulator, public testing::WithParam
 
 TEST_P(EditorListQuery, AnswersRecordsTheRecordReads)
 {
-    const QString reply = m_session->Execute(QString::fromUtf8(GetParam()));
+    const QString reply = m_session->Execute(QString::fromUtf8(GetParam())).ServerText();
     ASSERT_FALSE(reply.startsWith('!')) << reply.toStdString();
     const QStringList elements = m_session->ListSplitter().SplitList(reply).value();
     ASSERT_FALSE(elements.isEmpty());
@@ -507,20 +512,24 @@ INSTANTIATE_TEST_SUITE_P(Queries, EditorListQuery,
 
 TEST_F(RecordAgainstSimulator, OwnListQueryAndStatisticsOfTheEditor)
 {
-    QStringList numbers = m_session->ListSplitter()
-                              .SplitList(m_session->Execute("GetUAList4Property COS {MB} notowned NOASR"))
-                              .value();
+    QStringList numbers =
+        m_session->ListSplitter()
+            .SplitList(m_session->Execute("GetUAList4Property COS {MB} notowned NOASR").ServerText())
+            .value();
     EXPECT_GE(numbers.size(), 300);
     EXPECT_TRUE(numbers.contains("999"));
     numbers = m_session->ListSplitter()
-                  .SplitList(m_session->Execute("GetUAList4Property COS {MB} owned NOASR"))
+                  .SplitList(m_session->Execute("GetUAList4Property COS {MB} owned NOASR").ServerText())
                   .value();
     EXPECT_EQ(numbers, (QStringList{"10", "20", "30", "31", "40", "41", "50", "2147483647"}));
 
     const QStringList rows =
         m_session->ListSplitter()
-            .SplitList(m_session->Execute(
-                "Tcl_MailboxMessageStatReportNoASR {2000 2101 } {Mailbox m_t_msgcnt m_t_msglen}"))
+            .SplitList(
+                m_session
+                    ->Execute(
+                        "Tcl_MailboxMessageStatReportNoASR {2000 2101 } {Mailbox m_t_msgcnt m_t_msglen}")
+                    .ServerText())
             .value();
     EXPECT_EQ(rows, (QStringList{"Mailbox 2000 m_t_msgcnt 14 m_t_msglen 595",
                                  "Mailbox 2101 m_t_msgcnt 0 m_t_msglen 0"}));

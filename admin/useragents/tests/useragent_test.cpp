@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, UserAgentBadReply, testing::ValuesIn(kBadRepli
 TEST_F(UserAgentRecord, CommitsNothingWhenNothingChanged)
 {
     CUserAgent record = parsed(kBox101);
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitNothingToSend);
 
     // One tracker changed and changed back, as a field typed over.
@@ -143,10 +143,10 @@ TEST_F(UserAgentRecord, UpdateCarriesTheStampAndTakesTheNewOne)
     CUserAgent record = parsed(kBox101);
     edit(record, "P", QStringLiteral("w"));
     m_channel.queue("8");
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
     EXPECT_EQ(m_channel.sent(), QStringList{"UpdateUA 101 7 P {w} "});
-    EXPECT_EQ(reply, "8");
+    EXPECT_EQ(reply, CServerReply::FromServer("8"));
     EXPECT_EQ(record.GetChangeStamp(), 8);
 
     m_channel.queue("9");
@@ -159,9 +159,9 @@ TEST_F(UserAgentRecord, RefusedUpdateKeepsTheStampAndHandsBackTheReason)
     CUserAgent record = parsed(kBox101);
     edit(record, "P", QStringLiteral("w"));
     m_channel.queue("!ERROR changed meanwhile");
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitRefused);
-    EXPECT_EQ(reply, "!ERROR changed meanwhile");
+    EXPECT_EQ(reply, CServerReply::FromServer("!ERROR changed meanwhile"));
     EXPECT_EQ(record.GetChangeStamp(), 7);
     EXPECT_TRUE(m_boxes.texts().isEmpty());
 }
@@ -171,7 +171,7 @@ TEST_F(UserAgentRecord, AcceptedUpdateWithoutAStampKeepsTheOldStamp)
     CUserAgent record = parsed(kBox101);
     edit(record, "P", QStringLiteral("w"));
     m_channel.queue("soon");
-    QString reply;
+    std::optional<CServerReply> reply;
     EXPECT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
     EXPECT_EQ(record.GetChangeStamp(), 7);
 }
@@ -191,7 +191,7 @@ TEST_P(UserAgentFieldEdit, SendsExactlyItsChange)
     CUserAgent record = parsed(kBox101);
     edit(record, GetParam().property, GetParam().edit);
     m_channel.queue("8");
-    QString reply;
+    std::optional<CServerReply> reply;
     const int result = record.CommitChanges(reply, m_channel, false);
     if (*GetParam().changes) {
         EXPECT_EQ(result, CUserAgent::CommitSent);
@@ -254,7 +254,7 @@ TEST_P(UserAgentHostileValue, ReachesTheServerAsData)
     const QString hostile = QString::fromUtf8(GetParam().text);
     edit(record, "&Name1", hostile);
     m_channel.queue("8");
-    QString reply;
+    std::optional<CServerReply> reply;
     ASSERT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
     ASSERT_EQ(m_channel.sent().size(), 1);
     const QStringList words = m_splitter.SplitList(m_channel.sent().first()).value();
@@ -281,7 +281,7 @@ TEST_F(UserAgentRecord, OddPropertyNamesAreQuotedToo)
     CUserAgent record = parsed("{101 10 7 -1 0} {{a b}} {a b} 1");
     edit(record, "a b", [](TextValue &value) { value.UseInherited("0"); });
     m_channel.queue("8");
-    QString reply;
+    std::optional<CServerReply> reply;
     ASSERT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
     const QStringList words = m_splitter.SplitList(m_channel.sent().first()).value();
     EXPECT_EQ(words, (QStringList{"UpdateUA", "101", "7", "~a b", ""}));
@@ -351,8 +351,12 @@ TEST_F(UserAgentRecord, FetchAsksTheParentForOneProperty)
 
     m_channel.queue("{10 2147483647 3 1 0} {COS}");
     EXPECT_EQ(record.Fetch("Missing", m_channel), "");
+    // A refusal is said and gives no value: the field is never shown as
+    // inheriting an empty one.
     m_channel.queue("!ERROR gone");
-    EXPECT_EQ(record.Fetch("MaxMessages", m_channel), "");
+    m_boxes.answer(IDOK);
+    EXPECT_EQ(record.Fetch("MaxMessages", m_channel), std::nullopt);
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Could not get inherited value: gone."});
 }
 
 TEST_F(UserAgentRecord, FetchWithoutParentAsksNothing)

@@ -99,7 +99,7 @@ TEST_F(ConfigDepotTest, LoadSendsTheBatchesAsTheyAreWritten)
     EXPECT_EQ(m_depot.m_jobs[0].id, "job1");
     EXPECT_EQ(m_depot.m_jobs[0].action, "RunReport daily_1");
     EXPECT_TRUE(m_depot.m_jobs[0].nextRun.startsWith("01/04/2027 "));
-    EXPECT_EQ(m_depot.m_jobs[49].nextRun, m_session->Execute("NextScheduledTcl job50"));
+    EXPECT_EQ(m_depot.m_jobs[49].nextRun, m_session->Execute("NextScheduledTcl job50").ServerText());
     EXPECT_EQ(m_depot.m_serialPortNames, QStringList({"COM1", "COM2", "COM3", "COM4"}));
     EXPECT_EQ(m_depot.m_serialPortCount, 4);
     EXPECT_EQ(m_depot.m_t1Protocols, "E&M Wink Start\tLoop Start");
@@ -137,7 +137,8 @@ TEST_F(ConfigDepotTest, ALoadTakesAsManyExchangesForLongListsAsForShortOnes)
          [this](CConfigDepot &depot) {
              ASSERT_EQ(depot.m_jobCount, 100000);
              EXPECT_EQ(depot.m_jobs[99999].id, "job100000");
-             EXPECT_EQ(depot.m_jobs[99999].nextRun, m_session->Execute("NextScheduledTcl job100000"));
+             EXPECT_EQ(depot.m_jobs[99999].nextRun,
+                       m_session->Execute("NextScheduledTcl job100000").ServerText());
          }},
     };
     // The next runs of a hundred thousand jobs, read in one exchange, may take
@@ -216,6 +217,8 @@ TEST_F(ConfigDepotTest, ALoadStopsAtTheFirstCommandThatGetsNoAnswer)
         const char *command;
         std::function<void(testserver::SimulatorProcess &)> arrange;
         const char *why;
+        // The notice whose Cancel the administrator clicks; none: no click.
+        const char *cancelled = nullptr;
     };
     const char *lost = "The link to the server ended before an answer came.";
     const Case cases[] = {
@@ -224,19 +227,21 @@ TEST_F(ConfigDepotTest, ALoadStopsAtTheFirstCommandThatGetsNoAnswer)
         {"set", [](testserver::SimulatorProcess &server) { server.dropLinkAfter("set"); }, lost},
         {"get_serial_ports",
          [](testserver::SimulatorProcess &server) { server.dropLinkAfter("get_serial_ports"); }, lost},
-        // The user cancelled the wait: the session's answer for it, here
-        // sent by the simulator.
+        // The administrator cancels the wait for a reply held back.
         {"get_serial_ports",
-         [](testserver::SimulatorProcess &server) {
-             server.answerCommand("get_serial_ports", "get_serial_ports !ERROR Waiting cancelled while the "
-                                                      "server was processing  \"get_serial_ports\" command.");
-         },
-         "The wait for the answer was cancelled."},
+         [](testserver::SimulatorProcess &server) { server.delayNextReply(20000, "get_serial_ports"); },
+         "The wait for the answer was cancelled.",
+         "Waiting for the server to answer \"get_serial_ports\"\u2026"},
+        // A server's text that reads like a cancelled wait is the server's
+        // refusal: the load goes on, and the serial ports are not listed.
     };
     for (const Case &c : cases) {
         m_server->loadConfiguration();
         reconnect();
         c.arrange(*m_server);
+        WaitNoticeCanceller administrator;
+        administrator.OnlyTheFirstNoticeSaying(c.cancelled ? QString::fromUtf8(c.cancelled)
+                                                           : QStringLiteral("-"));
         CConfigDepot depot;
         depot.SetChannel(m_session.get());
         try {
@@ -248,9 +253,27 @@ TEST_F(ConfigDepotTest, ALoadStopsAtTheFirstCommandThatGetsNoAnswer)
                 << c.command;
         }
         EXPECT_EQ(commands().last().section(u' ', 0, 0), QString::fromLatin1(c.command));
+        EXPECT_EQ(administrator.cancelled(), c.cancelled ? 1 : 0) << c.command;
         EXPECT_TRUE(m_boxes->texts().isEmpty());
-        m_server->clearAnswer("get_serial_ports");
     }
+}
+
+// The server's own text can never pose as a wait without an answer: read
+// as the session once made its stand-in for a cancelled wait, it is a
+// refusal of the serial ports, and the load goes on.
+TEST_F(ConfigDepotTest, AServersTextThatReadsLikeACancelledWaitIsItsRefusal)
+{
+    m_server->loadConfiguration();
+    reconnect();
+    m_server->answerCommand("get_serial_ports",
+                            "get_serial_ports !ERROR Waiting cancelled while the server was "
+                            "processing  \"get_serial_ports\" command.");
+    CConfigDepot depot;
+    depot.SetChannel(m_session.get());
+    depot.Load();
+    EXPECT_EQ(depot.m_serialPortCount, 0);
+    EXPECT_EQ(commands().last(), "set sys_language_table\r\n");
+    m_server->clearAnswer("get_serial_ports");
 }
 
 // The lists a load reads are taken apart off the interface thread, behind a
@@ -486,7 +509,7 @@ TEST_F(ConfigDepotTest, ListRefusalsAreShownAndLeaveTheListsEmpty)
     EXPECT_EQ(m_depot.m_cosList, "");
     EXPECT_TRUE(m_depot.m_uaRanges.isEmpty());
     ASSERT_EQ(m_boxes->texts().size(), 2);
-    EXPECT_TRUE(m_boxes->texts()[0].startsWith("Server reported error while updating COS list '!ERROR"));
+    EXPECT_EQ(m_boxes->texts()[0], "Server reported error while updating COS list 'no classes'.");
     EXPECT_TRUE(m_boxes->texts()[1].startsWith("Server reported error while updating user agent list '"));
 }
 
@@ -539,7 +562,7 @@ TEST_F(ConfigWriteBackTest, ValuesArriveByteForByte)
         EXPECT_EQ(serverValue("PBX03_pbx_dl_prefix"), value + "g");
     }
     // Nothing of a value ran in the link that sent it.
-    EXPECT_EQ(m_session->Execute("info exists ::pwned"), "0");
+    EXPECT_EQ(m_session->Execute("info exists ::pwned").Answer(), "0");
 }
 
 TEST_F(ConfigWriteBackTest, RefusedNamesAreReportedOnceAndWrittenAgainLater)

@@ -30,7 +30,7 @@ protected:
     QString serverValue(const QString &name)
     {
         reconnect();
-        return m_session->Execute(QStringLiteral("set %1").arg(name));
+        return m_session->Execute(QStringLiteral("set %1").arg(name)).ServerText();
     }
     QStringList sent(const QString &word)
     {

@@ -869,7 +869,7 @@ TEST_F(SysParamWindowTest, AHugeValueIsShownBoundedAndKeptWholeWhenAnotherIsSave
     EXPECT_TRUE(log[0].contains("ConfigSetString sys_tmo_menu 4321 1"));
     EXPECT_FALSE(log[0].contains("sys_banner_text"));
     reconnect();
-    EXPECT_TRUE(m_session->Execute("set sys_banner_text") == word);
+    EXPECT_TRUE(m_session->Execute("set sys_banner_text").ServerText() == word);
 }
 
 // Every set answered by 100 000 numbers: no name of the answer is a

@@ -240,8 +240,8 @@ TEST_F(AnswerMethodsPageTest, AGreetingThatIsNoUserAgentNumberIsRefused)
 
 TEST_F(AnswerMethodsPageTest, AMissingGreetingUserAgentIsCreatedWhenTheAdministratorAgrees)
 {
-    ASSERT_FALSE(m_session->Execute("GetUA 5000").isEmpty());
-    ASSERT_TRUE(IsErrorReply(m_session->Execute("GetUA 5000")));
+    ASSERT_FALSE(m_session->Execute("GetUA 5000").ServerText().isEmpty());
+    ASSERT_TRUE(m_session->Execute("GetUA 5000").IsRefused());
 
     m_dialogs.on<CCreateGreetingUADlg>([](CCreateGreetingUADlg *dialog) { click(dialog, IDCANCEL); });
     typeIntoCell(m_grid, 2, 1, "5000");
@@ -271,7 +271,7 @@ TEST_F(AnswerMethodsPageTest, AMissingGreetingUserAgentIsCreatedWhenTheAdministr
             created.append(sent);
     ASSERT_EQ(created.size(), 1);
     EXPECT_TRUE(created[0].startsWith("CreateUAFromAdmin 0 1 5000 997 2147483647 2147483647 ")) << created[0].toStdString();
-    EXPECT_FALSE(IsErrorReply(m_session->Execute("GetUA 5000")));
+    EXPECT_FALSE(m_session->Execute("GetUA 5000").IsRefused());
     m_grid->SetCol(2);
     m_grid->SetRow(2);
     EXPECT_EQ(m_grid->GetTypeComboBoxList(), "997\t2000\t2100\t5000");

@@ -8,6 +8,8 @@
 #include "admin/config/dialogs/elementvaluesdlg.h"
 #include "admin/config/window/tests/configpagetestbase.h"
 
+#include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheetex.h"
 
 #include <QTimer>
@@ -152,6 +154,26 @@ TEST_F(LanguagePageTest, ConfiguringALanguageTheServerLacksKeepsTheOldOnes)
     EXPECT_FALSE(m_page->IsModified());
 }
 
+// The choice is checked against the server's table, read first: a read
+// whose wait is cancelled is said as such, before anything can be typed,
+// and the languages in use stay as they are.
+TEST_F(LanguagePageTest, ATableReadThatIsCancelledIsSaidBeforeTheChoiceAndChangesNothing)
+{
+    m_server->delayNextReply(20000, QStringLiteral("set"));
+    WaitNoticeCanceller administrator;
+    administrator.OnlyTheFirstNoticeSaying(QStringLiteral("Waiting for the server to answer \"set\"\u2026"));
+    m_boxes->answer(IDOK);
+    click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
+    EXPECT_EQ(administrator.cancelled(), 1);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The server's language table could not be read: The wait for the "
+                                            "answer was cancelled.\nThe languages in use were not changed."});
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    EXPECT_EQ(m_inUse->rowCount(), 3);
+    EXPECT_FALSE(m_page->IsModified());
+    ASSERT_TRUE(RoundTrip(*m_session));
+    EXPECT_EQ(commands(), QStringList{"set sys_language_table\r\n"});
+}
+
 TEST_F(LanguagePageTest, TheLanguagesInUseAreWrittenInTheirNewOrder)
 {
     replaceThroughDialog({"French", "English"});
@@ -168,7 +190,9 @@ TEST_F(LanguagePageTest, ALanguageWithoutAnIdOnTheServerChangesNothing)
     replaceThroughDialog({"French", "English"});
     click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
     // The server's table loses French meanwhile.
-    m_session->Execute("set sys_language_table {{English {english.pmt 0}} {Spanish {spanish.pmt 2}}}");
+    ASSERT_TRUE(
+        m_session->Execute("set sys_language_table {{English {english.pmt 0}} {Spanish {spanish.pmt 2}}}")
+            .IsAnswered());
     const QStringList sent = apply({IDOK});
     EXPECT_TRUE(m_boxes->texts().contains("Cannot update Language since Language ID is not defined."));
     EXPECT_TRUE(sent.filter("sys_prompt_files").isEmpty()) << sent.join("|").toStdString();

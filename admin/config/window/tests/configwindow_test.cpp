@@ -307,7 +307,7 @@ TEST_F(ConfigWindowTest, ALinkLostDuringApplySaysItIsNotKnownWhetherTheServerSto
     CServerExitNotice::SetMainWindow(nullptr);
     CZELTSession reader(*m_session);
     reader.Connect(credentials());
-    EXPECT_EQ(reader.Execute("set Line6\r\n"), "3006 Day");
+    EXPECT_EQ(reader.Execute("set Line6\r\n").Answer(), "3006 Day");
     reader.Disconnect();
 }
 

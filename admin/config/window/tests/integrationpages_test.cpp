@@ -482,7 +482,7 @@ protected:
     }
     bool onServer(const QString &name) const
     {
-        return m_session->Execute(QStringLiteral("info exists ") + name) == QLatin1String("1");
+        return m_session->Execute(QStringLiteral("info exists ") + name).ServerText() == QLatin1String("1");
     }
     void deleteAlpha(Integration *page)
     {
@@ -576,7 +576,7 @@ TEST_F(GroupsGoneTest, TheAnswerMethodsFollowGroupsRenamedOrDeletedWithoutTheirP
                                                        "{Weekend {2000 2 PBX02}} {Sales {2000 4 PBX03}} "
                                                        "{Support {2100 3 PBX04}} {Fax {2100 1 {}}}}")))
         << batch().toStdString();
-    EXPECT_EQ(m_session->Execute(QStringLiteral("set answer_method_list")),
+    EXPECT_EQ(m_session->Execute(QStringLiteral("set answer_method_list")).Answer(),
               QStringLiteral("{Day {997 4 Main_PBX}} {Night {997 2 Main_PBX}} {Weekend {2000 2 PBX02}} "
                              "{Sales {2000 4 PBX03}} {Support {2100 3 PBX04}} {Fax {2100 1 {}}}"));
 }

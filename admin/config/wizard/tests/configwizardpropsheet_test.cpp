@@ -13,6 +13,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/testsupport/configtestbase.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "admin/testsupport/waitnotice.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/widgets/spreadsheetex.h"
 
@@ -148,6 +149,32 @@ TEST_F(ConfigWizardTest, StepsInOrderWithTheirCaptionsAndButtons)
     });
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_TRUE(m_written);
+}
+
+// A wizard whose configuration could not be read, its wait cancelled here,
+// says so and does not open: no step shows what was never read, and
+// nothing is written.
+TEST_F(ConfigWizardTest, AConfigurationReadThatIsCancelledKeepsTheWizardClosed)
+{
+    m_server->delayNextReply(20000, "set");
+    WaitNoticeCanceller administrator;
+    administrator.OnlyTheFirstNoticeSaying(QStringLiteral("Waiting for the server to answer \"set\"\u2026"));
+    m_boxes->answer(IDOK);
+    bool shown = false;
+    m_dialogs.on<CConfigWizardPropSheet>([&shown](CConfigWizardPropSheet *) { shown = true; });
+    CConfigWizardPropSheet wizard;
+    wizard.SetSession(m_session.get());
+    wizard.Depot().SetApplicationLists({}, "MB");
+    EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+    EXPECT_EQ(administrator.cancelled(), 1);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The configuration could not be read from the server.\n"
+                                            "The wait for the answer was cancelled."});
+    DrainPostedEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(wizard.ConfigurationWritten());
+    ASSERT_TRUE(RoundTrip(*m_session));
+    ASSERT_EQ(commands().size(), 1) << commands().join('|').toStdString();
+    EXPECT_TRUE(commands().first().startsWith("set _plist")) << commands().first().toStdString();
 }
 
 TEST_F(ConfigWizardTest, UpdateWritesWhatWasTypedAndBackThenNextWritesAgain)

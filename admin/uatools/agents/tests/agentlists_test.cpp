@@ -63,7 +63,8 @@ protected:
     QString property(int number, const QString &name) const
     {
         return CTclList()
-            .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)))
+            .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name))
+                           .ServerText())
             .value()
             .value(1);
     }

@@ -44,8 +44,10 @@ protected:
     }
     QString nodeList() const
     {
-        return m_session->Execute(QStringLiteral("if {[info exists sys_remote_amis_node_list]} "
-                                                 "{set sys_remote_amis_node_list} else {set x MISSING}"));
+        return m_session
+            ->Execute(QStringLiteral("if {[info exists sys_remote_amis_node_list]} "
+                                     "{set sys_remote_amis_node_list} else {set x MISSING}"))
+            .ServerText();
     }
     void closeByButton(CConfigAmisUADlg *dialog)
     {
@@ -117,7 +119,7 @@ TEST_F(ConfigAmisUADlgTest, WindowDestroyedByItsOwnerStillRemindsOfTheRestart)
 
 TEST_F(ConfigAmisUADlgTest, NoGatewaysAndANewListWriteNothing)
 {
-    ASSERT_FALSE(IsErrorReply(m_session->Execute(QStringLiteral("DeleteUA 500"))));
+    ASSERT_FALSE(m_session->Execute(QStringLiteral("DeleteUA 500")).IsRefused());
     m_simulator->clearLog();
     QPointer<CConfigAmisUADlg> dialog = open("AMIS_GATEWAY");
     EXPECT_EQ(dialog->List()->topLevelItemCount(), 0);
@@ -151,7 +153,7 @@ TEST_F(ConfigAmisUADlgTest, ModifyEditsTheAgentAndShowsItsNewComment)
         EXPECT_EQ(dialog->List()->findItems("500", Qt::MatchExactly).first()->text(1), value);
         const QStringList info =
             CTclList()
-                .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo 500 &Comment")))
+                .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo 500 &Comment")).ServerText())
                 .value();
         EXPECT_EQ(info.value(1), value);
     }

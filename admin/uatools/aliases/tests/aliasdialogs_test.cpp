@@ -55,7 +55,10 @@ protected:
                 found.append(text);
         return found;
     }
-    QString alias(const QString &name) { return m_session->Execute("GetAlias " + TclBareWord(name)); }
+    QString alias(const QString &name)
+    {
+        return m_session->Execute("GetAlias " + TclBareWord(name)).ServerText();
+    }
 
     // Runs a template dialog; `action` acts on it while it shows.
     int runTemplate(const QString &name, int mode, const std::function<void(CTemplateDlg *)> &action)
@@ -348,7 +351,7 @@ TEST_F(TemplateEditor, EndsItsOwnSessionHoweverItClosesAndTheApplicationsGoesOn)
         EXPECT_TRUE(WaitFor([&] { return m_simulator->connectionCount() == before; }));
     }
     EXPECT_EQ(m_session->GetState(), CZELTSession::StateConnected);
-    EXPECT_FALSE(IsErrorReply(m_session->Execute("GetAliasList")));
+    EXPECT_FALSE(m_session->Execute("GetAliasList").IsRefused());
 }
 
 TEST_F(TemplateEditor, AddsATemplateAndSelectsIt)

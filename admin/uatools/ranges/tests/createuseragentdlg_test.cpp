@@ -76,7 +76,7 @@ TEST_F(CreateDialog, CreatesMailboxesWithoutAClassOfServiceFromTheDefaultBox)
               (QStringList{MailboxLine(560, MailboxRoot, 0, "560"), MailboxLine(561, MailboxRoot, 0, "561"),
                            MailboxLine(562, MailboxRoot, 0, "562")}));
     // Copied from 997, so in its class of service.
-    const QString box = m_session->Execute(QStringLiteral("GetUA 561"));
+    const QString box = m_session->Execute(QStringLiteral("GetUA 561")).ServerText();
     EXPECT_TRUE(box.startsWith(QStringLiteral("{561 10 "))) << box.toStdString();
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('\n').toStdString();
 }
@@ -112,7 +112,7 @@ TEST_F(CreateDialog, CreatesMailboxesInTheClassOfServiceChosenInSelectCos)
     EXPECT_EQ(run.created, (QList<long>{600}));
     EXPECT_EQ(run.summary, QStringLiteral("Created one user agent."));
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")), (QStringList{MailboxLine(600, 30, 0, "600")}));
-    const QString box = m_session->Execute(QStringLiteral("GetUA 600"));
+    const QString box = m_session->Execute(QStringLiteral("GetUA 600")).ServerText();
     EXPECT_TRUE(box.startsWith(QStringLiteral("{600 30 "))) << box.toStdString();
 }
 
@@ -136,7 +136,8 @@ TEST_F(CreateDialog, MakesClassesOfServiceWithTheCosFlag)
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")),
               (QStringList{MailboxLine(700, MailboxRoot, 1, "700")}));
     EXPECT_EQ(run.created, (QList<long>{700}));
-    EXPECT_TRUE(m_session->Execute(QStringLiteral("GetUA 700 COS")).contains(QStringLiteral("COS MB")));
+    EXPECT_TRUE(
+        m_session->Execute(QStringLiteral("GetUA 700 COS")).ServerText().contains(QStringLiteral("COS MB")));
 }
 
 TEST_F(CreateDialog, CreatesDistributionListsWithoutTheCosRow)

@@ -118,8 +118,11 @@ TEST_F(DeleteDialog, ListsOnlyDeletedGreetingUserAgentsAndReadsTheAnswerMethodsO
 {
     // 30 and 2000 greet callers. The server is made to say that 30 has no
     // children, so its DeleteUA is sent and refused: 30 is not listed.
-    m_session->Execute(QStringLiteral(
-        "ConfigSetString answer_method_list {{Sales {30 4 Incoming}} {Support {2000 4 Incoming}}}"));
+    ASSERT_TRUE(
+        m_session
+            ->Execute(QStringLiteral(
+                "ConfigSetString answer_method_list {{Sales {30 4 Incoming}} {Support {2000 4 Incoming}}}"))
+            .IsAnswered());
     m_simulator->clearLog();
     m_simulator->answerCommand(QStringLiteral("UAHasChildren"), QStringLiteral("UAHasChildren no"));
     m_boxes->answer(IDYES);
@@ -139,6 +142,7 @@ TEST_F(DeleteDialog, AnAnswerMethodListThatCannotBeReadIsSaidInTheSummary)
 {
     const QString methods = QStringLiteral("{Sales {2000 4 Incoming}");
     ASSERT_FALSE(m_session->Execute(QStringLiteral("ConfigSetString answer_method_list ") + TclWord(methods))
+                     .ServerText()
                      .startsWith('!'));
     m_simulator->clearLog();
     m_boxes->answer(IDYES);

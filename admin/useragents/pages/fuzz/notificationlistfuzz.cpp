@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MessageBoxScript boxes;
     boxes.answer(IDOK);
     CNotificationListCtrl &list = *page->list;
-    list.FillFromReply(reply);
+    list.FillFromReply(CServerReply::FromServer(reply));
     const int rows = list.GetItemCount();
     REQUIRE(rows <= list.LastReplyCount());
     for (int row = 0; row < rows; ++row) {

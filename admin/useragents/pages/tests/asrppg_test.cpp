@@ -150,7 +150,7 @@ protected:
     QString status() { return asr().GetDlgItemText(CAsrPpg::IDC_LINE_STATUS); }
     bool promptOnServer(const QString &file)
     {
-        return m_session->Execute("file exists " + kFolder + file) == "1";
+        return m_session->Execute("file exists " + kFolder + file).ServerText() == "1";
     }
 };
 
@@ -699,14 +699,15 @@ TEST_F(AsrPage, SynonymsGoBackAsAWellFormedList)
 {
     // A synonym stored by another program with a brace in it.
     const QString stored = TclWord(QStringLiteral("x}y")) + " {Front Desk} ";
-    ASSERT_FALSE(m_session->Execute("UpdateUA 104 WithForce &ASR_Alias_List " + TclWord(stored)).startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 104 WithForce &ASR_Alias_List " + TclWord(stored)).IsRefused());
     openAsr();
     EXPECT_EQ(asr().Synonyms(), (QStringList{"x}y", "Front Desk"}));
     selectRow(2);
     click(CAsrPpg::IDC_DELETE_SYNONYM);
     apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 2 &ASR_Alias_List {x\\}y } "});
-    const QStringList back = CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List")).value();
+    const QStringList back =
+        CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List").ServerText()).value();
     ASSERT_EQ(back.size(), 4);
     const QStringList synonyms = CTclList().SplitList(back.at(3)).value();
     EXPECT_EQ(synonyms, QStringList{"x}y"});

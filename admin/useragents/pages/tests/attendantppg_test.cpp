@@ -23,10 +23,12 @@ protected:
     {
         PageTestBase::SetUp();
         // The class of service of box 106 gives what the box does not hold.
-        ASSERT_FALSE(m_session
-                         ->Execute("UpdateUA 10 WithForce Num_RNA 3 Max_Def_Length 60000 Max_Busy_Length 30000 "
-                                   "Busy_Detect_Enabled 1 Current_Greeting 1")
-                         .startsWith('!'));
+        ASSERT_FALSE(
+            m_session
+                ->Execute("UpdateUA 10 WithForce Num_RNA 3 Max_Def_Length 60000 Max_Busy_Length 30000 "
+                          "Busy_Detect_Enabled 1 Current_Greeting 1")
+                .ServerText()
+                .startsWith('!'));
     }
     CAttendantPpg &attendant() { return page<CAttendantPpg>(); }
     QString text(int id) { return attendant().GetDlgItemText(id); }

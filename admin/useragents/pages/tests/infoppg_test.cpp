@@ -41,11 +41,11 @@ public:
     QString m_refused;
     QStringList m_sent;
 
-    QString Execute(const QString &command, bool check, int type) override
+    CServerReply Execute(const QString &command, bool check, int type) override
     {
         m_sent.append(command);
         if (command == m_refused)
-            return QStringLiteral("!ERROR refused by the test");
+            return CServerReply::FromServer(QStringLiteral("!ERROR refused by the test"));
         return m_inner.Execute(command, check, type);
     }
     HRESULT SendAsync(CMessageTarget *window, UINT message, WPARAM code, const QString &command, bool check,
@@ -64,7 +64,7 @@ public:
     {
         return m_inner.BeginCommand(command, check, type);
     }
-    QString WaitReply(CPendingCommand &command) override { return m_inner.WaitReply(command); }
+    CServerReply WaitReply(CPendingCommand &command) override { return m_inner.WaitReply(command); }
 
 private:
     CServerCommandChannel &m_inner;
@@ -284,9 +284,8 @@ TEST_F(InfoPage, AnErrorReplyIsShownAndStopsTheTimer)
     m_simulator->failCommand("Tcl_MailboxStatistics", "no statistics database");
     openSheet(106, kInfoPage);
     ASSERT_TRUE(waitUntil([&] { return !text(CInfoPpg::IDC_QUERY_ERROR).isEmpty(); }));
-    EXPECT_TRUE(text(CInfoPpg::IDC_QUERY_ERROR).startsWith("!ERROR"))
-        << text(CInfoPpg::IDC_QUERY_ERROR).toStdString();
-    EXPECT_TRUE(text(CInfoPpg::IDC_QUERY_ERROR).contains("no statistics database"));
+    EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR),
+              "The statistics could not be read.\nThe server's reason: {no statistics database}");
     EXPECT_FALSE(info().IsRefreshTimerRunning());
 }
 

@@ -52,7 +52,7 @@ protected:
     }
     QString onServer(const QString &name)
     {
-        return CUserAgent(m_session->Execute("GetUA 107"), CTclList()).GetProperty(name);
+        return CUserAgent(m_session->Execute("GetUA 107").ServerText(), CTclList()).GetProperty(name);
     }
 };
 

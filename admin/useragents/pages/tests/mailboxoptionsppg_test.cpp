@@ -106,15 +106,19 @@ TEST_F(OptionsPage, AnExtensionLeftAloneGoesBackAsItCame)
     // Single and doubled backslashes alike: nothing is rewritten.
     for (const char *stored : {"a\\b", "106\\\\7"}) {
         SCOPED_TRACE(stored);
-        ASSERT_FALSE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce &Ext %1").arg(TclWord(QString::fromLatin1(stored))))
+        ASSERT_FALSE(m_session
+                         ->Execute(QStringLiteral("UpdateUA 106 WithForce &Ext %1")
+                                       .arg(TclWord(QString::fromLatin1(stored))))
+                         .ServerText()
                          .startsWith('!'));
         openSheet(106, kOptionsPage);
         type(CMailboxOptionsPpg::IDC_ALT_RATE, "4");
         apply();
         ASSERT_EQ(received("UpdateUA").size(), 1);
         EXPECT_TRUE(received("UpdateUA").first().endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").first().toStdString();
-        ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce ~Alternate_Rate {}").startsWith('!'));
-        const QStringList reply = CTclList().SplitList(m_session->Execute("GetUA 106 &Ext")).value();
+        ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce ~Alternate_Rate {}").IsRefused());
+        const QStringList reply =
+            CTclList().SplitList(m_session->Execute("GetUA 106 &Ext").ServerText()).value();
         EXPECT_EQ(reply.value(3), QString::fromLatin1(stored));
     }
 }
@@ -200,7 +204,7 @@ TEST_F(OptionsPage, GuestsOutOfRangeAreRefusedOnceByApplyAndNeverOnTheWayOut)
 
 TEST_F(OptionsPage, BothCopyGroupsOnStayUsable)
 {
-    ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce Nf_58_Disable 0").startsWith('!'));
+    ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce Nf_58_Disable 0").IsRefused());
     openSheet(106, kOptionsPage);
     EXPECT_TRUE(checked(CMailboxOptionsPpg::IDC_COPY_ENABLE));
     EXPECT_TRUE(checked(CMailboxOptionsPpg::IDC_URGENT_ENABLE));
@@ -383,8 +387,8 @@ TEST_F(OptionsPage, ACommentOfAHundredThousandCharactersGoesBackWholeAfterOneCha
     const QString value = QStringLiteral("1234567890").repeated(10000);
     for (const auto &[id, property] : {std::pair{int(CInhPropertyPg::IDC_COMMENT), QStringLiteral("&Comment")}}) {
         SCOPED_TRACE(property.toStdString());
-        ASSERT_FALSE(IsErrorReply(
-            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value))));
+        ASSERT_TRUE(
+            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value)).IsAnswered());
         openSheet(106, kOptionsPage);
         m_simulator->clearLog();
         auto *field = options().GetDlgItem<QLineEdit>(id);

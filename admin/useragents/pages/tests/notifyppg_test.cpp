@@ -104,7 +104,7 @@ protected:
     }
     QString onServer(const QString &name)
     {
-        return CUserAgent(m_session->Execute("GetUA 108"), CTclList()).GetProperty(name);
+        return CUserAgent(m_session->Execute("GetUA 108").ServerText(), CTclList()).GetProperty(name);
     }
     int m_editorsOpened = 0;
     // Acts on the New Notification dialog while it shows.
@@ -245,7 +245,8 @@ TEST_P(NotifyStoredTimes, ATimeThePickerCannotShowGoesBackAsItCameUnlessSet)
     ASSERT_EQ(updates.size(), 1);
     EXPECT_TRUE(updates.first().contains("Nf_6_RepeatCount {5}")) << updates.first().toStdString();
     EXPECT_FALSE(updates.first().contains("Nf_6_To")) << updates.first().toStdString();
-    const QStringList reply = CTclList().SplitList(m_session->Execute("GetUA 101 Nf_6_From")).value();
+    const QStringList reply =
+        CTclList().SplitList(m_session->Execute("GetUA 101 Nf_6_From").ServerText()).value();
     if (*GetParam().sentFrom) {
         EXPECT_TRUE(updates.first().contains(QString::fromLatin1(GetParam().sentFrom))) << updates.first().toStdString();
     } else {

@@ -96,9 +96,11 @@ protected:
             m_simulator->seed(QStringLiteral("var %1 %2").arg(QLatin1String(c.list), TclBareWord(text)));
             return;
         }
-        const QString stored = m_session->Execute(QStringLiteral("UpdateUA %1 WithForce %2 %3")
-                                                      .arg(c.box)
-                                                      .arg(QLatin1String(c.list), TclWord(text)));
+        const QString stored = m_session
+                                   ->Execute(QStringLiteral("UpdateUA %1 WithForce %2 %3")
+                                                 .arg(c.box)
+                                                 .arg(QLatin1String(c.list), TclWord(text)))
+                                   .ServerText();
         ASSERT_FALSE(stored.startsWith('!')) << stored.toStdString();
     }
     // The property as the server holds it.
@@ -106,7 +108,8 @@ protected:
     {
         const UnreadableList &c = GetParam();
         const std::optional<QStringList> reply = CTclList().SplitList(
-            m_session->Execute(QStringLiteral("GetUA %1 %2").arg(c.box).arg(QLatin1String(c.list))));
+            m_session->Execute(QStringLiteral("GetUA %1 %2").arg(c.box).arg(QLatin1String(c.list)))
+                .ServerText());
         return reply && reply->size() == 4 ? reply->at(3) : QString();
     }
 };
@@ -243,7 +246,8 @@ public:
 TEST_P(SpelledSynonyms, OnlyTheEditedSynonymChangesItsSpelling)
 {
     const QString stored =
-        m_session->Execute(QStringLiteral("UpdateUA 104 WithForce &ASR_Alias_List ") + TclWord(kOddSynonyms));
+        m_session->Execute(QStringLiteral("UpdateUA 104 WithForce &ASR_Alias_List ") + TclWord(kOddSynonyms))
+            .ServerText();
     ASSERT_FALSE(stored.startsWith('!')) << stored.toStdString();
     ASSERT_NO_FATAL_FAILURE(openAsr());
     ASSERT_EQ(asr().Synonyms(), (QStringList{"Front Desk", "Reception"}));
@@ -273,7 +277,8 @@ TEST_F(SpelledSchedule, RecordsNobodyTouchedKeepTheirSpellingWhenOneIsAdded)
     const QString schedule =
         QStringLiteral("  {1FFC0401000E000050E81F6B Num_RNA 4}\n   \"607C080200130000E894266B DND 1\"  ");
     const QString stored =
-        m_session->Execute(QStringLiteral("UpdateUA 106 WithForce /AutoSchedRec ") + TclWord(schedule));
+        m_session->Execute(QStringLiteral("UpdateUA 106 WithForce /AutoSchedRec ") + TclWord(schedule))
+            .ServerText();
     ASSERT_FALSE(stored.startsWith('!')) << stored.toStdString();
     openSheet(106, pageIndex<CAutoPpg>());
     auto &autoPage = page<CAutoPpg>();
