@@ -81,6 +81,12 @@ public:
     const std::optional<QString> &Whole() const { return m_whole; }
     int TypedLimit() const { return m_typedLimit; }
     void SetTypedLimit(int limit) { m_typedLimit = limit; }
+    void SetMask(const QRegularExpression &allowed, const QString &word)
+    {
+        m_mask = QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)*").arg(allowed.pattern())),
+                                    allowed.patternOptions());
+        m_maskWord = word;
+    }
 
     // The field is to show `shown` for the value `whole`, read-only.
     void Bound(const QString &whole, const QString &shown)
@@ -106,12 +112,14 @@ protected:
         if (watched != m_field)
             return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::FocusIn)
-            m_told = false;
+            m_told.clear();
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto &key = *static_cast<QKeyEvent *>(event);
         if (m_whole && wouldEdit(key))
             return refuse(ValueField::TooLongText(m_whole->size()));
+        if (!m_whole && outsideMask(key))
+            return refuse(m_maskWord);
         if (!m_whole && wouldOverflow(key))
             return refuse(ValueField::TypedLimitText(static_cast<QLineEdit *>(m_field)->maxLength()));
         return QObject::eventFilter(watched, event);
@@ -142,11 +150,18 @@ private:
         return !added.isEmpty() && kept + added.size() > line->maxLength();
     }
 
+    bool outsideMask(const QKeyEvent &key) const
+    {
+        const QString added = typedBy(key);
+        return !m_mask.pattern().isEmpty() && !isReadOnly(m_field) && !added.isEmpty() && !m_mask.match(added).hasMatch();
+    }
+
     // Refused whole, with the word the field would otherwise not say: once
-    // while the field has the focus, a beep for the keys after.
+    // while the field has the focus, a beep for the keys after that it
+    // refuses for the same reason.
     bool refuse(const QString &word)
     {
-        if (std::exchange(m_told, true))
+        if (std::exchange(m_told, word) == word)
             MessageBeep(MB_ICONEXCLAMATION);
         else
             AfxMessageBox(word, MB_OK | MB_ICONEXCLAMATION);
@@ -158,7 +173,10 @@ private:
     QString m_shown;
     bool m_ownReadOnly = false;
     int m_typedLimit = kNoLimit;
-    bool m_told = false;
+    QRegularExpression m_mask;
+    QString m_maskWord;
+    // The word said last while the field has had the focus.
+    QString m_told;
 };
 
 namespace ValueField {
@@ -246,6 +264,11 @@ void LimitTyped(QLineEdit *field, int maxLength)
     Q_ASSERT(maxLength > 0);
     ValueFieldState::Made(field)->SetTypedLimit(maxLength);
     field->setMaxLength(lengthLimitFor(field, field->text()));
+}
+
+void MaskTyped(QLineEdit *field, const QRegularExpression &allowed, const QString &word)
+{
+    ValueFieldState::Made(field)->SetMask(allowed, word);
 }
 
 QString BoundedText(const QString &value)

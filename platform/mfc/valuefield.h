@@ -14,15 +14,18 @@
 //   word saying so, and Value gives the whole value, so what a window writes
 //   back of it is what was read. A text put in the field otherwise ends
 //   that, and the field edits as before;
-// - a limit a window sets on what may be typed (LimitTyped) holds what is
-//   typed, never what was read: a longer value shows whole, and a key past
-//   the limit is refused with a word rather than dropped without one.
+// - a limit a window sets on what may be typed (LimitTyped, MaskTyped)
+//   holds what is typed, never what was read: a longer value, or one with
+//   characters the mask would refuse, shows whole, and a key past the limit
+//   or outside the mask is refused with a word rather than dropped without
+//   one.
 // The dialog base holds each of its edits whole (Hold), and GetWindowText,
 // SetWindowText and the exchange helpers (dlgitem.h, dataexchange.h) read and
 // show through here, so a dialog whose fields go through them needs nothing
 // more.
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 class QLineEdit;
@@ -56,6 +59,10 @@ bool IsBounded(const QWidget *field);
 // that is refused with TypedLimitText (a message the first time while the
 // field has the focus, a beep after).
 void LimitTyped(QLineEdit *field, int maxLength);
+// Only characters that `allowed` matches one by one may be typed or pasted
+// into `field`; a key or a paste with another is refused with `word`, said
+// as TypedLimitText is.
+void MaskTyped(QLineEdit *field, const QRegularExpression &allowed, const QString &word);
 
 // What a field shows of a value too long to edit: its start, as much as a
 // grid cell shows, with its length and that it is too long to edit here.

@@ -8,6 +8,8 @@
 #include "platform/mfc/dialog.h"
 #include "platform/msgbox/messageboxscript.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -201,12 +203,39 @@ TEST_F(ValueFieldKeys, ATypedLimitShowsALongerValueWholeAndSaysWhyAKeyPastItIsNo
     EXPECT_EQ(m_boxes.texts().size(), 1) << "said once while the field has the focus";
     EXPECT_EQ(m_boxes.beeps(), 1);
 
-    // A shorter value: the limit is the field's own again.
+    // A shorter value: the limit is the field's own again, and said anew.
     ValueField::Show(m_line, QStringLiteral("12"));
     QTest::keyClicks(m_line, QStringLiteral("345"));
     EXPECT_EQ(m_line->text(), "12345");
+    m_boxes.answer(IDOK);
+    QTest::keyClick(m_line, Qt::Key_6);
     QTest::keyClick(m_line, Qt::Key_6);
     EXPECT_EQ(m_line->text(), "12345");
+    EXPECT_EQ(m_boxes.texts(), (QStringList{ValueField::TypedLimitText(7), ValueField::TypedLimitText(5)}));
+    EXPECT_EQ(m_boxes.beeps(), 2);
+}
+
+TEST_F(ValueFieldKeys, AMaskHoldsWhatIsTypedAndSaysSoNeverWhatWasRead)
+{
+    const QString word = QStringLiteral("Digits only.");
+    ValueField::MaskTyped(m_line, QRegularExpression(QStringLiteral("[0-9]")), word);
+    ValueField::Show(m_line, QStringLiteral("12 ab"));
+    EXPECT_EQ(ValueField::Value(m_line), QStringLiteral("12 ab")) << "what was read shows whole";
+    QTest::keyClick(m_line, Qt::Key_End);
+    QTest::keyClick(m_line, Qt::Key_3);
+    EXPECT_TRUE(m_boxes.texts().isEmpty());
+    m_boxes.answer(IDOK);
+    QTest::keyClicks(m_line, QStringLiteral("x 4"));
+    EXPECT_EQ(m_line->text(), QStringLiteral("12 ab34"));
+    EXPECT_EQ(m_boxes.texts(), QStringList{word});
+    EXPECT_EQ(m_boxes.beeps(), 1) << "said once while the field has the focus";
+
+    QApplication::clipboard()->setText(QStringLiteral("56a"));
+    QTest::keyClick(m_line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_line->text(), QStringLiteral("12 ab34")) << "a paste with a character outside is refused whole";
+    QApplication::clipboard()->setText(QStringLiteral("56"));
+    QTest::keyClick(m_line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_line->text(), QStringLiteral("12 ab3456"));
     EXPECT_EQ(m_boxes.beeps(), 2);
 }
 
