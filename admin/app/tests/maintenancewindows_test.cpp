@@ -1071,6 +1071,48 @@ TEST_F(DistributionLists, UpdateListStoresMembersWithBlanks)
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 1), QStringLiteral("100 101"));
 }
 
+// Update List (Alt+U) with a cell of the grid still open takes what is typed
+// in it, with its check, as leaving the cell would: a name is sent; members
+// the check refuses are said and nothing is sent.
+TEST_F(DistributionLists, UpdateListTakesACellStillOpenWithItsCheck)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    clickRow(form, 1);
+    CSpreadSheet *grid = form->Grid();
+    const auto typeIntoOpenCell = [grid](int col, const QString &typed) {
+        grid->setFocus();
+        grid->setCurrentCell(0, col - 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = grid->indexWidget(grid->currentIndex());
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return;
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_U, Qt::AltModifier);
+    };
+    const QString name = cell(form, CDistListFrm::ColName, 1);
+    m_server->clearLog();
+    typeIntoOpenCell(CDistListFrm::ColName, QStringLiteral("x"));
+    // A mnemonic presses its button as a click would, a moment after.
+    ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("UpdateUA")).isEmpty(); }));
+    EXPECT_EQ(received(QStringLiteral("UpdateUA")).size(), 1) << received(QStringLiteral("UpdateUA")).join(u'|').toStdString();
+    EXPECT_EQ(stored(300, QStringLiteral("&Name2")), name + u'x');
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
+
+    m_server->clearLog();
+    m_boxes->answer(IDOK);
+    typeIntoOpenCell(CDistListFrm::ColMembers, QStringLiteral(" 300"));
+    ASSERT_TRUE(WaitFor([this] { return !m_boxes->texts().isEmpty(); }));
+    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Destination List should not include itself as a member")});
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+    EXPECT_EQ(stored(300, QStringLiteral("System_Distribution_List")), QStringLiteral("100 101 102"));
+}
+
 TEST_F(DistributionLists, AListNamingItselfIsRefusedAndTheCellGetsTheServersListBack)
 {
     login();

@@ -521,17 +521,13 @@ void CDistListFrm::OnUpdateList()
         return;
     securityCodeLeft();
     // A cell still open is taken, with its check, as leaving it would take
-    // it; one the server refuses keeps the boxes unsent.
-    if (!TypedText::TakeIn(this))
+    // it; one the server refuses keeps the boxes unsent. Once it is taken,
+    // a box goes only where it was edited: an empty one the administrator
+    // never touched is no blank to write over the server's value.
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
         return;
-    const bool cellInEdit = m_fieldInEdit;
-    if (!SaveFieldChange())
-        return;
-    const auto changed = [cellInEdit](const QString &text, const QString &shown) {
-        return text != shown || (text.isEmpty() && cellInEdit);
-    };
     const QString group = ValueField::Value(m_group);
-    if (changed(group, m_shownGroup)) {
+    if (group != m_shownGroup) {
         CWaitCursor wait;
         if (saveProperty(row, QString::fromUtf8(kGroup), group, kGroupFailed) == Saved::Yes) {
             m_rows[row - 1].group = group;
@@ -540,13 +536,13 @@ void CDistListFrm::OnUpdateList()
         }
     }
     const QString members = ValueField::Value(m_members);
-    if (changed(members, m_shownMembers)) {
+    if (members != m_shownMembers) {
         CWaitCursor wait;
         if (saveMembers(row, members))
             ValueField::Show(m_members, m_shownMembers = m_rows.at(row - 1).members);
     }
     const QString name = ValueField::Value(m_name);
-    if (changed(name, m_shownName)) {
+    if (name != m_shownName) {
         CWaitCursor wait;
         if (saveProperty(row, QString::fromUtf8(kName), name, kNameFailed) == Saved::Yes) {
             m_rows[row - 1].name = name;
