@@ -138,8 +138,9 @@ private:
     std::vector<qsizetype> m_starts;
 };
 
-// Combo-box cells edit in a combo box of their items; the others as Qt
-// does. A cell shows a bounded part of a long text; the cell keeps the whole.
+// Combo-box cells edit in a combo box of their items; the others in a line
+// edit of the grid's look. A cell shows a bounded part of a long text; the
+// cell keeps the whole.
 class CellDelegate : public CBoundedTextDelegate {
 public:
     using CBoundedTextDelegate::CBoundedTextDelegate;
@@ -148,8 +149,14 @@ public:
                           const QModelIndex &index) const override
     {
         const int type = index.data(CellTypeRole).toInt();
-        if (!isComboType(type))
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!isComboType(type)) {
+            // Not Qt's own cell editor, which measures its whole text on
+            // every key to grow with it: on a long value that doubles what
+            // a key costs.
+            auto *line = new QLineEdit(parent);
+            line->setFrame(line->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, line));
+            return line;
+        }
         auto *combo = new QComboBox(parent);
         if (type == CSpreadSheet::CellTypeEditComboBox) {
             // An editable box adds what is typed to its items, so it keeps

@@ -35,11 +35,14 @@ class QWidget;
 namespace ValueField {
 
 // The longest values a field edits, chosen by measurement
-// (scripts/bench/admin_valuefields_bench.cpp): opening a field on one and
-// typing a key into it keeps the interface within its 100 ms bound. A pane
+// (scripts/bench/admin_valuefields_bench.cpp, docs/benchmarks.md): opening a
+// field on one and typing a key into it keeps the interface within its
+// 100 ms bound on a loaded machine. A line edit lays its whole text out as
+// one line and draws all of it on every paint, so a line (a grid cell's
+// editor among them) holds half of what a pane does. A pane
 // that wraps its lines at word boundaries searches a long word again for
 // each line, so Show has a pane wrap anywhere, as the Tcl console does.
-constexpr qsizetype kLongestEditedLine = 200000;
+constexpr qsizetype kLongestEditedLine = 100000;
 constexpr qsizetype kLongestEditedPane = 200000;
 
 // No limit on the field's length but a typed one set by LimitTyped.
