@@ -423,6 +423,45 @@ TEST_F(OptionsPage, AHeaderValueOfAHundredThousandCharactersGoesBackWholeAfterAO
     }
 }
 
+// The same header fields with a value one character past what a line edits:
+// shown bounded with its length, read-only, a key refused with a word, and an
+// Apply of another field writes nothing of it. (The simulator takes minutes
+// over a box holding megabytes; the agent dialogs' table shows 2 MB.)
+TEST_F(OptionsPage, AHeaderValueTooLongToEditShowsBoundedAndIsNeverWritten)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000) + u'1';
+    ASSERT_GT(value.size(), ValueField::kLongestEditedLine);
+    for (const auto &[id, property] : {std::pair{int(CInhPropertyPg::IDC_COMMENT), QStringLiteral("&Comment")},
+                                       std::pair{int(CInhPropertyPg::IDC_NAME1), QStringLiteral("&Name1")}}) {
+        SCOPED_TRACE(property.toStdString());
+        ASSERT_TRUE(
+            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value)).IsAnswered());
+        openSheet(106, kOptionsPage);
+        m_simulator->clearLog();
+        auto *edit = options().GetDlgItem<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), ValueField::BoundedText(value));
+        EXPECT_TRUE(edit->isReadOnly());
+        edit->setFocus();
+        const qsizetype told = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_7);
+        EXPECT_EQ(m_boxes->texts().mid(told), QStringList{ValueField::TooLongText(value.size())});
+        type(CMailboxOptionsPpg::IDC_GUESTS, "7");
+        apply();
+        const QStringList updates = received("UpdateUA");
+        ASSERT_EQ(updates.size(), 1);
+        EXPECT_TRUE(updates.first().endsWith(" Max_Guests {7} ")) << updates.first().left(200).toStdString();
+        EXPECT_FALSE(updates.first().contains(property)) << updates.first().left(200).toStdString();
+        EXPECT_EQ(m_boxes->texts().size(), told + 1) << m_boxes->texts().join('|').left(300).toStdString();
+        ASSERT_FALSE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {} Max_Guests 5").arg(property))
+                         .IsRefused());
+        m_sheet.reset();
+        m_document.reset();
+    }
+}
+
 // A name field holds what is typed to what a caller can dial by name (the
 // letters A to Z, the digits 2 to 9, at most 16 characters) and says so of
 // a key it refuses; the name the server holds shows whole and goes back as
