@@ -191,6 +191,25 @@ namespace {
 constexpr uid_t kNobody = 65534;
 } // namespace
 
+COpenPassage::COpenPassage(const QString &path)
+{
+    const mode_t passable = S_IXGRP | S_IXOTH;
+    for (QString above = QFileInfo(path).absolutePath(); above != QLatin1String("/");
+         above = QFileInfo(above).absolutePath()) {
+        struct stat status = {};
+        if (::stat(encoded(above).constData(), &status) == 0 && (status.st_mode & passable) != passable) {
+            m_opened.append({above, status.st_mode & 07777});
+            ::chmod(encoded(above).constData(), (status.st_mode & 07777) | passable);
+        }
+    }
+}
+
+COpenPassage::~COpenPassage()
+{
+    for (const auto &[folder, mode] : std::as_const(m_opened))
+        ::chmod(encoded(folder).constData(), mode);
+}
+
 CNoWritePermission::CNoWritePermission(const QString &folder, const QString &home) : m_folder(folder)
 {
     struct stat status = {};
@@ -211,14 +230,7 @@ CNoWritePermission::CNoWritePermission(const QString &folder, const QString &hom
         m_given.append(files.next());
     for (const QString &path : std::as_const(m_given))
         ::lchown(encoded(path).constData(), kNobody, kNobody);
-    for (QString above = QFileInfo(own).absolutePath(); above != QLatin1String("/");
-         above = QFileInfo(above).absolutePath()) {
-        const mode_t passable = S_IXGRP | S_IXOTH;
-        if (::stat(encoded(above).constData(), &status) == 0 && (status.st_mode & passable) != passable) {
-            m_opened.append({above, status.st_mode & 07777});
-            ::chmod(encoded(above).constData(), (status.st_mode & 07777) | passable);
-        }
-    }
+    m_passage.emplace(own);
     ::setfsgid(kNobody);
     ::setfsuid(kNobody);
     m_asNobody = true;
@@ -238,8 +250,6 @@ CNoWritePermission::~CNoWritePermission()
         while (files.hasNext())
             ::lchown(encoded(files.next()).constData(), 0, 0);
     }
-    for (const auto &[folder, mode] : std::as_const(m_opened))
-        ::chmod(encoded(folder).constData(), mode);
 }
 
 void CNoWritePermission::DropRootInChild()

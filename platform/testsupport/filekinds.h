@@ -36,6 +36,21 @@ inline void PrintTo(Kind kind, std::ostream *out)
 
 } // namespace FileKinds
 
+// The folders above `path` opened, while the object lives, for every user to
+// pass through: nobody must reach a file of root's in a folder only root may
+// enter (a checkout in a folder of mode 0700).
+class COpenPassage {
+public:
+    explicit COpenPassage(const QString &path);
+    ~COpenPassage();
+    COpenPassage(const COpenPassage &) = delete;
+    COpenPassage &operator=(const COpenPassage &) = delete;
+
+private:
+    // The folders opened, with their modes before.
+    QList<std::pair<QString, unsigned>> m_opened;
+};
+
 // A folder its owner may not write in while the object lives: what is in it
 // stays readable and writable, and so does the rest of the user's `home`
 // (the folder itself when not given). For root, who may write anywhere, the
@@ -58,8 +73,7 @@ private:
     unsigned m_mode = 0;
     bool m_asNobody = false;
     QList<QString> m_given; // the user's files, given to nobody
-    // The folders above opened to pass through, with their modes before.
-    QList<std::pair<QString, unsigned>> m_opened;
+    std::optional<COpenPassage> m_passage;
 };
 
 // A small disk of the test's own (a tmpfs), for a disk that is truly full or

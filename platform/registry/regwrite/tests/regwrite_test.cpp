@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 
 #include <sys/stat.h>
@@ -157,9 +158,14 @@ TEST_P(RegwriteOnADisk, SaysWhyTheLockCanNotBeMadeAndLeavesTheStoreAsItWas)
         << m_output.toStdString();
     const QString path = disk.Path() + "/user.ini";
     const QByteArray before = contentOf(path);
-    ASSERT_TRUE(disk.Block(GetParam(), m_store.path()));
-    if (GetParam() == CSmallDisk::Obstacle::NoPermission)
+    // Opened while this thread is still root: blocking the right to write
+    // makes it nobody.
+    std::optional<COpenPassage> toTheTool;
+    if (GetParam() == CSmallDisk::Obstacle::NoPermission) {
+        toTheTool.emplace(QStringLiteral(REGWRITE_PATH));
         m_childProcessModifier = CNoWritePermission::DropRootInChild;
+    }
+    ASSERT_TRUE(disk.Block(GetParam(), m_store.path()));
     const int status = run({"HKCU", "Software\\Verbanta\\Admin\\Login", "Extra", "x"});
     disk.Unblock();
     EXPECT_EQ(status, 2);
