@@ -83,8 +83,9 @@ public:
     void SetTypedLimit(int limit) { m_typedLimit = limit; }
     void SetMask(const QRegularExpression &allowed, const QString &word)
     {
-        m_mask = QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)*").arg(allowed.pattern())),
-                                    allowed.patternOptions());
+        m_mask = QRegularExpression(
+            QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)*").arg(allowed.pattern())),
+            allowed.patternOptions());
         m_maskWord = word;
     }
 
@@ -153,7 +154,8 @@ private:
     bool outsideMask(const QKeyEvent &key) const
     {
         const QString added = typedBy(key);
-        return !m_mask.pattern().isEmpty() && !isReadOnly(m_field) && !added.isEmpty() && !m_mask.match(added).hasMatch();
+        return !m_mask.pattern().isEmpty() && !isReadOnly(m_field) && !added.isEmpty() &&
+               !m_mask.match(added).hasMatch();
     }
 
     // Refused whole, with the word the field would otherwise not say: once

@@ -106,8 +106,8 @@ bool Over(qint64 gapMs)
     return gapMs > g_floorMs + kBoundMs;
 }
 
-void MeasureField(const char *kind, const std::function<Field()> &make, const char *content, const QString &value,
-                  MessageBoxScript &boxes)
+void MeasureField(const char *kind, const std::function<Field()> &make, const char *content,
+                  const QString &value, MessageBoxScript &boxes)
 {
     Field field = make();
     RunEventsFor(kSettleMs);
@@ -123,8 +123,8 @@ void MeasureField(const char *kind, const std::function<Field()> &make, const ch
         },
         [] { return true; }, kSettleMs);
     const bool over = Over(opened.longestGapMs) || Over(typed.longestGapMs);
-    std::printf("%-9s %-8s %8lld characters%s: opened, longest UI gap %4lld ms; a key %4lld ms%s\n", kind, content,
-                static_cast<long long>(value.size()), bounded ? " (bounded)" : "",
+    std::printf("%-9s %-8s %8lld characters%s: opened, longest UI gap %4lld ms; a key %4lld ms%s\n", kind,
+                content, static_cast<long long>(value.size()), bounded ? " (bounded)" : "",
                 static_cast<long long>(opened.longestGapMs), static_cast<long long>(typed.longestGapMs),
                 over ? "  OVER" : "");
     std::fflush(stdout);

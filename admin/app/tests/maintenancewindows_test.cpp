@@ -1100,7 +1100,8 @@ TEST_F(DistributionLists, UpdateListTakesACellStillOpenWithItsCheck)
     typeIntoOpenCell(CDistListFrm::ColName, QStringLiteral("x"));
     // A mnemonic presses its button as a click would, a moment after.
     ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("UpdateUA")).isEmpty(); }));
-    EXPECT_EQ(received(QStringLiteral("UpdateUA")).size(), 1) << received(QStringLiteral("UpdateUA")).join(u'|').toStdString();
+    EXPECT_EQ(received(QStringLiteral("UpdateUA")).size(), 1)
+        << received(QStringLiteral("UpdateUA")).join(u'|').toStdString();
     EXPECT_EQ(stored(300, QStringLiteral("&Name2")), name + u'x');
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
 

@@ -103,7 +103,8 @@ TEST(DataExchange, AnEditLimitedToSixteenCharactersTakesNoSeventeenth)
     boxes.answer(IDOK);
     QTest::keyClicks(password, QStringLiteral("0123456789abcdefX"));
     EXPECT_EQ(password->text(), QStringLiteral("0123456789abcdef"));
-    EXPECT_EQ(boxes.texts(), QStringList{ValueField::TypedLimitText(16)}) << "the seventeenth is refused with a word";
+    EXPECT_EQ(boxes.texts(), QStringList{ValueField::TypedLimitText(16)})
+        << "the seventeenth is refused with a word";
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.m_password, QStringLiteral("0123456789abcdef"));
 }

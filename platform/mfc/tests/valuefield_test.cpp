@@ -141,9 +141,10 @@ TEST_F(ValueFieldKeys, AKeyThatWouldEditAValueTooLongToEditIsRefusedWithAWord)
     m_boxes.answer(IDOK);
     QTest::keyClick(m_line, Qt::Key_Backspace);
     EXPECT_EQ(m_boxes.texts(), QStringList{ValueField::TooLongText(value.size())});
-    EXPECT_EQ(m_boxes.texts().value(0),
-              QStringLiteral("This value has 2097152 characters, too long to edit here. It is kept as it is, and "
-                             "nothing of it is changed."));
+    EXPECT_EQ(
+        m_boxes.texts().value(0),
+        QStringLiteral("This value has 2097152 characters, too long to edit here. It is kept as it is, and "
+                       "nothing of it is changed."));
     for (const Qt::Key key : {Qt::Key_X, Qt::Key_Delete})
         QTest::keyClick(m_line, key);
     QTest::keyClick(m_line, Qt::Key_V, Qt::ControlModifier);
@@ -232,7 +233,8 @@ TEST_F(ValueFieldKeys, AMaskHoldsWhatIsTypedAndSaysSoNeverWhatWasRead)
 
     QApplication::clipboard()->setText(QStringLiteral("56a"));
     QTest::keyClick(m_line, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(m_line->text(), QStringLiteral("12 ab34")) << "a paste with a character outside is refused whole";
+    EXPECT_EQ(m_line->text(), QStringLiteral("12 ab34"))
+        << "a paste with a character outside is refused whole";
     QApplication::clipboard()->setText(QStringLiteral("56"));
     QTest::keyClick(m_line, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(m_line->text(), QStringLiteral("12 ab3456"));

@@ -480,7 +480,8 @@ TEST_P(NameFields, ShowTheServersNameWholeAndSendOnlyTheAdministratorsEdit)
 {
     const NameEdit &edit = GetParam();
     const QString stored = QString::fromUtf8(edit.stored);
-    ASSERT_TRUE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce &Name2 %1").arg(TclWord(stored))).IsAnswered());
+    ASSERT_TRUE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce &Name2 %1").arg(TclWord(stored)))
+                    .IsAnswered());
     openSheet(106, kOptionsPage);
     m_simulator->clearLog();
     auto *name = options().GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_NAME2);
