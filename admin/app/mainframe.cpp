@@ -226,20 +226,21 @@ bool systemRootExists(const CAdminApp &app, CAdminApp::UserAgentRoot root)
 }
 
 // "MMDDYYYYhhmmss" in the server's time zone (the program's local time since
-// login); nothing unless all fourteen characters are digits and every field
-// is in range.
-std::optional<QDateTime> parseServerTime(const QString &reply)
+// login); it cannot be read unless all fourteen characters are digits and
+// every field is in range.
+CTclRead<QDateTime> parseServerTime(const QString &reply)
 {
+    const CUnreadable noTime(reply, TclFault::NotExpected(QStringLiteral("a time written MMDDYYYYhhmmss")));
     if (reply.size() != 14)
-        return std::nullopt;
+        return noTime;
     for (QChar c : reply)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
+            return noTime;
     const auto field = [&](int from, int length) { return reply.mid(from, length).toInt(); };
     const QDate date(field(4, 4), field(0, 2), field(2, 2));
     const QTime time(field(8, 2), field(10, 2), field(12, 2));
     if (!date.isValid() || !time.isValid())
-        return std::nullopt;
+        return noTime;
     return QDateTime(date, time, Qt::LocalTime);
 }
 
@@ -1482,7 +1483,7 @@ void CMainFrame::OnDateTime()
     if (!executeOnAppSession(QStringLiteral("GetTime"), reply,
                              OnAppSession::Read(QStringLiteral("The server's time could not be read"))))
         return;
-    const std::optional<QDateTime> serverTime = parseServerTime(reply);
+    const CTclRead<QDateTime> serverTime = parseServerTime(reply);
     if (!serverTime) {
         AfxMessageBox(QString::fromUtf8(kBadServerTime).arg(MessageText::Quoted(reply)), MB_OK | MB_ICONERROR);
         return;
@@ -1564,7 +1565,7 @@ void CMainFrame::OnAsrSync()
     if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply,
                              OnAppSession::Read(QStringLiteral("The aliases could not be listed"))))
         return;
-    const std::optional<QStringList> aliases = session->ListSplitter().SplitList(reply);
+    const CTclRead<QStringList> aliases = session->ListSplitter().SplitList(reply);
     if (!aliases) {
         AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The aliases could not be listed"), reply),
                       MB_OK | MB_ICONERROR);

@@ -223,7 +223,7 @@ void CConfigIntegrationPropPage::LoadFromDepot()
     Read read = MadeOffInterface<Read>(tr("Telephone System Integration Groups"), [groups = Depot()->m_groups,
                                                                                   list = Depot()->m_groupList] {
         Read made;
-        made.listReadable = CTclList().Split(list.toUtf8()).has_value();
+        made.listReadable = CTclList().Split(list.toUtf8()).IsReadable();
         made.records.reserve(groups.size() + 1);
         made.records.append(blankRecord());
         for (const ConfigGroupRecord &group : groups) {

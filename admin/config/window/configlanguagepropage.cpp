@@ -205,7 +205,9 @@ void CConfigLanguagePropPage::editPromptFiles(int row, int col)
     if (dialog.DoModal() != IDOK)
         return;
     // The dialog gives a list.
-    const QStringList files = CTclList().SplitList(dialog.m_strList).value_or(QStringList());
+    const CTclRead<QStringList> read = CTclList().SplitList(dialog.m_strList);
+    Q_ASSERT(read);
+    const QStringList &files = *read;
     if (files.isEmpty()) {
         AfxMessageBox(kNoPromptFile);
         return;
@@ -244,7 +246,10 @@ void CConfigLanguagePropPage::configure()
     CElementValuesDlg dialog(this, names.join(u' '));
     if (dialog.DoModal() != IDOK)
         return;
-    const QStringList chosen = CTclList().SplitList(dialog.m_strList).value_or(QStringList());
+    // The dialog gives a list.
+    const CTclRead<QStringList> read = CTclList().SplitList(dialog.m_strList);
+    Q_ASSERT(read);
+    const QStringList &chosen = *read;
     for (const QString &name : std::as_const(chosen)) {
         if (server.IdOf(name).isEmpty()) {
             QString allowed;

@@ -76,8 +76,7 @@ TEST_F(SessionAgainstSimulator, LogsInWithTheDigestUploadsTheProceduresAndKeepsT
     EXPECT_TRUE(log[1].text.contains("proc CreateUAFromAdmin"));
 
     // The uploaded procedures answer like server commands.
-    const QStringList accounts =
-        session.ListSplitter().SplitList(session.Execute("GetRemoteUsersList ").ServerText()).value();
+    const QStringList accounts = *session.ListSplitter().SplitList(session.Execute("GetRemoteUsersList ").ServerText());
     EXPECT_GE(accounts.size(), 3);
     EXPECT_EQ(session.Execute("CheckExistUA {{990 1000}}").Answer(), "{997 999}");
 }

@@ -120,8 +120,7 @@ TEST_F(OptionsPage, AnExtensionLeftAloneGoesBackAsItCame)
         ASSERT_EQ(received("UpdateUA").size(), 1);
         EXPECT_TRUE(received("UpdateUA").first().endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").first().toStdString();
         ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce ~Alternate_Rate {}").IsRefused());
-        const QStringList reply =
-            CTclList().SplitList(m_session->Execute("GetUA 106 &Ext").ServerText()).value();
+        const QStringList reply = *CTclList().SplitList(m_session->Execute("GetUA 106 &Ext").ServerText());
         EXPECT_EQ(reply.value(3), QString::fromLatin1(stored));
     }
 }
@@ -413,7 +412,7 @@ TEST_F(OptionsPage, AHeaderValueOfAHundredThousandCharactersGoesBackWholeAfterAO
         apply();
         const QStringList updates = received("UpdateUA");
         ASSERT_EQ(updates.size(), 1);
-        const std::optional<QStringList> words = CTclList().SplitList(updates.first());
+        const CTclRead<QStringList> words = CTclList().SplitList(updates.first());
         ASSERT_TRUE(words);
         EXPECT_TRUE(words->value(words->indexOf(field.property) + 1) == field.sent)
             << updates.first().left(200).toStdString();
@@ -497,7 +496,9 @@ TEST_P(NameFields, ShowTheServersNameWholeAndSendOnlyTheAdministratorsEdit)
     apply();
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1);
-    const QStringList words = CTclList().SplitList(updates.first()).value_or(QStringList());
+    const CTclRead<QStringList> read = CTclList().SplitList(updates.first());
+    ASSERT_TRUE(read);
+    const QStringList &words = *read;
     EXPECT_TRUE(words.contains("Max_Guests")) << updates.first().toStdString();
     if (edit.sent) {
         ASSERT_TRUE(words.contains("&Name2")) << updates.first().toStdString();
