@@ -49,6 +49,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <tuple>
+
 namespace {
 
 // Every column of `list` at least as wide as its heading, and the cells of
@@ -1130,6 +1132,43 @@ TEST_F(DistributionLists, UpdateListStoresMembersWithBlanks)
               QStringList{QStringLiteral("UpdateUA 300 WithForce System_Distribution_List \"100 101\"")});
     EXPECT_EQ(stored(300, QStringLiteral("System_Distribution_List")), QStringLiteral("100 101"));
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 1), QStringLiteral("100 101"));
+}
+
+// The name and group boxes, with a value of 100 000 characters the server
+// holds: shown whole, and after one character typed at the end, Update List
+// stores it whole with it, and only it.
+TEST_F(DistributionLists, BoxesOfAHundredThousandCharactersGoBackWholeAfterOneCharacter)
+{
+    const QString name = QStringLiteral("1234567890").repeated(10000);
+    const QString group = QStringLiteral("abcdefghij").repeated(10000);
+    m_server->seed(QStringLiteral("ua 303 -parent 2147483646 -stamp 1 {&Name2 {%1} Group_List {%2} "
+                                  "System_Distribution_List {100 101}}")
+                       .arg(name, group));
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(WaitFor([form] { return !form->IsFilling(); }));
+    ASSERT_EQ(cell(form, CDistListFrm::ColNumber, 4), QStringLiteral("303"));
+    clickRow(form, 4);
+    ASSERT_EQ(form->CurrentRow(), 4);
+    for (const auto &[box, property, value] :
+         {std::tuple{int(CDistListFrm::IDC_NAME), QStringLiteral("&Name2"), name},
+          std::tuple{int(CDistListFrm::IDC_GROUP), QStringLiteral("Group_List"), group}}) {
+        SCOPED_TRACE(property.toStdString());
+        auto *field = form->GetDlgItem<QLineEdit>(box);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        m_server->clearLog();
+        click(form, CDistListFrm::IDC_UPDATE);
+        const QStringList updates = received(QStringLiteral("UpdateUA"));
+        ASSERT_EQ(updates.size(), 1);
+        EXPECT_TRUE(updates.first().startsWith(QStringLiteral("UpdateUA 303 WithForce %1 ").arg(property)))
+            << updates.first().left(100).toStdString();
+        EXPECT_TRUE(stored(303, property) == value + u'7') << stored(303, property).size() << " characters stored";
+    }
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').left(300).toStdString();
 }
 
 // Update List (Alt+U) with a cell of the grid still open takes what is typed
