@@ -115,8 +115,8 @@ QString NotificationEventName(uint32_t code)
 }
 
 // The element without its answer word, or nothing when it lacks the word or
-// is an error reply.
-std::optional<QString> AnswerOf(const QString &element, const QString &word)
+// is an error reply; a refusal's reason goes to `why`.
+std::optional<QString> AnswerOf(const QString &element, const QString &word, QString *why)
 {
     if (!element.startsWith(word))
         return std::nullopt;
@@ -125,9 +125,10 @@ std::optional<QString> AnswerOf(const QString &element, const QString &word)
     while (blanks < rest.size() && rest[blanks] == u' ')
         ++blanks;
     rest.remove(0, blanks);
-    if (IsErrorReply(rest))
-        return std::nullopt;
-    return rest;
+    const CServerReply reply = CServerReply::FromServer(rest);
+    if (reply.IsRefused() && why)
+        *why = ServerRefusal::ReasonLine(reply);
+    return reply.Answer();
 }
 
 // `message`, with below it why the link ended where the session knew a
@@ -518,10 +519,10 @@ CAdminApp::LoginBatch CAdminApp::LoadUserRights(QString &why)
         why = ServerRefusal::ReasonLine(reply);
         return LoginBatch::Failed;
     }
-    return ReadLoginBatchReply(*answer) ? LoginBatch::Read : LoginBatch::Failed;
+    return ReadLoginBatchReply(*answer, &why) ? LoginBatch::Read : LoginBatch::Failed;
 }
 
-bool CAdminApp::ReadLoginBatchReply(const QString &reply)
+bool CAdminApp::ReadLoginBatchReply(const QString &reply, QString *why)
 {
     // A reply that is no list, or an empty one, tells nothing about the
     // account: it is no login.
@@ -536,13 +537,14 @@ bool CAdminApp::ReadLoginBatchReply(const QString &reply)
         const QString &element = answers[qsizetype(i)];
         switch (step.kind) {
         case BatchKind::RemoteUser: {
-            const std::optional<QString> answer = AnswerOf(element, QStringLiteral("GetRemoteUser "));
+            const std::optional<QString> answer = AnswerOf(element, QStringLiteral("GetRemoteUser "), why);
             if (!answer || !readRights(*answer))
                 return false;
             break;
         }
         case BatchKind::Root: {
-            const std::optional<QString> answer = AnswerOf(element, QStringLiteral("GetUA "));
+            const std::optional<QString> answer =
+                AnswerOf(element, QStringLiteral("GetUA "), i < kFirstOptionalStep ? why : nullptr);
             if (!answer) {
                 if (i < kFirstOptionalStep)
                     return false;

@@ -112,10 +112,11 @@ public:
     LoginBatch LoadUserRights(QString &why);
     // Takes the login batch's answer (the list of its eighteen results, or
     // fewer: the steps present are kept); false when a needed answer is
-    // missing, an error or cannot be read. A variable whose value is no Tcl
+    // missing, an error or cannot be read; the server's reason for a needed
+    // answer it refused goes to `why`. A variable whose value is no Tcl
     // list offers nothing and is kept, for the login to tell the
     // administrator.
-    bool ReadLoginBatchReply(const QString &reply);
+    bool ReadLoginBatchReply(const QString &reply, QString *why = nullptr);
     // A rights word as the server writes it: decimal, taken modulo 2^32.
     static CTclRead<quint32> ParseRightsWord(const QString &text);
 

@@ -161,7 +161,6 @@ CAdminDoc::Account editorAccount(const CAdminApp &app,
 
 // Texts the frame shows, and the commands it sends.
 const char *const kServerShutdown = "Server Shutdown occured, Admin will be closed";
-const char *const kLoginFailed = "Fail to login, Admin will be closed";
 const char *const kShutdownNotAllowed = "You are not allowed to perform shutdown";
 const char *const kReportsNotAllowed = "You are not allowed to run reports";
 const char *const kShutdownQuestion = "Are you sure you want to shutdown the server?";
@@ -743,7 +742,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnCommand(int(wParam & 0xFFFF));
         return 0;
     case WM_SERVER_EXIT:
-        OnServerExit(wParam != 0);
+        OnServerExit();
         return 0;
     case WM_SERVER_REPLY: {
         const CServerReply reply = CServerReply::FromMessageParam(lParam);
@@ -763,7 +762,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CMainFrame::OnServerExit(bool loginCompleted)
+void CMainFrame::OnServerExit()
 {
     // The first notice ends the program; the box's own event loop must not
     // show a second one.
@@ -774,7 +773,7 @@ void CMainFrame::OnServerExit(bool loginCompleted)
     // the session gave with the loss: it is taken first.
     const QString cause = CServerExitNotice::Cause();
     CServerExitNotice::SetMainWindow(nullptr);
-    EndAdminForLostServer(QString::fromUtf8(loginCompleted ? kServerShutdown : kLoginFailed), cause);
+    EndAdminForLostServer(QString::fromUtf8(kServerShutdown), cause);
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
@@ -1555,7 +1554,7 @@ void CMainFrame::OnShutdown()
                                  QStringLiteral("If it is, admin closes when the server goes."),
                                  QStringLiteral("The server was not shut down"))))
         return;
-    OnServerExit(true);
+    OnServerExit();
 }
 
 void CMainFrame::OnAsrSync()

@@ -356,24 +356,28 @@ bool CReportOptionDlg::storeAndShow(const std::function<bool(ReportFill &)> &sto
                           .arg(fill.failed + fill.stored)
                           .arg(window.title),
                       MB_OK);
-    if (filled)
-        showReport(window);
+    if (filled && !showReport(window)) {
+        m_cancelledReport = window.title;
+        return false;
+    }
     return true;
 }
 
-void CReportOptionDlg::showReport(const ReportWindow &window)
+bool CReportOptionDlg::showReport(const ReportWindow &window)
 {
     CReportEngine *engine = CReportEngine::Current();
     CReportJob *job = engine ? engine->OpenJob(window.layout) : nullptr;
     if (!job) {
         AfxMessageBox(engine ? engine->GetErrorText() : QStringLiteral("The report engine is not open."), MB_OK);
-        return;
+        return true;
     }
     if (!job->OutputToWindow(window.title, window.left, window.top, 600, 500))
         AfxMessageBox(job->GetErrorText(), MB_OK);
     else if (!job->Start())
         AfxMessageBox(job->GetErrorText(), MB_OK);
+    const bool cancelled = job->WasCancelled();
     delete job;
+    return !cancelled;
 }
 
 bool CReportOptionDlg::RunPortStatistics()

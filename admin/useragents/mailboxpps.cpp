@@ -945,7 +945,8 @@ void CMailboxPps::OnDeleteMailbox()
                 .arg(number));
         return;
     }
-    warnAboutAnswerMethods(number);
+    if (!warnAboutAnswerMethods(number))
+        return;
     if (AfxMessageBox(QStringLiteral("Are you sure you want to delete mailbox %1?").arg(number),
                       MB_YESNO | MB_ICONQUESTION) != IDYES) {
         SetInitialFocus();
@@ -982,12 +983,17 @@ void CMailboxPps::forgetDeletedBox()
         SendMessage(m_list->GetSafeHwnd(), WM_SELECT_SHOWN_UA, WPARAM(-1), 0);
 }
 
-void CMailboxPps::warnAboutAnswerMethods(long number)
+bool CMailboxPps::warnAboutAnswerMethods(long number)
 {
-    const std::optional<QString> reply =
-        m_channel->Execute(QString::fromLatin1(kAnswerMethodsScript), false, 1).Answer();
+    const CServerReply methodList = m_channel->Execute(QString::fromLatin1(kAnswerMethodsScript), false, 1);
+    // Without the list, whether the box greets the callers of an answer
+    // method is not known: nothing is deleted.
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The answer methods could not be read"), methodList,
+                                         QStringLiteral("Nothing was deleted.")))
+        return false;
+    const std::optional<QString> reply = methodList.Answer();
     if (!reply)
-        return;
+        return true;
     // A list that cannot be read cannot tell whether it names the box: that
     // is said instead of no warning.
     const CTclRead<CTclRows<CAnswerMethodGreeting>> methods =
@@ -995,7 +1001,7 @@ void CMailboxPps::warnAboutAnswerMethods(long number)
     if (!methods) {
         AfxMessageBox(CAnswerMethodGreeting::UnreadableMessage(methods.Unreadable()),
                       MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return true;
     }
     QStringList names;
     QStringList unreadable;
@@ -1007,7 +1013,7 @@ void CMailboxPps::warnAboutAnswerMethods(long number)
             names.append(method.method);
     AfxMessageBoxFirstOf(unreadable, MB_OK | MB_ICONEXCLAMATION);
     if (names.isEmpty())
-        return;
+        return true;
     if (names.size() == 1) {
         AfxMessageBox(
             QStringLiteral("Answer method %1 defines %2 as a greeting user agent.  Remember to assign a "
@@ -1021,6 +1027,7 @@ void CMailboxPps::warnAboutAnswerMethods(long number)
                 .arg(joinNames(names))
                 .arg(number));
     }
+    return true;
 }
 
 bool CMailboxPps::CheckParentCycle(long edited, long parent)

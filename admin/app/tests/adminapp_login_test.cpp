@@ -358,6 +358,15 @@ TEST_F(AdminAppLogin, ARefusedLoginBatchSaysTheServersReason)
     expectBatchFailure(QStringLiteral("The server's reason: no batch today"));
 }
 
+// The batch is answered, but the account's own record is refused inside it:
+// the login fails with the server's reason for that step.
+TEST_F(AdminAppLogin, ARefusedAccountInTheLoginBatchSaysTheServersReason)
+{
+    m_server->failCommand(QStringLiteral("GetRemoteUser"), QStringLiteral("the account is locked"));
+    expectBatchFailure(QStringLiteral("The server's reason: {the account is locked}"));
+    EXPECT_EQ(m_app->Rights(), 0u);
+}
+
 TEST_F(AdminAppLogin, AnUnreadableLoginBatchFailsTheLogin)
 {
     for (const char *reply : {"set {abc", "set "}) {

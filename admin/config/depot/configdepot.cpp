@@ -721,6 +721,11 @@ void CConfigDepot::GetNextScheduledJob(QString &text, const QString &id)
 
 void CConfigDepot::takeSerialPorts(const CServerReply &reply)
 {
+    // A refusal is no machine without serial ports.
+    if (reply.IsRefused()) {
+        ServerRefusal::Tell(QStringLiteral("The serial ports could not be listed"), reply);
+        return;
+    }
     const std::optional<QString> answer = reply.Answer();
     if (!answer)
         return;

@@ -696,7 +696,9 @@ void CConfigIntegrationPropPage::SaveOrDeleteSwitchType(IntegrationGroupRecord &
                 return;
             QString error;
             if (!CSwitchTypeFile::Remove(dialog.m_strName, error)) {
-                AfxMessageBox(QStringLiteral("Problem in deleting the file!"), MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(QStringLiteral("Problem in deleting the file!") +
+                                  QStringLiteral(" (%1)").arg(error),
+                              MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
             record.switchType = CSwitchTypeFile::ReservedName();

@@ -9,6 +9,7 @@
 #include "admin/config/records/languagetable.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -72,6 +73,10 @@ QString CConfigLanguagePropPage::serverTableText(const QString &notDone) const
         throw CZltException(
             UnansweredReply::ReadFailure(tr("The server's language table could not be read"), reply) + u'\n' +
             notDone);
+    // A refusal is no empty table: every language would be unknown.
+    if (reply.IsRefused())
+        throw CZltException(ServerRefusal::Sentence(tr("The server's language table could not be read"), reply) +
+                            u'\n' + notDone);
     const std::optional<QString> table = reply.Answer();
     return table ? *table : QString();
 }

@@ -146,6 +146,18 @@ std::optional<qint64> NumberIn(const QString &key, const QString &value, qsizety
     return std::nullopt;
 }
 
+// The event-map reads the server refused: the first with its reason, and
+// how many more; their columns show ".".
+QString refusedMapsMessage(const QString &first, const CServerReply &reply, qsizetype count)
+{
+    QString message = ServerRefusal::Sentence(
+        QStringLiteral("The server did not give %1, so its column shows \".\"").arg(first), reply);
+    if (count > 1)
+        message += QStringLiteral("\n%1 more event-map reads were refused; their columns show \".\" too.")
+                       .arg(count - 1);
+    return message;
+}
+
 } // namespace
 
 CRunReport::CRunReport(CServerCommandChannel &channel, std::function<bool(qint64)> isAllowed, QWidget *parent,
@@ -434,6 +446,8 @@ bool CRunReport::makeRows(const QString &title, const std::function<void(COffInt
                           QStringLiteral("Some of the server's figures could not be read and are not in the report"),
                           made.leftOut),
                       MB_OK);
+    if (made.refusedMap)
+        AfxMessageBox(refusedMapsMessage(made.refusedMapName, *made.refusedMap, made.refusedMaps), MB_OK);
     if (made.leftOutside)
         AfxMessageBox(QStringLiteral("Mailboxes outside of this administrator level will not appear in report."),
                       MB_OK);
@@ -606,8 +620,9 @@ std::optional<bool> CRunReport::GetEventMaps(Columns &columns, int count, const 
                                              MadeRows &made) const
 {
     const CTclList splitter;
-    // Refusals in these replies leave the value ".". A read that got no
-    // answer ends the run; a map that cannot be read leaves the row out.
+    // A refused read leaves the value "." and is said once the run ends. A
+    // read that got no answer ends the run; a map that cannot be read
+    // leaves the row out.
     const auto read = [&](const QString &command) -> std::optional<CServerReply> {
         CServerReply reply = m_channel.Execute(command, false, 1);
         if (reply.IsUnanswered()) {
@@ -615,6 +630,19 @@ std::optional<bool> CRunReport::GetEventMaps(Columns &columns, int count, const 
             return std::nullopt;
         }
         return reply;
+    };
+    // These commands are sent unchecked: their answers still carry the
+    // command's word, or the server's refusal after it.
+    const auto resultOf = [](const QByteArray &word, const CServerReply &reply) {
+        const std::optional<QString> answer = reply.Answer();
+        return answer ? CReplyTarget::ReplyResult(word, answer->toUtf8()) : reply;
+    };
+    const auto noteRefused = [&](const CServerReply &reply, const char *what, const char *key) {
+        if (made.refusedMaps++ == 0) {
+            made.refusedMap = reply;
+            made.refusedMapName =
+                QStringLiteral("%1 %2 of mailbox %3").arg(QLatin1String(what), QLatin1String(key), userAgent);
+        }
     };
     for (const auto &[key, event] : kEvents) {
         for (int i = 0; i < count; ++i) {
@@ -625,21 +653,30 @@ std::optional<bool> CRunReport::GetEventMaps(Columns &columns, int count, const 
                 read(QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event));
             if (!idsReply)
                 return std::nullopt;
-            const std::optional<QString> idsAnswer = idsReply->Answer();
-            if (!idsAnswer)
+            const CServerReply idsResult = resultOf("GetEventMaps4Event", *idsReply);
+            const std::optional<QString> idsAnswer = idsResult.Answer();
+            if (!idsAnswer) {
+                noteRefused(idsResult, "the event maps for", key);
                 continue;
-            // An event without exactly one map has no value.
+            }
             const CTclRead<QStringList> ids = splitter.SplitList(*idsAnswer);
-            if (!ids || ids->size() != 2)
+            if (!ids) {
+                made.leftOut.append(ids.Unreadable().In(
+                    QStringLiteral("the event maps for %1 of %2").arg(QLatin1String(key), TclEntryName(row))));
+                return false;
+            }
+            // An event without exactly one map has no value.
+            if (ids->size() != 1)
                 continue;
-            const std::optional<CServerReply> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(1)));
+            const std::optional<CServerReply> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(0)));
             if (!mapReply)
                 return std::nullopt;
-            const std::optional<QString> mapAnswer = mapReply->Answer();
-            const std::optional<QString> mapText =
-                mapAnswer ? CReplyTarget::ReplyResult("GetEventMap", mapAnswer->toUtf8()).Answer() : std::nullopt;
-            if (!mapText)
+            const CServerReply mapResult = resultOf("GetEventMap", *mapReply);
+            const std::optional<QString> mapText = mapResult.Answer();
+            if (!mapText) {
+                noteRefused(mapResult, "the event map for", key);
                 continue;
+            }
             const CTclRead<CEventMapEntry> map = CEventMapEntry::Read(*mapText);
             if (!map) {
                 made.leftOut.append(map.Unreadable().In(

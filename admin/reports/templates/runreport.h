@@ -96,6 +96,11 @@ private:
         bool leftOutside = false;
         // The reply of a read that got no answer.
         std::optional<CServerReply> unanswered;
+        // The first event-map read the server refused, what it was to
+        // read, and how many it refused: their columns keep ".".
+        std::optional<CServerReply> refusedMap;
+        QString refusedMapName;
+        qsizetype refusedMaps = 0;
     };
     // Runs `make` under the progress "Reading <title>..." and says what
     // became of it; the rows to store, or false when there are none to

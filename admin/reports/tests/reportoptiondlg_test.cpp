@@ -321,6 +321,30 @@ TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWasAn
     EXPECT_TRUE(sent("Tcl_SystemInfoReport").isEmpty());
 }
 
+// Cancel in the progress of a report's layout ends the whole Run press as
+// well: that report is not shown, the report ticked after it is not run,
+// and the cancel is said naming both.
+TEST_F(ReportOptionDlgTest, CancelInTheLayoutOfAReportEndsTheRun)
+{
+    const qsizetype previews = m_engine->Previews().size();
+    m_simulator->clearLog();
+    m_boxes->answer(IDOK);
+    std::optional<CancelInHeldStep> cancel(std::in_place, "Laying out Mailbox Message Statistics...");
+    runModal([this] {
+        tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
+        run();
+        EXPECT_TRUE(m_dialog->isVisible());
+    });
+    EXPECT_EQ(cancel->Clicks(), 1);
+    EXPECT_EQ(m_engine->Previews().size(), previews);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Message Statistics report was not made: it was "
+                                            "cancelled.\nThe reports ticked after it were not run: System "
+                                            "Information."});
+    ASSERT_TRUE(RoundTrip(*m_session));
+    EXPECT_TRUE(sent("Tcl_SystemInfoReport").isEmpty());
+}
+
 TEST_F(ReportOptionDlgTest, AllEightReportsAreRunInTheirOrderAndPrintTheServersFigures)
 {
     const int result = runModal([this] {

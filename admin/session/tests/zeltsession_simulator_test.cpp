@@ -401,7 +401,6 @@ TEST_F(SessionAgainstSimulator, OwnDisconnectIsNoServerLossAndALostServerIsToldO
     }));
     DrainPostedEvents();
     EXPECT_EQ(exits(), 1);
-    EXPECT_EQ(mainWindow.received().front().code, 1u); // the lost sessions had logged in
     EXPECT_EQ(second.GetState(), CZELTSession::StateNotConnected);
     CServerExitNotice::SetMainWindow(nullptr);
 }

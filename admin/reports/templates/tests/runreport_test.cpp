@@ -397,6 +397,66 @@ TEST_F(RunReportTest, MailboxesOutsideTheAdministratorsRangeAreLeftOutWithOneMes
     EXPECT_EQ(ReportRows(database(), "SELECT Field1 FROM OPTION2LOG"), QStringList{"101"});
 }
 
+// An event-map read the server refuses leaves its column "." and is said
+// once the report is made, with the server's reason and how many more were
+// refused; the other rows and columns are the server's.
+struct RefusedMapRead {
+    const char *command;
+    QStringList stored;
+    QString said;
+};
+
+void PrintTo(const RefusedMapRead &c, std::ostream *out)
+{
+    *out << (c.command ? c.command : "none refused");
+}
+
+class RunReportRefusedMap : public RunReportTest, public testing::WithParamInterface<RefusedMapRead> {};
+
+TEST_P(RunReportRefusedMap, LeavesItsColumnADotAndIsSaidOnce)
+{
+    const RefusedMapRead &c = GetParam();
+    const auto rows = CReportTemplateKinds::ColumnsOf("vmb");
+    std::vector<int> columns(rows.size(), 0);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (QLatin1String(rows[row].key) == QLatin1String("Mailbox"))
+            columns[row] = 1;
+        if (QLatin1String(rows[row].key) == QLatin1String("RNA"))
+            columns[row] = 2;
+    }
+    writeTemplate("Unanswered", "vmb", columns);
+    if (c.command)
+        m_simulator->failCommand(QString::fromLatin1(c.command), "the map store is locked");
+    m_boxes->answer({IDOK, IDOK});
+    runModal([this](CRunReport &) {
+        type(R::IDC_FIRST_ID, "100");
+        type(R::IDC_LAST_ID, "102");
+        ok();
+    });
+    EXPECT_EQ(m_boxes->texts(), c.said.isEmpty() ? QStringList() : QStringList{c.said});
+    EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), c.stored);
+    EXPECT_EQ(m_engine->Previews().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, RunReportRefusedMap,
+    testing::Values(
+        RefusedMapRead{nullptr, {"100|.", "101|Transfer", "102|."}, {}},
+        RefusedMapRead{
+            "GetEventMaps4Event",
+            {"100|.", "101|.", "102|."},
+            "The server did not give the event maps for RNA of mailbox 100, so its column shows \".\".\n"
+            "The server's reason: the map store is locked\n"
+            "2 more event-map reads were refused; their columns show \".\" too."},
+        RefusedMapRead{
+            "GetEventMap",
+            {"100|.", "101|.", "102|."},
+            "The server did not give the event map for RNA of mailbox 101, so its column shows \".\".\n"
+            "The server's reason: the map store is locked"}),
+    [](const testing::TestParamInfo<RefusedMapRead> &info) {
+        return std::string(info.param.command ? info.param.command : "None");
+    });
+
 // Another program holds the report database when the dialog opens: OK says
 // that the file is locked and what to do, asks the server nothing and keeps
 // the dialog; once the file is free, OK runs the report.
