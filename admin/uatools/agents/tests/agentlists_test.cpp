@@ -1083,19 +1083,28 @@ const LongValueCase kLongValues[] = {
      }},
 };
 
-class LongAgentValues : public AgentLists, public testing::WithParamInterface<LongValueCase> {};
+class LongAgentValues : public AgentLists, public testing::WithParamInterface<LongValueCase> {
+protected:
+    // The case's agent seeded with `value` (its gateway enabled where it has
+    // one), and its dialog, not yet shown.
+    std::unique_ptr<CDialog> dialogShowing(const QString &value)
+    {
+        const LongValueCase &c = GetParam();
+        const QString name = QString::fromLatin1(c.name);
+        const QString enable = name.startsWith("Vpim")   ? QStringLiteral("VpimEnable 1 ")
+                               : name.startsWith("Amis") ? QStringLiteral("AmisGatewayEnable 1 ")
+                                                         : QString();
+        m_simulator->seed(QStringLiteral("%1 {%2%3 {%4}}").arg(c.head, enable, c.property, value));
+        m_simulator->clearLog();
+        return std::unique_ptr<CDialog>(c.make(*m_session));
+    }
+};
 
 TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
 {
     const LongValueCase &c = GetParam();
     const QString value = QStringLiteral("1234567890").repeated(10000);
-    const QString name = QString::fromLatin1(c.name);
-    const QString enable = name.startsWith("Vpim")   ? QStringLiteral("VpimEnable 1 ")
-                           : name.startsWith("Amis") ? QStringLiteral("AmisGatewayEnable 1 ")
-                                                     : QString();
-    m_simulator->seed(QStringLiteral("%1 {%2%3 {%4}}").arg(c.head, enable, c.property, value));
-    m_simulator->clearLog();
-    std::unique_ptr<CDialog> dialog(c.make(*m_session));
+    std::unique_ptr<CDialog> dialog = dialogShowing(value);
     m_dialogs.on<CDialog>([&](CDialog *d) {
         auto *field = d->GetDlgItem<QLineEdit>(c.field);
         ASSERT_NE(field, nullptr);
@@ -1124,13 +1133,7 @@ TEST_P(LongAgentValues, OfTwoMegabytesShowBoundedReadOnlyAndAreNeverWritten)
 {
     const LongValueCase &c = GetParam();
     const QString value = QStringLiteral("1234567890").repeated(209716);
-    const QString name = QString::fromLatin1(c.name);
-    const QString enable = name.startsWith("Vpim")   ? QStringLiteral("VpimEnable 1 ")
-                           : name.startsWith("Amis") ? QStringLiteral("AmisGatewayEnable 1 ")
-                                                     : QString();
-    m_simulator->seed(QStringLiteral("%1 {%2%3 {%4}}").arg(c.head, enable, c.property, value));
-    m_simulator->clearLog();
-    std::unique_ptr<CDialog> dialog(c.make(*m_session));
+    std::unique_ptr<CDialog> dialog = dialogShowing(value);
     m_dialogs.on<CDialog>([&](CDialog *d) {
         auto *field = d->GetDlgItem<QLineEdit>(c.field);
         ASSERT_NE(field, nullptr);
