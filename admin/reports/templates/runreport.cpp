@@ -64,31 +64,76 @@ template <class Records> struct RepliesTaken {
     Records records;
     std::optional<QString> unreadable;
 };
-using ReportRows = QList<QHash<QString, QString>>;
-using AgentsByNumber = QHash<QString, QHash<QString, QString>>;
 
-RepliesTaken<ReportRows> SplitReportRows(const QString &reply)
+// The values a report reads of a reply's records: the keys once for the
+// whole reply, each record only its values of them, in their order. A hash
+// of its own would cost a record some 2 KB for a handful of values: over
+// 100 000 boxes, most of a run's memory.
+class KeyedValues {
+public:
+    explicit KeyedValues(QStringList keys) : m_keys(std::move(keys))
+    {
+        m_keys.removeDuplicates();
+        for (const QString &key : std::as_const(m_keys))
+            m_utf8Keys.append(key.toUtf8());
+    }
+
+    // The values of the names and values of `pairs` from element `first`
+    // on; a repeated name keeps its last value, a name not there a null text.
+    QStringList Take(const CTclElements &pairs, qsizetype first) const
+    {
+        QStringList values(m_keys.size());
+        for (qsizetype i = first; i + 1 < pairs.size(); i += 2) {
+            const qsizetype key = m_utf8Keys.indexOf(pairs.at(i));
+            if (key < 0)
+                continue;
+            values[key] = pairs.text(i + 1);
+            // An empty value is there all the same.
+            if (values[key].isNull())
+                values[key] = QStringLiteral("");
+        }
+        return values;
+    }
+
+    // The value of `key` in `record`; null when the record has none.
+    QString Value(const QStringList &record, const QString &key) const
+    {
+        const qsizetype at = m_keys.indexOf(key);
+        return at < 0 ? QString() : record.value(at);
+    }
+
+private:
+    QStringList m_keys;
+    QList<QByteArray> m_utf8Keys;
+};
+
+using ReportRows = QList<QStringList>;
+using AgentsByNumber = QHash<QString, QStringList>;
+
+// The records of a report reply, each a list of names and values, with the
+// values of `read`'s keys.
+RepliesTaken<ReportRows> SplitReportRows(const QString &reply, const KeyedValues &read)
 {
     const CTclList splitter;
-    const std::optional<QStringList> rows = splitter.SplitList(reply);
+    const std::optional<CTclElements> rows = splitter.Split(reply.toUtf8());
     if (!rows)
         return {{}, reply};
-    ReportRows read;
-    read.reserve(rows->size());
-    for (const QString &row : *rows) {
-        std::optional<QHash<QString, QString>> values = splitter.SplitPairs(row);
-        if (!values)
-            return {{}, row};
-        read.append(std::move(*values));
+    ReportRows taken;
+    taken.reserve(rows->size());
+    for (qsizetype r = 0; r < rows->size(); ++r) {
+        const std::optional<CTclElements> pairs = splitter.Split(rows->at(r).toByteArray());
+        if (!pairs || pairs->size() % 2 != 0)
+            return {{}, rows->text(r)};
+        taken.append(read.Take(*pairs, 0));
     }
-    return {std::move(read), std::nullopt};
+    return {std::move(taken), std::nullopt};
 }
 
 // Each user agent of the AllUA reply, by the number its first name holds,
-// with those of its properties named in `wanted`: an element is split once,
-// its pairs read from that split without a copy, and only what the report
-// shows is kept (a site's boxes hold far more than a template's columns).
-RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents, const QSet<QByteArray> &wanted)
+// with the values of `read`'s keys: an element is split once, and only what
+// the report shows is kept (a site's boxes hold far more than a template's
+// columns).
+RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents, const KeyedValues &read)
 {
     const CTclList splitter;
     const std::optional<CTclElements> elements = splitter.Split(agents.toUtf8());
@@ -107,25 +152,20 @@ RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents, const QSet<QByte
             return {{}, elements->text(e)};
         if (header->isEmpty())
             continue;
-        QHash<QString, QString> properties;
-        properties.reserve(wanted.size());
-        for (qsizetype i = 2; i + 1 < parts->size(); i += 2)
-            if (wanted.contains(parts->at(i).toByteArray()))
-                properties.insert(parts->text(i), parts->text(i + 1));
-        byNumber.insert(header->text(0), std::move(properties));
+        // Its header and key list come before its properties.
+        byNumber.insert(header->text(0), read.Take(*parts, 2));
     }
     return {std::move(byNumber), std::nullopt};
 }
 
-// The properties of the agents a mailbox report's columns show: their keys,
-// a placeholder key read as the agent's own ("Nf_%d_Variable" as
-// "Nf_8_Variable").
-QSet<QByteArray> AgentPropertiesShown(const CRunReport::Columns &columns, int count)
+// The keys a template's `count` columns read, each also as an agent's own:
+// a placeholder key ("Nf_%d_Variable") stands for "Nf_8_Variable".
+QStringList KeysShown(const CRunReport::Columns &columns, int count)
 {
-    QSet<QByteArray> keys;
+    QStringList keys;
     for (int i = 0; i < count; ++i) {
-        QByteArray key = columns[size_t(i)].key.toUtf8();
-        keys.insert(key.replace("%d", "8"));
+        keys << columns[size_t(i)].key;
+        keys << QString(columns[size_t(i)].key).replace(QLatin1String("%d"), QLatin1String("8"));
     }
     return keys;
 }
@@ -477,7 +517,9 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
 void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Columns &columns, int count,
                                  COffInterfaceWork &work, MadeRows &made) const
 {
-    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply);
+    const QStringList keys = KeysShown(columns, count);
+    const KeyedValues rowValues(keys + QStringList{QStringLiteral("Mailbox")});
+    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply, rowValues);
     if (reportRows.unreadable) {
         made.unreadable = reportRows.unreadable;
         return;
@@ -485,7 +527,8 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     if (work.WasCancelled())
         return;
     // The user agents by number, for the join below, each its properties.
-    const RepliesTaken<AgentsByNumber> agentByNumber = SplitAgents(agents, AgentPropertiesShown(columns, count));
+    const KeyedValues agentValues(keys);
+    const RepliesTaken<AgentsByNumber> agentByNumber = SplitAgents(agents, agentValues);
     if (agentByNumber.unreadable) {
         made.unreadable = agentByNumber.unreadable;
         return;
@@ -493,17 +536,17 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     work.Restart(reportRows.records.size());
     made.rows.reserve(reportRows.records.size());
     qsizetype done = 0;
-    for (const QHash<QString, QString> &values : reportRows.records) {
+    for (const QStringList &values : reportRows.records) {
         if (!work.Advance(done++))
             return;
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         if (m_isAllowed) {
-            const auto mailbox = values.constFind(QStringLiteral("Mailbox"));
-            if (mailbox == values.cend())
+            const QString mailbox = rowValues.Value(values, QStringLiteral("Mailbox"));
+            if (mailbox.isNull())
                 continue;
             bool ok = false;
-            const qint64 number = mailbox->trimmed().toLongLong(&ok);
+            const qint64 number = mailbox.trimmed().toLongLong(&ok);
             if (!ok || !m_isAllowed(number)) {
                 made.leftOutside = true;
                 continue;
@@ -511,7 +554,7 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
         }
         for (int i = 0; i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
-            const QString value = values.value(column.key);
+            const QString value = rowValues.Value(values, column.key);
             if (value.isEmpty())
                 continue;
             column.value = Cut(IsTimeKey(column.key) ? CReportDate::LogonText(value.toLongLong(), CReportDate::MidnightHour::Zero) : value);
@@ -525,10 +568,10 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
                 else if (column.key == QLatin1String("Nf_%d_InitDial"))
                     column.key = QStringLiteral("Nf_8_InitDial");
             }
-            const QHash<QString, QString> &properties = *agent;
+            const QStringList &properties = *agent;
             for (int i = 0; i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
-                const QString value = properties.value(column.key);
+                const QString value = agentValues.Value(properties, column.key);
                 if (value.isEmpty())
                     continue;
                 if (column.key == QLatin1String("Nf_8_InitDial"))
@@ -628,7 +671,11 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
 void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int count, COffInterfaceWork &work,
                                    MadeRows &made)
 {
-    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply);
+    QStringList keys;
+    for (int i = 0; i < count; ++i)
+        keys << columns[size_t(i)].key;
+    const KeyedValues read(keys);
+    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply, read);
     if (reportRows.unreadable) {
         made.unreadable = reportRows.unreadable;
         return;
@@ -636,13 +683,13 @@ void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int c
     work.Restart(reportRows.records.size());
     made.rows.reserve(reportRows.records.size());
     qsizetype done = 0;
-    for (const QHash<QString, QString> &values : reportRows.records) {
+    for (const QStringList &values : reportRows.records) {
         if (!work.Advance(done++))
             return;
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         for (int i = 0; i < count; ++i) {
-            const QString value = values.value(columns[size_t(i)].key);
+            const QString value = read.Value(values, columns[size_t(i)].key);
             if (!value.isEmpty())
                 columns[size_t(i)].value = Cut(value);
         }
