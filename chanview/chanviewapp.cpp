@@ -88,8 +88,10 @@ bool CChanviewApp::ReadStartSettings()
     m_strCurrentHost = m_strHostList.section(QLatin1Char(CLoginDlg::ComputerSeparator), 0, 0);
     m_bNoEncryption = !CRememberedPassword::EnsureCryptKeys();
     m_strPassword.clear();
-    if (!m_bNoEncryption && RemembersPassword())
-        m_strPassword = CRememberedPassword::Load().value_or(QString());
+    if (!m_bNoEncryption && RemembersPassword()) {
+        if (const std::optional<QString> saved = CRememberedPassword::Load())
+            m_strPassword = *saved;
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "admin/app/rememberedpassword.h"
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/res/adminstrings.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/dispatcherpool.h"
 #include "admin/session/loginstatusthread.h"
 #include "admin/session/servercommandchannel.h"
@@ -24,7 +25,10 @@
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
+#include "admin/widgets/configurationmenu.h"
 #include "admin/widgets/htmlhelp.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/profile.h"
@@ -111,8 +115,8 @@ QString NotificationEventName(uint32_t code)
 }
 
 // The element without its answer word, or nothing when it lacks the word or
-// is an error reply.
-std::optional<QString> AnswerOf(const QString &element, const QString &word)
+// is an error reply; a refusal's reason goes to `why`.
+std::optional<QString> AnswerOf(const QString &element, const QString &word, QString *why)
 {
     if (!element.startsWith(word))
         return std::nullopt;
@@ -121,9 +125,10 @@ std::optional<QString> AnswerOf(const QString &element, const QString &word)
     while (blanks < rest.size() && rest[blanks] == u' ')
         ++blanks;
     rest.remove(0, blanks);
-    if (IsErrorReply(rest))
-        return std::nullopt;
-    return rest;
+    const CServerReply reply = CServerReply::FromServer(rest);
+    if (reply.IsRefused() && why)
+        *why = ServerRefusal::ReasonLine(reply);
+    return reply.Answer();
 }
 
 // `message`, with below it why the link ended where the session knew a
@@ -178,8 +183,10 @@ bool CAdminApp::InitInstance()
     readLoginSettings();
     m_bNoPasswordStore = !EnsureCryptKeys();
     m_strPassword.clear();
-    if (!m_bNoPasswordStore && RemembersPassword())
-        m_strPassword = LoadSavedPassword().value_or(QString());
+    if (!m_bNoPasswordStore && RemembersPassword()) {
+        if (const std::optional<QString> saved = LoadSavedPassword())
+            m_strPassword = *saved;
+    }
     m_strAllowedUAs.clear();
     m_dwRights = 0;
 
@@ -466,6 +473,13 @@ void CAdminApp::restoreLoginState(LoginState &&state)
     m_userApps = std::move(state.userApps);
     m_tuiDisabledApps = std::move(state.tuiDisabledApps);
     m_t1Protocols = std::move(state.t1Protocols);
+    noteCorrectionWays();
+}
+
+void CAdminApp::noteCorrectionWays() const
+{
+    // What cannot be read is to be corrected by a way this account's menus have.
+    SetCorrectionWays(m_nMainMenuId == MainMenuTopAdministrator, !IsConfigurationMenuGreyed(m_dwRights));
 }
 
 // --- the login batch ---------------------------------------------------------
@@ -505,14 +519,14 @@ CAdminApp::LoginBatch CAdminApp::LoadUserRights(QString &why)
         why = ServerRefusal::ReasonLine(reply);
         return LoginBatch::Failed;
     }
-    return ReadLoginBatchReply(*answer) ? LoginBatch::Read : LoginBatch::Failed;
+    return ReadLoginBatchReply(*answer, &why) ? LoginBatch::Read : LoginBatch::Failed;
 }
 
-bool CAdminApp::ReadLoginBatchReply(const QString &reply)
+bool CAdminApp::ReadLoginBatchReply(const QString &reply, QString *why)
 {
     // A reply that is no list, or an empty one, tells nothing about the
     // account: it is no login.
-    const std::optional<QStringList> read = m_listSplitter.SplitList(reply);
+    const CTclRead<QStringList> read = m_listSplitter.SplitList(reply);
     if (!read || read->isEmpty())
         return false;
     const QStringList &answers = *read;
@@ -523,20 +537,21 @@ bool CAdminApp::ReadLoginBatchReply(const QString &reply)
         const QString &element = answers[qsizetype(i)];
         switch (step.kind) {
         case BatchKind::RemoteUser: {
-            const std::optional<QString> answer = AnswerOf(element, QStringLiteral("GetRemoteUser "));
+            const std::optional<QString> answer = AnswerOf(element, QStringLiteral("GetRemoteUser "), why);
             if (!answer || !readRights(*answer))
                 return false;
             break;
         }
         case BatchKind::Root: {
-            const std::optional<QString> answer = AnswerOf(element, QStringLiteral("GetUA "));
+            const std::optional<QString> answer =
+                AnswerOf(element, QStringLiteral("GetUA "), i < kFirstOptionalStep ? why : nullptr);
             if (!answer) {
                 if (i < kFirstOptionalStep)
                     return false;
                 break; // the root stays empty
             }
             // A root that cannot be read is as good as none.
-            const std::optional<QStringList> fields = m_listSplitter.SplitList(*answer);
+            const CTclRead<QStringList> fields = m_listSplitter.SplitList(*answer);
             if (!fields && i < kFirstOptionalStep)
                 return false;
             if (fields && fields->size() > 3)
@@ -597,7 +612,7 @@ void CAdminApp::readVariable(size_t step, const QString &element)
     }
 }
 
-std::optional<uint32_t> CAdminApp::ParseRightsWord(const QString &text)
+CTclRead<quint32> CAdminApp::ParseRightsWord(const QString &text)
 {
     // A decimal number, taken modulo 2^32: servers write the top level both
     // as 2164260863 and as -2130706433.
@@ -606,26 +621,28 @@ std::optional<uint32_t> CAdminApp::ParseRightsWord(const QString &text)
     if (negative)
         ++i;
     if (i == text.size())
-        return std::nullopt;
-    uint32_t value = 0;
+        return CUnreadable(text, TclFault::NotANumber());
+    quint32 value = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < u'0' || text[i] > u'9')
-            return std::nullopt;
-        value = value * 10u + uint32_t(text[i].unicode() - u'0');
+            return CUnreadable(text, TclFault::NotANumber());
+        value = value * 10u + quint32(text[i].unicode() - u'0');
     }
-    return negative ? uint32_t(0u - value) : value;
+    return negative ? quint32(0u - value) : value;
 }
 
 bool CAdminApp::readRights(const QString &answer)
 {
-    const QStringList fields = m_listSplitter.SplitList(answer).value_or(QStringList());
     // An account that cannot be read has no rights to read either.
-    const std::optional<uint32_t> rights = fields.size() >= 2 ? ParseRightsWord(fields[1]) : std::nullopt;
+    const CTclRead<QStringList> fields = m_listSplitter.SplitRecord(answer, 2);
+    if (!fields)
+        return false;
+    const CTclRead<quint32> rights = ParseRightsWord(fields->at(1));
     if (!rights)
         return false;
     m_dwRights = *rights;
-    if (fields.size() >= 3) {
-        if (const std::optional<CRangeList> allowed = CRangeList::Parse(fields[2]))
+    if (fields->size() >= 3) {
+        if (const std::optional<CRangeList> allowed = CRangeList::Parse(fields->at(2)))
             m_allowedUAs.Add(*allowed);
         FormatAllowedUserAgents(m_strAllowedUAs);
     }
@@ -635,28 +652,37 @@ bool CAdminApp::readRights(const QString &answer)
         m_nMainMenuId = MainMenuAdministrator;
     else
         m_nMainMenuId = MainMenuMailboxAdministrator;
+    noteCorrectionWays();
     return true;
 }
 
 void CAdminApp::readNotificationEvents(const QString &element)
 {
     m_notificationEvents.clear();
-    const std::optional<QStringList> items = m_listSplitter.SplitList(element);
+    const CTclRead<QStringList> items = m_listSplitter.SplitList(element);
     if (!items) {
-        m_unreadableLists.append({QStringLiteral("Notification_Events"), element});
+        m_unreadableLists.append({QStringLiteral("Notification_Events"), items.Unreadable()});
         return;
     }
-    for (const QString &item : *items) {
-        // An event that cannot be read names none, as one without a number.
-        const QStringList parts = m_listSplitter.SplitList(item).value_or(QStringList());
+    for (qsizetype i = 0; i < items->size(); ++i) {
+        // {CODE ?NAME?}: an event that cannot be read names none, as one
+        // without a number, and is told with the login's other lists.
+        const QString &item = items->at(i);
+        const CTclRead<QStringList> parts = m_listSplitter.SplitRecord(item, 1);
+        const CTclRead<quint32> code = parts ? ReadTclUInt32(parts->first()) : parts.Unreadable();
         CNotificationEvent event;
-        bool isNumber = false;
-        const uint32_t code = parts.isEmpty() ? 0 : parts[0].toUInt(&isNumber);
-        if (isNumber && parts.size() == 2) {
-            event = {code, parts[1]};
-        } else if (isNumber && parts.size() == 1) {
-            const QString known = NotificationEventName(code);
-            event = {code, known.isEmpty() ? QStringLiteral("Event_") + parts[0] : known};
+        if (!parts || !code || parts->size() > 2) {
+            const QString fault = !parts ? parts.Unreadable().Fault()
+                                  : !code
+                                      ? QStringLiteral("has a code that %1").arg(code.Unreadable().Fault())
+                                      : TclFault::NotExpected(QStringLiteral("a code and a name"));
+            m_unreadableLists.append(
+                {QStringLiteral("Notification_Events %1").arg(TclEntryName(i)), CUnreadable(item, fault)});
+        } else if (parts->size() == 2) {
+            event = {*code, parts->at(1)};
+        } else {
+            const QString known = NotificationEventName(*code);
+            event = {*code, known.isEmpty() ? QStringLiteral("Event_") + parts->first() : known};
         }
         m_notificationEvents.append(event);
     }
@@ -665,9 +691,9 @@ void CAdminApp::readNotificationEvents(const QString &element)
 void CAdminApp::readSortedList(const char *variable, const QString &element, QStringList &target)
 {
     target.clear();
-    const std::optional<QStringList> read = m_listSplitter.SplitList(element);
+    const CTclRead<QStringList> read = m_listSplitter.SplitList(element);
     if (!read) {
-        m_unreadableLists.append({QLatin1String(variable), element});
+        m_unreadableLists.append({QLatin1String(variable), read.Unreadable()});
         return;
     }
     QStringList items = *read;
@@ -681,8 +707,9 @@ void CAdminApp::readSortedList(const char *variable, const QString &element, QSt
 void CAdminApp::tellUnreadableLoginLists() const
 {
     // What they would offer is missing from the windows, which go on without it.
-    for (const auto &[name, value] : m_unreadableLists)
-        AfxMessageBox(UnreadableListMessage(name, value), MB_OK | MB_ICONEXCLAMATION);
+    for (const auto &[name, unreadable] : m_unreadableLists)
+        AfxMessageBox(UnusableListMessage(name, unreadable.Text(), unreadable.Fault()),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 // --- allowed user agents -----------------------------------------------------

@@ -112,12 +112,13 @@ public:
     LoginBatch LoadUserRights(QString &why);
     // Takes the login batch's answer (the list of its eighteen results, or
     // fewer: the steps present are kept); false when a needed answer is
-    // missing, an error or cannot be read. A variable whose value is no Tcl
+    // missing, an error or cannot be read; the server's reason for a needed
+    // answer it refused goes to `why`. A variable whose value is no Tcl
     // list offers nothing and is kept, for the login to tell the
     // administrator.
-    bool ReadLoginBatchReply(const QString &reply);
+    bool ReadLoginBatchReply(const QString &reply, QString *why = nullptr);
     // A rights word as the server writes it: decimal, taken modulo 2^32.
-    static std::optional<uint32_t> ParseRightsWord(const QString &text);
+    static CTclRead<quint32> ParseRightsWord(const QString &text);
 
     // The window the frame posts as its first command: Voice Port Status
     // for rights from 0x20000000 up, else the mailbox editor.
@@ -237,6 +238,9 @@ private:
     bool offerPasswordChange(bool changePasswordRequested, std::optional<CLoginStatusThread> &progress,
                              std::optional<CLoginCredentials> &changedPassword);
     void clearLoginData();
+    // Tells the sentence of what cannot be read the ways of correcting a
+    // server variable the account's menus offer.
+    void noteCorrectionWays() const;
     bool readRights(const QString &answer);
     void readVariable(size_t step, const QString &element);
     void readNotificationEvents(const QString &element);
@@ -267,7 +271,7 @@ private:
     QStringList m_userApps;
     QStringList m_tuiDisabledApps;
     QStringList m_t1Protocols;
-    QList<std::pair<QString, QString>> m_unreadableLists;
+    QList<std::pair<QString, CUnreadable>> m_unreadableLists;
 
     std::unique_ptr<CZELTSession> m_pSession;
     QPointer<CMainFrame> m_pMainFrame;

@@ -11,6 +11,7 @@
 #include "admin/session/zltexception.h"
 #include "admin/session/zltexceptionlogindeclined.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/slicedfill.h"
@@ -138,15 +139,19 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
     }
     const QString &reply = *answer;
     const uint32_t ownLevel = theApp().RightsLevel();
-    std::optional<std::optional<QList<Account>>> read = COffInterfaceWork::Run<std::optional<QList<Account>>>(
+    std::optional<CTclRead<CTclRows<Account>>> read = COffInterfaceWork::Run<CTclRead<CTclRows<Account>>>(
         QString::fromUtf8(kReading), [reply, ownLevel] { return accountsBelow(reply, ownLevel); });
     if (!read || !*read) {
         setReading(false);
         if (read)
-            AfxMessageBox(UnreadableReplyMessage(failed, reply));
+            AfxMessageBox(UnreadableReplyMessage(failed, read->Unreadable()));
         return;
     }
-    m_accounts = std::move(**read);
+    // An account that cannot be read is said; the others are listed.
+    if (!(*read)->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(QStringLiteral("Some accounts could not be listed"),
+                                               (*read)->unreadable));
+    m_accounts = std::move((*read)->rows);
     m_levelMeasured = {false, false};
     m_fill->Start(int(m_accounts.size()), [this](int index) { makeRow(index); },
                   [this, selectAfter] {
@@ -156,23 +161,30 @@ void CAdministratorListDlg::fill(const QString &selectAfter)
                   });
 }
 
-std::optional<QList<CAdministratorListDlg::Account>> CAdministratorListDlg::accountsBelow(const QString &reply,
-                                                                                          uint32_t ownLevel)
+CTclRead<CTclRows<CAdministratorListDlg::Account>> CAdministratorListDlg::accountsBelow(const QString &reply,
+                                                                                        uint32_t ownLevel)
 {
-    const CTclList splitter;
-    const std::optional<CTclElements> accounts = splitter.Split(reply.toUtf8());
-    if (!accounts)
-        return std::nullopt;
-    QList<Account> below;
-    for (qsizetype i = 0; i < accounts->size(); ++i) {
-        const std::optional<CTclElements> fields = splitter.Split(accounts->at(i).toByteArray());
-        if (!fields || fields->size() < 2)
-            continue; // no rights word: nothing to show or to judge it by
-        const std::optional<uint32_t> rights = CAdminApp::ParseRightsWord(fields->text(1));
-        if (!rights || (*rights >> 24) >= ownLevel)
-            continue;
-        below.append(Account{fields->text(0), *rights < kAdministratorRights});
-    }
+    // Each account is {NAME RIGHTS ?RANGE?}; one of a level not below the
+    // administrator's own is read, not listed.
+    const CTclRead<CTclRows<std::optional<Account>>> read = ReadTclRows<std::optional<Account>>(
+        reply, [ownLevel](const QString &entry, qsizetype) -> CTclRead<std::optional<Account>> {
+            const CTclRead<QStringList> fields = CTclList().SplitRecord(entry, 2);
+            if (!fields)
+                return fields.Unreadable();
+            const CTclRead<quint32> rights = CAdminApp::ParseRightsWord(fields->at(1));
+            if (!rights)
+                return CUnreadable::OfField(entry, QStringLiteral("the rights"), rights.Unreadable());
+            if ((*rights >> 24) >= ownLevel)
+                return std::optional<Account>();
+            return std::optional<Account>(Account{fields->at(0), *rights < kAdministratorRights});
+        });
+    if (!read)
+        return read.Unreadable();
+    CTclRows<Account> below;
+    below.unreadable = read->unreadable;
+    for (const std::optional<Account> &account : read->rows)
+        if (account)
+            below.rows.append(*account);
     return below;
 }
 

@@ -8,6 +8,7 @@
 // the list saying so meanwhile, with Add, Modify and Delete held.
 #pragma once
 
+#include "admin/tcl/tclrows.h"
 #include "platform/mfc/dialog.h"
 
 #include <QList>
@@ -59,9 +60,9 @@ private:
         QString name;
         bool department = false;
     };
-    // The accounts of the server's list below `ownLevel`, in its order;
-    // nothing when the list cannot be read. Runs off the interface thread.
-    static std::optional<QList<Account>> accountsBelow(const QString &reply, uint32_t ownLevel);
+    // The accounts of the server's list below `ownLevel`, in its order, and
+    // those that cannot be read. Runs off the interface thread.
+    static CTclRead<CTclRows<Account>> accountsBelow(const QString &reply, uint32_t ownLevel);
     // Reads the list again and shows it, then selects `selectAfter` (if any).
     void fill(const QString &selectAfter = QString());
     void makeRow(int index);

@@ -10,6 +10,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclword.h"
 
 #include <QLineEdit>
@@ -66,23 +67,41 @@ bool CAdminPasswordDlg::readAccount()
     if (UnansweredReply::TellReadFailure(tr("The account of %1 could not be read").arg(m_strUser), reply))
         return false;
     // An account that cannot be read is as good as none.
+    const QString unread = tr("The account of %1 can not be read from the server.").arg(m_strUser);
     const std::optional<QString> answer = reply.Answer();
-    const QStringList fields =
-        answer ? m_pSession->ListSplitter().SplitList(*answer).value_or(QStringList()) : QStringList();
-    const std::optional<uint32_t> rights =
-        fields.size() >= 3 ? CAdminApp::ParseRightsWord(fields[1]) : std::nullopt;
-    // The fourth field goes back as a number; an account without one has 0.
-    bool fourthIsNumber = true;
-    const int fourth = fields.size() >= 4 && !fields[3].isEmpty() ? fields[3].toInt(&fourthIsNumber, 10) : 0;
-    if (!rights || !fourthIsNumber) {
-        const QString unread = tr("The account of %1 can not be read from the server.").arg(m_strUser);
-        AfxMessageBox(reply.IsRefused() ? ServerRefusal::Sentence(unread, reply) : unread, MB_ICONSTOP);
+    if (!answer) {
+        AfxMessageBox(ServerRefusal::Sentence(unread, reply), MB_ICONSTOP);
         return false;
     }
-    m_dwRights = *rights;
-    m_strRange = fields[2];
-    m_nFourth = fourth;
+    const CTclRead<Account> account = ReadAccount(*answer);
+    if (!account) {
+        AfxMessageBox(UnreadableReplyMessage(unread, account.Unreadable()), MB_ICONSTOP);
+        return false;
+    }
+    m_dwRights = account->rights;
+    m_strRange = account->range;
+    m_nFourth = account->fourth;
     return true;
+}
+
+CTclRead<CAdminPasswordDlg::Account> CAdminPasswordDlg::ReadAccount(const QString &reply)
+{
+    // {NAME RIGHTS RANGE ?FOURTH?}
+    const CTclRead<QStringList> fields = CTclList().SplitRecord(reply, 3);
+    if (!fields)
+        return fields.Unreadable();
+    const CTclRead<quint32> rights = CAdminApp::ParseRightsWord(fields->at(1));
+    if (!rights)
+        return CUnreadable::OfField(reply, QStringLiteral("the rights"), rights.Unreadable());
+    // The fourth field goes back as a number; an account without one has 0.
+    qint32 fourth = 0;
+    if (fields->size() >= 4 && !fields->at(3).isEmpty()) {
+        const CTclRead<qint32> read = ReadTclInt32(fields->at(3));
+        if (!read)
+            return CUnreadable::OfField(reply, QStringLiteral("the fourth field"), read.Unreadable());
+        fourth = *read;
+    }
+    return Account{*rights, fields->at(2), fourth};
 }
 
 bool CAdminPasswordDlg::Validate()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "admin/app/changepassworddlg.h"
+#include "admin/tcl/tclread.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,14 @@ protected:
     void Finish() override;
 
 private:
+    // What the dialog sends back of the account.
+    struct Account {
+        quint32 rights = 0;
+        QString range;
+        qint32 fourth = 0;
+    };
     bool readAccount();
+    static CTclRead<Account> ReadAccount(const QString &reply);
 
     CAdminApp &m_app;
     QString m_strUser;

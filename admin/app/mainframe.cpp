@@ -161,7 +161,6 @@ CAdminDoc::Account editorAccount(const CAdminApp &app,
 
 // Texts the frame shows, and the commands it sends.
 const char *const kServerShutdown = "Server Shutdown occured, Admin will be closed";
-const char *const kLoginFailed = "Fail to login, Admin will be closed";
 const char *const kShutdownNotAllowed = "You are not allowed to perform shutdown";
 const char *const kReportsNotAllowed = "You are not allowed to run reports";
 const char *const kShutdownQuestion = "Are you sure you want to shutdown the server?";
@@ -226,20 +225,21 @@ bool systemRootExists(const CAdminApp &app, CAdminApp::UserAgentRoot root)
 }
 
 // "MMDDYYYYhhmmss" in the server's time zone (the program's local time since
-// login); nothing unless all fourteen characters are digits and every field
-// is in range.
-std::optional<QDateTime> parseServerTime(const QString &reply)
+// login); it cannot be read unless all fourteen characters are digits and
+// every field is in range.
+CTclRead<QDateTime> parseServerTime(const QString &reply)
 {
+    const CUnreadable noTime(reply, TclFault::NotExpected(QStringLiteral("a time written MMDDYYYYhhmmss")));
     if (reply.size() != 14)
-        return std::nullopt;
+        return noTime;
     for (QChar c : reply)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
+            return noTime;
     const auto field = [&](int from, int length) { return reply.mid(from, length).toInt(); };
     const QDate date(field(4, 4), field(0, 2), field(2, 2));
     const QTime time(field(8, 2), field(10, 2), field(12, 2));
     if (!date.isValid() || !time.isValid())
-        return std::nullopt;
+        return noTime;
     return QDateTime(date, time, Qt::LocalTime);
 }
 
@@ -742,7 +742,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnCommand(int(wParam & 0xFFFF));
         return 0;
     case WM_SERVER_EXIT:
-        OnServerExit(wParam != 0);
+        OnServerExit();
         return 0;
     case WM_SERVER_REPLY: {
         const CServerReply reply = CServerReply::FromMessageParam(lParam);
@@ -762,7 +762,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CMainFrame::OnServerExit(bool loginCompleted)
+void CMainFrame::OnServerExit()
 {
     // The first notice ends the program; the box's own event loop must not
     // show a second one.
@@ -773,7 +773,7 @@ void CMainFrame::OnServerExit(bool loginCompleted)
     // the session gave with the loss: it is taken first.
     const QString cause = CServerExitNotice::Cause();
     CServerExitNotice::SetMainWindow(nullptr);
-    EndAdminForLostServer(QString::fromUtf8(loginCompleted ? kServerShutdown : kLoginFailed), cause);
+    EndAdminForLostServer(QString::fromUtf8(kServerShutdown), cause);
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
@@ -1482,7 +1482,7 @@ void CMainFrame::OnDateTime()
     if (!executeOnAppSession(QStringLiteral("GetTime"), reply,
                              OnAppSession::Read(QStringLiteral("The server's time could not be read"))))
         return;
-    const std::optional<QDateTime> serverTime = parseServerTime(reply);
+    const CTclRead<QDateTime> serverTime = parseServerTime(reply);
     if (!serverTime) {
         AfxMessageBox(QString::fromUtf8(kBadServerTime).arg(MessageText::Quoted(reply)), MB_OK | MB_ICONERROR);
         return;
@@ -1554,7 +1554,7 @@ void CMainFrame::OnShutdown()
                                  QStringLiteral("If it is, admin closes when the server goes."),
                                  QStringLiteral("The server was not shut down"))))
         return;
-    OnServerExit(true);
+    OnServerExit();
 }
 
 void CMainFrame::OnAsrSync()
@@ -1564,7 +1564,7 @@ void CMainFrame::OnAsrSync()
     if (!executeOnAppSession(QStringLiteral("GetAliasList"), reply,
                              OnAppSession::Read(QStringLiteral("The aliases could not be listed"))))
         return;
-    const std::optional<QStringList> aliases = session->ListSplitter().SplitList(reply);
+    const CTclRead<QStringList> aliases = session->ListSplitter().SplitList(reply);
     if (!aliases) {
         AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The aliases could not be listed"), reply),
                       MB_OK | MB_ICONERROR);

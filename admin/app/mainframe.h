@@ -222,7 +222,7 @@ private:
     void rememberSecurityCode(const QString &code);
     // Ties an opened editor's requests to the frame and puts the focus in it.
     void showEditorView(CAdminView *view);
-    void OnServerExit(bool loginCompleted);
+    void OnServerExit();
     // WM_CONFIG_PAGE_SHOWN: the page's toolbar button pressed, or (0) the
     // window closed.
     void OnConfigPageShown(int pageId);

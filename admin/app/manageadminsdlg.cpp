@@ -7,6 +7,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
 #include "admin/widgets/boundedfield.h"
@@ -46,21 +47,29 @@ constexpr uint32_t kTopLevel = 0x40000000;
 constexpr uint32_t kAdministrator = 0x20000000;
 constexpr uint32_t kDepartment = 0x10000000;
 constexpr uint32_t kShutdown = 0x8, kConfiguration = 0x1, kClock = 0x80, kReports = 0x20, kTemplates = 0x10;
+// The rights the dialog shows: the level and the five boxes. The others an
+// account holds are kept as they are.
+constexpr uint32_t kShownRights =
+    kAdministrator | kDepartment | kShutdown | kConfiguration | kClock | kReports | kTemplates;
 
-// A length limit, server variable `name`; nothing when the server holds
-// none that reads (a refusal, or an answer that names the variable). False,
-// after saying so, when no answer came: the range is not checked on a guess.
-bool readLengthLimit(CServerCommandChannel &channel, const QString &name, std::optional<QString> &limit)
+// A box length the server holds in variable `name`, into `length`; nothing
+// when the server holds none that reads (a refusal, an answer that names the
+// variable, empty or no number): a length that cannot be read is no length,
+// never a limit of 0. False, after saying so, when no answer came: the range
+// is not checked on a guess.
+bool readLengthLimit(CServerCommandChannel &channel, const QString &name, std::optional<qint32> &length)
 {
     const CServerReply reply = channel.Execute(QStringLiteral("set %1").arg(TclBareWord(name)), true, 1);
     if (UnansweredReply::TellReadFailure(
             QStringLiteral("The length allowed for the numbers could not be read"), reply,
             QStringLiteral("The range was not taken.")))
         return false;
+    length.reset();
     const std::optional<QString> answer = reply.Answer();
-    limit.reset();
-    if (answer && !answer->trimmed().contains(name))
-        limit = answer->trimmed();
+    if (!answer || answer->contains(name))
+        return true;
+    if (const CTclRead<qint32> digits = ReadTclInt32(answer->trimmed()))
+        length = *digits;
     return true;
 }
 
@@ -205,20 +214,24 @@ bool CManageAdminsDlg::initModify()
     if (UnansweredReply::TellReadFailure(QStringLiteral("Account %1 could not be read").arg(m_name), reply))
         return false;
     const std::optional<QString> answer = reply.Answer();
-    const std::optional<QStringList> read = answer ? CTclList().SplitList(*answer) : QStringList();
-    if (!read) {
-        AfxMessageBox(UnreadableReplyMessage(QString::fromUtf8(kCannotGet).arg(m_name), *answer));
+    if (!answer) {
+        ServerRefusal::Tell(QString::fromUtf8(kCannotGet).arg(m_name), reply);
         return false;
     }
-    const QStringList &fields = *read;
-    const std::optional<uint32_t> rights =
-        fields.size() >= 2 ? CAdminApp::ParseRightsWord(fields.at(1)) : std::nullopt;
+    // {NAME RIGHTS ?RANGE?}
+    const CTclRead<QStringList> fields = CTclList().SplitRecord(*answer, 2);
+    const CTclRead<quint32> rights = fields ? CAdminApp::ParseRightsWord(fields->at(1)) : fields.Unreadable();
     if (!rights) {
-        AfxMessageBox(QString::fromUtf8(kCannotGet).arg(m_name));
+        AfxMessageBox(UnreadableReplyMessage(
+            QString::fromUtf8(kCannotGet).arg(m_name),
+            fields ? CUnreadable::OfField(*answer, QStringLiteral("the rights"), rights.Unreadable())
+                   : rights.Unreadable()));
         return false;
     }
     m_accountRights = *rights;
-    QString range = fields.value(2);
+    m_heldRange = fields->value(2);
+    m_heldFourth = fields->value(3);
+    QString range = m_heldRange;
     while (range.startsWith(QLatin1Char(' ')))
         range.remove(0, 1);
     if (m_accountRights >= kAdministrator) {
@@ -234,7 +247,7 @@ bool CManageAdminsDlg::initModify()
     const bool limited = !range.isEmpty() && range != QLatin1String(kAll);
     m_range->setText(limited ? range : QString::fromUtf8(kAll));
     m_range->setEnabled(limited);
-    m_checkedRange = m_range->text();
+    m_checkedRange = m_shownRange = m_range->text();
     // The control shows the letters and digits of the name; what is sent is
     // the name as stored.
     QString shown;
@@ -347,7 +360,7 @@ bool CManageAdminsDlg::rangeLeft()
         AfxMessageBox(parsed.message);
         return false;
     }
-    std::optional<QString> maximum;
+    std::optional<qint32> maximum;
     if (!readLengthLimit(m_channel, QStringLiteral("sys_maximum_box_length"), maximum))
         return false;
     for (const CParsedRangeList::Item &item : parsed.list->Items()) {
@@ -355,17 +368,15 @@ bool CManageAdminsDlg::rangeLeft()
             continue;
         const QString number = QString::number(item.value);
         const QChar first = number.at(0);
-        // A length that cannot be read is no length: the maximum applies,
-        // never a limit of 0.
-        std::optional<QString> fixed;
-        if (!readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), fixed))
+        // Without a fixed length for the first digit the maximum applies.
+        std::optional<qint32> digits;
+        if (!readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), digits))
             return false;
-        const QString length = fixed && !fixed->isEmpty() ? *fixed : maximum.value_or(QString());
-        bool ok = false;
-        const int digits = length.toInt(&ok);
-        if (!ok || number.size() <= digits)
+        if (!digits)
+            digits = maximum;
+        if (!digits || number.size() <= *digits)
             continue;
-        if (AfxMessageBox(QString::fromUtf8(kTooLong).arg(first).arg(length, number),
+        if (AfxMessageBox(QString::fromUtf8(kTooLong).arg(first).arg(QString::number(*digits), number),
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
     }
@@ -452,13 +463,20 @@ bool CManageAdminsDlg::sendAccount(const QString &verb)
         permissions |= kReports;
     if (m_templates->isChecked())
         permissions |= kTemplates;
-    const uint32_t rights = m_accountRights >= kTopLevel && verb.contains(QLatin1String("Change"))
-                                ? m_accountRights
-                                : (department ? kDepartment : kAdministrator) | permissions;
+    // A change replaces only what the dialog shows and was edited.
+    const bool change = verb.contains(QLatin1String("Change"));
+    const uint32_t shown = (department ? kDepartment : kAdministrator) | permissions;
+    const uint32_t rights = !change                        ? shown
+                            : m_accountRights >= kTopLevel ? m_accountRights
+                                                           : (m_accountRights & ~kShownRights) | shown;
     const QString password = m_passwordEdited ? TclBareWord(m_password->text()) : QStringLiteral("{}");
-    const QString rangeToken = range == QLatin1String(kAll) ? QStringLiteral("{ }") : TclWord(range);
-    const QString line = QStringLiteral("%1 %2 %3 %4 %5 {}")
-                             .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken);
+    const QString rangeToken = change && range == m_shownRange ? TclWord(m_heldRange)
+                               : range == QLatin1String(kAll)  ? QStringLiteral("{ }")
+                                                               : TclWord(range);
+    const QString fourth = change ? TclWord(m_heldFourth) : QStringLiteral("{}");
+    const QString line =
+        QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(verb, TclWord(m_name), password, QString::number(rights), rangeToken, fourth);
     CPendingCommand pending = m_channel.BeginCommand(line, true, 1);
     const CServerReply reply = m_channel.WaitReply(pending);
     // The list the dialog returns to reads the accounts again.

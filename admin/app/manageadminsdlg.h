@@ -77,6 +77,12 @@ private:
     QString m_name;
     int m_mode;
     uint32_t m_accountRights = 0;
+    // The modified account's range and fourth element as the server holds
+    // them, and the range as the field showed it: what is not edited goes
+    // back as it was read.
+    QString m_heldRange;
+    QString m_shownRange;
+    QString m_heldFourth;
     bool m_changed = false;
     bool m_passwordEdited = false;
     CFieldsAsRead m_asRead;

@@ -131,7 +131,7 @@ void CStartupAppsDlg::addNames(const QString &command)
     if (!answer)
         return;
     if (!names->whole) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *answer), MB_OK | MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, names->whole.Unreadable()), MB_OK | MB_ICONERROR);
         return;
     }
     texts(m_names)->setStringList(texts(m_names)->stringList() + names->shown);

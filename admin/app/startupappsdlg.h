@@ -10,6 +10,7 @@
 #pragma once
 
 #include "admin/tcl/tclentry.h"
+#include "admin/tcl/tclread.h"
 #include "admin/widgets/asksbeforeclosing.h"
 #include "platform/mfc/dialog.h"
 
@@ -50,7 +51,7 @@ private:
     // A reply's names, whole and as shown, taken apart off the interface
     // thread: a server may answer with megabytes.
     struct Names {
-        std::optional<QStringList> whole;
+        CTclRead<QStringList> whole;
         QStringList shown;
     };
 

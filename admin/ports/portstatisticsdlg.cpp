@@ -2,11 +2,13 @@
 // is: figures are shown only from a reply that carries them.
 #include "admin/ports/portstatisticsdlg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/widgets/boundedtextdelegate.h"
-#include "platform/strings/displaytext.h"
 
 #include <QDialogButtonBox>
 #include <QHash>
@@ -90,27 +92,38 @@ void CPortStatisticsDlg::Fill()
         showError(*notSent);
         return;
     }
-    // A refusal or a wait without an answer is never taken for figures: it
-    // is said, and every statistic then reads "Not available".
-    const std::optional<QString> answer = reply.Answer();
-    if (!answer)
-        showError(ServerRefusal::QuotedReason(reply));
-    showFigures(answer ? *answer : QString());
+    showFigures(reply);
 }
 
-void CPortStatisticsDlg::showFigures(const QString &reply)
+CTclRead<QHash<QString, QString>> CPortStatisticsDlg::ReadFigures(const QString &reply)
 {
     const CTclList splitter;
-    const std::optional<QStringList> rows = splitter.SplitList(reply);
-    const std::optional<QHash<QString, QString>> read = !rows || rows->isEmpty()
-                                                            ? std::optional(QHash<QString, QString>())
-                                                            : splitter.SplitPairs(rows->first());
-    // Figures that cannot be read are none: the statistics say why, each
+    const CTclRead<QStringList> rows = splitter.SplitList(reply);
+    if (!rows)
+        return rows.Unreadable();
+    if (rows->isEmpty())
+        return QHash<QString, QString>();
+    const CTclRead<QHash<QString, QString>> figures = splitter.SplitPairs(rows->first());
+    if (!figures)
+        return figures.Unreadable().In(TclEntryName(0));
+    return figures;
+}
+
+void CPortStatisticsDlg::showFigures(const CServerReply &reply)
+{
+    // A refusal, a wait without an answer or a reply that cannot be read is
+    // never taken for figures: the list says why, and every statistic reads
     // "Not available".
-    if (!rows || !read)
-        showError(tr("The server's statistics cannot be read as a list of names and values: %1")
-                      .arg(DisplayText::Bounded(reply)));
-    const QHash<QString, QString> values = read.value_or(QHash<QString, QString>());
+    const QString failed = tr("The statistics could not be read");
+    QHash<QString, QString> values;
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
+        showError(ServerRefusal::Sentence(failed, reply));
+    } else if (const CTclRead<QHash<QString, QString>> figures = ReadFigures(*answer)) {
+        values = *figures;
+    } else {
+        showError(UnreadableReplyMessage(failed, figures.Unreadable()));
+    }
     for (const Statistic &statistic : kStatistics) {
         const QString key = QLatin1String(statistic.key);
         QString text = tr("Not available");
@@ -137,10 +150,14 @@ void CPortStatisticsDlg::addRow(const QString &label, const QString &value)
 
 QString CPortStatisticsDlg::LastCalledText(const QString &value)
 {
-    bool isNumber = false;
-    const qlonglong seconds = value.trimmed().toLongLong(&isNumber);
-    if (!isNumber || seconds < 0)
+    // No time is none; one that cannot be read is shown as it came, said to
+    // be unreadable.
+    if (value.trimmed().isEmpty())
         return QString();
+    const CTclRead<qint64> read = ReadTclNumber(value);
+    if (!read || *read < 0)
+        return UnreadableCellText(value);
+    const qint64 seconds = *read;
     if (seconds == 0)
         return tr("Never Called");
     const std::time_t when = static_cast<std::time_t>(seconds);

@@ -5,11 +5,14 @@
 // the server computer.
 #pragma once
 
+#include "admin/tcl/tclread.h"
 #include "platform/mfc/dialog.h"
 
+#include <QHash>
 #include <QString>
 
 class CServerCommandChannel;
+class CServerReply;
 class CTclList;
 class QTreeWidget;
 
@@ -39,13 +42,16 @@ public:
 
     // "Last Called" from the server's seconds since 1970.
     static QString LastCalledText(const QString &value);
+    // The figures of a statistics reply: the names and values of its first
+    // element, none for an empty reply.
+    static CTclRead<QHash<QString, QString>> ReadFigures(const QString &reply);
 
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id) override;
 
 private:
-    void showFigures(const QString &reply);
+    void showFigures(const CServerReply &reply);
     void showError(const QString &text);
     void addRow(const QString &label, const QString &value);
 

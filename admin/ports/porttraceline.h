@@ -4,6 +4,7 @@
 #pragma once
 
 #include "admin/session/latestlinebacklog.h"
+#include "admin/tcl/tclread.h"
 
 #include <QString>
 
@@ -24,8 +25,8 @@ public:
     static constexpr int MaxPort = 9999;
 
     // The port and state of a line shaped ". x x x {x PORT x STATE x}";
-    // nothing for any other line.
-    static std::optional<CPortTrace> Parse(const QString &text, const CTclList &splitter);
+    // any other line cannot be read as one.
+    static CTclRead<CPortTrace> Parse(const QString &text, const CTclList &splitter);
     // The key under which a port's line waits for its window (see
     // CLatestLineBacklog): its port, so that a newer state replaces an
     // older one. With `knownStatesOnly`, for a window that ignores a state

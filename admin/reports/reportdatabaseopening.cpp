@@ -9,11 +9,15 @@
 
 namespace {
 
-std::vector<CReportsDatabase *> NotOpen(const std::vector<CReportsDatabase *> &tables)
+// The tables to open for `purpose`: those not open, or locked, and for a
+// run those left to be built afresh.
+std::vector<CReportsDatabase *> ToOpen(const std::vector<CReportsDatabase *> &tables,
+                                       ReportDatabaseOpening::Purpose purpose)
 {
     std::vector<CReportsDatabase *> closed;
     for (CReportsDatabase *table : tables)
-        if (!table->IsOpen() || table->IsLocked())
+        if (!table->IsOpen() || table->IsLocked() ||
+            (purpose == ReportDatabaseOpening::Purpose::Run && table->NeedsBuilding()))
             closed.push_back(table);
     return closed;
 }
@@ -25,12 +29,13 @@ QString ReportDatabaseOpening::Label()
     return QStringLiteral("Opening the report database...");
 }
 
-bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, QWidget *parent, Failure failure)
+bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, QWidget *parent, Purpose purpose)
 {
-    const std::vector<CReportsDatabase *> closed = NotOpen(tables);
+    const std::vector<CReportsDatabase *> closed = ToOpen(tables, purpose);
     if (closed.empty())
         return true;
-    QStringList keptCopies;
+    CReportsDatabase::Opening opening;
+    opening.rebuild = purpose == Purpose::Run;
     CReportsDatabase *failed = nullptr;
     bool cancelled = false;
     QString escaped;
@@ -45,8 +50,8 @@ bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, 
             return progress.Advance(done);
         };
         const COffInterfaceWork::Outcome outcome = progress.Run([&] {
-            // The first table's opening checks the file they share.
-            CReportsDatabase::FileCheck check = CReportsDatabase::FileCheck::Whole;
+            // The first table's opening checks the file they share, and
+            // keeps the one copy of it the tables built afresh need.
             for (CReportsDatabase *table : closed) {
                 // A Cancel clicked between two tables ends the opening too.
                 if (progress.WasCancelled()) {
@@ -54,11 +59,7 @@ bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, 
                     failed = table;
                     return;
                 }
-                const bool opened = table->EnsureTable(copied, check);
-                check = CReportsDatabase::FileCheck::DoneForThisOpening;
-                if (const QString kept = table->KeptCopyText(); !kept.isEmpty())
-                    keptCopies << kept;
-                if (!opened) {
+                if (!table->EnsureTable(copied, opening)) {
                     cancelled = table->WasCancelled();
                     failed = table;
                     return;
@@ -72,13 +73,14 @@ bool ReportDatabaseOpening::Open(const std::vector<CReportsDatabase *> &tables, 
         AfxMessageBox(escaped, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    for (const QString &kept : keptCopies)
+    if (const QString kept = CReportsDatabase::KeptCopyText(closed.front()->Path(), opening.rebuilt, opening.keptCopy);
+        !kept.isEmpty())
         AfxMessageBox(kept, MB_OK | MB_ICONINFORMATION);
     if (!failed)
         return true;
     if (cancelled)
         AfxMessageBox(CReportsDatabase::CancelledText(failed->Path()), MB_OK | MB_ICONINFORMATION);
-    else if (failure == Failure::ToldNow)
+    else if (purpose == Purpose::Run)
         AfxMessageBox(failed->LastError(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -2,8 +2,10 @@
 // fill that is not open yet (or was locked) is made sure of (EnsureTable)
 // off the interface thread, with a progress whose Cancel stops the copy of
 // a file whose tables are built afresh; then the kept copy is told, once,
-// and why a table could not be had. The report windows open their tables
-// here and nowhere else.
+// and why a table could not be had. A window that opens only looks at the
+// file; a table of other columns (a newer program's) is built afresh only
+// when a run needs it. The report windows open their tables here and
+// nowhere else.
 #pragma once
 
 #include <QString>
@@ -18,16 +20,22 @@ namespace ReportDatabaseOpening {
 // The progress's label; tests hold the opening by it.
 QString Label();
 
-// When a table that could not be had is told of.
-enum class Failure {
-    ToldNow,   // before anything is asked of the server
-    ToldLater, // as a window opens: its run opens the tables again and tells
+// What the tables are opened for.
+enum class Purpose {
+    // A window opening: the file is looked at, a table of other columns is
+    // left as it is, and a table that could not be had is told later, when
+    // a run opens the tables again.
+    Look,
+    // A run, before anything is asked of the server: the run's tables of
+    // other columns are built afresh, and a table that could not be had is
+    // told now.
+    Run,
 };
 
 // Opens `tables`, which share one file: what keeps one of them from it
 // ends the opening. False when one could not be had. An opening the
-// administrator cancelled is told at once, whatever `failure` says, and
+// administrator cancelled is told at once, whatever the purpose, and
 // leaves the file as it was.
-bool Open(const std::vector<CReportsDatabase *> &tables, QWidget *parent, Failure failure);
+bool Open(const std::vector<CReportsDatabase *> &tables, QWidget *parent, Purpose purpose);
 
 } // namespace ReportDatabaseOpening

@@ -38,13 +38,16 @@ ReportDateRange CReportDate::Range(const QString &from, const QString &to, const
     if (from.isEmpty()) {
         SetFrom(range, QDate(today.year(), today.month(), 1));
     } else {
-        SetFrom(range, Parse(from).value_or(today));
+        // A date that does not parse is taken as today.
+        const std::optional<QDate> date = Parse(from);
+        SetFrom(range, date ? *date : today);
     }
     if (to.isEmpty()) {
         range.toArgument = QStringLiteral("-1");
         range.toText = Text(today);
     } else {
-        const QDate date = Parse(to).value_or(today);
+        const std::optional<QDate> typed = Parse(to);
+        const QDate date = typed ? *typed : today;
         range.toArgument = Argument(23, date);
         range.toText = Text(date);
     }

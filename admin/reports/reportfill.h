@@ -5,9 +5,12 @@
 // table had.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class COffInterfaceWork;
 class CReportsDatabase;
@@ -16,13 +19,18 @@ class QWidget;
 // What a refill did: rows stored and refused; the reason when it stored
 // nothing at all. A refill given a progress counts its records there, and
 // when that is cancelled it rolls its transaction back: the table keeps
-// the rows it had, and `cancelled` is set.
+// the rows it had, and `cancelled` is set. What of the server's reply
+// could not be read: the whole reply (nothing stored), or records of it
+// (the first and how many; those are not stored, the others are).
 struct ReportFill {
     COffInterfaceWork *progress = nullptr;
     int stored = 0;
     int failed = 0;
     bool cancelled = false;
     QString error;
+    std::optional<CUnreadable> unreadableReply;
+    int unreadableRecords = 0;
+    std::optional<CUnreadable> firstUnreadableRecord;
 };
 
 namespace ReportFilling {

@@ -32,6 +32,8 @@ public:
     // Lays the report out into a PDF file, headless.
     bool ExportPdf(const QString &path);
     QString GetErrorText() const { return m_error; }
+    // Whether the administrator cancelled the last layout.
+    bool WasCancelled() const { return m_cancelled; }
     const CReportLayout &Layout() const { return m_layout; }
 
 private:

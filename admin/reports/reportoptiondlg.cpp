@@ -17,6 +17,7 @@
 #include "admin/reports/reportjob.h"
 #include "admin/reports/reportrequest.h"
 #include "admin/reports/statisticsrecords.h"
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -118,7 +119,7 @@ bool CReportOptionDlg::OnInitDialog()
     m_systemInfo = std::make_unique<CSystemInfoTable>(path, 1, 100);
     // A file that cannot be had is told of when Run is clicked; one wait
     // for a locked file, not one a table.
-    ReportDatabaseOpening::Open(allTables(), this, ReportDatabaseOpening::Failure::ToldLater);
+    ReportDatabaseOpening::Open(allTables(), this, ReportDatabaseOpening::Purpose::Look);
     GetDlgItem(IDOK)->setEnabled(false);
     return true;
 }
@@ -236,7 +237,7 @@ void CReportOptionDlg::OnOK()
             chosenTables.push_back(report.table);
     // Nothing is asked of the server while its figures could not be kept;
     // the choices stay for the next Run.
-    if (!ReportDatabaseOpening::Open(chosenTables, this, ReportDatabaseOpening::Failure::ToldNow))
+    if (!ReportDatabaseOpening::Open(chosenTables, this, ReportDatabaseOpening::Purpose::Run))
         return;
     m_cancelledReport.clear();
     try {
@@ -334,33 +335,49 @@ bool CReportOptionDlg::storeAndShow(const std::function<bool(ReportFill &)> &sto
         m_cancelledReport = window.title;
         return false;
     }
-    if (!filled)
+    // What cannot be read of the server's figures is said in the sentence
+    // every window says it in; the rest is stored and shown.
+    if (!filled && fill.unreadableReply)
+        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The %1 report was not made").arg(window.title),
+                                             *fill.unreadableReply),
+                      MB_OK);
+    else if (!filled)
         AfxMessageBox(QStringLiteral("The %1 report could not be stored: %2").arg(window.title, fill.error),
                       MB_OK);
-    else if (fill.failed > 0)
+    if (filled && fill.firstUnreadableRecord)
+        AfxMessageBox(UnreadableEntriesMessage(
+                          QStringLiteral("Some records of the %1 report could not be read and are not in it")
+                              .arg(window.title),
+                          *fill.firstUnreadableRecord, fill.unreadableRecords),
+                      MB_OK);
+    if (filled && fill.failed > 0)
         AfxMessageBox(QStringLiteral("%1 of the %2 rows of the %3 report could not be stored.")
                           .arg(fill.failed)
                           .arg(fill.failed + fill.stored)
                           .arg(window.title),
                       MB_OK);
-    if (filled)
-        showReport(window);
+    if (filled && !showReport(window)) {
+        m_cancelledReport = window.title;
+        return false;
+    }
     return true;
 }
 
-void CReportOptionDlg::showReport(const ReportWindow &window)
+bool CReportOptionDlg::showReport(const ReportWindow &window)
 {
     CReportEngine *engine = CReportEngine::Current();
     CReportJob *job = engine ? engine->OpenJob(window.layout) : nullptr;
     if (!job) {
         AfxMessageBox(engine ? engine->GetErrorText() : QStringLiteral("The report engine is not open."), MB_OK);
-        return;
+        return true;
     }
     if (!job->OutputToWindow(window.title, window.left, window.top, 600, 500))
         AfxMessageBox(job->GetErrorText(), MB_OK);
     else if (!job->Start())
         AfxMessageBox(job->GetErrorText(), MB_OK);
+    const bool cancelled = job->WasCancelled();
     delete job;
+    return !cancelled;
 }
 
 bool CReportOptionDlg::RunPortStatistics()

@@ -121,8 +121,10 @@ private:
     // (false then, nothing shown, and the Run press ends); then says how
     // many rows were refused, or why nothing was stored, and shows the
     // report when its table was filled. True: the run went as far as it can.
+    // A Cancel in the report's layout ends the Run press too.
     bool storeAndShow(const std::function<bool(ReportFill &)> &store, const ReportWindow &window);
-    void showReport(const ReportWindow &window);
+    // False when the administrator cancelled the report's layout.
+    bool showReport(const ReportWindow &window);
     QString mailboxList() const;
 
     CServerCommandChannel &m_channel;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -107,6 +108,13 @@ CReportPages::CReportPages(const QString &title, const QPageLayout &layout)
       m_lineHeight(m_bodyMetrics.height() * kLineSpacing)
 {
     addLine(LineKind::Title, 0);
+}
+
+CReportPages::~CReportPages()
+{
+    if (!m_lines.empty())
+        COffInterfaceWork::Release(
+            std::make_tuple(std::move(m_sections), std::move(m_lines), std::move(m_pageStarts)));
 }
 
 void CReportPages::SetPeriod(const QString &text)

@@ -49,6 +49,15 @@ public:
     static constexpr qsizetype LongestValue = 2000;
 
     CReportPages(const QString &title, const QPageLayout &layout);
+    // What grows with the report (its rows, lines and wrapped cells, tens
+    // of megabytes for 50 000 pages) is let go on a pool thread: a preview
+    // that closes or takes a new layout never frees it on the interface
+    // thread. The fonts go here, with the thread that drew with them.
+    ~CReportPages();
+    CReportPages(const CReportPages &) = default;
+    CReportPages(CReportPages &&) = default;
+    CReportPages &operator=(const CReportPages &) = default;
+    CReportPages &operator=(CReportPages &&) = default;
 
     // Building, in the order of the report: the period line, then each
     // section with its rows; a group line stands before the rows it heads.

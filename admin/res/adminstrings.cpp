@@ -14,10 +14,14 @@ constexpr StringResource kStrings[] = {
     {IDS_PROTOCOL_PROBLEM, "Protocol problem"},
     {IDS_TIME_ZONE_NOT_SET, "Time zone can not be set"},
     {IDS_LIST_UNREADABLE, "The value of %1 %2, so its elements cannot be shown or changed here:\n%3\n"
-                          "It is kept as the server holds it. Correct it in %4."},
-    {IDS_NOT_A_TCL_LIST, "is not a Tcl list"},
+                          "It is kept as the server holds it. %4"},
+    {IDS_CORRECT_IN, "Correct it in %1."},
+    {IDS_CORRECT_BY_ASKING, "The menus of your account offer no way to correct it: ask an administrator whose "
+                            "Tools menu has TCL Session to correct it there."},
     {IDS_CELL_UNREADABLE, "%1 (unreadable)"},
     {IDS_REPLY_UNREADABLE, "the server's reply cannot be read as a list:\n%1"},
+    {IDS_REPLY_PART_UNREADABLE, "the server's reply cannot be read: %1 %2:\n%3"},
+    {IDS_MORE_ENTRIES_UNREADABLE, "\n%1 more entries cannot be read either. The others are shown."},
     // appshell
     {IDS_CHANGE_REFUSED, "Verbanta ES refused the change: %1"},
     // end appshell

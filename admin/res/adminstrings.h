@@ -15,9 +15,12 @@ enum AdminStringId : unsigned {
     IDS_TIME_ZONE_NOT_SET = 61549,
     // A value the server holds that is no Tcl list, in every window
     IDS_LIST_UNREADABLE = 61660,
-    IDS_NOT_A_TCL_LIST = 61661,
     IDS_CELL_UNREADABLE = 61662,
     IDS_REPLY_UNREADABLE = 61663,
+    IDS_REPLY_PART_UNREADABLE = 61664,
+    IDS_MORE_ENTRIES_UNREADABLE = 61665,
+    IDS_CORRECT_IN = 61666,
+    IDS_CORRECT_BY_ASKING = 61667,
     // appshell
     IDS_CHANGE_REFUSED = 61529,
     // end appshell

@@ -21,17 +21,15 @@ void CServerExitNotice::SetMainWindow(HWND window)
 
 bool CServerExitNotice::ServerLost(bool loginCompleted, const QString &cause)
 {
-    std::lock_guard lock(g_windowMutex);
-    if (g_mainWindow == nullptr) {
-        // A refused login ends its link too; only a lost server is noted.
-        if (loginCompleted && !g_exitPosted.exchange(true))
-            g_cause = cause;
+    // A refused login ends its link too, inside the Connect that says why
+    // (Connect to Server, a window's own login): no server is lost.
+    if (!loginCompleted)
         return false;
-    }
+    std::lock_guard lock(g_windowMutex);
     if (g_exitPosted.exchange(true))
         return false;
     g_cause = cause;
-    return PostMessage(g_mainWindow, WM_SERVER_EXIT, loginCompleted ? 1 : 0, 0);
+    return g_mainWindow != nullptr && PostMessage(g_mainWindow, WM_SERVER_EXIT, 0, 0);
 }
 
 QString CServerExitNotice::Cause()

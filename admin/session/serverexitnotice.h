@@ -8,9 +8,8 @@
 
 #include <QString>
 
-// Posted to the main window when a session's link ends without the session
-// having asked for it. wParam is 1 when that session had completed its
-// login, so the window can tell a lost server from a failed login.
+// Posted to the main window when a logged-in session's link ends without
+// the session having asked for it.
 constexpr UINT WM_SERVER_EXIT = 0x80D;
 
 class CServerExitNotice {
@@ -18,9 +17,10 @@ public:
     // The window told of a lost server; null while there is none (at start,
     // and while the program closes). Setting a window re-arms the latch.
     static void SetMainWindow(HWND window);
-    // Posts WM_SERVER_EXIT once; false when it was posted already or there
-    // is no main window. Without a main window a lost server (a link whose
-    // login had completed) is still noted, for IsServerLost.
+    // Posts WM_SERVER_EXIT once for a link whose login had completed; false
+    // when it was posted already, there is no main window, or the login
+    // never completed (a refused login is no lost server). Without a main
+    // window a lost server is still noted, for IsServerLost.
     // `cause` is why the link ended where the lost server's message alone
     // would not tell it (the server broke the link's rules); kept with the
     // latch for the window that tells the user.

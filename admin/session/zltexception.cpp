@@ -8,9 +8,12 @@
 
 CZltException::CZltException(const QString &text) : m_text(text), m_utf8(text.toUtf8()) {}
 
-CZltException::CZltException(unsigned stringId)
-    : CZltException(FindStringResource(stringId).value_or(QStringLiteral("Unknown error %1.").arg(stringId)))
+CZltException::CZltException(unsigned stringId) : CZltException(textOf(stringId)) {}
+
+QString CZltException::textOf(unsigned stringId)
 {
+    const std::optional<QString> text = FindStringResource(stringId);
+    return text ? *text : QStringLiteral("Unknown error %1.").arg(stringId);
 }
 
 bool CZltException::GetErrorMessage(char *buffer, std::size_t size) const

@@ -26,6 +26,8 @@ public:
     int ReportError(unsigned type = 0, unsigned emptyTextId = 0) const;
 
 private:
+    static QString textOf(unsigned stringId);
+
     QString m_text;
     QByteArray m_utf8;
 };

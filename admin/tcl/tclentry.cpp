@@ -61,7 +61,7 @@ qsizetype elementEnd(const QString &text, qsizetype pos)
 // would join it to the next element.
 bool standsBeforeAnother(const QString &word, const QString &value)
 {
-    const std::optional<QStringList> read = CTclList().SplitList(word + QStringLiteral(" x"));
+    const CTclRead<QStringList> read = CTclList().SplitList(word + QStringLiteral(" x"));
     return read && read->size() == 2 && read->first() == value;
 }
 
@@ -79,7 +79,7 @@ CTclEntry::CTclEntry(const QString &text) : m_text(text)
 bool CTclEntry::findSpans()
 {
     const CTclList splitter;
-    const std::optional<CTclElements> elements = splitter.Split(m_text.toUtf8());
+    const CTclRead<CTclElements> elements = splitter.Split(m_text.toUtf8());
     if (!elements)
         return false;
     m_values = elements->toStringList();
@@ -99,7 +99,7 @@ bool CTclEntry::findSpans()
     if (m_spans.size() != m_values.size())
         return false;
     for (qsizetype i = 0; i < m_spans.size(); ++i) {
-        const std::optional<CTclElements> one =
+        const CTclRead<CTclElements> one =
             splitter.Split(m_text.mid(m_spans[i].start, m_spans[i].length).toUtf8());
         if (!one || one->size() != 1 || one->text(0) != m_values[i])
             return false;

@@ -4,6 +4,8 @@
 
 #include <tcl.h>
 
+#include <optional>
+
 bool IsErrorReply(const char *text)
 {
     return text != nullptr && text[0] == '!';
@@ -14,19 +16,27 @@ bool IsErrorReply(const QString &text)
     return text.startsWith(QLatin1Char('!'));
 }
 
-std::optional<CTclElements> CTclList::Split(const QByteArray &list) const
+CTclRead<CTclElements> CTclList::Split(const QByteArray &list) const
 {
     // The reader takes a C string: whatever stands after a NUL would be lost.
     if (list.contains('\0'))
-        return std::nullopt;
+        return CUnreadable(QString::fromUtf8(list), TclFault::NotAList());
     int count = 0;
     const char **vector = nullptr;
     // QByteArray keeps a NUL after its data, as the reader needs.
     if (Tcl_SplitList(nullptr, list.constData(), &count, &vector) != TCL_OK) {
         Q_ASSERT(vector == nullptr);
-        return std::nullopt;
+        return CUnreadable(QString::fromUtf8(list), TclFault::NotAList());
     }
     return CTclElements(vector, count);
+}
+
+CTclRead<CTclFields> CTclList::SplitInPlace(QByteArrayView list) const
+{
+    CTclFields fields;
+    if (!fields.splitPlain(list) && !fields.splitWithTcl(list))
+        return CUnreadable(QString::fromUtf8(list), TclFault::NotAList());
+    return fields;
 }
 
 bool IsTclListSpace(QChar c)
@@ -86,21 +96,29 @@ std::optional<QStringList> bareWords(const QString &list)
 
 } // namespace
 
-std::optional<QStringList> CTclList::SplitList(const QString &list) const
+CTclRead<QStringList> CTclList::SplitList(const QString &list) const
 {
     if (std::optional<QStringList> words = bareWords(list))
-        return words;
-    const std::optional<CTclElements> elements = Split(list.toUtf8());
+        return std::move(*words);
+    const CTclRead<CTclElements> elements = Split(list.toUtf8());
     if (!elements)
-        return std::nullopt;
+        return CUnreadable(list, TclFault::NotAList());
     return elements->toStringList();
 }
 
-std::optional<QSet<QString>> CTclList::SplitListToKeys(const QString &list) const
+CTclRead<QStringList> CTclList::SplitRecord(const QString &list, qsizetype count) const
 {
-    const std::optional<CTclElements> elements = Split(list.toUtf8());
+    CTclRead<QStringList> fields = SplitList(list);
+    if (fields && fields->size() < count)
+        return CUnreadable(list, TclFault::TooFewElements(count));
+    return fields;
+}
+
+CTclRead<QSet<QString>> CTclList::SplitListToKeys(const QString &list) const
+{
+    const CTclRead<CTclElements> elements = Split(list.toUtf8());
     if (!elements)
-        return std::nullopt;
+        return CUnreadable(list, TclFault::NotAList());
     QSet<QString> keys;
     keys.reserve(elements->size());
     for (qsizetype i = 0; i < elements->size(); ++i)
@@ -108,11 +126,13 @@ std::optional<QSet<QString>> CTclList::SplitListToKeys(const QString &list) cons
     return keys;
 }
 
-std::optional<QHash<QString, QString>> CTclList::SplitPairs(const QString &list) const
+CTclRead<QHash<QString, QString>> CTclList::SplitPairs(const QString &list) const
 {
-    const std::optional<CTclElements> elements = Split(list.toUtf8());
-    if (!elements || elements->size() % 2 != 0)
-        return std::nullopt;
+    const CTclRead<CTclElements> elements = Split(list.toUtf8());
+    if (!elements)
+        return CUnreadable(list, TclFault::NotAList());
+    if (elements->size() % 2 != 0)
+        return CUnreadable(list, TclFault::OddPairs());
     QHash<QString, QString> pairs;
     pairs.reserve(elements->size() / 2);
     for (qsizetype i = 0; i < elements->size(); i += 2)

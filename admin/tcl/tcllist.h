@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 #include "admin/tcl/tclelements.h"
+#include "admin/tcl/tclfields.h"
+#include "admin/tcl/tclread.h"
 
 // True when the reply is the server's error text (it begins with "!").
 bool IsErrorReply(const char *text);
@@ -22,17 +22,23 @@ bool IsTclListSpace(QChar c);
 
 class CTclList {
 public:
-    // Each reader gives nothing at all for a text that is no Tcl list:
-    // unbalanced braces or quotes, or a NUL, which the library's reader
-    // cannot see past. Such a text is never the empty list, so a caller
-    // must look before it reads, and says that the value cannot be read.
+    // Each reader answers a text that is no Tcl list (unbalanced braces or
+    // quotes, or a NUL, which the library's reader cannot see past) as one
+    // that cannot be read, never as the empty list, so a caller looks
+    // before it reads and says that the value cannot be read.
 
     // The elements without copying them; for long replies read in one pass.
-    [[nodiscard]] std::optional<CTclElements> Split(const QByteArray &list) const;
-    [[nodiscard]] std::optional<QStringList> SplitList(const QString &list) const;
+    CTclRead<CTclElements> Split(const QByteArray &list) const;
+    // The elements read in place where they can be (see CTclFields): views
+    // into `list`, which must outlive them.
+    CTclRead<CTclFields> SplitInPlace(QByteArrayView list) const;
+    CTclRead<QStringList> SplitList(const QString &list) const;
+    // A list of at least `count` elements: a record whose fields are read
+    // by their place. A shorter list cannot be read either.
+    CTclRead<QStringList> SplitRecord(const QString &list, qsizetype count) const;
     // Every element becomes a key; duplicates collapse.
-    [[nodiscard]] std::optional<QSet<QString>> SplitListToKeys(const QString &list) const;
+    CTclRead<QSet<QString>> SplitListToKeys(const QString &list) const;
     // Elements taken two by two as name and value (a repeated name keeps its
-    // last value). Nothing also when the count is odd: a malformed reply.
-    [[nodiscard]] std::optional<QHash<QString, QString>> SplitPairs(const QString &list) const;
+    // last value). A list of an odd count cannot be read as pairs.
+    CTclRead<QHash<QString, QString>> SplitPairs(const QString &list) const;
 };

@@ -6,6 +6,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -81,19 +82,22 @@ bool CAdminDoc::LoadOwnUAList()
     const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, reply);
     if (!answer)
         return false;
-    const std::optional<QStringList> elements = CTclList().SplitList(*answer);
-    if (!elements) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *answer));
+    const CTclRead<CTclRows<qint32>> numbers =
+        ReadTclRows<qint32>(*answer, [](const QString &element, qsizetype) { return ParseUANumber(element); });
+    if (!numbers) {
+        AfxMessageBox(UnreadableReplyMessage(failed, numbers.Unreadable()));
         return false;
     }
+    // A number that does not parse or does not fit is no box of ours: the
+    // editor says so and lists the others.
+    if (!numbers->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(failed, numbers->unreadable));
     m_uaNumbers.clear();
-    for (const QString &element : *elements) {
-        // A number that does not parse or does not fit is no box of ours.
-        const std::optional<qint32> number = ParseUANumber(element);
-        if (!number || *number >= kFirstCosTop)
+    for (const qint32 number : numbers->rows) {
+        if (number >= kFirstCosTop)
             continue;
-        if (!m_account.allowed || m_account.allowed(*number))
-            m_uaNumbers.append(*number);
+        if (!m_account.allowed || m_account.allowed(number))
+            m_uaNumbers.append(number);
     }
     std::sort(m_uaNumbers.begin(), m_uaNumbers.end(), [](long a, long b) { return quint32(a) < quint32(b); });
     m_uaNumberSet = QSet<long>(m_uaNumbers.cbegin(), m_uaNumbers.cend());
@@ -151,10 +155,10 @@ QString CAdminDoc::TranslateCommand(const QString &command) const
     static const QString restricted = QStringLiteral("RestrictedUA");
     if (command.startsWith(restricted)) {
         // A number that does not parse asks for no box rather than a wrong one.
-        const std::optional<qint32> parsed = ParseUANumber(QStringView(command).mid(restricted.size() + 1));
-        long number = parsed.value_or(-1);
-        if (!m_uaNumbers.isEmpty() && !m_uaNumberSet.contains(number))
-            number = -1;
+        const CTclRead<qint32> parsed = ParseUANumber(QStringView(command).mid(restricted.size() + 1));
+        long number = -1;
+        if (parsed && (m_uaNumbers.isEmpty() || m_uaNumberSet.contains(*parsed)))
+            number = *parsed;
         return AdminString(IDS_SEND_GETUA).arg(number);
     }
     if (command == QLatin1String("AllUA") && !m_uaNumbers.isEmpty())

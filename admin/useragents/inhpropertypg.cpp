@@ -342,9 +342,9 @@ void CInhPropertyPg::ResetToCOS()
             AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
             return;
         }
-        const std::optional<QStringList> elements = CTclList().SplitList(*answer);
+        const CTclRead<QStringList> elements = CTclList().SplitList(*answer);
         if (!elements) {
-            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(*answer)));
+            AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(UnreadableReplyReason(elements.Unreadable())));
             return;
         }
         for (qsizetype i = 2; i + 1 < elements->size(); i += 2)
@@ -482,8 +482,14 @@ bool CInhPropertyPg::OnSetActive()
 
 void CInhPropertyPg::TellUnreadableList(const QString &name, const QString &text, ListHolder holder)
 {
+    TellUnusableList(name, text, TclFault::NotAList(), holder);
+}
+
+void CInhPropertyPg::TellUnusableList(const QString &name, const QString &text, const QString &fault,
+                                      ListHolder holder)
+{
     const long box = holder == ListHolder::Box ? long(m_record.GetUANumber()) : -1;
-    m_unreadableDue.append({box, name, text, holder});
+    m_unreadableDue.append({box, name, text, fault, holder});
     if (isVisible())
         tellUnreadableListsDue();
 }
@@ -500,7 +506,8 @@ void CInhPropertyPg::tellUnreadableListsDue()
             continue;
         m_unreadableTold.insert(key);
         const QString where = list.holder == ListHolder::Box ? QStringLiteral("the Property Editor") : QString();
-        AfxMessageBox(UnreadableListMessage(list.name, list.text, where), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnusableListMessage(list.name, list.text, list.fault, where),
+                      MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -580,7 +587,7 @@ void CInhPropertyPg::jumpToMailbox()
     if (!field)
         return;
     const QString shown = m_record.GetUANumber() == -1 ? QString() : QString::number(m_record.GetUANumber());
-    const std::optional<qint32> number = ParseUANumber(field->text());
+    const CTclRead<qint32> number = ParseUANumber(field->text());
     if (field->text() == shown || (number && *number == m_record.GetUANumber()))
         return;
     const bool inList = number && *number >= 0 && *number <= MaxMailboxNumber && m_common.list &&

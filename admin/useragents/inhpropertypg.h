@@ -162,6 +162,9 @@ protected:
     // next shown, if the box is still the same). The page refuses to edit
     // that list and writes nothing of it.
     void TellUnreadableList(const QString &name, const QString &text, ListHolder holder);
+    // The same of a list that reads but holds what the page cannot take,
+    // `fault` saying what ("has fewer than 2 elements").
+    void TellUnusableList(const QString &name, const QString &text, const QString &fault, ListHolder holder);
 
 private:
     static constexpr int CommonCount = 3;
@@ -211,6 +214,7 @@ private:
         long box;
         QString name;
         QString text;
+        QString fault;
         ListHolder holder;
     };
     QList<UnreadableList> m_unreadableDue;

@@ -8,6 +8,8 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/widgets/boundedtextdelegate.h"
 #include "admin/widgets/colorlistctrl.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr int ColumnWidths[CMailboxListModel::ColumnCount] = {64, 64, 312, 64, 160, 64, 64};
 // Headings are at most this long, as the list control keeps them.
 constexpr int HeadingLimit = 64;
+const QString kSomeNotListed = QStringLiteral("Some user agents could not be listed");
 
 QByteArray splittable(QByteArrayView element)
 {
@@ -227,9 +230,15 @@ void CMailboxListCtrl::onServerReply(WPARAM code, const CServerReply &reply)
         AfxMessageBox(AdminString(IDS_UA_LIST_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
-    const CUserAgentArray::FillResult result = m_array.FillFromReply(answer->toUtf8());
-    if (result.malformed > 0)
-        AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(result.firstMalformed)));
+    // A reply that cannot be read lists no box, and is no sign that the
+    // boxes are gone: the list says so and stays as it was.
+    const CTclRead<CUserAgentArray::FillResult> result = m_array.FillFromReply(answer->toUtf8());
+    if (!result) {
+        AfxMessageBox(AdminString(IDS_UA_LIST_FAILED).arg(UnreadableReplyReason(result.Unreadable())));
+        return;
+    }
+    if (result->firstMalformed)
+        AfxMessageBox(UnreadableEntriesMessage(kSomeNotListed, *result->firstMalformed, result->malformed));
     loadRows();
 }
 
@@ -271,24 +280,36 @@ bool CMailboxListCtrl::loadStatistics()
         return true;
 
     const CTclList splitter;
-    const std::optional<CTclElements> records = splitter.Split(reply->toUtf8());
+    const CTclRead<CTclElements> records = splitter.Split(reply->toUtf8());
     if (!records) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, records.Unreadable()));
         return false;
     }
     // Each box takes the first record with its number that no other row took;
-    // a record that is no list is one no box takes.
+    // a record that cannot be read ("Mailbox N ...") is one no box takes, and
+    // is said.
     QHash<long, QList<qsizetype>> byNumber;
     byNumber.reserve(records->size());
     std::vector<CTclElements> fields(records->size());
+    std::optional<CUnreadable> firstUnreadable;
+    qsizetype unreadable = 0;
     for (qsizetype i = 0; i < records->size(); ++i) {
-        std::optional<CTclElements> record = splitter.Split(splittable(records->at(i)));
-        if (!record)
+        CTclRead<CTclElements> record = splitter.Split(splittable(records->at(i)));
+        const CTclRead<qint32> number =
+            !record              ? record.Unreadable()
+            : record->size() < 2 ? CUnreadable(QString::fromUtf8(records->at(i)), TclFault::TooFewElements(2))
+                                 : ReadTclInt32(record->at(1));
+        if (!number) {
+            if (unreadable++ == 0)
+                firstUnreadable = CUnreadable(QString::fromUtf8(records->at(i)), number.Unreadable().Fault())
+                                      .In(TclEntryName(i));
             continue;
+        }
         fields[i] = std::move(*record);
-        if (fields[i].size() > 1)
-            byNumber[std::atol(fields[i].at(1).data())].append(i);
+        byNumber[*number].append(i);
     }
+    if (firstUnreadable)
+        AfxMessageBox(UnreadableEntriesMessage(failed, *firstUnreadable, unreadable));
     // Boxes without statistics are told in one message: a server with many
     // of them must not bury the administrator under one box each.
     long firstMissing = -1;

@@ -7,6 +7,7 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/useragents/admindoc.h"
+#include "admin/useragents/answermethodgreetings.h"
 #include "admin/useragents/boxlistdlg.h"
 #include "admin/useragents/cosdoc.h"
 #include "admin/useragents/mailboxlistctrl.h"
@@ -54,20 +55,6 @@ constexpr int kMaxParentWalk = 1000;
 const char kAnswerMethodsScript[] = "if {[catch {set answer_method_list} _tempv] != 0} {\r\n"
                                     "set _tempv \"!ERROR: answer methods not defined.\"}\r\n"
                                     "set _tempv\r\n";
-
-// The number of the box a GetUA reply is about; nothing for a reply that
-// does not carry one.
-std::optional<qint32> replyBoxNumber(const QString &reply)
-{
-    const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
-    if (!elements || elements->isEmpty())
-        return std::nullopt;
-    const std::optional<QStringList> header = splitter.SplitList(elements->first());
-    if (!header || header->isEmpty())
-        return std::nullopt;
-    return ParseUANumber(header->first());
-}
 
 // The pages with a help topic of their own, by dialog id: options,
 // attendant, auto, groups, info, menus, notify, unified messaging, ASR.
@@ -625,7 +612,7 @@ bool CMailboxPps::isAwaited(long number) const
         return true;
     if (!m_list || m_list->GetSelectedItem() < 0)
         return m_requestedNumber == -1;
-    const std::optional<qint32> selected = ParseUANumber(m_list->GetItemText(m_list->GetSelectedItem(), 0));
+    const CTclRead<qint32> selected = ParseUANumber(m_list->GetItemText(m_list->GetSelectedItem(), 0));
     return !selected || *selected == number;
 }
 
@@ -634,13 +621,14 @@ void CMailboxPps::OnServerReply(WPARAM code, const CServerReply &reply)
     if (code != GetUARequestCode)
         return;
     const std::optional<QString> answer = reply.Answer();
-    const std::optional<qint32> number = answer ? replyBoxNumber(*answer) : std::nullopt;
+    const CTclRead<CUserAgentHeader> header =
+        answer ? CUserAgent::ReadHeader(*answer) : CTclRead<CUserAgentHeader>(CUnreadable(reply.ServerText(), {}));
     // A reply for a box the administrator has already left is stale.
-    if (number && !isAwaited(*number))
+    if (header && !isAwaited(header->number))
         return;
     // The awaited box, or an answer that names none (a refusal, a reply
     // that cannot be read), ends the load.
-    if (!number || *number == m_requestedNumber)
+    if (!header || header->number == m_requestedNumber)
         awaitLoad(-1);
     if (m_record.GetUANumber() != -1 && m_mode == ModeNormal && !mayShowAnotherBox()) {
         showShownBoxAgain();
@@ -723,19 +711,18 @@ CMailboxPps::ServerState CMailboxPps::IsChangedOnServer()
         AfxMessageBox(AdminString(IDS_UPDATE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return ServerState::Unchanged;
     }
-    const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(*answer);
-    const std::optional<QStringList> header =
-        elements && !elements->isEmpty() ? splitter.SplitList(elements->first()) : std::nullopt;
-    if (!header || elements->size() < 2 || (elements->size() - 2) % 2 != 0) {
-        AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(*answer)));
-        return ServerState::Unchanged;
+    // A stamp that cannot be read tells nothing either way: nothing is saved.
+    const CTclRead<CUserAgentHeader> header = CUserAgent::ReadHeader(*answer);
+    if (!header) {
+        AfxMessageBox(
+            UnreadableReplyMessage(QStringLiteral("Whether mailbox %1 was changed on the server could not "
+                                                  "be read")
+                                       .arg(m_record.GetUANumber()),
+                                   header.Unreadable()) +
+            QStringLiteral("\nNothing was saved; the changes stay to be applied again."));
+        return ServerState::Unread;
     }
-    if (header->size() < 5)
-        return ServerState::Unchanged;
-    bool ok = false;
-    const int stamp = header->at(2).toInt(&ok);
-    return ok && stamp == m_record.GetChangeStamp() ? ServerState::Unchanged : ServerState::Changed;
+    return header->changeStamp == m_record.GetChangeStamp() ? ServerState::Unchanged : ServerState::Changed;
 }
 
 void CMailboxPps::SaveChanges()
@@ -958,7 +945,8 @@ void CMailboxPps::OnDeleteMailbox()
                 .arg(number));
         return;
     }
-    warnAboutAnswerMethods(number);
+    if (!warnAboutAnswerMethods(number))
+        return;
     if (AfxMessageBox(QStringLiteral("Are you sure you want to delete mailbox %1?").arg(number),
                       MB_YESNO | MB_ICONQUESTION) != IDYES) {
         SetInitialFocus();
@@ -995,41 +983,37 @@ void CMailboxPps::forgetDeletedBox()
         SendMessage(m_list->GetSafeHwnd(), WM_SELECT_SHOWN_UA, WPARAM(-1), 0);
 }
 
-void CMailboxPps::warnAboutAnswerMethods(long number)
+bool CMailboxPps::warnAboutAnswerMethods(long number)
 {
-    const std::optional<QString> reply =
-        m_channel->Execute(QString::fromLatin1(kAnswerMethodsScript), false, 1).Answer();
+    const CServerReply methodList = m_channel->Execute(QString::fromLatin1(kAnswerMethodsScript), false, 1);
+    // Without the list, whether the box greets the callers of an answer
+    // method is not known: nothing is deleted.
+    if (UnansweredReply::TellReadFailure(QStringLiteral("The answer methods could not be read"), methodList,
+                                         QStringLiteral("Nothing was deleted.")))
+        return false;
+    const std::optional<QString> reply = methodList.Answer();
     if (!reply)
-        return;
-    const CTclList splitter;
+        return true;
     // A list that cannot be read cannot tell whether it names the box: that
     // is said instead of no warning.
-    const std::optional<QStringList> methods = splitter.SplitList(*reply);
+    const CTclRead<CTclRows<CAnswerMethodGreeting>> methods =
+        CAnswerMethodGreeting::ReadList(CAnswerMethodGreeting::ListOf(*reply));
     if (!methods) {
-        // The reply as sent: the script's first word, then the list.
-        const QString list = reply->startsWith(QLatin1String("if ")) ? reply->mid(3) : *reply;
-        AfxMessageBox(UnreadableListMessage(QStringLiteral("answer_method_list"), list),
+        AfxMessageBox(CAnswerMethodGreeting::UnreadableMessage(methods.Unreadable()),
                       MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return true;
     }
     QStringList names;
     QStringList unreadable;
+    for (const CUnreadable &method : methods->unreadable)
+        unreadable << CAnswerMethodGreeting::UnreadableMessage(method);
     const QString box = QString::number(number);
-    for (const QString &method : *methods) {
-        const std::optional<QStringList> fields = splitter.SplitList(method);
-        if (fields && fields->size() < 2)
-            continue;
-        const std::optional<QStringList> settings = fields ? splitter.SplitList(fields->at(1)) : std::nullopt;
-        if (!settings) {
-            unreadable << UnreadableListMessage(QStringLiteral("an answer method in answer_method_list"), method);
-            continue;
-        }
-        if (!settings->isEmpty() && settings->first() == box)
-            names.append(fields->first());
-    }
+    for (const CAnswerMethodGreeting &method : methods->rows)
+        if (method.greeting == box)
+            names.append(method.method);
     AfxMessageBoxFirstOf(unreadable, MB_OK | MB_ICONEXCLAMATION);
     if (names.isEmpty())
-        return;
+        return true;
     if (names.size() == 1) {
         AfxMessageBox(
             QStringLiteral("Answer method %1 defines %2 as a greeting user agent.  Remember to assign a "
@@ -1043,6 +1027,7 @@ void CMailboxPps::warnAboutAnswerMethods(long number)
                 .arg(joinNames(names))
                 .arg(number));
     }
+    return true;
 }
 
 bool CMailboxPps::CheckParentCycle(long edited, long parent)

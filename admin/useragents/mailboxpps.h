@@ -233,7 +233,10 @@ private:
     // The registered controls: enabled while no page holds edits and no box is on its way.
     void enableRegisteredControls();
     void showShownBoxAgain();
-    void warnAboutAnswerMethods(long number);
+    // Warns when answer methods name the box as their greeting user agent;
+    // false, having said why, when their list did not come: nothing is then
+    // deleted.
+    bool warnAboutAnswerMethods(long number);
     void forgetDeletedBox();
     void showMessageLine(const QString &text);
     void readDirectorySync();

@@ -17,6 +17,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/useragents/eventmapentry.h"
 #include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
@@ -51,18 +52,6 @@ template <size_t... I> std::array<CEventMapRecord, sizeof...(I)> makeEventMaps(s
 bool isMarker(const QString &value)
 {
     return value == QLatin1String(kListedInheritanceMarker) || value == QLatin1String(kNewInheritanceMarker);
-}
-
-// The header's second number (the parent) of a "GetUA" reply.
-std::optional<qint32> parentOf(const QString &reply, const CTclList &splitter)
-{
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
-    if (!elements || elements->isEmpty())
-        return std::nullopt;
-    const std::optional<QStringList> header = splitter.SplitList(elements->first());
-    if (!header || header->size() < 2)
-        return std::nullopt;
-    return ParseUANumber(header->at(1));
 }
 
 // A command of a commit that got no answer: what the server holds of the
@@ -106,8 +95,7 @@ bool CScenarioUserAgent::Parse(const QString &reply, const CTclList &splitter, C
 
 bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CServerCommandChannel &channel)
 {
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
-    if (!elements || elements->isEmpty()) {
+    if (!splitter.SplitRecord(reply, 1)) {
         AfxMessageBox(
             AdminString(IDS_SELECTED_MAILBOX_NOT_RETRIEVED).arg(MessageText::Quoted(reply.trimmed())));
         return false;
@@ -131,13 +119,18 @@ bool CScenarioUserAgent::load(const QString &reply, const CTclList &splitter, CS
         ancestors.push_back(channel.BeginCommand(AdminString(IDS_GETEVENTMAPS4UA).arg(parent), true, 1));
         const CServerReply parentReply = channel.Execute(QStringLiteral("GetUA %1 {}").arg(parent), true, 1);
         const std::optional<QString> parentAnswer = parentReply.Answer();
-        const std::optional<qint32> next = parentAnswer ? parentOf(*parentAnswer, splitter) : std::nullopt;
-        if (!next) {
+        if (!parentAnswer) {
             AfxMessageBox(AdminString(IDS_PARENT_NOT_RETRIEVED)
                               .arg(QString::number(parent), ServerRefusal::QuotedReason(parentReply)));
             return false;
         }
-        parent = *next;
+        const CTclRead<CUserAgentHeader> header = ReadHeader(*parentAnswer);
+        if (!header) {
+            AfxMessageBox(AdminString(IDS_PARENT_NOT_RETRIEVED)
+                              .arg(QString::number(parent), UnreadableReplyReason(header.Unreadable())));
+            return false;
+        }
+        parent = header->parent;
     }
 
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
@@ -187,36 +180,29 @@ void CScenarioUserAgent::takeEventMaps()
     }
 }
 
-bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &splitter)
+bool CScenarioUserAgent::ParseEventMaps(const QString &reply, const CTclList &)
 {
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
-    if (!elements) {
-        AfxMessageBox(AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(ServerRefusal::QuotedErrorText(reply)));
+    // A record that cannot be read leaves its event unknown: nothing of the
+    // reply is taken, so no event shows as having no record of its own.
+    const CTclRead<QList<CEventMapEntry>> entries = CEventMapEntry::ReadList(reply);
+    if (!entries) {
+        AfxMessageBox(
+            AdminString(IDS_EVENT_MAP_NOT_PROCESSED).arg(UnreadableReplyReason(entries.Unreadable())));
         return false;
     }
-    // Element 0 is the scenario the records belong to, not a record.
-    for (qsizetype i = 1; i < elements->size(); ++i) {
-        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(elements->at(i));
-        if (!read) {
-            AfxMessageBox(QStringLiteral("Could not process event map list '%1'. Expected pairs.")
-                              .arg(MessageText::Quoted(elements->at(i))));
-            return true;
-        }
-        const QHash<QString, QString> &pairs = *read;
-        const std::optional<qint32> eventId = ParseUANumber(pairs.value(QStringLiteral("eventId")));
-        CEventMapRecord *record = eventId ? eventById(*eventId) : nullptr;
+    for (const CEventMapEntry &entry : *entries) {
+        CEventMapRecord *record = eventById(entry.eventId);
         if (!record)
             continue;
-        record->recordNumber = pairs.value(QStringLiteral("evMapId"));
-        const std::optional<qint32> scenario = ParseUANumber(pairs.value(QStringLiteral("scenario")));
+        record->recordNumber = entry.recordNumber;
         EventMapValues *map = &record->inheritedMap;
-        if (scenario && *scenario == m_scenario) {
+        if (entry.scenario == m_scenario) {
             map = &record->ownMap;
             record->ownScenario = true;
         }
-        map->app = pairs.value(QStringLiteral("app"));
+        map->app = entry.app;
         map->dollar = map->app.startsWith(QLatin1Char('$'));
-        map->param = pairs.value(QStringLiteral("param"));
+        map->param = entry.param;
         map->present = true;
     }
     return true;
@@ -243,9 +229,14 @@ bool CScenarioUserAgent::CreateScenario(CServerCommandChannel &channel)
     const CServerReply created =
         sendChange(channel, QStringLiteral("CreateScenario -1 0 %1").arg(TclWord(name)));
     const std::optional<QString> createdAnswer = created.Answer();
-    const std::optional<qint32> scenario = createdAnswer ? ParseUANumber(*createdAnswer) : std::nullopt;
-    if (!scenario) {
+    if (!createdAnswer) {
         AfxMessageBox(AdminString(IDS_SCENARIO_CREATION_REFUSED).arg(ServerRefusal::QuotedReason(created)));
+        return false;
+    }
+    const CTclRead<qint32> scenario = ParseUANumber(*createdAnswer);
+    if (!scenario) {
+        AfxMessageBox(
+            AdminString(IDS_SCENARIO_CREATION_REFUSED).arg(UnreadableReplyReason(scenario.Unreadable())));
         return false;
     }
     const CServerReply assigned =
@@ -394,7 +385,7 @@ void CScenarioUserAgent::commitPendingCreations(CServerCommandChannel &channel)
     QStringList refusals;
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(QLatin1Char('!'));
-        const std::optional<qint32> eventId = parts.size() >= 3 ? ParseUANumber(parts[1]) : std::nullopt;
+        const CTclRead<qint32> eventId = ParseUANumber(parts.size() >= 3 ? parts[1] : QString());
         QString reason = MessageText::Quoted(QStringLiteral("not a notification entry: ") + entry);
         if (eventId) {
             const QString text = parts.mid(2).join(QLatin1Char('!'));

@@ -15,6 +15,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/pagevalue.h"
 #include "platform/msgbox/messagetext.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr qint32 kHighMark = 0x40000000;
 constexpr int kHeaderSize = 5;
+const QString kHeaderPart = QStringLiteral("the header");
 
 // The properties that belong to one notification, "Nf_" + name + "_" + suffix.
 constexpr const char *kNotificationSuffixes[] = {"Disable",    "DayOfWeek", "Holidays",    "From",
@@ -52,13 +54,30 @@ qint32 GetNoUANumber()
     return -1;
 }
 
-std::optional<qint32> ParseUANumber(QStringView text)
+CTclRead<qint32> ParseUANumber(QStringView text)
 {
-    bool ok = false;
-    const qint32 number = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return number;
+    return ReadTclInt32(text);
+}
+
+CTclRead<CUserAgentHeader> CUserAgent::ReadHeader(const QString &reply)
+{
+    const CTclList splitter;
+    const CTclRead<QStringList> elements = splitter.SplitRecord(reply, 1);
+    if (!elements)
+        return elements.Unreadable();
+    const CTclRead<QStringList> header = splitter.SplitRecord(elements->first(), kHeaderSize);
+    if (!header)
+        return header.Unreadable().In(kHeaderPart);
+    qint32 numbers[kHeaderSize];
+    for (int i = 0; i < kHeaderSize; ++i) {
+        const CTclRead<qint32> number = ParseUANumber(header->at(i));
+        if (!number)
+            return CUnreadable::OfField(elements->first(), QStringLiteral("number %1").arg(i + 1),
+                                        number.Unreadable())
+                .In(kHeaderPart);
+        numbers[i] = *number;
+    }
+    return CUserAgentHeader{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]};
 }
 
 CUserAgent::CUserAgent(const QString &reply, const CTclList &splitter)
@@ -83,61 +102,68 @@ bool CUserAgent::ParseUtf8(const QByteArray &reply, const CTclList &splitter)
             AdminString(IDS_UA_NOT_RETRIEVED).arg(ServerRefusal::QuotedErrorText(QString::fromUtf8(reply))));
         return false;
     }
-    const std::optional<CTclElements> split = splitter.Split(reply);
-    if (!split || split->size() < 2 || (split->size() - 2) % 2 != 0) {
-        ShowCantParse(QString::fromUtf8(reply));
+    CTclRead<CUserAgent> read = Read(reply, splitter);
+    if (!read) {
+        // A header of fewer than five numbers is left unsaid, as the server
+        // has always had it.
+        const CUnreadable &unreadable = read.Unreadable();
+        if (unreadable.Part() != kHeaderPart || unreadable.Fault() != TclFault::TooFewElements(kHeaderSize))
+            ShowCantParse(unreadable);
         return false;
     }
-    const CTclElements &elements = *split;
-    const std::optional<CTclElements> splitHeader = splitter.Split(elements.at(0).toByteArray());
-    if (!splitHeader) {
-        ShowCantParse(QString::fromUtf8(reply));
-        return false;
-    }
-    if (splitHeader->size() < kHeaderSize)
-        return false;
-    const CTclElements &header = *splitHeader;
-    std::optional<qint32> numbers[kHeaderSize];
-    for (int i = 0; i < kHeaderSize; ++i) {
-        numbers[i] = ParseUANumber(header.text(i));
-        if (!numbers[i]) {
-            ShowCantParse(QString::fromUtf8(reply));
-            return false;
-        }
-    }
-    const QByteArray namesElement = elements.at(1).toByteArray();
-    const std::optional<CTclElements> splitNames = splitter.Split(namesElement);
-    if (!splitNames) {
-        ShowCantParse(QString::fromUtf8(reply));
-        return false;
-    }
-    const CTclElements &names = *splitNames;
+    static_cast<CUserAgent &>(*this) = std::move(*read);
+    return true;
+}
 
-    QSet<QString> listed;
-    listed.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        listed.insert(names.text(i));
+CTclRead<CUserAgent> CUserAgent::Read(const QByteArray &reply, const CTclList &splitter)
+{
+    const QString text = QString::fromUtf8(reply);
+    const CTclRead<CTclElements> split = splitter.Split(reply);
+    if (!split)
+        return split.Unreadable();
+    // Header, names, then names and values.
+    if (split->size() < 2)
+        return CUnreadable(text, TclFault::TooFewElements(2));
+    if ((split->size() - 2) % 2 != 0)
+        return CUnreadable(text, TclFault::OddPairs());
+    const CTclElements &elements = *split;
+    const CTclRead<CTclElements> splitHeader = splitter.Split(elements.at(0).toByteArray());
+    if (!splitHeader)
+        return CUnreadable(text, splitHeader.Unreadable().Fault(), kHeaderPart);
+    if (splitHeader->size() < kHeaderSize)
+        return CUnreadable(text, TclFault::TooFewElements(kHeaderSize), kHeaderPart);
+    const CTclElements &header = *splitHeader;
+    qint32 numbers[kHeaderSize];
+    for (int i = 0; i < kHeaderSize; ++i) {
+        const CTclRead<qint32> number = ParseUANumber(header.text(i));
+        if (!number)
+            return CUnreadable::OfField(text, QStringLiteral("number %1").arg(i + 1), number.Unreadable())
+                .In(kHeaderPart);
+        numbers[i] = *number;
+    }
+    const CTclRead<CTclElements> names = splitter.Split(elements.at(1).toByteArray());
+    if (!names)
+        return CUnreadable(text, names.Unreadable().Fault(), QStringLiteral("the list of names"));
+
+    CUserAgent record;
+    record.m_listed.reserve(names->size());
+    for (qsizetype i = 0; i < names->size(); ++i)
+        record.m_listed.insert(names->text(i));
     PropertyMap values;
     for (qsizetype i = 2; i + 1 < elements.size(); i += 2)
         values.insert(elements.text(i), elements.text(i + 1));
-
-    m_number = *numbers[0];
-    m_parent = *numbers[1];
-    m_changeStamp = *numbers[2];
-    m_scenario = *numbers[3];
-    m_headerElement4 = *numbers[4];
-    m_listed = std::move(listed);
-    m_current = values;
-    m_received = std::move(values);
-    m_lockStates.clear();
-    m_inherited.clear();
-    m_setAside.clear();
-    m_added.clear();
-    m_comment = m_current.value(QStringLiteral("&Comment"));
-    m_name1 = m_current.value(QStringLiteral("&Name1"));
-    m_name2 = m_current.value(QStringLiteral("&Name2"));
-    m_extension = m_current.value(QStringLiteral("&Ext"));
-    return true;
+    record.m_number = numbers[0];
+    record.m_parent = numbers[1];
+    record.m_changeStamp = numbers[2];
+    record.m_scenario = numbers[3];
+    record.m_headerElement4 = numbers[4];
+    record.m_current = values;
+    record.m_received = std::move(values);
+    record.m_comment = record.m_current.value(QStringLiteral("&Comment"));
+    record.m_name1 = record.m_current.value(QStringLiteral("&Name1"));
+    record.m_name2 = record.m_current.value(QStringLiteral("&Name2"));
+    record.m_extension = record.m_current.value(QStringLiteral("&Ext"));
+    return record;
 }
 
 int CUserAgent::CommitChanges(std::optional<CServerReply> &reply, CServerCommandChannel &channel,
@@ -191,9 +217,9 @@ std::optional<QString> CUserAgent::Fetch(const QString &name, CServerCommandChan
         AfxMessageBox(AdminString(IDS_INHERITED_VALUE_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return std::nullopt;
     }
-    const std::optional<QStringList> elements = CTclList().SplitList(*answer);
+    const CTclRead<QStringList> elements = CTclList().SplitList(*answer);
     if (!elements) {
-        ShowCantParse(*answer);
+        ShowCantParse(elements.Unreadable());
         return std::nullopt;
     }
     return elements->size() == 4 ? elements->at(3) : QString();
@@ -356,11 +382,11 @@ QString CUserAgent::NameWord(const QString &name)
 
 void CUserAgent::TakeChangeStamp(const QString &reply)
 {
-    if (const std::optional<qint32> stamp = ParseUANumber(reply))
+    if (const CTclRead<qint32> stamp = ParseUANumber(reply))
         m_changeStamp = *stamp;
 }
 
-void CUserAgent::ShowCantParse(const QString &reply) const
+void CUserAgent::ShowCantParse(const CUnreadable &unreadable)
 {
-    AfxMessageBox(QStringLiteral("Can't parse %1").arg(MessageText::Quoted(reply)));
+    AfxMessageBox(AdminString(IDS_UA_NOT_RETRIEVED).arg(UnreadableReplyReason(unreadable)));
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "admin/session/serverreply.h"
+#include "admin/tcl/tclread.h"
 
 #include <QMap>
 #include <QSet>
@@ -36,11 +37,24 @@ qint32 GetNoUANumber();          // -1: no user agent
 
 // A decimal 32-bit number, blanks around it allowed; nothing when the text is
 // not one (junk, or out of range rather than wrapped).
-std::optional<qint32> ParseUANumber(QStringView text);
+CTclRead<qint32> ParseUANumber(QStringView text);
+
+// The header of a "GetUA" reply, its first element: the box's number, its
+// parent, the change stamp, the scenario and a fifth number.
+struct CUserAgentHeader {
+    qint32 number = -1;
+    qint32 parent = -1;
+    qint32 changeStamp = 0;
+    qint32 scenario = -1;
+    qint32 fifth = 0;
+};
 
 class CUserAgent {
 public:
     using PropertyMap = QMap<QString, QString>;
+
+    // The header of a "GetUA" reply: five numbers at least, each of 32 bits.
+    static CTclRead<CUserAgentHeader> ReadHeader(const QString &reply);
 
     // A place in the iteration over the current values; false past the end.
     class PropertyPosition {
@@ -74,6 +88,10 @@ public:
     // The same from the reply's UTF-8 bytes, for callers that split long
     // replies without converting them first.
     bool ParseUtf8(const QByteArray &reply, const CTclList &splitter);
+    // The record of a "GetUA" reply (not an error reply), or what of it
+    // cannot be read; nothing is said. For windows that read many records
+    // and say once what they could not read.
+    static CTclRead<CUserAgent> Read(const QByteArray &reply, const CTclList &splitter);
     // Sends "UpdateUA" with what changed. CommitRefused: the server's reason
     // is in `reply`; the stamp is kept. CommitUnanswered: `reply` says why no
     // answer came. CommitSent: accepted, the stamp is the server's new one.
@@ -129,7 +147,8 @@ public:
 protected:
     // A reply that is not a number refuses nothing but changes no stamp.
     void TakeChangeStamp(const QString &reply);
-    void ShowCantParse(const QString &reply) const;
+    // Says that the user agent could not be read, and why.
+    static void ShowCantParse(const CUnreadable &unreadable);
 
     qint32 m_number = -1;
     qint32 m_parent = -1;

@@ -7,12 +7,15 @@
 // box it shows with GetUA.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CUserAgentArray {
@@ -24,14 +27,15 @@ public:
 
     // Replaces the content with the boxes of `reply`. Boxes above the tops of
     // the class-of-service tree (0x40000000, except the mailbox root
-    // 0x7fffffff) and boxes the filter refuses are
-    // left out. An element that is not a readable record is left out too and
-    // counted; `firstMalformed` gets the first one.
+    // 0x7fffffff) and boxes the filter refuses are left out. An element that
+    // is not a readable record is left out too and counted; `firstMalformed`
+    // says the first one. A reply that is no list cannot be read: the
+    // content stays as it was.
     struct FillResult {
         int malformed = 0;
-        QString firstMalformed;
+        std::optional<CUnreadable> firstMalformed;
     };
-    FillResult FillFromReply(const QByteArray &reply);
+    CTclRead<FillResult> FillFromReply(const QByteArray &reply);
     void RemoveAll();
 
     int GetSize() const { return int(m_records.size()); }

@@ -65,7 +65,8 @@ QString whyNotLoaded(const QString &library)
 
 QString whatIsMissing(const CLSID &clsid, HRESULT result, const QString &libraryFile)
 {
-    const QString registered = InprocServerPath(clsid).value_or(QString());
+    const std::optional<QString> path = InprocServerPath(clsid);
+    const QString registered = path ? *path : QString();
     switch (result) {
     case REGDB_E_CLASSNOTREG:
         return QStringLiteral("%1 is not registered: neither this user's registrations (%2) nor those "

@@ -107,6 +107,13 @@ bool CWholeFileWriter::resolveTarget()
     if (!S_ISREG(status.st_mode))
         return fail(CRegularFile::NotRegularReason(status.st_mode));
     m_replacesFile = true;
+    // The new file would take the name whatever the file's own permissions
+    // say, since only its folder's count for that: a file its owner made
+    // read-only, or that this user may not write, stays as it is.
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return fail(QStringLiteral("it is read-only"));
+    if (::access(encoded(m_target).constData(), W_OK) != 0)
+        return failWithErrno();
     if (m_mode == 0)
         m_mode = status.st_mode & 07777;
     return true;

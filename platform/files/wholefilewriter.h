@@ -5,7 +5,8 @@
 // behind; the failure's text names the file and says why.
 //
 // A file that is there but not a regular file (a named pipe, a device, a
-// folder) is never replaced. A link is followed: its target is replaced and
+// folder), or that is read-only or not writable by this user, is never
+// replaced. A link is followed: its target is replaced and
 // the link stays. A file replaced keeps its permissions; a new one gets those
 // the process's umask gives (or setPermissions').
 //

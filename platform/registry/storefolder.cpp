@@ -74,11 +74,13 @@ bool prepare(const QString &filePath)
     if (errno != EEXIST)
         return notWritten(filePath, CRegularFile::WriteReason(errno, filePath));
     // A file refused (no regular file, or too long) is left as it was, its
-    // mode too.
+    // mode too; so is one made read-only, which its writer then refuses.
     QString reason;
     if (CRegularFile::Inspect(filePath, MaxFileSize, reason) == CRegularFile::Status::Refused)
         return notWritten(filePath, reason);
-    ::chmod(name.constData(), 0600);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
+        ::chmod(name.constData(), 0600);
     return true;
 }
 

@@ -35,7 +35,7 @@ QString LoadStringResource(UINT id)
 {
     const std::optional<QString> text = CStringTable::instance().find(id);
     Q_ASSERT_X(text, "LoadStringResource", qPrintable(QStringLiteral("no string with id %1").arg(id)));
-    return text.value_or(QString());
+    return text ? *text : QString();
 }
 
 std::optional<QString> FindStringResource(UINT id)

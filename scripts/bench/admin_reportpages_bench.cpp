@@ -18,7 +18,8 @@
 //   - the interface never more than 100 ms without its 5 ms timer while the
 //     pages are laid out or written, the long comment's included, and while
 //     Page Setup lays a preview of 250 000 wrapping rows (50 000 pages) out
-//     again on Letter and back on A4.
+//     again on Letter and back on A4 (its former pages let go), and as the
+//     preview closes.
 //   admin_reportpages_bench [rounds [pagesetup]]   (default 3; the best round
 //   counts; with pagesetup, only Page Setup is measured)
 #include "admin/reports/db/mailboxinfotable.h"
@@ -247,7 +248,10 @@ bool MeasurePageSetup(CReportEngine &engine)
                     static_cast<long long>(setup.longestGapMs), static_cast<long long>(kLongestGapMs));
         met &= Check(setup.longestGapMs <= kLongestGapMs, "interface answering while Page Setup lays out");
     }
-    delete preview;
+    const Timing closed = Measure([&] { delete preview; });
+    std::printf("  the preview of 50 000 pages closed in %lld ms (bound %lld ms)\n",
+                static_cast<long long>(closed.ms), static_cast<long long>(kLongestGapMs));
+    met &= Check(closed.longestGapMs <= kLongestGapMs, "interface answering as the preview closes");
     return met;
 }
 

@@ -35,7 +35,7 @@ void CTclListSplit(benchmark::State &state)
     const QByteArray reply = longReply();
     const CTclList splitter;
     for (auto _ : state) {
-        const std::optional<CTclElements> elements = splitter.Split(reply);
+        const CTclRead<CTclElements> elements = splitter.Split(reply);
         benchmark::DoNotOptimize(elements->size());
     }
 }
@@ -46,7 +46,7 @@ void CTclListSplitListToQStrings(benchmark::State &state)
     const QString reply = QString::fromUtf8(longReply());
     const CTclList splitter;
     for (auto _ : state) {
-        const std::optional<QStringList> out = splitter.SplitList(reply);
+        const CTclRead<QStringList> out = splitter.SplitList(reply);
         benchmark::DoNotOptimize(out->size());
     }
 }

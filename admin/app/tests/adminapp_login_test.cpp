@@ -288,7 +288,11 @@ TEST_F(AdminAppLogin, ThePasswordChangeSendsTheFourthFieldBackAsItsNumber)
         Click(dialog, CLoginDlg::IDC_CHANGE_PASSWORD);
     });
     EXPECT_TRUE(m_app->Login());
-    EXPECT_EQ(m_boxes->texts(), QStringList{"The account of clerk can not be read from the server."});
+    EXPECT_EQ(
+        m_boxes->texts(),
+        QStringList{"The account of clerk can not be read from the server: the server's reply cannot be "
+                    "read: it holds the fourth field {forty-two}, which is not a number:\n"
+                    "clerk 268435504 100-105 forty-two"});
     EXPECT_TRUE(commandsStartingWith(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 
@@ -352,6 +356,15 @@ TEST_F(AdminAppLogin, ARefusedLoginBatchSaysTheServersReason)
 {
     m_server->failCommand(QStringLiteral("set"), QStringLiteral("no batch today"));
     expectBatchFailure(QStringLiteral("The server's reason: no batch today"));
+}
+
+// The batch is answered, but the account's own record is refused inside it:
+// the login fails with the server's reason for that step.
+TEST_F(AdminAppLogin, ARefusedAccountInTheLoginBatchSaysTheServersReason)
+{
+    m_server->failCommand(QStringLiteral("GetRemoteUser"), QStringLiteral("the account is locked"));
+    expectBatchFailure(QStringLiteral("The server's reason: {the account is locked}"));
+    EXPECT_EQ(m_app->Rights(), 0u);
 }
 
 TEST_F(AdminAppLogin, AnUnreadableLoginBatchFailsTheLogin)
@@ -556,6 +569,35 @@ TEST_F(AdminAppLogin, TheAboutBoxShowsTheServersVersion)
     });
     m_app->OnAppAbout();
     EXPECT_EQ(m_dialogs.pending(), 0);
+}
+
+// The sentence of a list the login cannot read sends the administrator to a
+// way the account's menus have: a TCL Session only where the Tools menu
+// has one, another administrator otherwise.
+TEST_F(AdminAppLogin, AListThatCannotBeReadIsToBeCorrectedByAWayTheAccountHas)
+{
+    struct Case {
+        const char *user;
+        const char *password;
+        const char *correction;
+    } const cases[] = {
+        {"top", "top-pw", "Correct it in a TCL Session (Tools menu)."},
+        {"admin", "admin", "The menus of your account offer no way to correct it: ask an administrator whose Tools menu "
+                  "has TCL Session to correct it there."},
+    };
+    m_server->seed(QStringLiteral("var Notification_Apps {Pager \"Phone}"));
+    m_server->setAccount(QStringLiteral("top"), QStringLiteral("top-pw"), 0x80FFFFFF, QStringLiteral("All"));
+    for (const Case &c : cases) {
+        m_boxes.reset();
+        m_boxes = std::make_unique<MessageBoxScript>();
+        expectLogin(QLatin1String(c.user), QLatin1String(c.password));
+        m_boxes->answer(IDOK);
+        ASSERT_TRUE(m_app->Login()) << c.user;
+        ASSERT_EQ(m_boxes->texts().size(), 1) << c.user;
+        EXPECT_TRUE(m_boxes->texts().first().startsWith("The value of Notification_Apps is not a Tcl list"));
+        EXPECT_TRUE(m_boxes->texts().first().endsWith(QLatin1String(c.correction)))
+            << m_boxes->texts().first().toStdString();
+    }
 }
 
 // Each list the login reads from a server variable, seeded with a text that

@@ -240,7 +240,8 @@ const LongRun kRuns[] = {
          });
          t.cancelInTheRunDialog<CCreateProgressDlg>();
      },
-     {"Create operation not complete, cancelled by user!"},
+     {"Create operation not complete, cancelled by user!\nCreated 0 user agents.\nThe wait for the answer was "
+      "cancelled.\nIt is not known whether user agent 3600 was created."},
      "Created 0 user agents.\nThe wait for the answer was cancelled.\nIt is not known whether user agent 3600 was "
      "created.",
      "^CreateUAFromAdmin "},
@@ -257,7 +258,8 @@ const LongRun kRuns[] = {
          });
          t.cancelInTheRunDialog<CCreateProgressDlg>();
      },
-     {"Create operation not complete, cancelled by user!"},
+     {"Create operation not complete, cancelled by user!\nCreated 0 user agents.\nThe wait for the answer was "
+      "cancelled.\nIt is not known whether user agent 3600 was created."},
      "Created 0 user agents.\nThe wait for the answer was cancelled.\nIt is not known whether user agent 3600 was "
      "created.",
      "^CreateUAFromAdmin "},
@@ -273,7 +275,9 @@ const LongRun kRuns[] = {
          });
          t.cancelInTheRunDialog<CDeleteProgressDlg>();
      },
-     {"Delete 3 user agents?", "Delete operation not complete, cancelled by user!"},
+     {"Delete 3 user agents?", "Delete operation not complete, cancelled by user!\nDeleted 0 user agents. \nThe "
+                               "wait for the answer was cancelled.\nIt is not known whether user agent 2000 was "
+                               "deleted."},
      "Deleted 0 user agents. \nThe wait for the answer was cancelled.\nIt is not known whether user agent 2000 "
      "was deleted.",
      "^(UAHasChildren|DeleteUA) "},

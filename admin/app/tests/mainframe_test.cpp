@@ -20,6 +20,7 @@
 #include "admin/reports/reportoptiondlg.h"
 #include "admin/reports/reportpreviewwnd.h"
 #include "admin/reports/templates/rptamistemplate.h"
+#include "admin/session/serverexitnotice.h"
 #include "admin/session/zeltsession.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/scriptedpeer.h"
@@ -1203,6 +1204,32 @@ TEST_F(MainFrameTest, ConnectToServerCancelledKeepsEverything)
 
     EXPECT_EQ(m_frame->MenuId(), 120);
     EXPECT_EQ(m_frame->Consoles().size(), 1);
+}
+
+// A Connect to Server with a mistyped password: the server ends the new
+// link at once. That is a refused login, said as such, and no lost server:
+// the program stays on the old link.
+TEST_F(MainFrameTest, ConnectToServerWithAWrongPasswordKeepsTheProgramOnItsServer)
+{
+    loginWithRights(0x80FFFFFFu);
+    const CZELTSession *session = m_app->GetSession();
+    scriptLogin(QString::fromUtf8(kUser), QStringLiteral("mistyped"));
+    // The login dialog comes back with the refusal; the administrator gives up.
+    m_dialogs.on<CLoginDlg>([](CLoginDlg *dialog) { dialog->GetDlgItem<QPushButton>(IDCANCEL)->click(); });
+    m_boxes->answer(IDOK);
+
+    ASSERT_TRUE(m_frame->OnCommand(ID_CONNECT_TO_SERVER));
+
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Please check your user id and password."});
+    // The refused link has ended at the server, and the frame has taken
+    // what was posted to it meanwhile.
+    EXPECT_TRUE(WaitFor([this] { return m_server->connectionCount() == 1; }));
+    DrainPostedEvents();
+    EXPECT_FALSE(CServerExitNotice::IsServerLost());
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(m_app->GetSession(), session);
+    EXPECT_EQ(execute(QStringLiteral("set a 6")), "6");
+    EXPECT_EQ(m_boxes->texts().size(), 1) << m_boxes->texts().join('|').toStdString();
 }
 
 // A Connect to Server whose login batch fails after the new link is up.

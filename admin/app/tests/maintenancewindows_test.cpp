@@ -718,6 +718,48 @@ TEST_F(Accounts, ModifySendsTheStoredNameAndKeepsAnUntouchedPassword)
     EXPECT_NO_THROW(session.Connect(CLoginCredentials{m_server->host(), "ops.team", "ops-pw"}));
 }
 
+// An edit replaces only what was edited: the range and the fourth element
+// go back exactly as the server holds them, and so do the rights the dialog
+// does not show; a range typed anew is sent as typed.
+TEST_F(Accounts, ModifyReplacesOnlyTheEditedElements)
+{
+    m_server->setAccount(QStringLiteral("oddone"), QStringLiteral("odd-pw"), 0x10000420,
+                         QStringLiteral("100"));
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        const char *name;
+        QString range; // typed; empty: left as shown
+        QString sent;
+    } cases[] = {
+        {"range untouched", QString(),
+         QStringLiteral("ChangeRemoteUser {oddone} {} 268436528 {  100-105   200 } {fourth {x} y}")},
+        {"range typed", QStringLiteral("300-301"),
+         QStringLiteral("ChangeRemoteUser {oddone} {} 268436528 {300-301} {fourth {x} y}")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->clearLog();
+        select(dialog, QStringLiteral("oddone"));
+        m_server->answerCommand(
+            QStringLiteral("GetRemoteUser"),
+            QStringLiteral("GetRemoteUser oddone 268436512 {  100-105   200 } {fourth {x} y}"));
+        m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *modify) {
+            EXPECT_EQ(modify->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_RANGE)->text(),
+                      QStringLiteral("100-105   200 "));
+            if (!c.range.isEmpty())
+                type(modify->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_RANGE), c.range);
+            QTest::mouseClick(modify->GetDlgItem<QCheckBox>(CManageAdminsDlg::IDC_TEMPLATES), Qt::LeftButton);
+            click(modify, CManageAdminsDlg::IDC_OK);
+        });
+        click(dialog, CAdministratorListDlg::IDC_MODIFY);
+        EXPECT_EQ(m_dialogs.pending(), 0);
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+        EXPECT_EQ(received(QStringLiteral("ChangeRemoteUser")), QStringList{c.sent});
+    }
+}
+
 TEST_F(Accounts, AnUnreadableLengthLimitIsNoLimitOfZero)
 {
     m_server->seed(QStringLiteral("var sys_maximum_box_length 4"));
@@ -752,7 +794,7 @@ TEST_F(Accounts, AnAccountThatCannotBeReadIsNeitherShownNorSent)
     m_server->failCommand(QStringLiteral("GetRemoteUser"), QStringLiteral("busy"));
     m_boxes->answer(IDOK);
     click(dialog, CAdministratorListDlg::IDC_MODIFY); // the account dialog ends by itself
-    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Unable to get dept")});
+    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Unable to get dept.\nThe server's reason: busy")});
     EXPECT_TRUE(received(QStringLiteral("ChangeRemoteUser")).isEmpty());
 }
 

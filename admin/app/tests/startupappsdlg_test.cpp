@@ -70,8 +70,7 @@ protected:
     QStringList serverList()
     {
         reconnect();
-        const QStringList names =
-            CTclList().SplitList(m_session->Execute("set sys_startup_apps").ServerText()).value();
+        const QStringList names = *CTclList().SplitList(m_session->Execute("set sys_startup_apps").ServerText());
         return names;
     }
 

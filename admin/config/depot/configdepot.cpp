@@ -27,6 +27,8 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/messagetext.h"
@@ -130,18 +132,6 @@ QString nameList(const QStringList &names)
     return u'{' + words.join(u' ') + u'}';
 }
 
-// The leading digits of an element as a number; anything else reads as 0.
-qint64 leadingNumber(QStringView text)
-{
-    qint64 value = 0;
-    for (QChar c : text) {
-        if (!c.isDigit() || value > (INT64_MAX - 9) / 10)
-            break;
-        value = value * 10 + c.digitValue();
-    }
-    return value;
-}
-
 // A command of a load or a write-back that got no answer, or, for a
 // write-back, none it can read; what it carried may or may not have reached
 // the server.
@@ -155,11 +145,10 @@ private:
 };
 
 // A list the load read, split off the interface thread: a large or hostile
-// site answers with megabytes. Nothing for a reply that is no list; throws
-// NoAnswer when the wait was cancelled.
-std::optional<QStringList> splitLoaded(const QString &reply, const QString &what)
+// site answers with megabytes. Throws NoAnswer when the wait was cancelled.
+CTclRead<QStringList> splitLoaded(const QString &reply, const QString &what)
 {
-    std::optional<std::optional<QStringList>> split = COffInterfaceWork::Run<std::optional<QStringList>>(
+    std::optional<CTclRead<QStringList>> split = COffInterfaceWork::Run<CTclRead<QStringList>>(
         QStringLiteral("Reading the %1\u2026").arg(what), [reply] { return CTclList().SplitList(reply); });
     if (!split)
         throw NoAnswer(QStringLiteral("The %1 were not read: the wait was cancelled.").arg(what), {});
@@ -195,17 +184,17 @@ QString scheduleError(const QString &reply)
 }
 
 // The names the batch's answer says were refused, when it is a list of
-// names the batch sent; nothing when it cannot be read as such (garbage, a
-// truncated list, a word that is no name sent).
-std::optional<QStringList> refusalsIn(const QString &reply, const QStringList &sent)
+// names the batch sent; it cannot be read as such when it is garbage, a
+// truncated list, or holds a word that is no name sent.
+CTclRead<QStringList> refusalsIn(const QString &reply, const QStringList &sent)
 {
-    std::optional<QStringList> named = CTclList().SplitList(reply);
+    CTclRead<QStringList> named = CTclList().SplitList(reply);
     if (!named)
         return named;
     const QSet<QString> sentNames(sent.cbegin(), sent.cend());
     for (const QString &name : std::as_const(*named))
         if (!sentNames.contains(name))
-            return std::nullopt;
+            return CUnreadable(reply, TclFault::NotExpected(QStringLiteral("a list of the names sent")));
     return named;
 }
 
@@ -214,8 +203,9 @@ std::optional<QStringList> refusalsIn(const QString &reply, const QStringList &s
 // NoAnswer when the answer cannot be read, or its reading was cancelled.
 QStringList batchRefusals(const QString &reply, const QStringList &sent)
 {
-    const std::optional<std::optional<QStringList>> read = COffInterfaceWork::Run<std::optional<QStringList>>(
-        QStringLiteral("Reading the server's answer\u2026"), [reply, sent] { return refusalsIn(reply, sent); });
+    const std::optional<CTclRead<QStringList>> read =
+        COffInterfaceWork::Run<CTclRead<QStringList>>(QStringLiteral("Reading the server's answer\u2026"),
+                                                      [reply, sent] { return refusalsIn(reply, sent); });
     if (!read)
         throw NoAnswer(QStringLiteral("The server's answer was not read: the wait was cancelled."), sent);
     if (!*read)
@@ -440,7 +430,7 @@ void CConfigDepot::takeVoicePortLines(const CServerReply &reply)
     // The batch stops at the last line: more elements are not the lines,
     // and the first of them would be taken for ports. A reply that is no
     // list holds no line that could be told from the others.
-    const std::optional<QStringList> lines = splitLoaded(*answer, QStringLiteral("voice port lines"));
+    const CTclRead<QStringList> lines = splitLoaded(*answer, QStringLiteral("voice port lines"));
     if (!lines || lines->size() > kVoicePortLines) {
         m_unusableVoicePortReply = *answer;
         return unread();
@@ -514,16 +504,19 @@ QHash<QString, ConfigGroupRead> listedGroups(const CTclElements &pairs)
 GroupsTaken takeGroups(const QString &groupList, const CServerReply &reply)
 {
     GroupsTaken taken;
-    taken.names = CTclList().SplitList(groupList).value_or(QStringList());
+    // A list that is no Tcl list names no group: the integration page says
+    // it cannot be read.
+    if (const CTclRead<QStringList> names = CTclList().SplitList(groupList))
+        taken.names = *names;
     // A reply that cannot be read (no list of names and values) leaves
     // every group unread; its elements are names and values by turns.
-    std::optional<CTclElements> pairs;
-    if (const std::optional<QString> answer = reply.Answer())
-        pairs = CTclList().Split(answer->toUtf8());
-    taken.readable = pairs && pairs->size() % 2 == 0;
     QHash<QString, ConfigGroupRead> listed;
-    if (taken.readable)
-        listed = listedGroups(*pairs);
+    if (const std::optional<QString> answer = reply.Answer()) {
+        const CTclRead<CTclElements> pairs = CTclList().Split(answer->toUtf8());
+        taken.readable = pairs && pairs->size() % 2 == 0;
+        if (taken.readable)
+            listed = listedGroups(*pairs);
+    }
     taken.groups.reserve(taken.names.size());
     for (const QString &group : std::as_const(taken.names)) {
         const auto found = listed.constFind(group);
@@ -570,11 +563,12 @@ void CConfigDepot::takePageLists(const CServerReply &reply)
     // The reply holds every page's list: megabytes on a site of many
     // thousand methods, hosts or groups. A reply that is no list (the batch
     // builds one) leaves every list unread, so none of them is written.
-    const std::optional<QString> answer = reply.Answer();
-    const QStringList values = !answer
-                                   ? QStringList()
-                                   : splitLoaded(*answer, QStringLiteral("lists of the configuration pages"))
-                                         .value_or(QStringList());
+    QStringList values;
+    if (const std::optional<QString> answer = reply.Answer()) {
+        if (CTclRead<QStringList> read =
+                splitLoaded(*answer, QStringLiteral("lists of the configuration pages")))
+            values = std::move(*read);
+    }
     for (int i = 0; i < int(kPageListNames.size()); ++i) {
         const QString name = QLatin1String(kPageListNames[size_t(i)]);
         QString &field = *pageListField(i);
@@ -610,7 +604,7 @@ JobsTaken takeJobs(const QString &scheduledActions)
     JobsTaken taken;
     // A list that is no Tcl list gives no job, not even the new one an
     // empty list offers: the Scheduler page says it cannot be read.
-    const std::optional<QStringList> listed = CTclList().SplitList(scheduledActions);
+    const CTclRead<QStringList> listed = CTclList().SplitList(scheduledActions);
     if (!listed)
         return taken;
     const QStringList &entries = *listed;
@@ -626,15 +620,15 @@ JobsTaken takeJobs(const QString &scheduledActions)
     }
     taken.jobs.reserve(entries.size());
     for (const QString &entry : entries) {
-        const std::optional<QStringList> read = CTclList().SplitList(entry);
-        const QStringList fields = read.value_or(QStringList());
+        // Id, action and schedule: an entry without them is no job.
+        const CTclRead<QStringList> fields = CTclList().SplitRecord(entry, 3);
         CConfigJob job;
-        if (!read)
+        if (!fields) {
             job.unreadableEntry = entry;
-        else if (fields.size() > 2) {
-            job.id = fields[0];
-            job.action = fields[1];
-            job.schedule = fields[2];
+        } else {
+            job.id = fields->at(0);
+            job.action = fields->at(1);
+            job.schedule = fields->at(2);
             taken.scheduled.append(int(taken.jobs.size()));
             taken.ids.append(job.id);
         }
@@ -646,16 +640,20 @@ JobsTaken takeJobs(const QString &scheduledActions)
 // The next runs of the scheduled jobs, from the reply of their batch.
 QList<CConfigJob> withNextRuns(QList<CConfigJob> jobs, const QList<int> &scheduled, const CServerReply &reply)
 {
+    // A refused or unreadable batch leaves each job its reason as its next
+    // run; what the server said of a run is shown, a refusal as it came.
     const std::optional<QString> answer = reply.Answer();
-    const QStringList runs = answer ? CTclList().SplitList(*answer).value_or(QStringList()) : QStringList();
+    const CTclRead<QStringList> runs =
+        answer ? CTclList().SplitList(*answer) : CTclRead<QStringList>(CUnreadable(reply.ServerText(), {}));
     const QByteArray word(kNextRunCommand);
     for (qsizetype i = 0; i < scheduled.size(); ++i) {
         QString &nextRun = jobs[scheduled[i]].nextRun;
-        // What the server said of the run is shown, a refusal as it came.
         if (!answer)
             nextRun = reply.ServerText();
-        else if (i < runs.size())
-            nextRun = CReplyTarget::ReplyResult(word, runs[i].toUtf8()).ServerText();
+        else if (!runs)
+            nextRun = UnreadableCellText(*answer);
+        else if (i < runs->size())
+            nextRun = CReplyTarget::ReplyResult(word, runs->at(i).toUtf8()).ServerText();
     }
     return jobs;
 }
@@ -723,10 +721,15 @@ void CConfigDepot::GetNextScheduledJob(QString &text, const QString &id)
 
 void CConfigDepot::takeSerialPorts(const CServerReply &reply)
 {
+    // A refusal is no machine without serial ports.
+    if (reply.IsRefused()) {
+        ServerRefusal::Tell(QStringLiteral("The serial ports could not be listed"), reply);
+        return;
+    }
     const std::optional<QString> answer = reply.Answer();
     if (!answer)
         return;
-    const std::optional<QStringList> names = splitLoaded(*answer, QStringLiteral("serial ports"));
+    const CTclRead<QStringList> names = splitLoaded(*answer, QStringLiteral("serial ports"));
     if (!names) {
         AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The serial ports could not be listed"), *answer),
                       MB_OK);
@@ -771,16 +774,18 @@ void CConfigDepot::ReloadCosAndUaLists()
                           .arg(ServerRefusal::QuotedReason(replies[1])),
                       MB_OK);
     m_uaRanges.clear();
-    std::optional<CTclElements> numbers = CTclList().Split(agents.toUtf8());
-    if (!numbers) {
-        AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The user agents could not be listed"), agents),
-                      MB_OK);
-        numbers = CTclElements();
-    }
+    // What cannot be read lists no user agent; the others are listed.
+    const QString failed = QStringLiteral("The user agents could not be listed");
+    const CTclRead<CTclRows<qint64>> read =
+        ReadTclRows<qint64>(agents, [](const QString &element, qsizetype) { return ReadTclNumber(element); });
+    if (!read)
+        AfxMessageBox(UnreadableReplyMessage(failed, read.Unreadable()), MB_OK);
+    else if (!read->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(failed, read->unreadable), MB_OK);
+    const QList<qint64> numbers = read ? read->rows : QList<qint64>();
     bool open = false;
     QPair<qint64, qint64> run;
-    for (qsizetype i = 0; i < numbers->size(); ++i) {
-        const qint64 number = leadingNumber(numbers->text(i));
+    for (const qint64 number : numbers) {
         if (open && number == run.second + 1) {
             run.second = number;
             continue;
@@ -990,7 +995,7 @@ CConfigDepot::DeletedGroups CConfigDepot::sortedDeletedGroups(const QSet<QString
                                                               const QString &groupList) const
 {
     // While the server's list cannot be read, every deleted group waits.
-    const std::optional<QSet<QString>> listed = CTclList().SplitListToKeys(groupList);
+    const CTclRead<QSet<QString>> listed = CTclList().SplitListToKeys(groupList);
     DeletedGroups sorted;
     for (const QString &group : m_deletedGroups) {
         // A group added again under the same name keeps its variables.
@@ -1097,7 +1102,7 @@ void CConfigDepot::saveJobs(SaveResult &result)
                     result.refused.append(job.action);
                     continue;
                 }
-                const std::optional<QStringList> answer = CTclList().SplitList(*scheduledAs);
+                const CTclRead<QStringList> answer = CTclList().SplitList(*scheduledAs);
                 if (!answer)
                     throw unreadableAnswer(*scheduledAs, {job.action});
                 CConfigJob &scheduled = m_jobs[j];
@@ -1128,12 +1133,12 @@ void CConfigDepot::saveLanguages(SaveResult &result)
     add(QLatin1String(kLanguageTable), m_languageTable);
     if (names.contains(QLatin1String(kLanguageTable))) {
         // The page writes the table only as a list of readable entries.
-        const QStringList entries = CTclList().SplitList(m_languageTable).value_or(QStringList());
+        const CTclRead<QStringList> entries = CTclList().SplitList(m_languageTable);
+        Q_ASSERT(entries);
         QSet<QString> ids;
-        for (const QString &entry : entries) {
-            const QStringList fields = CTclList().SplitList(entry).value_or(QStringList());
-            if (fields.size() > 1)
-                ids.insert(fields[1]);
+        for (const QString &entry : *entries) {
+            if (const CTclRead<QStringList> fields = CTclList().SplitRecord(entry, 2))
+                ids.insert(fields->at(1));
         }
         names.append(QStringLiteral("sys_multiple_language"));
         values.append(ids.size() < 2 ? QStringLiteral("0") : QStringLiteral("1"));

@@ -5,6 +5,7 @@
 
 #include "admin/config/depot/configdepot.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QComboBox>
@@ -51,12 +52,12 @@ bool CCreateGreetingUADlg::OnInitDialog()
     cos->clear();
     cos->addItem(kNone);
     // The depot keeps only a list, having said that another cannot be read.
-    const QStringList classes = CTclList().SplitList(m_depot.m_cosList).value_or(QStringList());
-    for (const QString &entry : classes) {
-        bool ok = false;
-        const qint64 number = entry.toLongLong(&ok);
-        if (ok && number != kNoCos)
-            cos->addItem(entry);
+    if (const CTclRead<QStringList> classes = CTclList().SplitList(m_depot.m_cosList)) {
+        for (const QString &entry : *classes) {
+            const CTclRead<qint64> number = ReadTclNumber(entry);
+            if (number && *number != kNoCos)
+                cos->addItem(entry);
+        }
     }
     m_parentCos = kNone;
     return CDialog::OnInitDialog();

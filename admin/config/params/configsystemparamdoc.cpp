@@ -57,12 +57,12 @@ enum class ListRead { Read, NoList, Cancelled };
 // the interface thread: the parameters of a large site come as one list of
 // many thousand elements. A server's error is no list.
 template <class Taken>
-ListRead takeApart(const CServerReply &reply, std::optional<Taken> (*take)(const QString &), Taken &taken)
+ListRead takeApart(const CServerReply &reply, CTclRead<Taken> (*take)(const QString &), Taken &taken)
 {
     const std::optional<QString> answer = reply.Answer();
     if (!answer)
         return ListRead::NoList;
-    std::optional<std::optional<Taken>> read = COffInterfaceWork::Run<std::optional<Taken>>(
+    std::optional<CTclRead<Taken>> read = COffInterfaceWork::Run<CTclRead<Taken>>(
         QStringLiteral("Reading the system parameters\u2026"), [text = *answer, take] { return take(text); });
     if (!read)
         return ListRead::Cancelled;
@@ -72,7 +72,7 @@ ListRead takeApart(const CServerReply &reply, std::optional<Taken> (*take)(const
     return ListRead::Read;
 }
 
-std::optional<QStringList> splitList(const QString &reply)
+CTclRead<QStringList> splitList(const QString &reply)
 {
     return CTclList().SplitList(reply);
 }
@@ -102,11 +102,11 @@ struct Parameters {
     QHash<QString, QString> values;
 };
 
-std::optional<Parameters> takeParameters(const QString &reply)
+CTclRead<Parameters> takeParameters(const QString &reply)
 {
-    const std::optional<QStringList> elements = CTclList().SplitList(reply);
+    const CTclRead<QStringList> elements = CTclList().SplitList(reply);
     if (!elements)
-        return std::nullopt;
+        return elements.Unreadable();
     Parameters taken;
     if (elements->size() % 2 != 0 || !namesBeginWith(*elements, QLatin1String("sys_")))
         return taken;

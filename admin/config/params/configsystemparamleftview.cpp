@@ -134,11 +134,12 @@ QStringList CConfigSystemParamLeftView::readHideList() const
     const std::optional<QString> answer = reply.Answer();
     if (!answer)
         return {};
-    const std::optional<QStringList> names = CTclList().SplitList(*answer);
-    if (!names)
-        AfxMessageBox(UnreadableListMessage(QStringLiteral("hide_list"), *answer),
-                      MB_OK | MB_ICONEXCLAMATION);
-    return names.value_or(QStringList());
+    const CTclRead<QStringList> names = CTclList().SplitList(*answer);
+    if (!names) {
+        AfxMessageBox(UnreadableListMessage(QStringLiteral("hide_list"), *answer), MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
+    return *names;
 }
 
 void CConfigSystemParamLeftView::OnInitialUpdate()
@@ -327,8 +328,9 @@ void CConfigSystemParamLeftView::commitCell(int col, int row)
         const bool apps = name == QLatin1String("sys_pre_startup_apps");
         if (apps || name == QLatin1String("sys_prompt_files")) {
             // The value comes from Element Values: a list.
-            const QStringList elements = CTclList().SplitList(value).value_or(QStringList());
-            for (const QString &element : elements) {
+            const CTclRead<QStringList> elements = CTclList().SplitList(value);
+            Q_ASSERT(elements);
+            for (const QString &element : *elements) {
                 apps ? ValidateAppName(element, name) : ValidateFile(element, name);
                 if (m_bElementRejected) {
                     m_bElementRejected = false;

@@ -257,7 +257,7 @@ QString CParamHelpScript::reasonOfAbnormalEnd() const
 CParamHelpScript::Result CParamHelpScript::readResult(const QByteArray &result)
 {
     // The words are split as bytes: each text is converted once.
-    const std::optional<CTclElements> words = CTclList().Split(result);
+    const CTclRead<CTclElements> words = CTclList().Split(result);
     Result read;
     if (!words || words->size() < 2 || words->size() % 2 != 0) {
         read.reason = QStringLiteral("the evaluation gave no readable result");

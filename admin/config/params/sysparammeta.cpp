@@ -2,18 +2,11 @@
 #include "admin/config/params/sysparammeta.h"
 
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
-
-// The text's leading decimal integer, 0 when it has none.
-int leadingInteger(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
 
 // The value of the first pair whose key is `key`; false when there is none.
 bool firstValue(const QStringList &pairs, const QString &key, QString &value)
@@ -45,28 +38,32 @@ int typeOfWord(const QString &word)
 CSysParamMeta::CSysParamMeta(const QString &description)
 {
     // The server lists only descriptions its own loop over their pairs
-    // could read; one that is no list would give a text parameter.
+    // could read; one that is no list gives a text parameter.
     const CTclList splitter;
-    const QStringList pairs = splitter.SplitList(description).value_or(QStringList());
+    const CTclRead<QStringList> pairs = splitter.SplitList(description);
+    if (!pairs)
+        return;
     QString word;
-    if (firstValue(pairs, QStringLiteral("type"), word))
+    if (firstValue(*pairs, QStringLiteral("type"), word))
         m_nType = typeOfWord(word);
     if (m_nType != TypeInt && m_nType != TypePicklist)
         return;
     QString rangeText;
-    if (firstValue(pairs, QStringLiteral("range"), rangeText)) {
-        // A range that is no list gives none.
-        const QStringList range = splitter.SplitList(rangeText).value_or(QStringList());
-        if (m_nType == TypeInt && range.size() >= 2) {
+    // A range that is no list, or bounds that are no numbers, give none.
+    const CTclRead<QStringList> range = firstValue(*pairs, QStringLiteral("range"), rangeText)
+                                            ? splitter.SplitList(rangeText)
+                                            : CTclRead<QStringList>(QStringList());
+    if (range && m_nType == TypeInt && range->size() >= 2) {
+        const CTclRead<qint32> lowest = ReadTclInt32(range->at(0));
+        const CTclRead<qint32> highest = ReadTclInt32(range->at(1));
+        if (lowest && highest) {
             m_bHasRange = true;
-            m_nMinimum = leadingInteger(range[0]);
-            m_nMaximum = leadingInteger(range[1]);
-            if (m_nMaximum < m_nMinimum)
-                std::swap(m_nMinimum, m_nMaximum);
-        } else if (m_nType == TypePicklist && !range.isEmpty()) {
-            m_bHasRange = true;
-            m_choices = range;
+            m_nMinimum = std::min(*lowest, *highest);
+            m_nMaximum = std::max(*lowest, *highest);
         }
+    } else if (range && m_nType == TypePicklist && !range->isEmpty()) {
+        m_bHasRange = true;
+        m_choices = *range;
     }
     if (m_nType == TypePicklist && !m_bHasRange)
         m_nType = TypeText;

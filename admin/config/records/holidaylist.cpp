@@ -2,8 +2,10 @@
 #include "admin/config/records/holidaylist.h"
 
 #include "admin/tcl/tclentry.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 
+#include <QDate>
 #include <QSet>
 
 #include <algorithm>
@@ -19,24 +21,18 @@ quint32 comparable(HolidayRecord holiday, HolidayRecord other)
     return holiday.value;
 }
 
-QStringView leftTrimmed(QStringView text)
+// The number a part of a word writes, blanks around it allowed; -1 for
+// any other text. Held below 1000000 so that a long run of digits cannot
+// overflow.
+int wholeNumber(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
-    return text.mid(i);
-}
-
-// The number written by the leading digits, held below 1000000 so that a
-// long run of digits cannot overflow; -1 when the text starts otherwise.
-int leadingNumber(QStringView text)
-{
-    if (text.isEmpty() || !text.front().isDigit() || text.front().unicode() > '9')
+    text = text.trimmed();
+    if (text.isEmpty())
         return -1;
     int value = 0;
     for (QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
+            return -1;
         value = qMin(value * 10 + (c.unicode() - '0'), 1000000);
     }
     return value;
@@ -84,28 +80,22 @@ namespace HolidayText {
 
 bool ParseWord(const QString &word, HolidayRecord &holiday)
 {
-    const QStringView text = leftTrimmed(word);
-    const qsizetype slash = text.indexOf(QLatin1Char('/'));
-    if (slash < 1)
+    // "month/day", "month/day/" or "month/day/year", each a whole number,
+    // and a day the month has: 2/30 is no holiday, and 2/29 one only in a
+    // leap year, or every year.
+    const QList<QStringView> parts = QStringView(word).split(QLatin1Char('/'));
+    if (parts.size() < 2 || parts.size() > 3)
         return false;
-    const int month = leadingNumber(text);
-    if (month < 1 || month > 12)
+    const int month = wholeNumber(parts[0]);
+    const int day = wholeNumber(parts[1]);
+    const bool yearly = parts.size() == 2 || parts[2].trimmed().isEmpty();
+    const int year = yearly ? 0 : wholeNumber(parts[2]);
+    // The record keeps the year in 16 bits.
+    if (!yearly && (year < FirstValidYear || year > 0xffff))
         return false;
-    const QStringView rest = leftTrimmed(text.mid(slash + 1));
-    const int day = leadingNumber(rest);
-    if (day < 1 || day > 31)
+    // A yearly holiday is one of a leap year's days.
+    if (month < 1 || month > 12 || day < 1 || !QDate(yearly ? 2000 : year, month, day).isValid())
         return false;
-    int year = 0;
-    const qsizetype second = rest.indexOf(QLatin1Char('/'));
-    if (second >= 1) {
-        const QStringView yearText = leftTrimmed(rest.mid(second + 1));
-        if (!yearText.isEmpty()) {
-            year = leadingNumber(yearText);
-            // The record keeps the year in 16 bits.
-            if (year < FirstValidYear || year > 0xffff)
-                return false;
-        }
-    }
     holiday = HolidayRecord::Make(day, month, year);
     return true;
 }
@@ -136,6 +126,23 @@ void Parse(const QString &text, CHolidayList &fixed, CHolidayList &yearly, QStri
     }
     fixed.Assign(fixedDates);
     yearly.Assign(everyYear);
+}
+
+QList<CUnreadable> UnreadableWords(const QString &text)
+{
+    const CTclEntry words(text);
+    if (!words.IsList())
+        return {CUnreadable(text, TclFault::NotAList())};
+    QList<CUnreadable> unreadable;
+    for (int k = 0; k < words.Count(); ++k) {
+        HolidayRecord holiday;
+        const QString word = words.At(k);
+        if (!word.isEmpty() && !ParseWord(word, holiday))
+            unreadable << CUnreadable(word, TclFault::NotExpected(QStringLiteral("a date (month/day or "
+                                                                                  "month/day/year)")),
+                                      TclEntryName(k));
+    }
+    return unreadable;
 }
 
 QString FormatWord(HolidayRecord holiday)

@@ -3,10 +3,13 @@
 // holiday is one 32-bit value, day in the lowest 8 bits, month in the next 8,
 // year in the top 16 (0 for every year), so comparing values orders by year,
 // month and day. Months, days and years are checked in full before they are
-// packed: 257/1 is no January holiday. Words that are no holiday are kept
-// apart, in their order (Format writes them behind the holidays), so a
-// word this program cannot read is never lost.
+// packed: 257/1 is no January holiday, and 2/30 no day at all. Words that
+// are no holiday are kept apart, in their order (Format writes them behind
+// the holidays), so a word this program cannot read is never lost; the
+// page says which it could not read.
 #pragma once
+
+#include "admin/tcl/tclread.h"
 
 #include <QList>
 #include <QString>
@@ -76,5 +79,8 @@ QString Format(const CHolidayList &fixed, const CHolidayList &yearly, const QStr
 QString FormatKeeping(const QString &serverText, const CHolidayList &fixed, const CHolidayList &yearly);
 // "month/day" or "month/day/year".
 QString FormatWord(HolidayRecord holiday);
+// The words of the text that are no holiday, each named by its place
+// ("entry 3"); the whole text when it is no Tcl list.
+QList<CUnreadable> UnreadableWords(const QString &text);
 
 } // namespace HolidayText

@@ -79,7 +79,7 @@ int dialCodeValue(int code)
 bool loadPatterns(const QString &list, std::array<QString, IntegrationGroupRecord::PatternCount> &rows,
                   QStringList &more)
 {
-    const std::optional<QStringList> read = CTclList().SplitList(list);
+    const CTclRead<QStringList> read = CTclList().SplitList(list);
     if (!read)
         return false;
     const QStringList &patterns = *read;
@@ -138,19 +138,19 @@ IntegrationGroupRecord readServerValues(const QString &groupName, const QStringL
         record.unreadableValues << IntegrationPatterns;
     if (!loadPatterns(value(SmdiIntegrationPatterns), record.smdiPatterns, record.moreSmdiPatterns))
         record.unreadableValues << SmdiIntegrationPatterns;
-    const std::optional<QStringList> readPort = CTclList().SplitList(value(SmdiPort));
-    if (!readPort)
+    if (const CTclRead<QStringList> port = CTclList().SplitList(value(SmdiPort))) {
+        record.smdiPortName = port->value(0);
+        if (port->size() > 1)
+            record.baudIndex = Lookup(BaudRates(), port->at(1), DefaultBaud);
+        if (port->size() > 2)
+            record.dataBitsIndex = Lookup(DataBits(), port->at(2), DefaultDataBits);
+        if (port->size() > 3)
+            record.parityIndex = Lookup(ParityNames(), port->at(3), DefaultParity);
+        if (port->size() > 4)
+            record.stopBitsIndex = Lookup(StopBitNames(), port->at(4), DefaultStopBits);
+    } else {
         record.unreadableValues << SmdiPort;
-    const QStringList port = readPort.value_or(QStringList());
-    record.smdiPortName = port.value(0);
-    if (port.size() > 1)
-        record.baudIndex = Lookup(BaudRates(), port.at(1), DefaultBaud);
-    if (port.size() > 2)
-        record.dataBitsIndex = Lookup(DataBits(), port.at(2), DefaultDataBits);
-    if (port.size() > 3)
-        record.parityIndex = Lookup(ParityNames(), port.at(3), DefaultParity);
-    if (port.size() > 4)
-        record.stopBitsIndex = Lookup(StopBitNames(), port.at(4), DefaultStopBits);
+    }
     record.maxExtensionLength = value(SmdiLength);
     for (int code = 1; code <= IntegrationGroupRecord::DialCodeCount; ++code)
         if (const int k = dialCodeValue(code))

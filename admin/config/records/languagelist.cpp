@@ -89,11 +89,15 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
             m_unreadableValue = text;
         }
     };
-    const auto split = [&noteUnreadable](const QString &text, const QString &name) {
-        const std::optional<QStringList> elements = CTclList().SplitList(text);
-        if (!elements)
+    // The elements of a text, at least `count` of them; none, noted as
+    // unreadable, when it has fewer or is no list.
+    const auto split = [&noteUnreadable](const QString &text, const QString &name, qsizetype count = 0) {
+        const CTclRead<QStringList> elements = CTclList().SplitRecord(text, count);
+        if (!elements) {
             noteUnreadable(name, text);
-        return elements.value_or(QStringList());
+            return QStringList();
+        }
+        return *elements;
     };
     const QString filesName = QStringLiteral("sys_prompt_files");
     const QString tableName = QStringLiteral("sys_language_table");
@@ -103,8 +107,10 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
     QList<QStringList> files;
     const QStringList pairs = split(promptFiles, filesName);
     for (qsizetype k = 0; k < pairs.size(); ++k) {
-        const QStringList fileAndId = split(pairs[k], QStringLiteral("%1 entry %2").arg(filesName).arg(k + 1));
-        if (fileAndId.size() < 2)
+        // A file without its language id belongs to no language.
+        const QStringList fileAndId =
+            split(pairs[k], QStringLiteral("%1 entry %2").arg(filesName).arg(k + 1), 2);
+        if (fileAndId.isEmpty())
             continue;
         const auto known = idPlaces.constFind(fileAndId[1]);
         const qsizetype at = known != idPlaces.cend() ? *known : ids.size();
@@ -125,7 +131,7 @@ void CLanguageList::Load(const QString &promptFiles, const QString &languageTabl
         // use: a changed language's entry is written from them.
         QStringList entryFiles;
         for (qsizetype i = 1; i < elements.size(); ++i) {
-            const std::optional<QStringList> fileAndId = CTclList().SplitList(elements[i]);
+            const CTclRead<QStringList> fileAndId = CTclList().SplitList(elements[i]);
             if (!fileAndId)
                 noteUnreadable(entryName, entries[k]);
             else if (!fileAndId->isEmpty())

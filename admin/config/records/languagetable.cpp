@@ -17,15 +17,21 @@ CLanguageTable::CLanguageTable(const QString &text)
     // What is no list names no language: the Language page reads the same
     // variable and says that it cannot be read.
     const CTclList splitter;
-    const std::optional<QStringList> split = splitter.SplitList(text);
-    m_readable = split.has_value();
-    const QStringList entries = split.value_or(QStringList());
-    m_empty = entries.isEmpty();
-    for (const QString &entry : entries) {
-        const QStringList elements = splitter.SplitList(entry).value_or(QStringList());
-        if (elements.size() < 2)
+    const CTclRead<QStringList> entries = splitter.SplitList(text);
+    m_readable = entries.IsReadable();
+    if (!entries)
+        return;
+    m_empty = entries->isEmpty();
+    for (const QString &entry : *entries) {
+        // A name and its first prompt-file pair, or no language at all.
+        const CTclRead<QStringList> elements = splitter.SplitRecord(entry, 2);
+        if (!elements)
             continue;
-        Entry made{elements[0], splitter.SplitList(elements[1]).value_or(QStringList())};
+        Entry made{elements->at(0), {}};
+        // A pair that is no list gives the language no id: the Language
+        // page says that entry cannot be read.
+        if (const CTclRead<QStringList> firstPair = splitter.SplitList(elements->at(1)))
+            made.firstPair = *firstPair;
         // The first language of a name, or of an id, is the one looked up.
         if (!m_byName.contains(made.name))
             m_byName.insert(made.name, m_entries.size());

@@ -106,12 +106,13 @@ PortGroupRecord CPortGroupList::parseEntry(const QString &entry, int voicePortCo
         group.heldPorts = fields.At(1);
         // Ports that are no list give none: the held element shows as it
         // is, and PortsFit says it does not fit.
-        const QStringList ports = CTclList().SplitList(fields.At(1)).value_or(QStringList());
-        DistinctPorts distinct(group.ports);
-        for (const QString &word : ports) {
-            const int port = wholeNumber(word);
-            if (port >= 1 && port <= voicePortCount)
-                distinct.add(port);
+        if (const CTclRead<QStringList> ports = CTclList().SplitList(fields.At(1))) {
+            DistinctPorts distinct(group.ports);
+            for (const QString &word : *ports) {
+                const int port = wholeNumber(word);
+                if (port >= 1 && port <= voicePortCount)
+                    distinct.add(port);
+            }
         }
     }
     if (m_kind == Notification && fields.Count() > 2) {
@@ -133,9 +134,9 @@ QStringList CPortGroupList::shownElements(const PortGroupRecord &group) const
     QStringList ports;
     for (int port : group.ports)
         ports << QString::number(port);
-    QStringList elements{group.id, group.heldPorts.value_or(ports.join(u' '))};
+    QStringList elements{group.id, group.heldPorts ? *group.heldPorts : ports.join(u' ')};
     if (m_kind == Notification)
-        elements << group.heldLimit.value_or(QString::number(group.limit));
+        elements << ShownLimit(group);
     return elements;
 }
 
@@ -262,7 +263,7 @@ QString CPortGroupList::ShownPorts(const PortGroupRecord &group)
 {
     if (!group.heldPorts)
         return FormatPortRanges(group.ports);
-    const std::optional<QStringList> words = CTclList().SplitList(*group.heldPorts);
+    const CTclRead<QStringList> words = CTclList().SplitList(*group.heldPorts);
     if (!words || words->isEmpty())
         return *group.heldPorts;
     QList<int> held;
@@ -277,14 +278,14 @@ QString CPortGroupList::ShownPorts(const PortGroupRecord &group)
 
 QString CPortGroupList::ShownLimit(const PortGroupRecord &group)
 {
-    return group.heldLimit.value_or(QString::number(group.limit));
+    return group.heldLimit ? *group.heldLimit : QString::number(group.limit);
 }
 
 bool CPortGroupList::PortsFit(const PortGroupRecord &group)
 {
     if (!group.heldPorts)
         return true;
-    const std::optional<QStringList> words = CTclList().SplitList(*group.heldPorts);
+    const CTclRead<QStringList> words = CTclList().SplitList(*group.heldPorts);
     // Reading keeps each port in range once: all words were kept.
     return words && words->size() == group.ports.size() && (!words->isEmpty() || group.heldPorts->trimmed().isEmpty());
 }

@@ -89,7 +89,7 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
         }
     };
     const CTclList splitter;
-    const std::optional<QStringList> entries = splitter.SplitList(serialPorts);
+    const CTclRead<QStringList> entries = splitter.SplitList(serialPorts);
     if (!entries)
         unreadable(QStringLiteral("serialports"), serialPorts);
     m_serverPorts = m_ports;
@@ -98,26 +98,29 @@ void CSerialPortList::Load(const QStringList &portNames, const QList<SmdiGroupLi
     for (const SmdiGroupLink &group : groups) {
         if (group.integrationType == QLatin1String("0"))
             continue;
-        const std::optional<QStringList> read = splitter.SplitList(group.smdiPort);
-        if (!read)
+        const CTclRead<QStringList> fields = splitter.SplitList(group.smdiPort);
+        if (!fields) {
             unreadable(group.groupName + QStringLiteral("_pbx_smdi_port"), group.smdiPort);
-        const QStringList fields = read.value_or(QStringList());
-        const int index = fields.isEmpty() || fields.at(0).isEmpty() ? -1 : IndexOf(fields.at(0));
+            continue;
+        }
+        const int index = fields->isEmpty() || fields->at(0).isEmpty() ? -1 : IndexOf(fields->at(0));
         if (index < 0)
             continue;
         SerialPortRecord &port = m_ports[index];
         port.assignment = SerialPortRecord::SmdiPort;
         port.groupName = group.groupName;
-        ReadSettings(fields, 1, port);
+        ReadSettings(*fields, 1, port);
         port.phoneNumber.clear();
     }
     m_readEntries = QList<int>(m_ports.size(), -1);
     for (int k = 0; entries && k < entries->size(); ++k) {
         const QString &entry = entries->at(k);
-        const std::optional<QStringList> read = splitter.SplitList(entry);
-        if (!read)
+        const CTclRead<QStringList> read = splitter.SplitList(entry);
+        if (!read) {
             unreadable(QStringLiteral("serialports entry %1").arg(k + 1), entry);
-        const QStringList fields = read.value_or(QStringList());
+            continue;
+        }
+        const QStringList &fields = *read;
         const int index = fields.isEmpty() ? -1 : IndexOf(fields.at(0));
         if (index < 0)
             continue;
@@ -175,9 +178,9 @@ QString CSerialPortList::SaveResources() const
     const CTclList splitter;
     for (int k = 0; k < server.Count(); ++k) {
         const QString entry = server.At(k);
-        // Every entry is a list here: one that is not leaves the page unread.
-        const QStringList fields = splitter.SplitList(entry).value_or(QStringList());
-        const int index = fields.isEmpty() ? -1 : IndexOf(fields.at(0));
+        // An entry that is no list names no port: it goes back as it is.
+        const CTclRead<QStringList> fields = splitter.SplitList(entry);
+        const int index = !fields || fields->isEmpty() ? -1 : IndexOf(fields->at(0));
         if (index < 0) {
             elements << CTclEntry::Element{k, entry};
             continue;

@@ -75,8 +75,8 @@ public:
     // it is.
     QString SaveResources() const;
     // False when `serialports`, one of its entries or a group's SMDI port
-    // is no Tcl list: which port it names cannot be told, so the page
-    // cannot read any port's assignment and refuses every edit.
+    // is no Tcl list: which port it names cannot be told, so the page shows
+    // the assignments it could read and refuses every edit.
     bool IsReadable() const { return m_unreadableName.isEmpty(); }
     // What cannot be read ("serialports", "serialports entry 2" or the
     // group's "GROUP_pbx_smdi_port") and its text.

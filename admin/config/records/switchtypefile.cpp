@@ -243,10 +243,13 @@ bool CSwitchTypeFile::Write(const IntegrationGroupRecord &record, const QString 
 bool CSwitchTypeFile::Remove(const QString &name, QString &error)
 {
     const QString path = Path(name);
+    if (path.isEmpty()) {
+        error = QStringLiteral("'%1' names no switch type file.").arg(name);
+        return false;
+    }
     QFile file(path);
-    if (path.isEmpty() || !file.remove()) {
-        error =
-            path.isEmpty() ? QStringLiteral("'%1' names no switch type file.").arg(name) : file.errorString();
+    if (!file.remove()) {
+        error = QStringLiteral("The file %1 could not be deleted: %2.").arg(path, file.errorString());
         return false;
     }
     return true;

@@ -71,5 +71,6 @@ public:
     // or the file that was there stays as it was (CWholeFileWriter); false
     // with the file's name and why otherwise.
     static bool Write(const IntegrationGroupRecord &record, const QString &name, QString &error);
+    // Deletes the file of `name`; false with the file's name and why otherwise.
     static bool Remove(const QString &name, QString &error);
 };

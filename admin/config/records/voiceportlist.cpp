@@ -58,14 +58,15 @@ QString CVoicePortList::FormatLine(const VoicePortRecord &record)
 {
     if (record.serverLine && (!record.readable || hasSameParts(record, splitLine(*record.serverLine))))
         return *record.serverLine;
-    CTclEntry line(record.serverLine.value_or(QString()));
-    if (record.serverLine && line.IsList()) {
+    // A line read from the server takes the edits in place.
+    if (record.serverLine) {
+        CTclEntry line(*record.serverLine);
         const VoicePortRecord read = splitLine(*record.serverLine);
         QStringList shown{read.extension, read.answerMethod};
         QStringList edited{record.extension, record.answerMethod};
         shown << read.rest;
         edited << record.rest;
-        if (shown.size() == edited.size()) {
+        if (line.IsList() && shown.size() == edited.size()) {
             line.Patch(shown, edited);
             return line.Text();
         }
@@ -85,12 +86,15 @@ VoicePortRecord CVoicePortList::ParseLine(const QString &line)
 
 VoicePortRecord CVoicePortList::splitLine(const QString &line)
 {
-    const std::optional<QStringList> read = CTclList().SplitList(line);
-    const QStringList elements = read.value_or(QStringList());
+    // A line that is no list holds nothing the page could show: it goes
+    // back as the server holds it.
+    const CTclRead<QStringList> elements = CTclList().SplitList(line);
     VoicePortRecord record;
-    record.readable = read.has_value();
-    record.extension = elements.value(0);
-    record.answerMethod = elements.value(1);
-    record.rest = elements.mid(2);
+    record.readable = elements.IsReadable();
+    if (elements) {
+        record.extension = elements->value(0);
+        record.answerMethod = elements->value(1);
+        record.rest = elements->mid(2);
+    }
     return record;
 }

@@ -90,18 +90,32 @@ void CConfigHolidaysPropPage::LoadFromDepot()
         CHolidayList fixed;
         CHolidayList yearly;
         bool readable = false;
+        QList<CUnreadable> unreadableWords;
     };
     Read read = MadeOffInterface<Read>(tr("holidays"), [text = m_serverText] {
         Read made;
         QStringList unreadable;
         HolidayText::Parse(text, made.fixed, made.yearly, unreadable);
         made.readable = HolidayText::IsReadable(text);
+        if (made.readable)
+            made.unreadableWords = HolidayText::UnreadableWords(text);
         return made;
     });
     m_fixed = std::move(read.fixed);
     m_yearly = std::move(read.yearly);
     noteDepotHolidays();
     SetUnreadableList(read.readable ? QString() : QStringLiteral("holidays"), m_serverText);
+    // Words that are no date are kept as the server holds them, and said:
+    // the first, and how many more there are.
+    if (read.unreadableWords.isEmpty()) {
+        SetUnreadablePart(QString(), QString());
+    } else {
+        const CUnreadable &first = read.unreadableWords.first();
+        const qsizetype more = read.unreadableWords.size() - 1;
+        SetUnreadablePart(QStringLiteral("holidays %1").arg(first.Part()) +
+                              (more > 0 ? tr(" (and %n more entries)", nullptr, int(more)) : QString()),
+                          first.Text(), first.Fault());
+    }
     markModified(false);
     if (m_initialised) {
         refreshGrid();

@@ -223,7 +223,7 @@ void CConfigIntegrationPropPage::LoadFromDepot()
     Read read = MadeOffInterface<Read>(tr("Telephone System Integration Groups"), [groups = Depot()->m_groups,
                                                                                   list = Depot()->m_groupList] {
         Read made;
-        made.listReadable = CTclList().Split(list.toUtf8()).has_value();
+        made.listReadable = CTclList().Split(list.toUtf8()).IsReadable();
         made.records.reserve(groups.size() + 1);
         made.records.append(blankRecord());
         for (const ConfigGroupRecord &group : groups) {
@@ -696,7 +696,9 @@ void CConfigIntegrationPropPage::SaveOrDeleteSwitchType(IntegrationGroupRecord &
                 return;
             QString error;
             if (!CSwitchTypeFile::Remove(dialog.m_strName, error)) {
-                AfxMessageBox(QStringLiteral("Problem in deleting the file!"), MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(QStringLiteral("Problem in deleting the file!") +
+                                  QStringLiteral(" (%1)").arg(error),
+                              MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
             record.switchType = CSwitchTypeFile::ReservedName();

@@ -9,6 +9,7 @@
 #include "admin/config/records/languagetable.h"
 #include "admin/config/window/configpropsheet.h"
 #include "admin/session/servercommandchannel.h"
+#include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
@@ -72,6 +73,10 @@ QString CConfigLanguagePropPage::serverTableText(const QString &notDone) const
         throw CZltException(
             UnansweredReply::ReadFailure(tr("The server's language table could not be read"), reply) + u'\n' +
             notDone);
+    // A refusal is no empty table: every language would be unknown.
+    if (reply.IsRefused())
+        throw CZltException(ServerRefusal::Sentence(tr("The server's language table could not be read"), reply) +
+                            u'\n' + notDone);
     const std::optional<QString> table = reply.Answer();
     return table ? *table : QString();
 }
@@ -205,7 +210,9 @@ void CConfigLanguagePropPage::editPromptFiles(int row, int col)
     if (dialog.DoModal() != IDOK)
         return;
     // The dialog gives a list.
-    const QStringList files = CTclList().SplitList(dialog.m_strList).value_or(QStringList());
+    const CTclRead<QStringList> read = CTclList().SplitList(dialog.m_strList);
+    Q_ASSERT(read);
+    const QStringList &files = *read;
     if (files.isEmpty()) {
         AfxMessageBox(kNoPromptFile);
         return;
@@ -244,7 +251,10 @@ void CConfigLanguagePropPage::configure()
     CElementValuesDlg dialog(this, names.join(u' '));
     if (dialog.DoModal() != IDOK)
         return;
-    const QStringList chosen = CTclList().SplitList(dialog.m_strList).value_or(QStringList());
+    // The dialog gives a list.
+    const CTclRead<QStringList> read = CTclList().SplitList(dialog.m_strList);
+    Q_ASSERT(read);
+    const QStringList &chosen = *read;
     for (const QString &name : std::as_const(chosen)) {
         if (server.IdOf(name).isEmpty()) {
             QString allowed;

@@ -88,7 +88,8 @@ bool CConfigPropPage::OnSetActive()
         TellListUnreadable();
     } else if (!m_unreadablePart.isEmpty()) {
         m_unreadableTold = true;
-        AfxMessageBox(UnreadableValueMessage(m_unreadablePart, m_unreadablePartValue), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadableValueMessage(m_unreadablePart, m_unreadablePartValue, m_unreadablePartFault),
+                      MB_OK | MB_ICONEXCLAMATION);
     }
     return active;
 }
@@ -106,10 +107,11 @@ void CConfigPropPage::SetUnreadableList(const QString &variable, const QString &
     m_unreadableTold = false;
 }
 
-void CConfigPropPage::SetUnreadablePart(const QString &name, const QString &value)
+void CConfigPropPage::SetUnreadablePart(const QString &name, const QString &value, const QString &fault)
 {
     m_unreadablePart = name;
     m_unreadablePartValue = value;
+    m_unreadablePartFault = fault;
 }
 
 void CConfigPropPage::TellListUnreadable() const

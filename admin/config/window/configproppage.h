@@ -135,9 +135,10 @@ protected:
     // editing controls.
     void SetUnreadableList(const QString &variable, const QString &value, const QString &fault = {});
     bool IsListUnreadable() const { return !m_unreadableVariable.isEmpty(); }
-    // The first part of the page's list that is no Tcl list, `name` saying
-    // which ("answer method entry 3", "Line3"); an empty name: none.
-    void SetUnreadablePart(const QString &name, const QString &value);
+    // The first part of the page's list that is no Tcl list, or `fault`,
+    // `name` saying which ("answer method entry 3", "Line3"); an empty
+    // name: none.
+    void SetUnreadablePart(const QString &name, const QString &value, const QString &fault = {});
     // Says that the page's list cannot be read, so it is not edited.
     void TellListUnreadable() const;
 
@@ -164,5 +165,6 @@ private:
     QString m_unreadableFault;
     QString m_unreadablePart;
     QString m_unreadablePartValue;
+    QString m_unreadablePartFault;
     bool m_unreadableTold = false;
 };

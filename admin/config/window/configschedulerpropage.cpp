@@ -467,7 +467,10 @@ int CConfigSchedulerPropPage::choice(CSpreadSheetEx *grid, int col) const
 
 QTime CConfigSchedulerPropPage::startGridTime() const
 {
-    return CJobSchedule::ParseTimeOfDay(GridCellText(m_startGrid, ValueColumn, 1)).value_or(QTime(0, 0));
+    // A time of day not yet typed whole starts the day.
+    const std::optional<QTime> typed =
+        CJobSchedule::ParseTimeOfDay(GridCellText(m_startGrid, ValueColumn, 1));
+    return typed ? *typed : QTime(0, 0);
 }
 
 // --- edits ---------------------------------------------------------------------------------

@@ -160,7 +160,7 @@ void CConfigSerialPortsPropPage::LoadFromDepot()
     m_currentRow = m_ports.Count() > 0 ? 1 : 0;
     SetModified(false);
     if (m_initialised)
-        fillPortsGrid();
+        showPorts();
     if (auto *integration = integrationPage())
         integration->SetAvailablePorts(m_ports.AvailablePorts());
 }
@@ -225,15 +225,22 @@ bool CConfigSerialPortsPropPage::OnInitDialog()
     m_settingsGrid->setFixedHeight(m_settingsGrid->verticalHeader()->length() +
                                    2 * m_settingsGrid->frameWidth());
     m_initialised = true;
-    if (m_ports.Count() == 0 || IsListUnreadable()) {
-        m_portsGrid->SetMaxRows(0);
-        m_portsGrid->setEnabled(false);
-        m_settingsGrid->setEnabled(false);
-        m_phone->setEnabled(false);
-    } else {
-        fillPortsGrid();
-    }
+    showPorts();
     return true;
+}
+
+void CConfigSerialPortsPropPage::showPorts()
+{
+    // A list, an entry or a group's port that cannot be read may name any
+    // port: every port readable is shown, and none is edited.
+    const bool editable = m_ports.Count() > 0 && !IsListUnreadable();
+    m_portsGrid->setEnabled(editable);
+    m_settingsGrid->setEnabled(editable);
+    m_phone->setEnabled(editable);
+    if (m_ports.Count() == 0)
+        m_portsGrid->SetMaxRows(0);
+    else
+        fillPortsGrid();
 }
 
 QString CConfigSerialPortsPropPage::gridText(CSpreadSheetEx *grid, int col, int row) const

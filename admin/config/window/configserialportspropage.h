@@ -77,6 +77,9 @@ protected:
 
 private:
     CConfigIntegrationPropPage *integrationPage() const;
+    // Fills the ports grid, its edits allowed only while every part of the
+    // assignments could be read.
+    void showPorts();
     void fillPortsGrid();
     void showCurrentPort();
     void choosePort(int row);

@@ -57,8 +57,9 @@ void CVoicePortsPageBase::TakePorts(PortsRead read)
     }
     SetUnreadablePart(QString(), QString());
     for (int n = 1; n <= m_ports.Count(); ++n) {
-        if (const VoicePortRecord &port = m_ports.Record(n); !port.readable) {
-            SetUnreadablePart(CConfigDepot::LineName(n), port.serverLine.value_or(QString()));
+        // Only a line the server sent can be unreadable.
+        if (const VoicePortRecord &port = m_ports.Record(n); !port.readable && port.serverLine) {
+            SetUnreadablePart(CConfigDepot::LineName(n), *port.serverLine);
             break;
         }
     }

@@ -18,7 +18,8 @@ namespace {
 // port group pages say they cannot be read.
 QStringList splitList(const QString &text)
 {
-    return CTclList().SplitList(text).value_or(QStringList());
+    const CTclRead<QStringList> elements = CTclList().SplitList(text);
+    return elements ? *elements : QStringList();
 }
 
 } // namespace

@@ -29,12 +29,13 @@ bool CWizCOSPpg::OnInitDialog()
 
 void CWizCOSPpg::LoadCosList()
 {
-    // The depot keeps only a list, having said that another cannot be read.
-    const QStringList elements = CTclList().SplitList(Depot()->m_cosList).value_or(QStringList());
     QStringList choices{QStringLiteral("None")};
-    for (const QString &element : std::as_const(elements))
-        if (element.toLongLong() != 2147483647)
-            choices.append(element);
+    // The depot keeps only a list, having said that another cannot be read.
+    if (const CTclRead<QStringList> elements = CTclList().SplitList(Depot()->m_cosList)) {
+        for (const QString &element : *elements)
+            if (element.toLongLong() != 2147483647)
+                choices.append(element);
+    }
     SetCosChoices(choices);
     SetModified(false);
 }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString line = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const std::optional<CPortTrace> trace = CPortTraceLine::Parse(line, CTclList());
+    const CTclRead<CPortTrace> trace = CPortTraceLine::Parse(line, CTclList());
     if (!trace)
         return 0;
     REQUIRE(line.size() <= CPortTraceLine::MaxLength);

@@ -249,20 +249,27 @@ TEST_F(PortStatusAgainstSimulator, StatisticsShowTheServersFigures)
     EXPECT_EQ(idle.StatisticText(3), QStringLiteral("Never Called"));
 }
 
-// An error reply is no figure: its reason is said, and all five statistics
-// read "Not available", whatever the error's text would split into.
+// An error reply is no figure: the first row gives the server's reason
+// without its error mark, and all five statistics read "Not available",
+// whatever the error's text would split into.
 TEST_F(PortStatusAgainstSimulator, StatisticsAnsweredWithAnErrorSayNotAvailable)
 {
-    for (const QString &error : {QStringLiteral("!ERROR {no such port}"),
-                                 QStringLiteral("!{p_cnt_in 9 p_cnt_out 4} x")}) {
+    struct Case {
+        QString error;
+        QString reason;
+    } const cases[] = {
+        {QStringLiteral("!ERROR {no such port}"), QStringLiteral("{no such port}")},
+        {QStringLiteral("!{p_cnt_in 9 p_cnt_out 4} x"), QStringLiteral("{p_cnt_in 9 p_cnt_out 4} x")}};
+    for (const Case &c : cases) {
         m_simulator->answerCommand(QStringLiteral("Tcl_PortStatistics"),
-                                   QStringLiteral("Tcl_PortStatistics ") + error);
+                                   QStringLiteral("Tcl_PortStatistics ") + c.error);
         CPortStatisticsDlg dialog(1, m_session->CommandChannel(), CPortStatisticsDlg::AdminLayout);
         dialog.Fill();
-        ASSERT_EQ(dialog.RowCount(), 6) << error.toStdString();
-        EXPECT_EQ(dialog.StatisticText(0), ServerRefusal::QuotedErrorText(error));
+        ASSERT_EQ(dialog.RowCount(), 6) << c.error.toStdString();
+        EXPECT_EQ(dialog.StatisticText(0),
+                  QStringLiteral("The statistics could not be read.\nThe server's reason: ") + c.reason);
         for (int row = 1; row < 6; ++row)
-            EXPECT_EQ(dialog.StatisticText(row), QStringLiteral("Not available")) << error.toStdString();
+            EXPECT_EQ(dialog.StatisticText(row), QStringLiteral("Not available")) << c.error.toStdString();
     }
 }
 

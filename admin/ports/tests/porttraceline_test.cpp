@@ -28,7 +28,7 @@ TEST_P(PortTraceLineTest, ReadsOnlyWellFormedStateReports)
     const LineCase &c = GetParam();
     CTclList splitter;
     const auto trace = CPortTraceLine::Parse(c.line, splitter);
-    ASSERT_EQ(trace.has_value(), c.accepted);
+    ASSERT_EQ(trace.IsReadable(), c.accepted);
     if (c.accepted) {
         EXPECT_EQ(trace->port, c.port);
         EXPECT_EQ(trace->state, QString::fromUtf8(c.state));

@@ -3,7 +3,6 @@
 #include "admin/reports/db/allportlogtable.h"
 
 #include "admin/reports/db/reporttableschema.h"
-#include "admin/tcl/tcllist.h"
 
 namespace {
 
@@ -22,16 +21,14 @@ CAllPortLogTable::CAllPortLogTable(const QString &path, int purgeType, long purg
 
 bool CAllPortLogTable::AddRecord(const QString &from, const QString &to, const QString &groupName,
                                  qint64 incomingCalls, qint64 outgoingCalls, qint64 failedOutgoingCalls,
-                                 const QString &busyList)
+                                 const QList<qint64> &busySeconds)
 {
     Q_UNUSED(groupName);
     if (!beginRecord())
         return countRow(false);
-    // A busy list that cannot be read is a record refused, not one without busy ports.
-    const std::optional<QStringList> busy = CTclList().SplitList(busyList);
-    bool ok = busy.has_value();
-    for (qsizetype i = 0; ok && i < busy->size(); ++i)
-        ok = insertRow(1, {LeadingNumber(busy->at(i)), kSystemGroup, qint64(i)});
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < busySeconds.size(); ++i)
+        ok = insertRow(1, {busySeconds[i], kSystemGroup, qint64(i)});
     ok = ok && insertRow(0, {kSystemGroup, incomingCalls, outgoingCalls, failedOutgoingCalls, from, to});
     return countRow(endRecord(ok));
 }

@@ -5,11 +5,13 @@
 
 #include "admin/reports/db/reportsdatabase.h"
 
+#include <QList>
+
 class CAllPortLogTable : public CReportsDatabase {
 public:
     CAllPortLogTable(const QString &path, int purgeType, long purgeParam);
 
-    // `groupName` is not stored; `busyList` is a Tcl list of numbers.
+    // `groupName` is not stored; `busySeconds` as in CGroupLogTable.
     bool AddRecord(const QString &from, const QString &to, const QString &groupName, qint64 incomingCalls,
-                   qint64 outgoingCalls, qint64 failedOutgoingCalls, const QString &busyList);
+                   qint64 outgoingCalls, qint64 failedOutgoingCalls, const QList<qint64> &busySeconds);
 };

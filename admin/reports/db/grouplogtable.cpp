@@ -3,7 +3,6 @@
 #include "admin/reports/db/grouplogtable.h"
 
 #include "admin/reports/db/reporttableschema.h"
-#include "admin/tcl/tcllist.h"
 
 namespace {
 
@@ -17,16 +16,15 @@ CGroupLogTable::CGroupLogTable(const QString &path, int purgeType, long purgePar
 {
 }
 
-bool CGroupLogTable::AddRecord(const QString &from, const QString &to, const QString &groupName, const QString &ports,
-                               qint64 incomingCalls, qint64 outgoingCalls, const QString &busyList)
+bool CGroupLogTable::AddRecord(const QString &from, const QString &to, const QString &groupName,
+                               const QString &ports, qint64 incomingCalls, qint64 outgoingCalls,
+                               const QList<qint64> &busySeconds)
 {
     if (!beginRecord())
         return countRow(false);
-    // A busy list that cannot be read is a record refused, not one without busy ports.
-    const std::optional<QStringList> busy = CTclList().SplitList(busyList);
-    bool ok = busy.has_value();
-    for (qsizetype i = 0; ok && i < busy->size(); ++i)
-        ok = insertRow(1, {LeadingNumber(busy->at(i)), groupName, qint64(i)});
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < busySeconds.size(); ++i)
+        ok = insertRow(1, {busySeconds[i], groupName, qint64(i)});
     ok = ok && insertRow(0, {groupName, ports, incomingCalls, outgoingCalls, from, to});
     return countRow(endRecord(ok));
 }

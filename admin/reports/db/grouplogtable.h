@@ -6,11 +6,14 @@
 
 #include "admin/reports/db/reportsdatabase.h"
 
+#include <QList>
+
 class CGroupLogTable : public CReportsDatabase {
 public:
     CGroupLogTable(const QString &path, int purgeType, long purgeParam);
 
-    // `busyList` is a Tcl list of numbers; false when the record was refused.
+    // `busySeconds` holds how long 1, 2, ... ports were busy together;
+    // false when the record was refused.
     bool AddRecord(const QString &from, const QString &to, const QString &groupName, const QString &ports,
-                   qint64 incomingCalls, qint64 outgoingCalls, const QString &busyList);
+                   qint64 incomingCalls, qint64 outgoingCalls, const QList<qint64> &busySeconds);
 };

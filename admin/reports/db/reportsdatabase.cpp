@@ -15,7 +15,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -234,21 +233,32 @@ void CReportsDatabase::finalizeStatements()
     }
 }
 
-bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress, FileCheck check)
+bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress)
+{
+    Opening alone;
+    return EnsureTable(copyProgress, alone);
+}
+
+bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress, Opening &opening)
 {
     m_locked = false;
     m_cancelled = false;
     m_keptCopy.clear();
     m_rebuilt.clear();
-    m_checkWholeFile = check == FileCheck::Whole;
+    m_toBuild.clear();
+    m_checkWholeFile = !opening.fileChecked;
     const bool opened = OpenDatabase();
     m_checkWholeFile = true;
+    opening.fileChecked = true;
     if (!opened)
         return false;
     if (!exec(QStringLiteral("BEGIN")))
         return prefixed(kOpenTable);
-    if (ensureTables(copyProgress) && exec(QStringLiteral("COMMIT"))) {
+    if (ensureTables(copyProgress, opening) && exec(QStringLiteral("COMMIT"))) {
         m_unstamped = false;
+        if (!m_keptCopy.isEmpty())
+            opening.keptCopy = m_keptCopy;
+        opening.rebuilt << m_rebuilt;
         return true;
     }
     // Nothing of it stays: the file is as it was, and a copy kept for
@@ -261,6 +271,7 @@ bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress, FileCheck c
         QFile::remove(m_keptCopy);
     m_keptCopy.clear();
     m_rebuilt.clear();
+    m_toBuild.clear();
     // Closed, nothing of a run reaches the file (a purge would empty the
     // very table whose copy could not be kept): the next use opens it
     // again, and says why when it fails again.
@@ -271,23 +282,26 @@ bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress, FileCheck c
     return false;
 }
 
-bool CReportsDatabase::ensureTables(const CopyProgress &copyProgress)
+bool CReportsDatabase::ensureTables(const CopyProgress &copyProgress, const Opening &opening)
 {
+    // A window that only opens writes nothing: the tables a run would build
+    // (missing ones, and those of other columns with their rows) are left
+    // as they are, for the run to build.
+    if (!opening.rebuild)
+        return missingOrDifferingTables(m_toBuild);
     std::vector<const ReportTableSchema *> differing;
     if (!differingTables(differing))
         return false;
-    if (!differing.empty()) {
-        if (!keepCopy(copyProgress))
+    // Not the tables the layouts read: the run's own are built afresh,
+    // once the file is kept as it was (one copy for the opening).
+    for (const ReportTableSchema *table : differing) {
+        if (opening.keptCopy.isEmpty() && m_keptCopy.isEmpty() && !keepCopy(copyProgress))
             return false;
-        // Not the tables the layouts read: built afresh, all of them now,
-        // so that the copy just kept is the only one.
-        for (const ReportTableSchema *table : differing) {
-            if (!exec(QStringLiteral("DROP TABLE %1").arg(quoted(table->name))))
-                return prefixed(kDeleteTable);
-            if (!buildTable(*table))
-                return false;
-            m_rebuilt << QString::fromUtf8(table->name);
-        }
+        if (!exec(QStringLiteral("DROP TABLE %1").arg(quoted(table->name))))
+            return prefixed(kDeleteTable);
+        if (!buildTable(*table))
+            return false;
+        m_rebuilt << QString::fromUtf8(table->name);
     }
     if (m_unstamped && !exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId)))
         return prefixed(kCreateTable);
@@ -313,13 +327,26 @@ bool CReportsDatabase::ensureOneTable(const ReportTableSchema &table)
 
 bool CReportsDatabase::differingTables(std::vector<const ReportTableSchema *> &differing)
 {
-    for (const ReportTableSchema &table : CReportTableSchemas::All()) {
+    for (const ReportTableSchema *table : m_tables) {
         bool exists = false;
         bool same = false;
-        if (!inspectTable(table, exists, same))
+        if (!inspectTable(*table, exists, same))
             return false;
         if (exists && !same)
-            differing.push_back(&table);
+            differing.push_back(table);
+    }
+    return true;
+}
+
+bool CReportsDatabase::missingOrDifferingTables(QStringList &names)
+{
+    for (const ReportTableSchema *table : m_tables) {
+        bool exists = false;
+        bool same = false;
+        if (!inspectTable(*table, exists, same))
+            return false;
+        if (!exists || !same)
+            names << QString::fromUtf8(table->name);
     }
     return true;
 }
@@ -420,14 +447,19 @@ bool CReportsDatabase::copyInto(const QString &path, const CopyProgress &copyPro
 
 QString CReportsDatabase::KeptCopyText() const
 {
-    if (m_keptCopy.isEmpty())
+    return KeptCopyText(m_path, m_rebuilt, m_keptCopy);
+}
+
+QString CReportsDatabase::KeptCopyText(const QString &path, const QStringList &rebuilt, const QString &copy)
+{
+    if (copy.isEmpty())
         return QString();
     // The copy's name on a line of its own, which a message box shows
     // whole however long the path before it.
     return QStringLiteral("The report database %1 held %2 with other columns than this program's, perhaps "
                           "from a newer version of it; they were built afresh, empty.\nThe file as it was is "
                           "kept beside it as %3.")
-        .arg(m_path, m_rebuilt.join(QLatin1String(", ")), QFileInfo(m_keptCopy).fileName());
+        .arg(path, rebuilt.join(QLatin1String(", ")), QFileInfo(copy).fileName());
 }
 
 bool CReportsDatabase::buildTable(const ReportTableSchema &table)
@@ -486,6 +518,10 @@ bool CReportsDatabase::BeginRun()
     m_failedRows = 0;
     if (!m_db)
         return fail(QStringLiteral("The report database is not open."));
+    if (NeedsBuilding())
+        return fail(QStringLiteral("The report database %1 has no %2 of this program's columns: a run opens it "
+                                   "again first, to build them.")
+                        .arg(m_path, m_toBuild.join(QLatin1String(", "))));
     if (m_inRun)
         return true;
     // IMMEDIATE takes the write lock now, waiting for a busy file.
@@ -593,20 +629,6 @@ bool CReportsDatabase::exec(const QString &sql)
     const QString reason = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_free(message);
     return failWith(rc, reason);
-}
-
-qint64 CReportsDatabase::LeadingNumber(const QString &text)
-{
-    return LeadingNumberOfUtf8(text.toLatin1());
-}
-
-qint64 CReportsDatabase::LeadingNumberOfUtf8(QByteArrayView text)
-{
-    // strtoll ends at the first byte that is no part of a number, so a byte
-    // beyond ASCII ends the number as the Latin-1 text's would.
-    const QByteArray bytes = text.toByteArray();
-    const long long number = std::strtoll(bytes.constData(), nullptr, 10);
-    return qint64(number);
 }
 
 QString CReportsDatabase::LockedText(const QString &path)

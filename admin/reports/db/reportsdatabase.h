@@ -9,11 +9,13 @@
 // and one that SQLite's check finds damaged (cut short, say) is refused and
 // never written to. What EnsureTable changes it changes together or not at
 // all, so a file that fails half way is left byte for byte as it was. A
-// table with other columns (a newer program's, say) is built afresh, but
-// only after a copy of the whole file has been kept beside it (KeptCopy),
-// and every such table of the file at once, so one copy holds them all; a
-// copy that cannot be kept whole (a full disk) leaves every table as it was,
-// and the object closed. That copy is made in steps of a few pages, each
+// table of the class with other columns (a newer program's, say) is built
+// afresh only when a run needs it, and only after a copy of the whole file
+// has been kept beside it (KeptCopy), one copy for all the tables of one
+// opening; an opening that only looks (a report window opening) writes
+// nothing and leaves a missing table or one of other columns for the run
+// to build (NeedsBuilding). A copy that cannot be kept whole (a full disk)
+// leaves every table as it was, and the object closed. That copy is made in steps of a few pages, each
 // told to EnsureTable's caller, who may stop it: a copy stopped leaves
 // every table as it was and no part of a copy behind (WasCancelled).
 // A file another program holds
@@ -80,22 +82,40 @@ public:
     // copy of hundreds of megabytes is short enough to stop at once.
     static constexpr int CopyPagesPerStep = 256;
 
-    // Whether EnsureTable has SQLite check the whole file for damage, which
-    // reads all of it: once is enough for the tables of one file opened
-    // together.
-    enum class FileCheck { Whole, DoneForThisOpening };
+    // What the tables of one file opened together share: whether SQLite
+    // has checked the whole file for damage (which reads all of it: once is
+    // enough), whether a table of other columns is built afresh (a run needs
+    // it) or left as it is (a window only opens), and the copy of the file
+    // kept before the first table was built afresh, with the tables built
+    // afresh since: the only copy the opening keeps.
+    struct Opening {
+        bool fileChecked = false;
+        bool rebuild = true;
+        QString keptCopy;
+        QStringList rebuilt;
+    };
 
-    // Opens the database and makes sure every table of the class is there
-    // with exactly its columns and its index; a report table of the file
-    // with other columns is built afresh, once a copy of the file is kept,
-    // told to `copyProgress` as it goes. False leaves the database closed
-    // (IsOpen), so no run writes to it.
-    bool EnsureTable(const CopyProgress &copyProgress = {}, FileCheck check = FileCheck::Whole);
+    // Opens the database and, when `opening` is for a run, makes sure every
+    // table of the class is there with exactly its columns and its index: a
+    // table of the class with other columns is built afresh once a copy of
+    // the file is kept, told to `copyProgress` as it goes. An opening that
+    // only looks writes nothing, and NeedsBuilding says what a run would
+    // build. False leaves the database closed (IsOpen), so no run writes
+    // to it.
+    bool EnsureTable(const CopyProgress &copyProgress, Opening &opening);
+    // The same as an opening of this table alone, for a run.
+    bool EnsureTable(const CopyProgress &copyProgress = {});
+    // A table of the class is missing or has other columns, left so by an
+    // opening that only looked: a run opens the object again to build it.
+    bool NeedsBuilding() const { return !m_toBuild.isEmpty(); }
     // The copy the last EnsureTable kept before it built tables afresh;
     // empty when it built none.
     QString KeptCopy() const { return m_keptCopy; }
     // What the administrator is told of that copy; empty when none was kept.
     QString KeptCopyText() const;
+    // What the administrator is told of the copy of `path` an opening kept
+    // before it built `rebuilt` afresh.
+    static QString KeptCopyText(const QString &path, const QStringList &rebuilt, const QString &copy);
     // Applies the purge type; false when a statement failed.
     bool PurgeTable();
 
@@ -116,12 +136,6 @@ public:
     // What the administrator is told when opening the file was cancelled.
     static QString CancelledText(const QString &path);
 
-    // A value of a reply read as the runs read numbers: leading blanks and a
-    // sign allowed, a text that does not begin with a number gives 0. A
-    // number beyond 64 bits saturates, so that the column's check refuses it.
-    static qint64 LeadingNumber(const QString &text);
-    // The same, of a reply's own UTF-8 bytes.
-    static qint64 LeadingNumberOfUtf8(QByteArrayView text);
     QString Path() const { return m_path; }
 
 protected:
@@ -146,13 +160,15 @@ private:
     // SQLite's own check of the file's structure.
     bool checkSound();
     // EnsureTable's changes, inside its transaction.
-    bool ensureTables(const CopyProgress &copyProgress);
+    bool ensureTables(const CopyProgress &copyProgress, const Opening &opening);
     bool ensureOneTable(const ReportTableSchema &schema);
     // Whether `schema`'s table is in the file (`exists`) and has exactly its
     // columns (`same`).
     bool inspectTable(const ReportTableSchema &schema, bool &exists, bool &same);
-    // The file's report tables whose columns differ from the program's.
+    // The class's tables whose columns in the file differ from the program's.
     bool differingTables(std::vector<const ReportTableSchema *> &differing);
+    // The names of the class's tables missing from the file or differing.
+    bool missingOrDifferingTables(QStringList &names);
     // A copy of the file as it is committed, beside it, under a new name.
     bool keepCopy(const CopyProgress &copyProgress);
     // Copies the database, as this connection reads it, into the empty file
@@ -181,6 +197,8 @@ private:
     bool m_checkWholeFile = true; // false only inside an EnsureTable told so
     QString m_keptCopy;
     QStringList m_rebuilt;
+    // The class's tables the last EnsureTable, only looking, left to build.
+    QStringList m_toBuild;
     int m_failedRows = 0;
     QString m_lastError;
     bool m_locked = false;

@@ -14,10 +14,14 @@
 #include "admin/reports/reportrequest.h"
 #include "admin/reports/reportwork.h"
 #include "admin/res/unreadabletext.h"
+#include "admin/session/replytarget.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
+#include "admin/useragents/eventmapentry.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/focusmove.h"
 #include "platform/mfc/waitcursor.h"
@@ -57,13 +61,6 @@ QString Cut(const QString &value)
 {
     return value.left(ReportColumnValue::ValueChars);
 }
-
-// A reply taken apart off the interface thread: its records, or the part
-// that could not be read, told once the work is back.
-template <class Records> struct RepliesTaken {
-    Records records;
-    std::optional<QString> unreadable;
-};
 
 // The values a report reads of a reply's records: the keys once for the
 // whole reply, each record only its values of them, in their order. A hash
@@ -107,55 +104,68 @@ private:
     QList<QByteArray> m_utf8Keys;
 };
 
-using ReportRows = QList<QStringList>;
-using AgentsByNumber = QHash<QString, QStringList>;
+// A row of a report query: the values of the keys its KeyedValues read.
+using ReportRow = QStringList;
+// A user agent of the AllUA reply: the number its header begins with, and
+// those of its properties the report shows.
+struct AgentEntry {
+    QString number;
+    QStringList properties;
+};
 
-// The records of a report reply, each a list of names and values, with the
+// The rows of a report query, each a list of names and values, with the
 // values of `read`'s keys.
-RepliesTaken<ReportRows> SplitReportRows(const QString &reply, const KeyedValues &read)
+CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply, const KeyedValues &read)
 {
-    const CTclList splitter;
-    const std::optional<CTclElements> rows = splitter.Split(reply.toUtf8());
-    if (!rows)
-        return {{}, reply};
-    ReportRows taken;
-    taken.reserve(rows->size());
-    for (qsizetype r = 0; r < rows->size(); ++r) {
-        const std::optional<CTclElements> pairs = splitter.Split(rows->at(r).toByteArray());
-        if (!pairs || pairs->size() % 2 != 0)
-            return {{}, rows->text(r)};
-        taken.append(read.Take(*pairs, 0));
-    }
-    return {std::move(taken), std::nullopt};
+    return ReadTclRows<ReportRow>(reply, [&](const QString &row, qsizetype) -> CTclRead<ReportRow> {
+        const CTclRead<CTclElements> pairs = CTclList().Split(row.toUtf8());
+        if (!pairs)
+            return CUnreadable(row, TclFault::NotAList());
+        if (pairs->size() % 2 != 0)
+            return CUnreadable(row, TclFault::OddPairs());
+        return read.Take(*pairs, 0);
+    });
 }
 
-// Each user agent of the AllUA reply, by the number its first name holds,
-// with the values of `read`'s keys: an element is split once, and only what
+// Each user agent of the AllUA reply ("GetUA" less its first element: a
+// header whose first element is the number, a key list, then names and
+// values), with those of its properties named in `wanted`: an element is
+// split once, its pairs read from that split without a copy, and only what
 // the report shows is kept (a site's boxes hold far more than a template's
-// columns).
-RepliesTaken<AgentsByNumber> SplitAgents(const QString &agents, const KeyedValues &read)
+// columns). An agent that cannot be read is one of the rows left out.
+CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const KeyedValues &wanted)
 {
     const CTclList splitter;
-    const std::optional<CTclElements> elements = splitter.Split(agents.toUtf8());
+    const CTclRead<CTclElements> elements = splitter.Split(agents.toUtf8());
     if (!elements)
-        return {{}, agents};
-    AgentsByNumber byNumber;
-    byNumber.reserve(elements->size());
+        return elements.Unreadable();
+    CTclRows<AgentEntry> read;
+    read.rows.reserve(elements->size());
     for (qsizetype e = 0; e < elements->size(); ++e) {
-        const std::optional<CTclElements> parts = splitter.Split(elements->at(e).toByteArray());
-        if (!parts || parts->size() % 2 != 0)
-            return {{}, elements->text(e)};
+        const auto unreadable = [&](const QString &fault) {
+            read.unreadable.append(CUnreadable(elements->text(e), fault).In(TclEntryName(e)));
+        };
+        const CTclRead<CTclElements> parts = splitter.Split(elements->at(e).toByteArray());
+        if (!parts) {
+            unreadable(parts.Unreadable().Fault());
+            continue;
+        }
+        if (parts->size() % 2 != 0) {
+            unreadable(TclFault::OddPairs());
+            continue;
+        }
         if (parts->isEmpty())
             continue;
-        const std::optional<CTclElements> header = splitter.Split(parts->at(0).toByteArray());
-        if (!header)
-            return {{}, elements->text(e)};
-        if (header->isEmpty())
+        const CTclRead<CTclElements> header = splitter.Split(parts->at(0).toByteArray());
+        if (!header || header->isEmpty()) {
+            unreadable(QStringLiteral("has a header that %1")
+                           .arg(header ? TclFault::TooFewElements(1) : header.Unreadable().Fault()));
             continue;
+        }
         // Its header and key list come before its properties.
-        byNumber.insert(header->text(0), read.Take(*parts, 2));
+        read.rows.append(AgentEntry{header->text(0), wanted.Take(*parts, 2)});
     }
-    return {std::move(byNumber), std::nullopt};
+    return read;
 }
 
 // The keys a template's `count` columns read, each also as an agent's own:
@@ -170,9 +180,28 @@ QStringList KeysShown(const CRunReport::Columns &columns, int count)
     return keys;
 }
 
-void TellUnreadable(const QString &reply)
+// The number a value holds; nothing, with `leftOut` told why, for a value
+// that holds none: report row `row` is then left out.
+std::optional<qint64> NumberIn(const QString &key, const QString &value, qsizetype row,
+                               QList<CUnreadable> &leftOut)
 {
-    AfxMessageBox(UnreadableReplyMessage(QStringLiteral("The report was not made"), reply), MB_OK);
+    const CTclRead<qint64> number = ReadTclNumber(value);
+    if (number)
+        return *number;
+    leftOut.append(number.Unreadable().In(QStringLiteral("the value of %1 in %2").arg(key, TclEntryName(row))));
+    return std::nullopt;
+}
+
+// The event-map reads the server refused: the first with its reason, and
+// how many more; their columns show ".".
+QString refusedMapsMessage(const QString &first, const CServerReply &reply, qsizetype count)
+{
+    QString message = ServerRefusal::Sentence(
+        QStringLiteral("The server did not give %1, so its column shows \".\"").arg(first), reply);
+    if (count > 1)
+        message += QStringLiteral("\n%1 more event-map reads were refused; their columns show \".\" too.")
+                       .arg(count - 1);
+    return message;
 }
 
 } // namespace
@@ -246,7 +275,7 @@ bool CRunReport::OnInitDialog()
     }
     m_table = std::make_unique<COption2LogTable>(engine->DatabasePath(), 1, 100);
     // A file that cannot be had is told of at OK.
-    ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Failure::ToldLater);
+    ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Purpose::Look);
     return true;
 }
 
@@ -309,7 +338,7 @@ void CRunReport::OnOK()
     // the choices stay for the next OK. A file another program held when
     // the dialog opened may be free now.
     Q_ASSERT(m_table); // made with the first template
-    if (!ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Failure::ToldNow))
+    if (!ReportDatabaseOpening::Open({m_table.get()}, this, ReportDatabaseOpening::Purpose::Run))
         return;
     LoadTemplate();
     EndWithOK();
@@ -453,9 +482,18 @@ bool CRunReport::makeRows(const QString &title, const std::function<void(COffInt
     if (made.unanswered && UnansweredReply::TellReadFailure(failed, *made.unanswered))
         return false;
     if (made.unreadable) {
-        TellUnreadable(*made.unreadable);
+        AfxMessageBox(UnreadableReplyMessage(failed, *made.unreadable), MB_OK);
         return false;
     }
+    // Rows of the server's figures that cannot be read are left out; the
+    // report is made of the others.
+    if (!made.leftOut.isEmpty())
+        AfxMessageBox(UnreadableEntriesMessage(
+                          QStringLiteral("Some of the server's figures could not be read and are not in the report"),
+                          made.leftOut),
+                      MB_OK);
+    if (made.refusedMap)
+        AfxMessageBox(refusedMapsMessage(made.refusedMapName, *made.refusedMap, made.refusedMaps), MB_OK);
     if (made.leftOutside)
         AfxMessageBox(QStringLiteral("Mailboxes outside of this administrator level will not appear in report."),
                       MB_OK);
@@ -471,8 +509,11 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
     auto dateOf = [](QDate date) {
         return QStringLiteral("{00 %1 %2 %3} {-1}").arg(date.day()).arg(date.month() - 1).arg(date.year());
     };
-    if (!m_strStartDate.isEmpty())
-        datePart = dateOf(CReportDate::Parse(m_strStartDate).value_or(m_now().date()));
+    // A start date that does not parse is taken as today.
+    if (!m_strStartDate.isEmpty()) {
+        const std::optional<QDate> start = CReportDate::Parse(m_strStartDate);
+        datePart = dateOf(start ? *start : m_now().date());
+    }
     QString keys;
     for (int i = 0; i < count; ++i)
         keys += QStringLiteral(" %1 ").arg(columns[size_t(i)].key);
@@ -519,48 +560,64 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
 {
     const QStringList keys = KeysShown(columns, count);
     const KeyedValues rowValues(keys + QStringList{QStringLiteral("Mailbox")});
-    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply, rowValues);
-    if (reportRows.unreadable) {
-        made.unreadable = reportRows.unreadable;
+    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply, rowValues);
+    if (!reportRows) {
+        made.unreadable = reportRows.Unreadable();
         return;
     }
+    made.leftOut = reportRows->unreadable;
     if (work.WasCancelled())
         return;
     // The user agents by number, for the join below, each its properties.
     const KeyedValues agentValues(keys);
-    const RepliesTaken<AgentsByNumber> agentByNumber = SplitAgents(agents, agentValues);
-    if (agentByNumber.unreadable) {
-        made.unreadable = agentByNumber.unreadable;
+    const CTclRead<CTclRows<AgentEntry>> agentList = SplitAgents(agents, agentValues);
+    if (!agentList) {
+        made.unreadable = agentList.Unreadable();
         return;
     }
-    work.Restart(reportRows.records.size());
-    made.rows.reserve(reportRows.records.size());
-    qsizetype done = 0;
-    for (const QStringList &values : reportRows.records) {
-        if (!work.Advance(done++))
+    made.leftOut += agentList->unreadable;
+    QHash<QString, QStringList> agentByNumber;
+    agentByNumber.reserve(agentList->rows.size());
+    for (const AgentEntry &agent : agentList->rows)
+        agentByNumber.insert(agent.number, agent.properties);
+    const QList<ReportRow> &rows = reportRows->rows;
+    work.Restart(rows.size());
+    made.rows.reserve(rows.size());
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (!work.Advance(row))
             return;
+        const QStringList &values = rows.at(row);
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         if (m_isAllowed) {
-            const QString mailbox = rowValues.Value(values, QStringLiteral("Mailbox"));
+            const QString mailboxKey = QStringLiteral("Mailbox");
+            const QString mailbox = rowValues.Value(values, mailboxKey);
             if (mailbox.isNull())
                 continue;
-            bool ok = false;
-            const qint64 number = mailbox.trimmed().toLongLong(&ok);
-            if (!ok || !m_isAllowed(number)) {
+            const std::optional<qint64> number = NumberIn(mailboxKey, mailbox, row, made.leftOut);
+            if (!number)
+                continue;
+            if (!m_isAllowed(*number)) {
                 made.leftOutside = true;
                 continue;
             }
         }
-        for (int i = 0; i < count; ++i) {
+        // A row with a number that cannot be read is left out, and said.
+        bool readable = true;
+        for (int i = 0; readable && i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
             const QString value = rowValues.Value(values, column.key);
             if (value.isEmpty())
                 continue;
-            column.value = Cut(IsTimeKey(column.key) ? CReportDate::LogonText(value.toLongLong(), CReportDate::MidnightHour::Zero) : value);
+            if (!IsTimeKey(column.key))
+                column.value = Cut(value);
+            else if (const std::optional<qint64> time = NumberIn(column.key, value, row, made.leftOut))
+                column.value = Cut(CReportDate::LogonText(*time, CReportDate::MidnightHour::Zero));
+            else
+                readable = false;
         }
-        const auto agent = agentByNumber.records.constFind(columns[0].value);
-        if (agent != agentByNumber.records.cend()) {
+        const auto agent = agentByNumber.constFind(columns[0].value);
+        if (readable && agent != agentByNumber.cend()) {
             for (int i = 0; i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
                 if (column.key == QLatin1String("Nf_%d_Variable"))
@@ -569,68 +626,114 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
                     column.key = QStringLiteral("Nf_8_InitDial");
             }
             const QStringList &properties = *agent;
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; readable && i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
                 const QString value = agentValues.Value(properties, column.key);
                 if (value.isEmpty())
                     continue;
-                if (column.key == QLatin1String("Nf_8_InitDial"))
-                    column.value = QString::number(value.toLongLong() / 60000);
-                else if (column.key == QLatin1String("Last_Logon"))
-                    column.value = CReportDate::LogonText(value.toLongLong(), CReportDate::MidnightHour::Zero);
-                else if (column.key == QLatin1String("Max_Msg_Length") || column.key == QLatin1String("Max_Busy_Length") ||
-                         column.key == QLatin1String("Max_Def_Length"))
-                    column.value = QString::number(value.toLongLong() / 1000);
-                else
+                const bool seconds = column.key == QLatin1String("Max_Msg_Length") ||
+                                     column.key == QLatin1String("Max_Busy_Length") ||
+                                     column.key == QLatin1String("Max_Def_Length");
+                if (column.key != QLatin1String("Nf_8_InitDial") && column.key != QLatin1String("Last_Logon") &&
+                    !seconds) {
                     column.value = Cut(value);
+                    continue;
+                }
+                const std::optional<qint64> number = NumberIn(column.key, value, row, made.leftOut);
+                if (!number)
+                    readable = false;
+                else if (column.key == QLatin1String("Nf_8_InitDial"))
+                    column.value = QString::number(*number / 60000);
+                else if (column.key == QLatin1String("Last_Logon"))
+                    column.value = CReportDate::LogonText(*number, CReportDate::MidnightHour::Zero);
+                else
+                    column.value = QString::number(*number / 1000);
             }
-            if (!GetEventMaps(columns, count, columns[0].value, made.unanswered))
-                return;
+            if (readable) {
+                const std::optional<bool> maps = GetEventMaps(columns, count, columns[0].value, row, made);
+                if (!maps)
+                    return;
+                readable = *maps;
+            }
         }
-        made.rows.append(columns);
+        if (readable)
+            made.rows.append(columns);
     }
-    if (reportRows.records.isEmpty()) {
+    if (rows.isEmpty()) {
         for (ReportColumnValue &column : columns)
             column.value = QStringLiteral(" ");
         made.rows.append(columns);
     }
 }
 
-bool CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent,
-                              std::optional<CServerReply> &unanswered) const
+std::optional<bool> CRunReport::GetEventMaps(Columns &columns, int count, const QString &userAgent, qsizetype row,
+                                             MadeRows &made) const
 {
     const CTclList splitter;
-    // Refusals of these reads are not reported: they leave the value ".".
-    // A read that got no answer ends the run.
-    const auto read = [&](const QString &command) -> std::optional<QString> {
-        const CServerReply reply = m_channel.Execute(command, false, 1);
+    // A refused read leaves the value "." and is said once the run ends. A
+    // read that got no answer ends the run; a map that cannot be read
+    // leaves the row out.
+    const auto read = [&](const QString &command) -> std::optional<CServerReply> {
+        CServerReply reply = m_channel.Execute(command, false, 1);
         if (reply.IsUnanswered()) {
-            unanswered = reply;
+            made.unanswered = std::move(reply);
             return std::nullopt;
         }
-        if (std::optional<QString> answer = reply.Answer())
-            return answer;
-        return QString();
+        return reply;
+    };
+    // These commands are sent unchecked: their answers still carry the
+    // command's word, or the server's refusal after it.
+    const auto resultOf = [](const QByteArray &word, const CServerReply &reply) {
+        const std::optional<QString> answer = reply.Answer();
+        return answer ? CReplyTarget::ReplyResult(word, answer->toUtf8()) : reply;
+    };
+    const auto noteRefused = [&](const CServerReply &reply, const char *what, const char *key) {
+        if (made.refusedMaps++ == 0) {
+            made.refusedMap = reply;
+            made.refusedMapName =
+                QStringLiteral("%1 %2 of mailbox %3").arg(QLatin1String(what), QLatin1String(key), userAgent);
+        }
     };
     for (const auto &[key, event] : kEvents) {
         for (int i = 0; i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
             if (column.key != QLatin1String(key) || column.value != kDot)
                 continue;
-            const std::optional<QString> idsReply =
+            const std::optional<CServerReply> idsReply =
                 read(QStringLiteral("GetEventMaps4Event %1 %2").arg(userAgent).arg(event));
             if (!idsReply)
-                return false;
-            const std::optional<QStringList> ids = splitter.SplitList(*idsReply);
-            if (!ids || ids->size() != 2)
+                return std::nullopt;
+            const CServerReply idsResult = resultOf("GetEventMaps4Event", *idsReply);
+            const std::optional<QString> idsAnswer = idsResult.Answer();
+            if (!idsAnswer) {
+                noteRefused(idsResult, "the event maps for", key);
                 continue;
-            const std::optional<QString> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(1)));
-            if (!mapReply)
+            }
+            const CTclRead<QStringList> ids = splitter.SplitList(*idsAnswer);
+            if (!ids) {
+                made.leftOut.append(ids.Unreadable().In(
+                    QStringLiteral("the event maps for %1 of %2").arg(QLatin1String(key), TclEntryName(row))));
                 return false;
-            const std::optional<QStringList> map = splitter.SplitList(*mapReply);
-            const qsizetype app = map ? map->indexOf(QStringLiteral("app")) : -1;
-            if (app >= 0 && app + 1 < map->size())
-                column.value = Cut(map->at(app + 1));
+            }
+            // An event without exactly one map has no value.
+            if (ids->size() != 1)
+                continue;
+            const std::optional<CServerReply> mapReply = read(QStringLiteral("GetEventMap %1").arg(ids->at(0)));
+            if (!mapReply)
+                return std::nullopt;
+            const CServerReply mapResult = resultOf("GetEventMap", *mapReply);
+            const std::optional<QString> mapText = mapResult.Answer();
+            if (!mapText) {
+                noteRefused(mapResult, "the event map for", key);
+                continue;
+            }
+            const CTclRead<CEventMapEntry> map = CEventMapEntry::Read(*mapText);
+            if (!map) {
+                made.leftOut.append(map.Unreadable().In(
+                    QStringLiteral("the event map of %1 of %2").arg(QLatin1String(key), TclEntryName(row))));
+                return false;
+            }
+            column.value = Cut(map->app);
         }
     }
     return true;
@@ -675,15 +778,16 @@ void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int c
     for (int i = 0; i < count; ++i)
         keys << columns[size_t(i)].key;
     const KeyedValues read(keys);
-    const RepliesTaken<ReportRows> reportRows = SplitReportRows(reply, read);
-    if (reportRows.unreadable) {
-        made.unreadable = reportRows.unreadable;
+    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply, read);
+    if (!reportRows) {
+        made.unreadable = reportRows.Unreadable();
         return;
     }
-    work.Restart(reportRows.records.size());
-    made.rows.reserve(reportRows.records.size());
+    made.leftOut = reportRows->unreadable;
+    work.Restart(reportRows->rows.size());
+    made.rows.reserve(reportRows->rows.size());
     qsizetype done = 0;
-    for (const QStringList &values : reportRows.records) {
+    for (const QStringList &values : reportRows->rows) {
         if (!work.Advance(done++))
             return;
         for (ReportColumnValue &column : columns)

@@ -18,6 +18,7 @@
 #include "admin/reports/db/reportcolumnvalue.h"
 #include "admin/reports/templates/reporttemplatefile.h"
 #include "admin/session/serverreply.h"
+#include "admin/tcl/tclread.h"
 #include "platform/mfc/dialog.h"
 
 #include <QDateTime>
@@ -73,11 +74,13 @@ private:
     static int firstEmptyColumn(const Columns &columns);
     bool RunMailboxReport(Columns &columns, int count);
     bool RunUserAgentReport(Columns &columns, int count, int typeId);
-    // The event-map columns of `userAgent` still ".", from its maps, read
-    // one by one; false when a read got no answer, its reply then in
-    // `unanswered`.
-    bool GetEventMaps(Columns &columns, int count, const QString &userAgent,
-                      std::optional<CServerReply> &unanswered) const;
+    struct MadeRows;
+    // The event-map columns of `userAgent` (report row `row`) still ".",
+    // from its maps, read one by one; false when a map cannot be read (the
+    // row left out, said in `made`), nothing when a read got no answer (its
+    // reply then in `made`).
+    std::optional<bool> GetEventMaps(Columns &columns, int count, const QString &userAgent, qsizetype row,
+                                     MadeRows &made) const;
     void EndWithOK();
     // One query of the report `title`; false when the report goes no
     // further (a refusal, or a cancelled wait, was told).
@@ -85,12 +88,19 @@ private:
     // What a run made of the server's replies off the interface thread.
     struct MadeRows {
         QList<Columns> rows;
-        // A reply, or a row of it, that cannot be read.
-        std::optional<QString> unreadable;
+        // A reply that cannot be read: no report is made.
+        std::optional<CUnreadable> unreadable;
+        // The rows of the replies that cannot be read, left out.
+        QList<CUnreadable> leftOut;
         // A row outside the administrator's boxes was left out.
         bool leftOutside = false;
         // The reply of a read that got no answer.
         std::optional<CServerReply> unanswered;
+        // The first event-map read the server refused, what it was to
+        // read, and how many it refused: their columns keep ".".
+        std::optional<CServerReply> refusedMap;
+        QString refusedMapName;
+        qsizetype refusedMaps = 0;
     };
     // Runs `make` under the progress "Reading <title>..." and says what
     // became of it; the rows to store, or false when there are none to

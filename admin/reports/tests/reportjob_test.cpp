@@ -379,8 +379,8 @@ TEST_F(ReportJobTest, ThePreviewOutlivesItsJob)
     {
         CGroupLogTable table(m_engine.DatabasePath(), 1, 100);
         ASSERT_TRUE(table.EnsureTable());
-        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "Sales", "1-4", 30, 12, "600 120 5"));
-        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "Support", "5-8", 7, 2, "60"));
+        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "Sales", "1-4", 30, 12, {600, 120, 5}));
+        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "Support", "5-8", 7, 2, {60}));
     }
     CReportJob *job = m_engine.OpenJob("PortGroup.rpt");
     ASSERT_NE(job, nullptr);
@@ -415,7 +415,7 @@ TEST_F(ReportJobTest, PrintAndPageSetupAreInSightAtTheFirstSize)
     {
         CGroupLogTable table(m_engine.DatabasePath(), 1, 100);
         ASSERT_TRUE(table.EnsureTable());
-        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "Sales", "1-4", 30, 12, "600 120 5"));
+        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "Sales", "1-4", 30, 12, {600, 120, 5}));
     }
     m_engine.Printer().setPageOrientation(QPageLayout::Portrait);
     CReportJob *job = m_engine.OpenJob("PortGroup.rpt");
@@ -665,7 +665,7 @@ TEST_F(ReportJobTest, AGroupNameWiderThanThePageWrapsInItsGroupLine)
     {
         CGroupLogTable table(m_engine.DatabasePath(), 1, 100);
         ASSERT_TRUE(table.EnsureTable());
-        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", name, "1-4", 30, 12, "600 120 5"));
+        ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", name, "1-4", 30, 12, {600, 120, 5}));
     }
     const QString pdf = m_home.filePath("groups.pdf");
     CReportPreviewWnd *preview = nullptr;

@@ -206,6 +206,37 @@ TEST_F(ReportOptionDlgTest, AnErrorReplyIsShownAndTheNextReportStillRuns)
     EXPECT_EQ(m_engine->Previews()[0]->windowTitle(), "Mailbox Message Statistics");
 }
 
+// Records the server sends that cannot be read are left out of the report
+// and named in the one sentence; a reply that is no list makes no report
+// and keeps the table's rows; the next report still runs.
+TEST_F(ReportOptionDlgTest, WhatCannotBeReadIsSaidAndTheRestIsReported)
+{
+    m_simulator->answerCommand("Tcl_PortStatistics",
+                               "Tcl_PortStatistics {Port 1 p_cnt_in 3} {Port 2 p_cnt_in three} {Port 3}");
+    m_simulator->answerCommand("Tcl_MailboxMessageStatReportNoASR",
+                               "Tcl_MailboxMessageStatReportNoASR {Mailbox 1");
+    m_boxes->answer({IDOK, IDOK});
+    runModal([this] {
+        tick(D::IDC_INDIVIDUAL_PORT);
+        tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
+        run();
+    });
+    EXPECT_EQ(
+        m_boxes->texts(),
+        (QStringList{"Some records of the Individual Port Statistics report could not be read and are not "
+                     "in it: the server's reply cannot be read: entry 2 holds p_cnt_in {three}, which is "
+                     "not a number:\nPort 2 p_cnt_in three",
+                     "The Mailbox Message Statistics report was not made: the server's reply cannot be read "
+                     "as a list:\n{Mailbox 1"}));
+    EXPECT_EQ(ReportRows(database(), "SELECT \"Port Number\", \"Number of Incoming Calls\" FROM PORTLOG"),
+              (QStringList{"1|3", "3|0"}));
+    QStringList shown;
+    for (const auto &preview : m_engine->Previews())
+        shown << preview->windowTitle();
+    EXPECT_EQ(shown, (QStringList{"Individual Port Statistics", "System Information"}));
+}
+
 // A report whose figures the server holds back: Cancel in the wait's notice
 // ends the whole Run press, in one sentence naming the report and those
 // ticked after it, which are not asked of the server; the dialog stays with
@@ -287,6 +318,30 @@ TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWasAn
     EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Message Statistics report was not made: it was "
                                             "cancelled.\nThe reports ticked after it were not run: System "
                                             "Information."});
+    EXPECT_TRUE(sent("Tcl_SystemInfoReport").isEmpty());
+}
+
+// Cancel in the progress of a report's layout ends the whole Run press as
+// well: that report is not shown, the report ticked after it is not run,
+// and the cancel is said naming both.
+TEST_F(ReportOptionDlgTest, CancelInTheLayoutOfAReportEndsTheRun)
+{
+    const qsizetype previews = m_engine->Previews().size();
+    m_simulator->clearLog();
+    m_boxes->answer(IDOK);
+    std::optional<CancelInHeldStep> cancel(std::in_place, "Laying out Mailbox Message Statistics...");
+    runModal([this] {
+        tick(D::IDC_MESSAGE_STATS);
+        tick(D::IDC_SYSTEM_INFO);
+        run();
+        EXPECT_TRUE(m_dialog->isVisible());
+    });
+    EXPECT_EQ(cancel->Clicks(), 1);
+    EXPECT_EQ(m_engine->Previews().size(), previews);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Message Statistics report was not made: it was "
+                                            "cancelled.\nThe reports ticked after it were not run: System "
+                                            "Information."});
+    ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_TRUE(sent("Tcl_SystemInfoReport").isEmpty());
 }
 
@@ -488,69 +543,93 @@ TEST_F(ReportOptionDlgTest, ABadReportDatabaseIsToldOfWithItsReasonBeforeTheServ
     }
 }
 
-// A newer program's report database, whose tables have a column more: before
-// they are built afresh the file is copied beside the database, and the
-// dialog says so once, naming the copy, for all eight tables; the copy holds
-// the newer program's values, and the report runs.
-TEST_F(ReportOptionDlgTest, ANewerProgramsTablesAreKeptInACopyToldOfOnce)
+// A newer program's report database, whose tables have a column more: the
+// dialog opened, and left by Cancel with nothing run, changes nothing of
+// them, rows and all, and keeps no copy.
+TEST_F(ReportOptionDlgTest, OpeningAndCancellingLeaveANewerProgramsTablesAsTheyWere)
 {
     ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(database()));
     ExecReportSql(database(), "CREATE TABLE SYSTEMINFO (\"Software Version\" TEXT, \"Licence\" TEXT);"
                               "INSERT INTO SYSTEMINFO VALUES ('6.0', 'site');");
-    m_boxes->answer({IDOK, IDOK});
-    QStringList kept;
     const int result = runModal([&] {
-        kept = QFileInfo(database()).dir().entryList({"Reports.kept-*.MDB"}, QDir::Files);
-        ASSERT_EQ(kept.size(), 1);
-        const QString copy = QFileInfo(database()).dir().filePath(kept[0]);
-        ASSERT_EQ(m_boxes->transcript().size(), 1u);
-        EXPECT_EQ(m_boxes->transcript()[0].text,
-                  QStringLiteral("The report database %1 held MAILBOXINFO, SYSTEMINFO with other columns than this "
-                                 "program's, perhaps from a newer version of it; they were built afresh, empty.\nThe "
-                                 "file as it was is kept beside it as %2.")
-                      .arg(database(), QFileInfo(copy).fileName()));
-        EXPECT_EQ(m_boxes->transcript()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+        QTest::mouseClick(button(IDCANCEL), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(database()).dir().entryList({"Reports.kept-*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(ReportRows(database(), "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
+    EXPECT_EQ(ReportRows(database(), "SELECT * FROM SYSTEMINFO"), QStringList{"6.0|site"});
+    EXPECT_TRUE(m_simulator->commandTexts().isEmpty());
+}
+
+// The same database run: before the run's tables are built afresh the file
+// is copied beside the database, and the dialog says so once, naming the
+// copy, for the tables of the reports ticked; the copy holds the newer
+// program's values, a table no report ticked keeps its own, and the
+// reports run.
+TEST_F(ReportOptionDlgTest, ANewerProgramsTablesARunNeedsAreKeptInACopyToldOfOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(database()));
+    ExecReportSql(database(), "CREATE TABLE SYSTEMINFO (\"Software Version\" TEXT, \"Licence\" TEXT);"
+                              "INSERT INTO SYSTEMINFO VALUES ('6.0', 'site');"
+                              "CREATE TABLE PORTLOG (\"Port Number\" INTEGER, \"Port Name\" TEXT);"
+                              "INSERT INTO PORTLOG VALUES (1, 'front desk');");
+    m_boxes->answer({IDOK, IDOK});
+    const int result = runModal([&] {
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
         tick(D::IDC_MAILBOX_INFO);
         tick(D::IDC_SYSTEM_INFO);
         run();
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(m_boxes->transcript().size(), 1u) << m_boxes->texts().join('|').toStdString();
+    const QStringList kept = QFileInfo(database()).dir().entryList({"Reports.kept-*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(QFileInfo(database()).dir().entryList({"Reports.kept-*"}, QDir::Files), kept);
     const QString copy = QFileInfo(database()).dir().filePath(kept[0]);
+    ASSERT_EQ(m_boxes->transcript().size(), 1u) << m_boxes->texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes->transcript()[0].text,
+              QStringLiteral("The report database %1 held MAILBOXINFO, SYSTEMINFO with other columns than this "
+                             "program's, perhaps from a newer version of it; they were built afresh, empty.\nThe "
+                             "file as it was is kept beside it as %2.")
+                  .arg(database(), kept[0]));
+    EXPECT_EQ(m_boxes->transcript()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(ReportRows(copy, "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
     EXPECT_EQ(ReportRows(copy, "SELECT * FROM SYSTEMINFO"), QStringList{"6.0|site"});
     EXPECT_EQ(sent("Tcl_SystemInfoReport").size(), 1);
     EXPECT_EQ(ReportRows(database(), "SELECT Name1 FROM MAILBOXINFO WHERE Mailbox = 101"), QStringList{"Bruno"});
     EXPECT_EQ(ReportRows(database(), "SELECT count(*) FROM pragma_table_info('SYSTEMINFO')"), QStringList{"10"});
+    EXPECT_EQ(ReportRows(database(), "SELECT * FROM PORTLOG"), QStringList{"1|front desk"});
     EXPECT_EQ(m_engine->Previews().size(), 2);
 }
 
 // A newer program's large report database, whose copy takes many steps.
-// Cancel clicked in the progress of its opening, as the dialog opens,
-// leaves the file byte for byte, no copy or part of one beside it, and
-// says so. Run opens it again through the same progress: the copy is kept
-// and told of once, the tables are built afresh, and the report runs.
+// Cancel clicked in the progress of the run's opening, while the copy goes,
+// leaves the file byte for byte, no copy or part of one beside it, asks
+// the server nothing, and says so. Run opens it again through the same
+// progress: the copy is kept and told of once, the table is built afresh,
+// and the report runs.
 TEST_F(ReportOptionDlgTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndRunOpensItAgain)
 {
     ASSERT_NO_FATAL_FAILURE(MakeLargeNewerProgramsDatabase(database(), 20000));
-    const QByteArray before = ReportFileBytes(database());
     const QDir folder = QFileInfo(database()).dir();
-    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
     m_boxes->answer({IDOK, IDOK});
-    std::optional<CancelInHeldStep> cancel(std::in_place, "Opening the report database...",
-                                           "report-database-opening");
     const int result = runModal([&] {
-        EXPECT_EQ(cancel->Clicks(), 1);
-        cancel.reset();
+        ASSERT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+        const QByteArray before = ReportFileBytes(database());
+        const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+        tick(D::IDC_MAILBOX_INFO);
+        {
+            CancelInHeldStep cancel("Opening the report database...", "report-database-opening");
+            run();
+            EXPECT_EQ(cancel.Clicks(), 1);
+        }
         ASSERT_EQ(m_boxes->transcript().size(), 1u);
         EXPECT_EQ(m_boxes->transcript()[0].text,
                   "The report database " + database() + " was not opened: opening it was cancelled.");
         EXPECT_EQ(m_boxes->transcript()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
         EXPECT_EQ(ReportFileBytes(database()), before);
         EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files);
-        tick(D::IDC_MAILBOX_INFO);
+        EXPECT_TRUE(m_simulator->commandTexts().isEmpty());
         run();
     });
     EXPECT_EQ(result, IDOK);
@@ -577,12 +656,12 @@ TEST_F(ReportOptionDlgTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndRunO
 TEST_F(ReportOptionDlgTest, ANewerProgramsTablesWhoseCopyCannotBeKeptStayAsTheyWereAndRunSaysWhy)
 {
     ASSERT_NO_FATAL_FAILURE(MakeNewerProgramsMailboxInfo(database()));
-    const QByteArray before = ReportFileBytes(database());
     const QDir folder = QFileInfo(database()).dir();
     m_boxes->answer({IDOK, IDOK});
     setenv("VERBANTA_TEST_DISK_FULL_AFTER", "1024", 1);
     const int result = runModal([&] {
         EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+        const QByteArray before = ReportFileBytes(database());
         tick(D::IDC_MAILBOX_INFO);
         run();
         ASSERT_EQ(m_boxes->texts().size(), 1);

@@ -210,7 +210,7 @@ TEST_F(SessionAgainstScriptedPeer, UserNameGoesAsDataAndDigestCoversAPasswordBAs
         return !loginLine.isEmpty();
     }));
     std::lock_guard lock(mutex);
-    const QStringList words = CTclList().SplitList(QString::fromUtf8(loginLine)).value();
+    const QStringList words = *CTclList().SplitList(QString::fromUtf8(loginLine));
     ASSERT_EQ(words.size(), 3);
     EXPECT_EQ(words[0], "LOGIN");
     EXPECT_EQ(words[1], user);

@@ -76,8 +76,7 @@ TEST_F(SessionAgainstSimulator, LogsInWithTheDigestUploadsTheProceduresAndKeepsT
     EXPECT_TRUE(log[1].text.contains("proc CreateUAFromAdmin"));
 
     // The uploaded procedures answer like server commands.
-    const QStringList accounts =
-        session.ListSplitter().SplitList(session.Execute("GetRemoteUsersList ").ServerText()).value();
+    const QStringList accounts = *session.ListSplitter().SplitList(session.Execute("GetRemoteUsersList ").ServerText());
     EXPECT_GE(accounts.size(), 3);
     EXPECT_EQ(session.Execute("CheckExistUA {{990 1000}}").Answer(), "{997 999}");
 }
@@ -402,7 +401,6 @@ TEST_F(SessionAgainstSimulator, OwnDisconnectIsNoServerLossAndALostServerIsToldO
     }));
     DrainPostedEvents();
     EXPECT_EQ(exits(), 1);
-    EXPECT_EQ(mainWindow.received().front().code, 1u); // the lost sessions had logged in
     EXPECT_EQ(second.GetState(), CZELTSession::StateNotConnected);
     CServerExitNotice::SetMainWindow(nullptr);
 }

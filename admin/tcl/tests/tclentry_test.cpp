@@ -11,7 +11,7 @@ namespace {
 
 QStringList split(const QString &text)
 {
-    return CTclList().SplitList(text).value();
+    return *CTclList().SplitList(text);
 }
 
 struct SetCase {

@@ -68,7 +68,7 @@ TEST(CTclListTest, KeysCollapseDuplicates)
 
 TEST(CTclListTest, PairsMapNamesToValuesLastOneWins)
 {
-    const std::optional<QHash<QString, QString>> map =
+    const CTclRead<QHash<QString, QString>> map =
         CTclList().SplitPairs(QStringLiteral("COS 7 &Name1 {John Smith} COS 8"));
     ASSERT_TRUE(map);
     EXPECT_EQ(map->size(), 2);
@@ -104,9 +104,9 @@ TEST(CTclListTest, AOneWordTextSplitsAsTheReaderSplitsIt)
                              QStringLiteral("a") + loneSurrogate,
                              QString(2 * 1024 * 1024, QLatin1Char('w'))};
     for (const QString &text : texts) {
-        const std::optional<QStringList> list = CTclList().SplitList(text);
-        const std::optional<CTclElements> elements = CTclList().Split(text.toUtf8());
-        ASSERT_EQ(list.has_value(), elements.has_value()) << text.left(20).toStdString();
+        const CTclRead<QStringList> list = CTclList().SplitList(text);
+        const CTclRead<CTclElements> elements = CTclList().Split(text.toUtf8());
+        ASSERT_EQ(list.IsReadable(), elements.IsReadable()) << text.left(20).toStdString();
         if (list) {
             EXPECT_TRUE(*list == elements->toStringList()) << text.left(20).toStdString();
         }
@@ -133,9 +133,9 @@ TEST(CTclListTest, ATextOfBareWordsSplitsAsTheReaderSplitsIt)
                              QStringLiteral("a ") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral(" b"),
                              QStringLiteral("a ") + QChar(0xDC00) + QStringLiteral(" b")};
     for (const QString &text : texts) {
-        const std::optional<QStringList> list = CTclList().SplitList(text);
-        const std::optional<CTclElements> elements = CTclList().Split(text.toUtf8());
-        ASSERT_EQ(list.has_value(), elements.has_value()) << text.toStdString();
+        const CTclRead<QStringList> list = CTclList().SplitList(text);
+        const CTclRead<CTclElements> elements = CTclList().Split(text.toUtf8());
+        ASSERT_EQ(list.IsReadable(), elements.IsReadable()) << text.toStdString();
         if (list) {
             EXPECT_TRUE(*list == elements->toStringList()) << text.toStdString();
         }
@@ -146,7 +146,7 @@ TEST(CTclListTest, ElementsOutliveTheSplitterAndShareTheirBlock)
 {
     CTclElements copy;
     {
-        const std::optional<CTclElements> elements = CTclList().Split("one {two three}");
+        const CTclRead<CTclElements> elements = CTclList().Split("one {two three}");
         ASSERT_TRUE(elements);
         copy = *elements;
     }

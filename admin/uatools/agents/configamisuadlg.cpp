@@ -7,6 +7,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/agents/amisuseragentdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
@@ -130,19 +131,22 @@ std::optional<QStringList> CConfigAmisUADlg::serverNumbers()
                                     kept);
     if (!reply)
         return std::nullopt;
-    const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(*reply);
-    if (!elements) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *reply) + u'\n' + kept);
+    // An agent that cannot be read could be a gateway of the list: the list
+    // is not rewritten without it.
+    const CTclRead<CTclRows<qint32>> agents = ReadTclRows<qint32>(*reply, [](const QString &element, qsizetype) {
+        const CTclRead<CUserAgentHeader> header = CUserAgent::ReadHeader(element);
+        return header ? CTclRead<qint32>(header->number) : CTclRead<qint32>(header.Unreadable());
+    });
+    if (!agents || !agents->IsWhole()) {
+        AfxMessageBox((agents ? UnreadableEntriesMessage(failed, agents->unreadable)
+                              : UnreadableReplyMessage(failed, agents.Unreadable())) +
+                      u'\n' + kept);
         return std::nullopt;
     }
     QStringList numbers;
-    for (const QString &element : *elements) {
-        CUserAgent agent;
-        if (agent.Parse(element, splitter) && agent.GetUANumber() != UAKind::AmisGatewayRoot &&
-            agent.GetUANumber() != UAKind::AmisProxyRoot)
-            numbers.append(QString::number(agent.GetUANumber()));
-    }
+    for (const qint32 number : agents->rows)
+        if (number != UAKind::AmisGatewayRoot && number != UAKind::AmisProxyRoot)
+            numbers.append(QString::number(number));
     return numbers;
 }
 

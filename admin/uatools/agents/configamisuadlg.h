@@ -47,7 +47,7 @@ private:
     // or is no list (the user has been told why).
     std::optional<CTclEntry> readNodeList();
     // The numbers of the server's agents of this kind; nothing when the
-    // server refused the query (its reason has been shown).
+    // server refused the query or an agent cannot be read (said).
     std::optional<QStringList> serverNumbers();
     // Writes `server` with the nodes not in `numbers` taken out and those
     // it lacks added at its end.

@@ -5,16 +5,15 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
+#include "admin/useragents/eventmapentry.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/comboitems.h"
 #include "platform/mfc/waitcursor.h"
-#include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHash>
 #include <QLineEdit>
 
 namespace {
@@ -103,16 +102,13 @@ bool CIvrUserAgentDlg::load()
 
 void CIvrUserAgentDlg::fillApplications()
 {
-    const CServerReply reply = Run(QStringLiteral("GetAppList"));
     const QString failed = tr("The applications could not be listed");
-    if (UnansweredReply::TellReadFailure(failed, reply))
-        return;
-    const std::optional<QString> answer = reply.Answer();
+    const std::optional<QString> answer = AnswerOrTell(Run(QStringLiteral("GetAppList")), failed);
     if (!answer)
         return;
-    const std::optional<QStringList> names = CTclList().SplitList(*answer);
+    const CTclRead<QStringList> names = CTclList().SplitList(*answer);
     if (!names) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *answer));
+        AfxMessageBox(UnreadableReplyMessage(failed, names.Unreadable()));
         return;
     }
     for (const QString &name : *names)
@@ -123,28 +119,20 @@ void CIvrUserAgentDlg::fillApplications()
 
 bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
 {
-    const CTclList splitter;
     // Nothing read is nothing to save over the agent.
-    const std::optional<QStringList> records = splitter.SplitList(reply);
+    const CTclRead<QList<CEventMapEntry>> records = CEventMapEntry::ReadList(reply);
     if (!records) {
-        AfxMessageBox(UnreadableReplyMessage(
-            tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()), reply));
+        AfxMessageBox(
+            UnreadableReplyMessage(tr("The event maps of User Agent %1 could not be read").arg(AgentNumber()),
+                                   records.Unreadable()));
         return false;
     }
-    for (qsizetype i = 1; i < records->size(); ++i) {
-        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
-        if (!read) {
-            AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")
-                              .arg(MessageText::Quoted(records->at(i))));
-            return false;
-        }
-        const QHash<QString, QString> &record = *read;
-        const int event = record.value(QStringLiteral("eventId")).toInt();
-        if (event != kAnsweredEvent && event != kOfferedEvent)
+    for (const CEventMapEntry &record : *records) {
+        if (record.eventId != kAnsweredEvent && record.eventId != kOfferedEvent)
             continue;
-        (event == kAnsweredEvent ? m_record2 : m_record21) = record.value(QStringLiteral("evMapId")).toInt();
-        m_heldApplication = record.value(QStringLiteral("app"));
-        m_heldParameter = record.value(QStringLiteral("param"));
+        (record.eventId == kAnsweredEvent ? m_record2 : m_record21) = record.recordNumber.toInt();
+        m_heldApplication = record.app;
+        m_heldParameter = record.param;
     }
     if (!m_heldApplication.isEmpty()) {
         int at = ComboItems::Find(m_application, m_heldApplication, Qt::MatchStartsWith);
@@ -205,9 +193,24 @@ bool CIvrUserAgentDlg::commitEventMaps()
         const std::optional<QString> reply = sendChange(command, tr("the application"), m_application);
         if (!reply)
             return false;
-        // A retry after a later refusal updates what was created here.
-        if (record == 0)
-            record = reply->trimmed().toInt();
+        // A retry after a later refusal updates what was created here; a
+        // record whose number cannot be read would be created twice, so the
+        // agent is read again instead.
+        if (record == 0) {
+            const CTclRead<qint32> created = ParseUANumber(*reply);
+            if (!created) {
+                AfxMessageBox(
+                    UnreadableReplyMessage(
+                        tr("The event map created for User Agent %1 could not be confirmed")
+                            .arg(AgentNumber()),
+                        created.Unreadable()) +
+                    u'\n' +
+                    tr("The user agent is read again from the server: check it before you save again."));
+                GetDlgItem(IDOK)->setEnabled(ShowAgent());
+                return false;
+            }
+            record = *created;
+        }
     }
     if (!sendChange(QStringLiteral("CommitScenarioChange"), tr("the application"), m_application))
         return false;

@@ -7,10 +7,9 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/ivruseragentdlg.h"
 #include "admin/uatools/ranges/uakinds.h"
-#include "platform/msgbox/messagetext.h"
+#include "admin/useragents/eventmapentry.h"
 #include "platform/msgbox/msgbox.h"
 
-#include <QHash>
 #include <QTreeWidget>
 
 namespace {
@@ -38,8 +37,7 @@ QList<CUserAgentListDlg::Column> CIvrUserAgentsDlg::Columns() const
             {tr("Language"), 100}};
 }
 
-bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitter, QString &application,
-                                          QString &parameter, bool quiet)
+bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, QString &application, QString &parameter, bool quiet)
 {
     application.clear();
     parameter.clear();
@@ -53,26 +51,18 @@ bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, const CTclList &splitte
     const std::optional<QString> answer = quiet ? reply.Answer() : ServerRefusal::AnswerOrTell(failed, reply);
     if (!answer)
         return false;
-    const std::optional<QStringList> records = splitter.SplitList(*answer);
+    const CTclRead<QList<CEventMapEntry>> records = CEventMapEntry::ReadList(*answer);
     if (!records) {
         if (!quiet)
-            AfxMessageBox(UnreadableReplyMessage(failed, *answer));
+            AfxMessageBox(UnreadableReplyMessage(failed, records.Unreadable()));
         return false;
     }
-    for (qsizetype i = 1; i < records->size(); ++i) {
-        const std::optional<QHash<QString, QString>> read = splitter.SplitPairs(records->at(i));
-        if (!read) {
-            if (!quiet)
-                AfxMessageBox(tr("Could not process event map list '%1'. Expected pairs.")
-                                  .arg(MessageText::Quoted(records->at(i))));
-            return false;
-        }
-        const QHash<QString, QString> &record = *read;
-        const int event = record.value(QStringLiteral("eventId")).toInt();
-        if (std::find(std::begin(kCallEvents), std::end(kCallEvents), event) == std::end(kCallEvents))
+    for (const CEventMapEntry &record : *records) {
+        if (std::find(std::begin(kCallEvents), std::end(kCallEvents), record.eventId) ==
+            std::end(kCallEvents))
             continue;
-        application = record.value(QStringLiteral("app"));
-        parameter = record.value(QStringLiteral("param"));
+        application = record.app;
+        parameter = record.param;
     }
     return true;
 }
@@ -88,7 +78,7 @@ void CIvrUserAgentsDlg::FillExtraColumns(QTreeWidgetItem *row, qint32 number, bo
         return;
     QString application;
     QString parameter;
-    if (!ParseEventMapList(number, CTclList(), application, parameter, m_mapFailureShown))
+    if (!ParseEventMapList(number, application, parameter, m_mapFailureShown))
         m_mapFailureShown = true;
     row->setText(2, application);
     row->setText(3, parameter);

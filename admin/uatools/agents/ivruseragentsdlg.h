@@ -5,8 +5,6 @@
 
 #include "admin/uatools/agents/useragentlistdlg.h"
 
-class CTclList;
-
 class CIvrUserAgentsDlg : public CUserAgentListDlg {
     Q_OBJECT
 public:
@@ -16,11 +14,10 @@ public:
                       const QString &typeText, QWidget *parent = nullptr);
 
     // The application and parameter of the agent's call events (2 and 21;
-    // the last such record wins); false when the server refused or a record
-    // was not a list of pairs, the user told unless `quiet`. A wait the
-    // user cancelled is told always, and ends the reads of the fill.
-    bool ParseEventMapList(qint32 number, const CTclList &splitter, QString &application, QString &parameter,
-                           bool quiet = false);
+    // the last such record wins); false when the server refused or its
+    // reply cannot be read, the user told unless `quiet`. A wait the user
+    // cancelled is told always, and ends the reads of the fill.
+    bool ParseEventMapList(qint32 number, QString &application, QString &parameter, bool quiet = false);
 
 protected:
     QList<Column> Columns() const override;

@@ -145,7 +145,7 @@ bool CMessagingAgentDlg::load()
     if (!reply)
         return false;
     const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(*reply);
+    const CTclRead<QStringList> elements = splitter.SplitList(*reply);
     if (!elements || elements->isEmpty()) {
         AfxMessageBox(tr("User Agent %1 could not be read; nothing can be saved.").arg(AgentNumber()));
         return false;
@@ -224,7 +224,7 @@ void CMessagingAgentDlg::showMinutes(QSpinBox *box, const Minutes &held)
     box->setRange(std::min(kMinMinutes, held.value), std::max(kMaxMinutes, held.value));
     if (held.value == kNoCount)
         box->setSpecialValueText(held.readable ? QStringLiteral(" ")
-                                               : UnreadableCellText(held.stored.value_or(QString())));
+                                               : UnreadableCellText(held.stored ? *held.stored : QString()));
     box->setReadOnly(!held.readable);
     box->setValue(held.value);
 }

@@ -7,6 +7,7 @@
 #include "admin/session/zeltsession.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/boundedtextdelegate.h"
@@ -102,6 +103,8 @@ void CUserAgentListDlg::fill()
     m_list->clear();
     m_elements.clear();
     m_rows.clear();
+    m_firstUnreadable.reset();
+    m_unreadable = 0;
     m_next = 0;
     m_filling = false;
     m_fillFailed = false;
@@ -117,10 +120,10 @@ void CUserAgentListDlg::fill()
         emit filled();
         return;
     }
-    std::optional<QStringList> elements = CTclList().SplitList(*reply);
+    CTclRead<QStringList> elements = CTclList().SplitList(*reply);
     if (!elements) {
         m_fillFailed = true;
-        AfxMessageBox(UnreadableReplyMessage(failed, *reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, elements.Unreadable()));
         emit filled();
         return;
     }
@@ -139,11 +142,15 @@ void CUserAgentListDlg::fillSlice(quint64 generation)
     slice.start();
     // First every element is read (the order needs them all), then the
     // rows are added; m_next counts the elements read.
+    // An element that is no user agent is said once the list is filled.
     const CTclList splitter;
     while (m_next < m_elements.size() && slice.elapsed() < kSliceMs) {
-        CUserAgent agent;
-        if (agent.Parse(m_elements[m_next++], splitter) && !m_roots.contains(agent.GetUANumber()))
-            m_rows.push_back({agent.GetUANumber(), agent.GetProperty(QStringLiteral("&Comment"))});
+        const qsizetype at = m_next++;
+        const CTclRead<CUserAgent> agent = CUserAgent::Read(m_elements[at].toUtf8(), splitter);
+        if (!agent && m_unreadable++ == 0)
+            m_firstUnreadable = agent.Unreadable().In(TclEntryName(at));
+        if (agent && !m_roots.contains(agent->GetUANumber()))
+            m_rows.push_back({agent->GetUANumber(), agent->GetProperty(QStringLiteral("&Comment"))});
         if (m_next == m_elements.size() && SortsByNumber())
             std::stable_sort(m_rows.begin(), m_rows.end(),
                              [](const Row &a, const Row &b) { return a.number < b.number; });
@@ -160,6 +167,9 @@ void CUserAgentListDlg::fillSlice(quint64 generation)
     m_rows.clear();
     m_filling = false;
     updateButtons();
+    if (m_firstUnreadable)
+        AfxMessageBox(UnreadableEntriesMessage(tr("Some user agents could not be listed"), *m_firstUnreadable,
+                                               m_unreadable));
     emit filled();
 }
 
@@ -205,7 +215,7 @@ void CUserAgentListDlg::modifySelected()
                                                     .arg(CUserAgent::NameWord(QStringLiteral("&Comment")))));
     if (!reply)
         return;
-    const std::optional<QStringList> info = CTclList().SplitList(*reply);
+    const CTclRead<QStringList> info = CTclList().SplitList(*reply);
     if (!info) {
         AfxMessageBox(UnreadableReplyMessage(failed, *reply));
         return;

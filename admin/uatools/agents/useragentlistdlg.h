@@ -8,11 +8,13 @@
 
 #include "admin/session/ownsession.h"
 #include "admin/session/serverreply.h"
+#include "admin/tcl/tclread.h"
 #include "platform/mfc/dialog.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class CServerCommandChannel;
@@ -108,6 +110,9 @@ private:
     // how far it has gone; a new fill's generation ends an older one.
     QStringList m_elements;
     std::vector<Row> m_rows;
+    // The elements that are no user agent: the first, and how many.
+    std::optional<CUnreadable> m_firstUnreadable;
+    qsizetype m_unreadable = 0;
     qsizetype m_next = 0;
     bool m_filling = false;
     bool m_fillFailed = false;

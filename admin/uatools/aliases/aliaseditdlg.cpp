@@ -103,9 +103,9 @@ void CAliasEditDlg::readAlias()
     const std::optional<QString> answer = reply.Answer();
     if (!answer)
         return;
-    const std::optional<QStringList> items = CTclList().SplitList(*answer);
+    const CTclRead<QStringList> items = CTclList().SplitList(*answer);
     if (!items) {
-        AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), *answer) + u'\n' +
+        AfxMessageBox(UnreadableReplyMessage(tr("Alias %1 could not be read").arg(m_name), items.Unreadable()) + u'\n' +
                           tr("It is kept as the server holds it."),
                       MB_OK | MB_ICONEXCLAMATION);
         GetDlgItem(IDOK)->setEnabled(false);
@@ -120,26 +120,29 @@ CAliasEditDlg::AliasListing CAliasEditDlg::ReadAliases(CServerCommandChannel &ch
 {
     AliasListing listing;
     const QString failed = tr("The aliases could not be listed");
-    const CServerReply list = channel.Execute(QStringLiteral("GetAliasList"), true, 1);
-    if (UnansweredReply::TellReadFailure(failed, list))
+    // A refused list or batch, or one that got no answer, lists none of
+    // them, and says why.
+    const std::optional<QString> listed =
+        ServerRefusal::AnswerOrTell(failed, channel.Execute(QStringLiteral("GetAliasList"), true, 1));
+    if (!listed)
         return listing;
-    // A refused list or batch holds no aliases.
-    const std::optional<QString> listed = list.Answer();
-    const std::optional<QStringList> names = listed ? CTclList().SplitList(*listed) : QStringList();
-    listing.names = names.value_or(QStringList());
-    QString batch;
-    if (!listing.names.isEmpty()) {
-        const CServerReply records = channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1);
-        if (UnansweredReply::TellReadFailure(failed, records))
-            return listing;
-        if (const std::optional<QString> answer = records.Answer())
-            batch = *answer;
-    }
-    const std::optional<QList<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(batch);
-    listing.aliases = aliases.value_or(QList<CAliasResolver::Alias>());
     // A reply that cannot be read lists none of them, and says so.
-    if (!names || !aliases)
-        AfxMessageBox(UnreadableReplyMessage(failed, names ? batch : *listed), MB_OK | MB_ICONEXCLAMATION);
+    const CTclRead<QStringList> names = CTclList().SplitList(*listed);
+    if (!names) {
+        CAliasResolver::TellUnreadable(names.Unreadable());
+        return listing;
+    }
+    listing.names = *names;
+    if (listing.names.isEmpty())
+        return listing;
+    const std::optional<QString> batch = ServerRefusal::AnswerOrTell(
+        failed, channel.Execute(CAliasResolver::BatchScript(listing.names), true, 1));
+    if (!batch)
+        return listing;
+    const CTclRead<CTclRows<CAliasResolver::Alias>> aliases = CAliasResolver::ParseBatchReply(*batch);
+    CAliasResolver::TellUnreadable(aliases);
+    if (aliases)
+        listing.aliases = aliases->rows;
     return listing;
 }
 

@@ -21,8 +21,10 @@ QStringList CIvrAliasDlg::ApplicationNames()
         ServerRefusal::AnswerOrTell(failed, Channel().Execute(QStringLiteral("GetAppList"), true, 1));
     if (!reply)
         return {};
-    const std::optional<QStringList> names = CTclList().SplitList(*reply);
-    if (!names)
-        AfxMessageBox(UnreadableReplyMessage(failed, *reply), MB_OK | MB_ICONEXCLAMATION);
-    return names.value_or(QStringList());
+    const CTclRead<QStringList> names = CTclList().SplitList(*reply);
+    if (!names) {
+        AfxMessageBox(UnreadableReplyMessage(failed, names.Unreadable()), MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
+    return *names;
 }

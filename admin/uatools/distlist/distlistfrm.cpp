@@ -6,6 +6,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/distlist/distlistdoc.h"
 #include "admin/uatools/distlist/distmembercheck.h"
@@ -186,41 +187,49 @@ bool CDistListFrm::fillGrid()
         ServerRefusal::AnswerOrTell(failed, m_channel->Execute(command, true, 1));
     if (!reply)
         return false;
-    const std::optional<std::optional<QList<Row>>> read = COffInterfaceWork::Run<std::optional<QList<Row>>>(
+    const std::optional<CTclRead<CTclRows<Row>>> read = COffInterfaceWork::Run<CTclRead<CTclRows<Row>>>(
         QString::fromUtf8(kReading), [text = *reply] { return readRows(text); });
     if (!read) {
         UnansweredReply::TellReadFailure(failed, CServerReply::Cancelled());
         return false;
     }
     if (!*read) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *reply), MB_ICONERROR);
+        AfxMessageBox(UnreadableReplyMessage(failed, read->Unreadable()), MB_ICONERROR);
         return false;
     }
-    m_rows = std::move(**read);
+    // A list that cannot be read is said, and the others are shown: each
+    // is saved on its own.
+    if (!(*read)->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(QStringLiteral("Some distribution lists could not be read"),
+                                               (*read)->unreadable),
+                      MB_ICONEXCLAMATION);
+    m_rows = std::move((*read)->rows);
     putRowsInGrid();
     m_fieldInEdit = false;
     showRow(RowCount() > 0 ? 1 : 0);
     return true;
 }
 
-std::optional<QList<CDistListFrm::Row>> CDistListFrm::readRows(const QString &reply)
+CTclRead<CTclRows<CDistListFrm::Row>> CDistListFrm::readRows(const QString &reply)
 {
     const CTclList splitter;
     const QByteArray bytes = reply.toUtf8();
-    const std::optional<CTclElements> records = splitter.Split(bytes);
+    const CTclRead<CTclElements> records = splitter.Split(bytes);
     if (!records)
-        return std::nullopt;
-    QList<Row> rows;
-    rows.reserve(records->size());
+        return records.Unreadable();
+    CTclRows<Row> rows;
+    rows.rows.reserve(records->size());
     for (qsizetype i = 0; i < records->size(); ++i) {
-        CUserAgent record;
-        if (!record.ParseUtf8(records->at(i).toByteArray(), splitter))
-            return std::nullopt;
-        if (record.GetUANumber() == qint32(0x7ffffffe))
+        const CTclRead<CUserAgent> record = CUserAgent::Read(records->at(i).toByteArray(), splitter);
+        if (!record) {
+            rows.unreadable << record.Unreadable().In(TclEntryName(i));
             continue;
-        rows.append(Row{record.GetUANumber(), record.GetProperty(QString::fromUtf8(kName)),
-                        record.GetProperty(QString::fromUtf8(kGroup)),
-                        record.GetProperty(QString::fromUtf8(kMembers)), quint32(record.GetChangeStamp())});
+        }
+        if (record->GetUANumber() == qint32(0x7ffffffe))
+            continue;
+        rows.rows.append(Row{record->GetUANumber(), record->GetProperty(QString::fromUtf8(kName)),
+                             record->GetProperty(QString::fromUtf8(kGroup)),
+                             record->GetProperty(QString::fromUtf8(kMembers)), quint32(record->GetChangeStamp())});
     }
     return rows;
 }

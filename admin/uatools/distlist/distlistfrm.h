@@ -16,6 +16,7 @@
 #pragma once
 
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "platform/mfc/dialog.h"
 
 #include <QList>
@@ -104,9 +105,9 @@ private:
 
     void buildControls();
     bool fillGrid();
-    // The lists of a ParmsForUAType reply, on any thread; nothing when the
-    // reply or a record of it cannot be read.
-    static std::optional<QList<Row>> readRows(const QString &reply);
+    // The lists of a ParmsForUAType reply, on any thread, and the records of
+    // it that cannot be read.
+    static CTclRead<CTclRows<Row>> readRows(const QString &reply);
     // The rows held, into the grid, a slice at a time.
     void putRowsInGrid();
     void makeGridRow(int row);

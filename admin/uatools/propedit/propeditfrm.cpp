@@ -5,6 +5,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/uatools/propedit/newvariabledlg.h"
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
@@ -178,7 +179,7 @@ void CPropEditFrm::numberEntered()
     if (!m_firstLoad && typed == current)
         return;
     // Typed, pasted or the first number alike: one check for all.
-    const std::optional<qint32> number = ParseUANumber(typed);
+    const CTclRead<qint32> number = ParseUANumber(typed);
     if (!number || !m_isAllowed(*number)) {
         MessageBeep(MB_ICONHAND);
         restoreNumber();
@@ -280,16 +281,20 @@ void CPropEditFrm::fillParents(const CServerReply &reply)
     const std::optional<QString> answer = ServerRefusal::AnswerOrTell(failed, reply);
     if (!answer)
         return;
-    // No choice offered keeps the parent as it is.
-    const std::optional<QStringList> numbers = m_splitter.SplitList(*answer);
+    // No choice offered keeps the parent as it is; a number that cannot be
+    // read is said and not offered.
+    const CTclRead<CTclRows<qint32>> numbers =
+        ReadTclRows<qint32>(*answer, [](const QString &number, qsizetype) { return ParseUANumber(number); });
     if (!numbers) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *answer));
+        AfxMessageBox(UnreadableReplyMessage(failed, numbers.Unreadable()));
         return;
     }
+    if (!numbers->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(failed, numbers->unreadable));
     QStringList choices;
-    for (const QString &number : *numbers)
-        if (number.toLong() != m_record->GetUANumber())
-            choices.append(number);
+    for (const qint32 number : numbers->rows)
+        if (number != m_record->GetUANumber())
+            choices.append(QString::number(number));
     choices.append(QString::fromUtf8(kNoParent));
     m_parent->addItems(choices);
     const QString shown = m_record->GetParentNumber() == GetNoUANumber()
@@ -455,7 +460,7 @@ std::optional<long> CPropEditFrm::chosenParent() const
     const QString text = m_parent->currentText();
     if (text == QLatin1String(kNoParent))
         return GetNoUANumber();
-    const std::optional<qint32> number = ParseUANumber(text);
+    const CTclRead<qint32> number = ParseUANumber(text);
     if (!number)
         return std::nullopt;
     return *number;

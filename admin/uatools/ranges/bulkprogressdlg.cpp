@@ -243,9 +243,11 @@ void CBulkProgressDlg::onWorkEnded(COffInterfaceWork::Outcome outcome)
     if (outcome == COffInterfaceWork::Outcome::Failed)
         m_failure = m_work.FailureText();
     if (outcome == COffInterfaceWork::Outcome::Cancelled) {
-        // What the server did before the run stopped stays in sight.
+        // What the server did before the run stopped, and which numbers
+        // it may have done without a word, go with the message: the
+        // dialog ends with it, and the message stands over its status.
         setStatus(summary());
-        AfxMessageBox(CancelledMessage());
+        AfxMessageBox(CancelledMessage() + u'\n' + m_status->toPlainText());
         EndDialog(IDOK);
         return;
     }

@@ -103,11 +103,10 @@ void CCopyUserAgentDlg::OnOK()
         return;
     }
     const CTclList splitter;
-    const std::optional<QStringList> read = splitter.SplitList(*answer);
     // Header, the names the source holds itself, and two more; a reply that
     // cannot be read is no user agent to copy.
-    const std::optional<QStringList> heldNames =
-        read && read->size() >= 4 ? splitter.SplitList(read->at(1)) : std::nullopt;
+    const CTclRead<QStringList> read = splitter.SplitRecord(*answer, 4);
+    const CTclRead<QStringList> heldNames = read ? splitter.SplitList(read->at(1)) : read;
     if (!heldNames) {
         refuse(m_from, tr("Invalid User Agent %1 ").arg(fromText));
         return;

@@ -8,6 +8,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
 #include "admin/uatools/ranges/selectcosdlg.h"
@@ -134,17 +135,20 @@ void CCreateUserAgentDlg::fillCosCombo()
         AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(listReply)));
         return;
     }
-    const std::optional<QStringList> numbers = CTclList().SplitList(*listed);
+    const CTclRead<CTclRows<qint32>> numbers =
+        ReadTclRows<qint32>(*listed, [](const QString &text, qsizetype) { return ParseUANumber(text); });
     if (!numbers) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(*listed)));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(numbers.Unreadable())));
         return;
     }
+    // A class that cannot be read is said; the others are offered.
+    if (!numbers->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(QStringLiteral("Some classes of service could not be listed"),
+                                               numbers->unreadable));
     m_cosCombo->addItem(AdminString(IDS_NO_COS), m_root);
-    for (const QString &text : *numbers) {
-        bool isNumber = false;
-        const qint32 number = text.toInt(&isNumber);
+    for (const qint32 number : numbers->rows) {
         // Tops of the class-of-service tree are no classes to create in.
-        if (!isNumber || number == m_root || number > UAKind::HighMark)
+        if (number == m_root || number > UAKind::HighMark)
             continue;
         m_cosCombo->addItem(QString::number(number), number);
     }

@@ -6,6 +6,7 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/uakinds.h"
+#include "admin/useragents/answermethodgreetings.h"
 
 namespace {
 
@@ -50,21 +51,18 @@ QSet<QString> CDeleteProgressDlg::readGreetingUserAgents()
     const std::optional<QString> reply = m_channel.Execute(kAnswerMethodScript).Answer();
     if (!reply)
         return numbers;
-    const CTclList splitter;
-    const std::optional<QStringList> methods = splitter.SplitList(*reply);
+    const CTclRead<CTclRows<CAnswerMethodGreeting>> methods =
+        CAnswerMethodGreeting::ReadList(CAnswerMethodGreeting::ListOf(*reply));
     if (!methods) {
-        m_unreadableAnswerMethods = *reply;
+        m_unreadableAnswerMethods << methods.Unreadable();
         return numbers;
     }
-    for (const QString &method : *methods) {
-        // A method that cannot be read names no greeting agent.
-        const QStringList items = splitter.SplitList(method).value_or(QStringList());
-        if (items.size() < 2)
-            continue;
-        const QStringList greeting = splitter.SplitList(items[1]).value_or(QStringList());
-        if (!greeting.isEmpty())
-            numbers.insert(greeting.first());
-    }
+    // A method that cannot be read is said in the summary: it may name a
+    // box this deletes.
+    m_unreadableAnswerMethods = methods->unreadable;
+    for (const CAnswerMethodGreeting &method : methods->rows)
+        if (!method.greeting.isEmpty())
+            numbers.insert(method.greeting);
     return numbers;
 }
 
@@ -117,9 +115,8 @@ QString CDeleteProgressDlg::BuildSummary() const
                                   "Agents.\r\nPlease reassign the Greeting User Agents:\r\n");
         summary += m_deletedGreetingUsers.join(QString());
     }
-    if (!m_unreadableAnswerMethods.isEmpty())
-        summary += QStringLiteral("\r\n") +
-                   UnreadableListMessage(QStringLiteral("answer_method_list"), m_unreadableAnswerMethods);
+    for (const CUnreadable &methods : m_unreadableAnswerMethods)
+        summary += QStringLiteral("\r\n") + CAnswerMethodGreeting::UnreadableMessage(methods);
     return summary;
 }
 

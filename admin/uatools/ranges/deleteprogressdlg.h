@@ -6,8 +6,10 @@
 // methods use as greeting user agents, for the administrator to reassign.
 #pragma once
 
+#include "admin/tcl/tclread.h"
 #include "admin/uatools/ranges/bulkprogressdlg.h"
 
+#include <QList>
 #include <QSet>
 #include <QStringList>
 
@@ -39,9 +41,10 @@ private:
 
     CServerCommandChannel &m_channel;
     QSet<QString> m_greetingUserAgents; // set by PrepareRun on the worker
-    // The answer-method list when it is no Tcl list (set with the above):
-    // which deleted agents it names cannot be told, and the summary says so.
-    QString m_unreadableAnswerMethods;
+    // The answer-method list, or the methods of it, that cannot be read (set
+    // with the above): which deleted agents they name cannot be told, and
+    // the summary says so.
+    QList<CUnreadable> m_unreadableAnswerMethods;
 
     // Appended by the worker after each deletion, read by the summary.
     mutable std::mutex m_greetingMutex;

@@ -1,9 +1,12 @@
 // The range box's checks; see rangebox.h.
 #include "admin/uatools/ranges/rangebox.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
@@ -60,23 +63,26 @@ std::optional<CRangeList> CRangeBox::FindExisting(CServerCommandChannel &channel
         channel.Execute(QStringLiteral("CheckExistUA ") + TclWord(elements.join(u' '))));
     if (!reply)
         return std::nullopt;
-    const CTclList splitter;
-    // One element, the list of numbers that exist; anything else tells nothing.
-    const std::optional<QStringList> answer = splitter.SplitList(*reply);
-    const std::optional<QStringList> hits =
-        answer && answer->size() == 1 ? splitter.SplitList(answer->first()) : std::nullopt;
-    if (!hits || (!hits->isEmpty() && hits->first() == QLatin1String("-1"))) {
-        AfxMessageBox(QObject::tr("Could not find out which of these user agents exist: %1")
-                          .arg(MessageText::Quoted(*reply)));
+    const QString failed = QObject::tr("Could not find out which of these user agents exist");
+    // One element, the list of numbers that exist; anything else tells
+    // nothing, and a number that cannot be read could be any box.
+    const CTclRead<QStringList> answer = CTclList().SplitList(*reply);
+    if (answer && (answer->size() != 1 || answer->first().trimmed() == QLatin1String("-1"))) {
+        AfxMessageBox(QStringLiteral("%1: %2").arg(failed, MessageText::Quoted(*reply)));
+        return std::nullopt;
+    }
+    const CTclRead<CTclRows<quint32>> hits =
+        answer ? ReadTclRows<quint32>(answer->first(),
+                                      [](const QString &hit, qsizetype) { return ReadTclUInt32(hit); })
+               : CTclRead<CTclRows<quint32>>(answer.Unreadable());
+    if (!hits || !hits->IsWhole()) {
+        AfxMessageBox(hits ? UnreadableEntriesMessage(failed, hits->unreadable)
+                           : UnreadableReplyMessage(failed, hits.Unreadable()));
         return std::nullopt;
     }
     CRangeList existing;
-    for (const QString &hit : *hits) {
-        bool isNumber = false;
-        const uint32_t number = hit.toUInt(&isNumber);
-        if (isNumber)
-            existing.Add(CRangeList::Interval{number, number});
-    }
+    for (const quint32 number : hits->rows)
+        existing.Add(CRangeList::Interval{number, number});
     return existing;
 }
 

@@ -11,6 +11,7 @@
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/boundedtextdelegate.h"
@@ -109,11 +110,13 @@ std::optional<QHash<QString, QString>> CSelectCOSDlg::ReadRoot(qint32 root, cons
         AfxMessageBox(RootUnreadable(root, reply));
         return std::nullopt;
     }
-    std::optional<QHash<QString, QString>> pairs = CTclList().SplitPairs(*answer);
-    if (!pairs)
+    const CTclRead<QHash<QString, QString>> pairs = CTclList().SplitPairs(*answer);
+    if (!pairs) {
         AfxMessageBox(UnreadableReplyMessage(
-            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), *answer));
-    return pairs;
+            QStringLiteral("Manufacturer root COS %1 could not be read").arg(root), pairs.Unreadable()));
+        return std::nullopt;
+    }
+    return *pairs;
 }
 
 bool CSelectCOSDlg::fillTree()
@@ -139,19 +142,26 @@ bool CSelectCOSDlg::fillTree()
 
     QList<Entry> entries{Entry{m_root, -1, QString(), {}}};
     const CTclList splitter;
-    const std::optional<CTclElements> records = splitter.Split(listed->toUtf8());
+    const CTclRead<CTclElements> records = splitter.Split(listed->toUtf8());
     if (!records) {
-        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(*listed)));
+        AfxMessageBox(AdminString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(records.Unreadable())));
         return false;
     }
+    // A class that cannot be read is said once; the others are offered.
+    QList<CUnreadable> unreadable;
     for (qsizetype i = 0; i < records->size(); ++i) {
-        CUserAgent record;
-        if (!record.ParseUtf8(records->at(i).toByteArray(), splitter))
+        const CTclRead<CUserAgent> record = CUserAgent::Read(records->at(i).toByteArray(), splitter);
+        if (!record) {
+            unreadable << record.Unreadable().In(TclEntryName(i));
             continue;
-        if (record.GetUANumber() == record.GetParentNumber() || record.IsOverHighMark())
+        }
+        if (record->GetUANumber() == record->GetParentNumber() || record->IsOverHighMark())
             continue;
-        entries.append(Entry{record.GetUANumber(), record.GetParentNumber(), record.GetName1(), {}});
+        entries.append(Entry{record->GetUANumber(), record->GetParentNumber(), record->GetName1(), {}});
     }
+    if (!unreadable.isEmpty())
+        AfxMessageBox(UnreadableEntriesMessage(QStringLiteral("Some classes of service could not be listed"),
+                                               unreadable));
     m_count->setText(tr("%1 entries").arg(entries.size()));
 
     // Each class hangs below the first entry with its parent's number.

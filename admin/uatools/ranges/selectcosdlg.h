@@ -10,6 +10,7 @@
 #pragma once
 
 #include "admin/session/serverreply.h"
+#include "admin/tcl/tclread.h"
 #include "platform/mfc/dialog.h"
 
 #include <QHash>
@@ -38,7 +39,8 @@ public:
     // lacks, or an answer that never came, which is no sign of a missing root.
     static QString RootUnreadable(qint32 root, const CServerReply &reply);
     // The properties of manufacturer root `root` from its GetUA `reply`;
-    // nothing, said already, when the reply is an error or no list.
+    // nothing, said already, when the reply is an error or no list of names
+    // and values.
     static std::optional<QHash<QString, QString>> ReadRoot(qint32 root, const CServerReply &reply);
 
     void SetSelectedNumber(qint32 number) { m_selected = number; }

@@ -34,22 +34,40 @@ QString CAliasResolver::BatchScript(const QStringList &names)
            QStringLiteral("set _vlist\r\n");
 }
 
-std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ParseBatchReply(const QString &reply)
+CTclRead<CTclRows<CAliasResolver::Alias>> CAliasResolver::ParseBatchReply(const QString &reply)
 {
-    QList<Alias> aliases;
-    const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(reply);
-    if (!elements)
-        return std::nullopt;
-    for (const QString &element : *elements) {
-        const QStringList items = splitter.SplitList(element).value_or(QStringList());
-        // An alias record is "GetAlias NAME TARGET ?PARAM?"; a refusal caught
-        // in the script reads "GetAlias !ERROR ...".
-        if (items.size() < 3 || items.at(0) != QLatin1String("GetAlias") || IsErrorReply(items.at(1)))
-            continue;
-        aliases.append({items.at(1), items.at(2)});
-    }
+    const CTclRead<CTclRows<std::optional<Alias>>> read = ReadTclRows<std::optional<Alias>>(
+        reply, [](const QString &element, qsizetype) -> CTclRead<std::optional<Alias>> {
+            const CTclRead<QStringList> items = CTclList().SplitList(element);
+            if (!items)
+                return items.Unreadable();
+            // A refusal caught in the script reads "GetAlias !ERROR ...".
+            if (items->size() >= 2 && IsErrorReply(items->at(1)))
+                return std::optional<Alias>();
+            if (items->size() < 3 || items->at(0) != QLatin1String("GetAlias"))
+                return CUnreadable(element, TclFault::NotExpected(QStringLiteral("an alias record")));
+            return std::optional<Alias>(Alias{items->at(1), items->at(2)});
+        });
+    if (!read)
+        return read.Unreadable();
+    CTclRows<Alias> aliases;
+    aliases.unreadable = read->unreadable;
+    for (const std::optional<Alias> &alias : read->rows)
+        if (alias)
+            aliases.rows.append(*alias);
     return aliases;
+}
+
+bool CAliasResolver::TellUnreadable(const CTclRead<CTclRows<Alias>> &aliases)
+{
+    const QString failed = QStringLiteral("The aliases could not be listed");
+    if (!aliases)
+        AfxMessageBox(UnreadableReplyMessage(failed, aliases.Unreadable()), MB_OK | MB_ICONEXCLAMATION);
+    else if (!aliases->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(failed, aliases->unreadable), MB_OK | MB_ICONEXCLAMATION);
+    else
+        return false;
+    return true;
 }
 
 QStringList CAliasResolver::Resolve(const QStringList &userApps, const QList<Alias> &aliases)
@@ -100,23 +118,22 @@ std::optional<QList<CAliasResolver::Alias>> CAliasResolver::ReadAliases(CServerC
     const std::optional<QString> listed = list.Answer();
     if (!listed)
         return QList<Alias>();
-    std::optional<QList<Alias>> aliases;
-    QString unread = *listed;
-    if (const std::optional<QStringList> names = CTclList().SplitList(*listed)) {
-        if (names->isEmpty())
-            return QList<Alias>();
-        const CServerReply batch = channel.Execute(BatchScript(*names));
-        if (UnansweredReply::TellReadFailure(failed, batch))
-            return std::nullopt;
-        const std::optional<QString> records = batch.Answer();
-        if (!records)
-            return QList<Alias>();
-        unread = *records;
-        aliases = ParseBatchReply(*records);
+    const CTclRead<QStringList> names = CTclList().SplitList(*listed);
+    if (names && names->isEmpty())
+        return QList<Alias>();
+    if (!names) {
+        TellUnreadable(names.Unreadable());
+        return QList<Alias>();
     }
-    if (!aliases)
-        AfxMessageBox(UnreadableReplyMessage(failed, unread), MB_OK | MB_ICONEXCLAMATION);
-    return aliases;
+    const CServerReply batch = channel.Execute(BatchScript(*names));
+    if (UnansweredReply::TellReadFailure(failed, batch))
+        return std::nullopt;
+    const std::optional<QString> records = batch.Answer();
+    if (!records)
+        return QList<Alias>();
+    const CTclRead<CTclRows<Alias>> aliases = ParseBatchReply(*records);
+    TellUnreadable(aliases);
+    return aliases ? aliases->rows : QList<Alias>();
 }
 
 QStringList CAliasResolver::Applications(const QStringList &userApps, CServerCommandChannel *channel)

@@ -7,11 +7,11 @@
 // to themselves are left out, and each is offered once.
 #pragma once
 
+#include "admin/tcl/tclrows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class CServerCommandChannel;
 
@@ -24,16 +24,18 @@ public:
 
     // The script that reads the aliases `names` in one command.
     static QString BatchScript(const QStringList &names);
-    // The aliases of the batch's answer; elements that are no alias record
-    // (a refusal caught in the script, or an alias that is no list) are left
-    // out. Nothing when the answer is no list.
-    static std::optional<QList<Alias>> ParseBatchReply(const QString &reply);
+    // The aliases of the batch's answer; a refusal caught in the script
+    // names no alias. An element that is no alias record ("GetAlias NAME
+    // TARGET ?PARAM?") cannot be read.
+    static CTclRead<CTclRows<Alias>> ParseBatchReply(const QString &reply);
     // The names of the aliases to offer, in the order they resolve.
     static QStringList Resolve(const QStringList &userApps, const QList<Alias> &aliases);
     // The server's aliases, asked through `channel`; a refusal holds none.
-    // Nothing when no answer came or a reply cannot be read: the
-    // administrator is told why.
+    // What cannot be read is told, and the aliases that could be are given.
+    // Nothing when no answer came: the administrator is told why.
     static std::optional<QList<Alias>> ReadAliases(CServerCommandChannel &channel);
+    // Tells what of the aliases could not be read; false when nothing.
+    static bool TellUnreadable(const CTclRead<CTclRows<Alias>> &aliases);
     // Asks the server through `channel` (none: no aliases); the user
     // applications followed by the aliases that resolve.
     static QStringList Applications(const QStringList &userApps, CServerCommandChannel *channel);

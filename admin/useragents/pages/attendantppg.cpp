@@ -125,7 +125,7 @@ void CAttendantPpg::fillTelephoneSystems()
     const std::optional<QString> answer = reply.Answer();
     if (!answer)
         return;
-    const std::optional<QStringList> systems = CTclList().SplitList(*answer);
+    const CTclRead<QStringList> systems = CTclList().SplitList(*answer);
     if (!systems) {
         TellUnreadableList(QStringLiteral("pbx_list"), *answer, ListHolder::Server);
         return;

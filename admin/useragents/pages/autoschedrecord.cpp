@@ -123,7 +123,7 @@ bool CAutoSchedRecord::parseProperties(const QString &rest)
     m_otherPairs.clear();
     if (rest.isEmpty())
         return true;
-    const std::optional<QStringList> elements = CTclList().SplitList(rest);
+    const CTclRead<QStringList> elements = CTclList().SplitList(rest);
     if (!elements || elements->isEmpty() || elements->size() % 2 != 0)
         return false;
     for (int i = 0; i < elements->size(); i += 2) {

@@ -5,6 +5,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/pagestrings.h"
@@ -180,17 +181,32 @@ void CGroupsPpg::readPromptLanguages()
     // A list that cannot be read is said, and offers no language; the
     // box's own stays as it is.
     const std::optional<QString> prompts = variable(*Sheet().Channel(), "sys_prompt_files");
-    const std::optional<QStringList> files = prompts ? splitter.SplitList(*prompts) : std::nullopt;
-    m_promptFilesUnreadable = !files;
-    if (prompts && !files)
-        TellUnreadableList(QStringLiteral("sys_prompt_files"), *prompts, ListHolder::Server);
     m_promptLanguages.clear();
-    QSet<QString> listed;
-    for (const QString &file : files.value_or(QStringList())) {
-        const std::optional<QStringList> fields = splitter.SplitList(file);
-        if (fields && fields->size() > 1 && !listed.contains(fields->at(1))) {
-            listed.insert(fields->at(1));
-            m_promptLanguages.append(fields->at(1));
+    m_promptFilesUnreadable = !prompts;
+    if (prompts) {
+        // Each prompt file is {FILE LANGUAGE ...}: one without its language,
+        // or no list, offers none, and is said.
+        const CTclRead<CTclRows<QString>> languages =
+            ReadTclRows<QString>(*prompts, [&splitter](const QString &file, qsizetype) -> CTclRead<QString> {
+                const CTclRead<QStringList> fields = splitter.SplitRecord(file, 2);
+                if (!fields)
+                    return fields.Unreadable();
+                return fields->at(1);
+            });
+        m_promptFilesUnreadable = !languages;
+        if (!languages) {
+            TellUnreadableList(QStringLiteral("sys_prompt_files"), *prompts, ListHolder::Server);
+        } else {
+            for (const CUnreadable &file : languages->unreadable)
+                TellUnusableList(QStringLiteral("sys_prompt_files %1").arg(file.Part()), file.Text(),
+                                 file.Fault(), ListHolder::Server);
+            QSet<QString> listed;
+            for (const QString &language : languages->rows) {
+                if (!listed.contains(language)) {
+                    listed.insert(language);
+                    m_promptLanguages.append(language);
+                }
+            }
         }
     }
     m_multiLanguage = m_promptLanguages.size() > 1;

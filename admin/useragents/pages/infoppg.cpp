@@ -1,11 +1,13 @@
 // The Info page; see infoppg.h.
 #include "admin/useragents/pages/infoppg.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/session/zltexception.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "platform/messages/messagetarget.h"
@@ -68,13 +70,14 @@ bool isTimeStatistic(const QString &name)
     return names.contains(name);
 }
 
-// Month/day/year hour:minute in local time; empty for 0.
+// Month/day/year hour:minute in local time; empty for 0. A time that is
+// no number is shown as it came, said to be unreadable.
 QString localTimeText(const QString &value)
 {
-    bool ok = false;
-    const qint64 seconds = value.trimmed().toLongLong(&ok);
-    if (!ok)
-        return value;
+    const CTclRead<qint64> read = ReadTclNumber(value);
+    if (!read)
+        return UnreadableCellText(value);
+    const qint64 seconds = *read;
     if (seconds == 0)
         return {};
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds);
@@ -346,9 +349,10 @@ void CInfoPpg::refresh()
     // asked again before it has answered.
     if (OutstandingReplies() > 0)
         return;
+    // A start date that does not parse asks for the whole history.
     const std::optional<QString> dateArgument = HistoryStartArgument(m_historyStart);
     try {
-        sendBatch(box, dateArgument.value_or(QStringLiteral("-1")));
+        sendBatch(box, dateArgument ? *dateArgument : QStringLiteral("-1"));
     } catch (const CZltException &failure) {
         failure.ReportError();
     }
@@ -391,25 +395,30 @@ void CInfoPpg::sendBatch(long box, const QString &dateArgument)
         AfxMessageBox(QString::fromLatin1(kPriorityRestoreFailed));
 }
 
+CTclRead<QHash<QString, QString>> CInfoPpg::ReadStatistics(const QString &reply)
+{
+    // One list of names and values, between braces.
+    const QString text = reply.trimmed();
+    if (text.size() <= 2 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
+        return CUnreadable(reply, TclFault::NotExpected(QStringLiteral("a list of names and values in braces")));
+    return CTclList().SplitPairs(text.mid(1, text.size() - 2));
+}
+
 void CInfoPpg::onStatisticsReply(const CServerReply &reply)
 {
+    // The line says what failed in the sentence every window says it in,
+    // never the server's raw error text.
+    const QString failed = QStringLiteral("The statistics could not be read");
     const std::optional<QString> answer = reply.Answer();
     if (!answer) {
         if (!m_refreshOff)
             stopTimer();
-        SetDlgItemText(IDC_QUERY_ERROR,
-                       ServerRefusal::Sentence(QStringLiteral("The statistics could not be read"), reply));
+        SetDlgItemText(IDC_QUERY_ERROR, ServerRefusal::Sentence(failed, reply));
         return;
     }
-    const QString text = answer->trimmed();
-    if (text.size() <= 2 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}'))) {
-        SetDlgItemText(IDC_QUERY_ERROR, *answer);
-        return;
-    }
-    const QString inside = text.mid(1, text.size() - 2);
-    const std::optional<QHash<QString, QString>> values = CTclList().SplitPairs(inside);
+    const CTclRead<QHash<QString, QString>> values = ReadStatistics(*answer);
     if (!values) {
-        SetDlgItemText(IDC_QUERY_ERROR, QStringLiteral("Didn't get name/value pairs."));
+        SetDlgItemText(IDC_QUERY_ERROR, UnreadableReplyMessage(failed, values.Unreadable()));
         return;
     }
     showStatistics(*values);
@@ -418,8 +427,11 @@ void CInfoPpg::onStatisticsReply(const CServerReply &reply)
 void CInfoPpg::showStatistics(const QHash<QString, QString> &values)
 {
     QHash<QString, QString> shown = values;
-    if (const auto total = values.constFind(QStringLiteral("m_t_messages")); total != values.cend())
-        shown.insert(QStringLiteral("__ComputedMsgTotal"), QString::number(total->trimmed().toInt()));
+    if (const auto total = values.constFind(QStringLiteral("m_t_messages")); total != values.cend()) {
+        const CTclRead<qint64> count = ReadTclNumber(*total);
+        shown.insert(QStringLiteral("__ComputedMsgTotal"),
+                     count ? QString::number(*count) : UnreadableCellText(*total));
+    }
     for (const Statistic &statistic : kStatistics) {
         const QString name = QString::fromLatin1(statistic.name);
         const auto value = shown.constFind(name);

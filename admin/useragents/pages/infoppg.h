@@ -16,6 +16,7 @@
 #pragma once
 
 #include "admin/session/serverreply.h"
+#include "admin/tcl/tclread.h"
 #include "admin/useragents/pages/mailboxpagebase.h"
 
 #include <QHash>
@@ -63,6 +64,9 @@ public:
     // "0 DAY MONTH-FROM-0 YEAR" for a date typed in the user's locale, "-1"
     // for an empty text; nothing when the text is not a date.
     static std::optional<QString> HistoryStartArgument(const QString &text);
+    // The names and values of a statistics reply: one list of them, between
+    // braces.
+    static CTclRead<QHash<QString, QString>> ReadStatistics(const QString &reply);
 
 protected:
     bool OnInitDialog() override;

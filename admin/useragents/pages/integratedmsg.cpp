@@ -5,6 +5,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/pagestrings.h"
 #include "platform/mfc/dataexchange.h"
@@ -174,13 +175,27 @@ void CIntegratedMsg::readQueueCount()
                                                        .arg("Multiple_Queue")));
     if (!reply)
         return;
-    const std::optional<QStringList> elements = CTclList().SplitList(*reply);
+    const CTclRead<QStringList> elements = CTclList().SplitList(*reply);
     if (!elements) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *reply));
+        AfxMessageBox(UnreadableReplyMessage(failed, elements.Unreadable()));
         return;
     }
-    if (elements->size() > 1)
-        m_queueCount = elements->at(1).toInt();
+    // A box without the property has no queue of its own; a count that is
+    // no number is said, and the folders of one queue are offered.
+    if (elements->size() < 2)
+        return;
+    const QString &value = elements->at(1);
+    if (value.trimmed().isEmpty()) {
+        m_queueCount = 0;
+        return;
+    }
+    const CTclRead<qint32> count = ReadTclInt32(value);
+    if (!count) {
+        AfxMessageBox(UnreadableReplyMessage(
+            failed, CUnreadable::OfField(*reply, QStringLiteral("Multiple_Queue"), count.Unreadable())));
+        return;
+    }
+    m_queueCount = *count;
 }
 
 void CIntegratedMsg::fillFolders()

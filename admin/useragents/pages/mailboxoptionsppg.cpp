@@ -241,13 +241,13 @@ void CMailboxOptionsPpg::fillCosList()
         AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
-    const std::optional<QStringList> numbers = CTclList().SplitList(*answer);
+    const CTclRead<QStringList> numbers = CTclList().SplitList(*answer);
     if (!numbers) {
-        AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(*answer)));
+        AfxMessageBox(PageString(IDS_COS_LIST_FAILED).arg(UnreadableReplyReason(numbers.Unreadable())));
         return;
     }
     for (const QString &text : *numbers) {
-        const std::optional<qint32> number = ParseUANumber(text);
+        const CTclRead<qint32> number = ParseUANumber(text);
         if (number && *number != NoCos)
             list->addItem(QString::number(*number), qlonglong(*number));
     }

@@ -5,6 +5,9 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/serverrefusal.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclnumber.h"
+#include "admin/tcl/tclrows.h"
+#include "admin/useragents/eventmapentry.h"
 #include "admin/useragents/pages/aliasresolver.h"
 #include "admin/useragents/pages/notificationowner.h"
 #include "admin/useragents/pages/pagestrings.h"
@@ -20,9 +23,15 @@ namespace {
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
-QString hhmm(int value)
+QString hhmm(qint64 value)
 {
     return QStringLiteral("%1:%2").arg(value / 100, 2, 10, QLatin1Char('0')).arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Milliseconds as whole minutes.
+QString wholeMinutes(qint64 milliseconds)
+{
+    return QString::number(milliseconds / 60000);
 }
 
 // "GetNotifications N {ID ID ...}" over the server's notification events.
@@ -161,43 +170,33 @@ void CNotificationListCtrl::FillFromReply(const CServerReply &reply)
         AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(ServerRefusal::QuotedReason(reply)));
         return;
     }
-    const CTclList splitter;
-    const std::optional<QStringList> elements = splitter.SplitList(*answer);
-    if (!elements) {
+    // Each notification is an event-map record; one that cannot be read is
+    // said, and the others are listed.
+    const CTclRead<CTclRows<CEventMapEntry>> records = ReadTclRows<CEventMapEntry>(
+        *answer, [](const QString &element, qsizetype) { return CEventMapEntry::Read(element); });
+    if (!records) {
         m_replyCount = 0;
-        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(*answer)));
+        AfxMessageBox(PageString(IDS_NOTIFICATIONS_FAILED).arg(UnreadableReplyReason(records.Unreadable())));
         return;
     }
-    m_replyCount = int(elements->size());
+    m_replyCount = int(records->rows.size() + records->unreadable.size());
+    if (!records->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(QStringLiteral("Some notifications could not be read"),
+                                               records->unreadable));
     const QSet<QString> knownTitles(m_knownTitles.cbegin(), m_knownTitles.cend());
-    int position = 0;
-    for (const QString &element : *elements) {
-        ++position;
-        const std::optional<QHash<QString, QString>> pairs = splitter.SplitPairs(element);
-        if (!pairs) {
-            AfxMessageBox(
-                QStringLiteral("Expected pairs but received '%1' on row %2. Skipping display of remaining "
-                               "notifications.")
-                    .arg(MessageText::Quoted(element))
-                    .arg(position));
-            return;
-        }
-        const QHash<QString, QString> &fields = *pairs;
-        QString title = fields.value(QStringLiteral("app"));
+    for (const CEventMapEntry &record : records->rows) {
+        QString title = record.app;
         const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             title = title.mid(dot + 1);
         if (!knownTitles.contains(title))
             continue;
-        const QString mapId = fields.value(QStringLiteral("evMapId"));
-        const int row = InsertItem(GetItemCount(), fields.value(QStringLiteral("scenario")).toInt() ==
-                                                           m_owner.GetScenarioNumber()
-                                                       ? kYes
-                                                       : kNo);
-        SetItemData(row, quintptr(qintptr(mapId.toInt())));
+        const int row =
+            InsertItem(GetItemCount(), record.scenario == m_owner.GetScenarioNumber() ? kYes : kNo);
+        SetItemData(row, quintptr(qintptr(record.recordNumber.toInt())));
         SetItemText(row, Title, title);
-        SetItemText(row, Event, EventName(fields.value(QStringLiteral("eventId")).toInt()));
-        FillRow(row, mapId);
+        SetItemText(row, Event, EventName(record.eventId));
+        FillRow(row, record.recordNumber);
     }
 }
 
@@ -208,17 +207,24 @@ void CNotificationListCtrl::FillRow(int row, const QString &key)
     const auto property = [&](const char *field) {
         return m_owner.GetProperty(QStringLiteral("Nf_%1_%2").arg(key, QLatin1String(field)));
     };
+    // A number that cannot be read is shown as it is, said to be unreadable.
+    const auto shown = [&](const char *field, QString (*text)(qint64)) {
+        const QString value = property(field);
+        const CTclRead<qint64> number = ReadTclNumber(value.isEmpty() ? QStringLiteral("0") : value);
+        return number ? text(*number) : UnreadableCellText(value);
+    };
     SetItemText(row, Enabled, property("Disable") == QLatin1String("1") ? kNo : kYes);
-    const int mask = property("DayOfWeek").toInt();
-    const QString letters = QStringLiteral("MTWTFSS");
-    QString days;
-    for (int day = 0; day < 7; ++day)
-        days.append((mask >> day) & 1 ? letters.at(day) : QLatin1Char(' '));
-    SetItemText(row, Days, days);
-    SetItemText(row, From, hhmm(property("From").toInt()));
-    SetItemText(row, To, hhmm(property("To").toInt()));
-    SetItemText(row, After, QString::number(property("InitDial").toLongLong() / 60000));
-    SetItemText(row, Every, QString::number(property("RepeatDelay").toLongLong() / 60000));
+    SetItemText(row, Days, shown("DayOfWeek", [](qint64 mask) {
+                    const QString letters = QStringLiteral("MTWTFSS");
+                    QString days;
+                    for (int day = 0; day < 7; ++day)
+                        days.append((mask >> day) & 1 ? letters.at(day) : QLatin1Char(' '));
+                    return days;
+                }));
+    SetItemText(row, From, shown("From", hhmm));
+    SetItemText(row, To, shown("To", hhmm));
+    SetItemText(row, After, shown("InitDial", wholeMinutes));
+    SetItemText(row, Every, shown("RepeatDelay", wholeMinutes));
     SetItemText(row, Retries, property("RepeatCount"));
     SetItemText(row, Variable, property("Variable"));
     SetItemText(row, LineGroup, property("LineGroup"));

@@ -5,6 +5,7 @@
 #include "admin/session/servercommandchannel.h"
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/useragents/mailboxpps.h"
 #include "admin/useragents/pages/newnotificationdlg.h"
 #include "admin/useragents/pages/notificationlistctrl.h"
@@ -297,28 +298,30 @@ void CNotifyPpg::loadPortGroups()
     const std::optional<QString> answer = reply.Answer();
     if (!answer)
         return;
-    const CTclList splitter;
-    const std::optional<QStringList> groups = splitter.SplitList(*answer);
-    const bool readable = groups && std::all_of(groups->cbegin(), groups->cend(), [&](const QString &group) {
-                              return splitter.SplitList(group).has_value();
-                          });
-    if (!readable) {
-        AfxMessageBox(UnreadableReplyMessage(failed, *answer), MB_OK | MB_ICONEXCLAMATION);
+    // Each group is a list that begins with its name; one that is not is
+    // said, and the others are offered.
+    const CTclRead<CTclRows<QString>> groups =
+        ReadTclRows<QString>(*answer, [](const QString &group, qsizetype) -> CTclRead<QString> {
+            const CTclRead<QStringList> items = CTclList().SplitRecord(group, 1);
+            if (!items)
+                return items.Unreadable();
+            return items->first();
+        });
+    if (!groups) {
+        AfxMessageBox(UnreadableReplyMessage(failed, groups.Unreadable()), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    m_portGroups = *groups;
+    if (!groups->IsWhole())
+        AfxMessageBox(UnreadableEntriesMessage(failed, groups->unreadable), MB_OK | MB_ICONEXCLAMATION);
+    m_portGroups = groups->rows;
 }
 
 void CNotifyPpg::fillLineGroups()
 {
     const QSignalBlocker blocker(m_lineGroups);
     m_lineGroups->clear();
-    const CTclList splitter;
-    for (const QString &group : std::as_const(m_portGroups)) {
-        const QStringList items = splitter.SplitList(group).value_or(QStringList());
-        if (!items.isEmpty())
-            m_lineGroups->addItem(items.first());
-    }
+    for (const QString &group : std::as_const(m_portGroups))
+        m_lineGroups->addItem(group);
 }
 
 void CNotifyPpg::DoDataExchange(CDataExchange *dx)

@@ -60,6 +60,7 @@ public:
     CNotificationListCtrl &List() const { return *m_list; }
     // The key of the selected notification; empty when none is.
     QString CurrentKey() const { return m_currentKey; }
+    // The names of the notification port groups.
     QStringList PortGroups() const { return m_portGroups; }
 
 protected:

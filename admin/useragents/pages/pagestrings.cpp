@@ -195,7 +195,9 @@ void SetControlTips(CDialog &dialog, std::initializer_list<std::pair<int, unsign
 {
     RegisterPageStrings();
     for (const auto &[controlId, stringId] : tips) {
-        if (QWidget *control = dialog.GetDlgItem(controlId))
-            control->setToolTip(FindStringResource(stringId).value_or(QString()).left(kTipBuffer - 1));
+        QWidget *control = dialog.GetDlgItem(controlId);
+        const std::optional<QString> tip = FindStringResource(stringId);
+        if (control && tip)
+            control->setToolTip(tip->left(kTipBuffer - 1));
     }
 }

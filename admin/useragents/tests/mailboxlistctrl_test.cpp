@@ -279,7 +279,28 @@ TEST_F(MailboxList, ErrorReplyIsShownAndUnreadableElementsAreLeftOut)
 
     deliverList(record(101, 20, "ok", "", "", "") + " {{99999999999 20 1 -1 0} {}} {{7 20 1} {}} {odd}");
     EXPECT_EQ(m_list->GetItemCount(), 1) << "no half-read or wrapped box gets a row";
-    EXPECT_EQ(m_boxes.texts().last(), QStringLiteral("Can't parse {99999999999 20 1 -1 0} {}"));
+    EXPECT_EQ(
+        m_boxes.texts().last(),
+        QStringLiteral("Some user agents could not be listed: the server's reply cannot be read: entry 2 is "
+                       "not a user agent:\n{99999999999 20 1 -1 0} {}\n"
+                       "2 more entries cannot be read either. The others are shown."));
+}
+
+// A list that cannot be read lists no box: it is said so, the rows stay
+// and the editor stays open, never told that the boxes are gone.
+TEST_F(MailboxList, AReplyThatIsNoListIsSaidAndKeepsTheEditor)
+{
+    deliverList(standardList());
+    const int rows = m_list->GetItemCount();
+    ASSERT_GT(rows, 0);
+    m_boxes.answer(IDOK);
+    deliverList(QStringLiteral("{1 20 1 -1 0} {} {unbalanced"));
+    EXPECT_EQ(m_boxes.texts().last(),
+              QStringLiteral("Could not get the list of user agents from Verbanta ES: the "
+                             "server's reply cannot be read as a list:\n{1 20 1 -1 0} {} "
+                             "{unbalanced"));
+    EXPECT_EQ(m_list->GetItemCount(), rows);
+    EXPECT_EQ(m_sheet.m_closes, 0);
 }
 
 TEST_F(MailboxList, AListEmptiedByTheFilterClosesTheEditor)

@@ -557,6 +557,26 @@ TEST_F(EditorAgainstSimulator, OneAnswerMethodIsNamedAloneAndNoKeepsTheBox)
     EXPECT_TRUE(received("DeleteUA").isEmpty());
 }
 
+// The wait for the answer-method list is cancelled: whether the box greets
+// the callers of an answer method is not known, and nothing is deleted.
+TEST_F(EditorAgainstSimulator, ACancelledReadOfTheAnswerMethodsDeletesNothing)
+{
+    openSheet(2000);
+    m_simulator->delayNextReply(20000, "if");
+    m_boxes->answer(IDOK);
+    {
+        WaitNoticeCanceller administrator;
+        administrator.OnlyTheFirstNoticeSaying(CServerWait::ReplyText(QByteArray()));
+        press(CMailboxPps::IDC_DELETE);
+        EXPECT_EQ(administrator.cancelled(), 1);
+    }
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The answer methods could not be read: The wait for the answer was "
+                                            "cancelled.\nNothing was deleted."});
+    ASSERT_TRUE(RoundTrip(*m_session));
+    EXPECT_TRUE(received("DeleteUA").isEmpty());
+    EXPECT_TRUE(m_document->UANumbers().contains(2000));
+}
+
 // The answer-method list is no Tcl list: whether it names the box cannot be
 // told, and that is said before the question, not skipped.
 TEST_F(EditorAgainstSimulator, AnswerMethodsThatCannotBeReadAreSaidSoBeforeDeleting)

@@ -415,24 +415,23 @@ const EventMapQueryFailure kEventMapQueryFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Queries, RecordEventMapQueryFails, testing::ValuesIn(kEventMapQueryFailures),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(RecordAgainstSimulator, RecordThatIsNotPairsEndsOnlyItsReply)
+// A record of the box's own maps that cannot be read could be the box's
+// record of any event: none of the maps is taken, so no event shows its
+// class of service's record or none for one the box holds itself.
+TEST_F(RecordAgainstSimulator, ARecordThatIsNotPairsLeavesTheBoxUnread)
 {
-    // Ben's own scenario: the first record is read, the second is not pairs,
-    // and the third is not read; his classes of service are read as usual.
     m_simulator->answerCommand("GetEventMaps4Scenario",
                         "GetEventMaps4Scenario 5 {evMapId 9 scenario 5 eventId 18 app Transfer param 2002} "
                         "{eventId 5 app} {evMapId 11 scenario 5 eventId 17 app Transfer param 7}");
     CScenarioUserAgent record;
     m_boxes->answer(IDOK);
-    EXPECT_TRUE(
+    EXPECT_FALSE(
         record.Parse(m_session->Execute("GetUA 2001").ServerText(), m_session->ListSplitter(), *m_session));
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Could not process event map list 'eventId 5 app'. Expected pairs."});
-    EXPECT_EQ(record.GetUANumber(), 2001);
-    EXPECT_EQ(record.GetProperty("_EMR_RNA_V"), "2002");
-    EXPECT_FALSE(record.IsPropertyUnlisted("_EMR_RNA_A"));
-    EXPECT_EQ(record.GetProperty("_EMR_BUSY_A"), "Voicemail"); // Sales's, the third record never came
-    EXPECT_TRUE(record.IsPropertyUnlisted("_EMR_BUSY_A"));
-    EXPECT_TRUE(record.GetProperty("_EMR_MENU1_A").isEmpty());
+    EXPECT_EQ(
+        m_boxes->texts(),
+        QStringList{"Could not process event map: the server's reply cannot be read: entry 3 has an odd "
+                    "number of elements, so its names and values do not pair:\neventId 5 app"});
+    EXPECT_EQ(record.GetUANumber(), -1);
 }
 
 TEST_F(RecordAgainstSimulator, RefusedScenarioCommitSkipsThePendingListsButNotTheUpdate)
@@ -493,7 +492,7 @@ TEST_P(EditorListQuery, AnswersRecordsTheRecordReads)
 {
     const QString reply = m_session->Execute(QString::fromUtf8(GetParam())).ServerText();
     ASSERT_FALSE(reply.startsWith('!')) << reply.toStdString();
-    const QStringList elements = m_session->ListSplitter().SplitList(reply).value();
+    const QStringList elements = *m_session->ListSplitter().SplitList(reply);
     ASSERT_FALSE(elements.isEmpty());
     for (const QString &element : elements) {
         const CUserAgent record(element, m_session->ListSplitter());
@@ -512,25 +511,17 @@ INSTANTIATE_TEST_SUITE_P(Queries, EditorListQuery,
 
 TEST_F(RecordAgainstSimulator, OwnListQueryAndStatisticsOfTheEditor)
 {
-    QStringList numbers =
-        m_session->ListSplitter()
-            .SplitList(m_session->Execute("GetUAList4Property COS {MB} notowned NOASR").ServerText())
-            .value();
+    QStringList numbers = *m_session->ListSplitter().SplitList(
+        m_session->Execute("GetUAList4Property COS {MB} notowned NOASR").ServerText());
     EXPECT_GE(numbers.size(), 300);
     EXPECT_TRUE(numbers.contains("999"));
-    numbers = m_session->ListSplitter()
-                  .SplitList(m_session->Execute("GetUAList4Property COS {MB} owned NOASR").ServerText())
-                  .value();
+    numbers = *m_session->ListSplitter().SplitList(
+        m_session->Execute("GetUAList4Property COS {MB} owned NOASR").ServerText());
     EXPECT_EQ(numbers, (QStringList{"10", "20", "30", "31", "40", "41", "50", "2147483647"}));
 
-    const QStringList rows =
-        m_session->ListSplitter()
-            .SplitList(
-                m_session
-                    ->Execute(
-                        "Tcl_MailboxMessageStatReportNoASR {2000 2101 } {Mailbox m_t_msgcnt m_t_msglen}")
-                    .ServerText())
-            .value();
+    const QStringList rows = *m_session->ListSplitter().SplitList(
+        m_session->Execute("Tcl_MailboxMessageStatReportNoASR {2000 2101 } {Mailbox m_t_msgcnt m_t_msglen}")
+            .ServerText());
     EXPECT_EQ(rows, (QStringList{"Mailbox 2000 m_t_msgcnt 14 m_t_msglen 595",
                                  "Mailbox 2101 m_t_msgcnt 0 m_t_msglen 0"}));
 }

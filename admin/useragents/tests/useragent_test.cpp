@@ -108,14 +108,14 @@ TEST_P(UserAgentBadReply, IsRefusedAndLeavesTheRecordAsItWas)
 const BadReply kBadReplies[] = {
     {"ErrorReply", "!ERROR no such box",
      "Could not retrieve the user agent from Verbanta ES: no such box"},
-    {"ThreeElements", "{1 2 3 4 5} {} a", "Can't parse {1 2 3 4 5} {} a"},
-    {"FiveElements", "{1 2 3 4 5} {} a b c", "Can't parse {1 2 3 4 5} {} a b c"},
-    {"OneElement", "{1 2 3 4 5}", "Can't parse {1 2 3 4 5}"},
-    {"NotAList", "{1 2 3 4 5} {unbalanced", "Can't parse {1 2 3 4 5} {unbalanced"},
+    {"ThreeElements", "{1 2 3 4 5} {} a", "Could not retrieve the user agent from Verbanta ES: the server's reply cannot be read: it has an odd number of elements, so its names and values do not pair:\n{1 2 3 4 5} {} a"},
+    {"FiveElements", "{1 2 3 4 5} {} a b c", "Could not retrieve the user agent from Verbanta ES: the server's reply cannot be read: it has an odd number of elements, so its names and values do not pair:\n{1 2 3 4 5} {} a b c"},
+    {"OneElement", "{1 2 3 4 5}", "Could not retrieve the user agent from Verbanta ES: the server's reply cannot be read: it has fewer than 2 elements:\n{1 2 3 4 5}"},
+    {"NotAList", "{1 2 3 4 5} {unbalanced", "Could not retrieve the user agent from Verbanta ES: the server's reply cannot be read as a list:\n{1 2 3 4 5} {unbalanced"},
     {"ShortHeader", "{1 2 3 4} {}", ""},
-    {"HeaderNotNumbers", "{101 ten 7 0 0} {}", "Can't parse {101 ten 7 0 0} {}"},
-    {"NumberOutOfRange", "{4294967397 10 7 0 0} {}", "Can't parse {4294967397 10 7 0 0} {}"},
-    {"NamesNotAList", "{101 10 7 0 0} {a \"b} P v", "Can't parse {101 10 7 0 0} {a \"b} P v"},
+    {"HeaderNotNumbers", "{101 ten 7 0 0} {}", "Could not retrieve the user agent from Verbanta ES: the server's reply cannot be read: the header holds number 2 {ten}, which is not a number:\n{101 ten 7 0 0} {}"},
+    {"NumberOutOfRange", "{4294967397 10 7 0 0} {}", "Could not retrieve the user agent from Verbanta ES: the server's reply cannot be read: the header holds number 1 {4294967397}, which is not a number from -2147483648 to 2147483647:\n{4294967397 10 7 0 0} {}"},
+    {"NamesNotAList", "{101 10 7 0 0} {a \"b} P v", "Could not retrieve the user agent from Verbanta ES: the server's reply cannot be read: the list of names is not a Tcl list:\n{101 10 7 0 0} {a \"b} P v"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, UserAgentBadReply, testing::ValuesIn(kBadReplies),
@@ -257,7 +257,7 @@ TEST_P(UserAgentHostileValue, ReachesTheServerAsData)
     std::optional<CServerReply> reply;
     ASSERT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
     ASSERT_EQ(m_channel.sent().size(), 1);
-    const QStringList words = m_splitter.SplitList(m_channel.sent().first()).value();
+    const QStringList words = *m_splitter.SplitList(m_channel.sent().first());
     EXPECT_EQ(words, (QStringList{"UpdateUA", "101", "7", "&Name1", hostile}));
 }
 
@@ -283,7 +283,7 @@ TEST_F(UserAgentRecord, OddPropertyNamesAreQuotedToo)
     m_channel.queue("8");
     std::optional<CServerReply> reply;
     ASSERT_EQ(record.CommitChanges(reply, m_channel, false), CUserAgent::CommitSent);
-    const QStringList words = m_splitter.SplitList(m_channel.sent().first()).value();
+    const QStringList words = *m_splitter.SplitList(m_channel.sent().first());
     EXPECT_EQ(words, (QStringList{"UpdateUA", "101", "7", "~a b", ""}));
 }
 

@@ -40,8 +40,9 @@ TEST(UserAgentArray, ValuesOfEveryShapeArriveAsSent)
             if (withPlainNeighbour)
                 reply = record(100, 20, QStringLiteral("x")) + ' ' + reply;
             CUserAgentArray array;
-            const CUserAgentArray::FillResult result = array.FillFromReply(reply);
-            ASSERT_EQ(result.malformed, 0) << reply.constData();
+            const CTclRead<CUserAgentArray::FillResult> result = array.FillFromReply(reply);
+            ASSERT_TRUE(result);
+            ASSERT_EQ(result->malformed, 0) << reply.constData();
             ASSERT_EQ(array.GetSize(), withPlainNeighbour ? 2 : 1);
             const int i = array.GetSize() - 1;
             EXPECT_EQ(array.GetNumber(i), 101);
@@ -59,7 +60,7 @@ TEST(UserAgentArray, LeavesOutTopsAndRefusedBoxesButKeepsTheMailboxRoot)
     const QByteArray reply = record(101, 20, "a") + ' ' + record(102, 20, "b") + ' ' +
                              record(0x40000001, -1, "top") + ' ' + record(0x7fffffff, -1, "root") + ' ' +
                              record(0x40000000, -1, "at the mark");
-    EXPECT_EQ(array.FillFromReply(reply).malformed, 0);
+    EXPECT_EQ(array.FillFromReply(reply)->malformed, 0);
     ASSERT_EQ(array.GetSize(), 3);
     EXPECT_EQ(array.GetNumber(0), 101);
     EXPECT_EQ(array.GetNumber(1), 0x7fffffff);
@@ -81,19 +82,32 @@ TEST(UserAgentArray, CountsElementsThatAreNotRecords)
     for (const Case &c : cases) {
         CUserAgentArray array;
         const QByteArray reply = record(7, 20, "ok") + ' ' + TclWord(QByteArray(c.element));
-        const CUserAgentArray::FillResult result = array.FillFromReply(reply);
-        EXPECT_EQ(result.malformed, 1) << c.element;
-        EXPECT_EQ(result.firstMalformed, QString::fromUtf8(c.element));
+        const CTclRead<CUserAgentArray::FillResult> result = array.FillFromReply(reply);
+        ASSERT_TRUE(result) << c.element;
+        EXPECT_EQ(result->malformed, 1) << c.element;
+        ASSERT_TRUE(result->firstMalformed);
+        EXPECT_EQ(result->firstMalformed->Text(), QString::fromUtf8(c.element));
+        EXPECT_EQ(result->firstMalformed->Part(), "entry 2");
         ASSERT_EQ(array.GetSize(), 1) << c.element;
         EXPECT_EQ(array.GetNumber(0), 7);
     }
 }
 
-TEST(UserAgentArray, UnreadableReplyGivesNothing)
+// A reply that is no list is no list of boxes at all, least of all an empty
+// one: it cannot be read, and the boxes listed before stay.
+TEST(UserAgentArray, AReplyThatIsNoListCannotBeReadAndKeepsTheBoxes)
 {
     CUserAgentArray array;
-    array.FillFromReply(record(7, 20, "ok"));
-    EXPECT_EQ(array.FillFromReply("{unbalanced").malformed, 0);
+    ASSERT_TRUE(array.FillFromReply(record(7, 20, "ok")));
+    for (const QByteArray broken : {QByteArray("{unbalanced"), QByteArray("a \"b"), QByteArray("x\0y", 3)}) {
+        const CTclRead<CUserAgentArray::FillResult> result = array.FillFromReply(broken);
+        ASSERT_FALSE(result) << broken.constData();
+        EXPECT_TRUE(result.Unreadable().IsNotAList());
+        ASSERT_EQ(array.GetSize(), 1);
+        EXPECT_EQ(array.GetNumber(0), 7);
+    }
+    const CTclRead<CUserAgentArray::FillResult> empty = array.FillFromReply(QByteArray());
+    ASSERT_TRUE(empty);
     EXPECT_TRUE(array.IsEmpty());
 }
 

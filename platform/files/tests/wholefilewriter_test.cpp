@@ -81,6 +81,20 @@ TEST_F(WholeFileWriterTest, ReplacesTheFileWholeAndKeepsItsPermissions)
     EXPECT_EQ(filesLeft(), QStringList{"report.pdf"});
 }
 
+TEST_F(WholeFileWriterTest, AReadOnlyFileIsNotWrittenOverAndKeepsItsMode)
+{
+    ASSERT_TRUE(store(m_path, kOld));
+    ASSERT_TRUE(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QString error;
+    EXPECT_FALSE(CWholeFileWriter::Replace(m_path, "new", error));
+    EXPECT_EQ(error.toStdString(),
+              ("The file " + m_path + " could not be written: it is read-only. It is kept as it was.")
+                  .toStdString());
+    EXPECT_EQ(contentOf(m_path), kOld);
+    EXPECT_EQ(modeOf(m_path), 0440u);
+    EXPECT_EQ(filesLeft(), QStringList{"report.pdf"});
+}
+
 TEST_F(WholeFileWriterTest, ANewFileTakesThePermissionsAsked)
 {
     CWholeFileWriter file(m_path);

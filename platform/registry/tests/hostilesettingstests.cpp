@@ -293,6 +293,29 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "it is 4194305 bytes long, more than the 4194304 it may hold"}));
 
+// A settings file its owner made read-only is still read; a change is
+// refused with its name and why, and the file stays byte for byte with its
+// mode (it was once made writable to be written over).
+TEST_F(HostileSettingsTest, AReadOnlyFileIsReadButNeitherWrittenOverNorMadeWritable)
+{
+    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
+                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
+        const QString path = storePath(s.file);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        const QByteArray before = contentOf(path);
+        g_warnings.clear();
+
+        EXPECT_FALSE(s.profile.WriteProfileString("Login", "User", "root"));
+        EXPECT_EQ(s.profile.GetProfileString("Login", "User"), "admin");
+        EXPECT_EQ(g_warnings, QStringList{"The file " + path +
+                                          " could not be written: it is read-only. It is kept as it was."});
+        EXPECT_EQ(contentOf(path), before);
+        EXPECT_EQ(modeOf(path), 0444u);
+    }
+}
+
 // What stands in a settings file's lock file's place and is no lock: a
 // change is refused at once (QLockFile opened a named pipe to judge the
 // lock, and the program never went on), the notice names the lock and why,

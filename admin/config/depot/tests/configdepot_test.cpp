@@ -260,7 +260,7 @@ TEST_F(ConfigDepotTest, ALoadStopsAtTheFirstCommandThatGetsNoAnswer)
 
 // The server's own text can never pose as a wait without an answer: read
 // as the session once made its stand-in for a cancelled wait, it is a
-// refusal of the serial ports, and the load goes on.
+// refusal of the serial ports, said as the server's, and the load goes on.
 TEST_F(ConfigDepotTest, AServersTextThatReadsLikeACancelledWaitIsItsRefusal)
 {
     m_server->loadConfiguration();
@@ -268,9 +268,13 @@ TEST_F(ConfigDepotTest, AServersTextThatReadsLikeACancelledWaitIsItsRefusal)
     m_server->answerCommand("get_serial_ports",
                             "get_serial_ports !ERROR Waiting cancelled while the server was "
                             "processing  \"get_serial_ports\" command.");
+    m_boxes->answer(IDOK);
     CConfigDepot depot;
     depot.SetChannel(m_session.get());
     depot.Load();
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The serial ports could not be listed.\nThe server's reason: Waiting "
+                                            "cancelled while the server was processing  \"get_serial_ports\" "
+                                            "command."});
     EXPECT_EQ(depot.m_serialPortCount, 0);
     EXPECT_EQ(commands().last(), "set sys_language_table\r\n");
     m_server->clearAnswer("get_serial_ports");

@@ -95,7 +95,9 @@ void checkVoicePortLine(const QString &line)
 // The elements of a group's entry after those the pages edit.
 QStringList moreElements(const PortGroupRecord &group, CPortGroupList::Kind kind)
 {
-    return CTclEntry(group.serverEntry.value_or(QString())).Values().mid(kind == CPortGroupList::Notification ? 3 : 2);
+    if (!group.serverEntry)
+        return {};
+    return CTclEntry(*group.serverEntry).Values().mid(kind == CPortGroupList::Notification ? 3 : 2);
 }
 
 // Every group renamed, and every other one given new ports: the elements

@@ -56,6 +56,29 @@ TEST(HolidayTextTest, MonthsAreCheckedInFullNotCutToEightBits)
     EXPECT_EQ(holiday, HolidayRecord::Make(24, 12, 2004));
 }
 
+// Only a day the calendar has is a holiday: a yearly one may be February 29
+// (a leap year's day), a fixed-date one only in a leap year; a part that is
+// not a whole number is no part of a date.
+TEST(HolidayTextTest, OnlyDaysTheCalendarHasAreHolidays)
+{
+    struct Case {
+        const char *word;
+        bool holiday;
+    } const cases[] = {{"2/30", false},     {"4/31", false},     {"2/29", true},    {"2/29/2012", true},
+                       {"2/29/2013", false}, {"12/31/2037", true}, {"1x/5", false},   {"1/5x", false},
+                       {"1/5/2003x", false}, {"1/5/1/2", false},  {"+1/5", false},   {"1/5/", true}};
+    for (const Case &c : cases) {
+        HolidayRecord holiday;
+        EXPECT_EQ(HolidayText::ParseWord(QLatin1String(c.word), holiday), c.holiday) << c.word;
+    }
+    const QList<CUnreadable> unreadable = HolidayText::UnreadableWords(QStringLiteral("7/4 2/30 {} 12/25 x/1"));
+    ASSERT_EQ(unreadable.size(), 2);
+    EXPECT_EQ(unreadable[0].Part(), "entry 2");
+    EXPECT_EQ(unreadable[0].Text(), "2/30");
+    EXPECT_EQ(unreadable[1].Part(), "entry 5");
+    EXPECT_TRUE(HolidayText::UnreadableWords(QStringLiteral("{7/4")).first().IsNotAList());
+}
+
 TEST(HolidayListTest, YearlyHolidaysInterleaveWithTheFixedDatesOfOneYear)
 {
     CHolidayList shown;

@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 // Clicks once the current step is over, so the dialog the click opens is
@@ -155,23 +157,50 @@ TEST_F(LanguagePageTest, ConfiguringALanguageTheServerLacksKeepsTheOldOnes)
 }
 
 // The choice is checked against the server's table, read first: a read
-// whose wait is cancelled is said as such, before anything can be typed,
-// and the languages in use stay as they are.
-TEST_F(LanguagePageTest, ATableReadThatIsCancelledIsSaidBeforeTheChoiceAndChangesNothing)
+// that the server refuses, or whose wait is cancelled, is said as such
+// before anything can be typed (never taken for an empty table, against
+// which every language in use would be unknown), and the languages in use
+// stay as they are.
+TEST_F(LanguagePageTest, ATableReadWithoutAnAnswerIsSaidBeforeTheChoiceAndChangesNothing)
 {
-    m_server->delayNextReply(20000, QStringLiteral("set"));
-    WaitNoticeCanceller administrator;
-    administrator.OnlyTheFirstNoticeSaying(QStringLiteral("Waiting for the server to answer \"set\"\u2026"));
-    m_boxes->answer(IDOK);
-    click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
-    EXPECT_EQ(administrator.cancelled(), 1);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"The server's language table could not be read: The wait for the "
-                                            "answer was cancelled.\nThe languages in use were not changed."});
-    EXPECT_EQ(m_dialogs.pending(), 0);
-    EXPECT_EQ(m_inUse->rowCount(), 3);
-    EXPECT_FALSE(m_page->IsModified());
-    ASSERT_TRUE(RoundTrip(*m_session));
-    EXPECT_EQ(commands(), QStringList{"set sys_language_table\r\n"});
+    struct Case {
+        const char *name;
+        bool held; // else refused
+        const char *told;
+    };
+    const Case cases[] = {
+        {"refused", false,
+         "The server's language table could not be read.\nThe server's reason: {the table is being rebuilt}\nThe "
+         "languages in use were not changed."},
+        {"cancelled", true,
+         "The server's language table could not be read: The wait for the answer was cancelled.\nThe languages in "
+         "use were not changed."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->clearLog();
+        std::optional<WaitNoticeCanceller> administrator;
+        if (c.held) {
+            m_server->clearAnswer(QStringLiteral("set"));
+            m_server->delayNextReply(20000, QStringLiteral("set"));
+            administrator.emplace();
+            administrator->OnlyTheFirstNoticeSaying(QStringLiteral("Waiting for the server to answer \"set\"\u2026"));
+        } else {
+            m_server->answerCommand(QStringLiteral("set"), QStringLiteral("set !ERROR {the table is being rebuilt}"));
+        }
+        m_boxes->answer(IDOK);
+        click(m_page, CConfigLanguagePropPage::IDC_CONFIGURE);
+        if (administrator) {
+            EXPECT_EQ(administrator->cancelled(), 1);
+        }
+        EXPECT_EQ(m_boxes->texts().last(), QString::fromUtf8(c.told));
+        EXPECT_EQ(m_dialogs.pending(), 0);
+        EXPECT_EQ(m_inUse->rowCount(), 3);
+        EXPECT_FALSE(m_page->IsModified());
+        ASSERT_TRUE(RoundTrip(*m_session));
+        EXPECT_EQ(commands(), QStringList{"set sys_language_table\r\n"});
+    }
+    EXPECT_EQ(m_boxes->texts().size(), 2);
 }
 
 TEST_F(LanguagePageTest, TheLanguagesInUseAreWrittenInTheirNewOrder)

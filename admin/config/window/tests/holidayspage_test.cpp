@@ -110,26 +110,32 @@ TEST_F(HolidaysPageTest, RemovingADayThatIsBothKindsRemovesBoth)
     EXPECT_TRUE(batch().contains(setLine("holidays", "{1/1}"))) << batch().toStdString();
 }
 
-TEST_F(HolidaysPageTest, WordsThatAreNoHolidayStayInTheVariable)
+// Words that are no holiday (no date at all, or a day the month has not)
+// are said, never shown as days, and stay in the variable.
+TEST_F(HolidaysPageTest, WordsThatAreNoHolidayAreSaidAndStayInTheVariable)
 {
-    openSheet(QStringLiteral("var holidays {257/1 7/4 {new year} 2/30}"));
+    openSheet(QStringLiteral("var holidays {257/1 7/4 {new year} 2/30 2/29}"));
+    m_boxes->answer({IDOK, IDYES});
     auto *page = showPage<CConfigHolidaysPropPage>();
+    EXPECT_EQ(m_boxes->texts(),
+              QStringList{"The value of holidays entry 1 (and 2 more entries) is not a date (month/day or "
+                          "month/day/year), so its elements cannot be shown or changed here:\n257/1\nIt is kept "
+                          "as the server holds it. Correct it in a TCL Session (Tools menu)."});
     page->Picker()->setDate(QDate(2012, 5, 1));
-    m_boxes->answer(IDYES);
     click(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_ADD));
-    EXPECT_EQ(rows(page),
-              (QStringList{"February 30, 2012+", "Tuesday, May 1, 2012+", "Wednesday, July 4, 2012+"}));
+    EXPECT_EQ(rows(page), (QStringList{"Wednesday, February 29, 2012+", "Tuesday, May 1, 2012+",
+                                       "Wednesday, July 4, 2012+"}));
     apply();
-    EXPECT_TRUE(batch().contains(setLine("holidays", "{257/1 7/4 {new year} 2/30 5/1}")))
+    EXPECT_TRUE(batch().contains(setLine("holidays", "{257/1 7/4 {new year} 2/30 2/29 5/1}")))
         << batch().toStdString();
 }
 
 TEST_F(HolidaysPageTest, RemovingAndAddingKeepEveryOtherWordInItsPlaceAndSpelling)
 {
     openSheet(QStringLiteral("var holidays \"  {12/25}\\t07/04  1/1/2030 {} x/1 \""));
+    m_boxes->answer({IDOK, IDYES, IDNO});
     auto *page = showPage<CConfigHolidaysPropPage>();
     page->Picker()->setDate(QDate(2030, 7, 4));
-    m_boxes->answer({IDYES, IDNO});
     click(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_REMOVE));
     page->Picker()->setDate(QDate(2030, 12, 24));
     click(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_ADD));
@@ -147,9 +153,9 @@ TEST_F(HolidaysPageTest, AWordEndingInABackslashStaysItselfWhenAHolidayIsAddedAf
 {
     openSheet(QStringLiteral("var holidays \"7/4 x\\\\\""));
     ASSERT_EQ(serverValue(QStringLiteral("holidays")), QStringLiteral("7/4 x\\"));
+    m_boxes->answer({IDOK, IDYES});
     auto *page = showPage<CConfigHolidaysPropPage>();
     page->Picker()->setDate(QDate(2030, 5, 1));
-    m_boxes->answer(IDYES);
     click(button(page, CConfigHolidaysPropPage::IDC_HOLIDAY_ADD));
     apply();
     EXPECT_EQ(CTclList().SplitList(serverValue(QStringLiteral("holidays"))), (QStringList{"7/4", "x\\", "5/1"}));

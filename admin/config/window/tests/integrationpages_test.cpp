@@ -26,6 +26,19 @@ namespace {
 using Integration = CConfigIntegrationPropPage;
 using Serial = CConfigSerialPortsPropPage;
 
+// The switch type dialog's user: types `name` over the one shown and
+// presses `button` (OK or Delete).
+std::function<void(CSwitchTypeDlg *)> NameAndPress(const QString &name, int button)
+{
+    return [name, button](CSwitchTypeDlg *dialog) {
+        auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, name);
+        QTest::mouseClick(dialog->GetDlgItem(button), Qt::LeftButton);
+    };
+}
+
 // Two groups: Default (DTMF) and Alpha, an SMDI group on a port whose name
 // does not begin with COM; the machine has three serial ports.
 const QString kTwoGroups = QStringLiteral("var pbx_list {Default Alpha}\n"
@@ -81,6 +94,20 @@ TEST_F(IntegrationPagesTest, DeletingAGroupReleasesItsPortWhateverItsName)
     EXPECT_TRUE(batch().contains(setLine("pbx_list", "{Default}"))) << batch().toStdString();
     EXPECT_TRUE(commands().contains(QStringLiteral("ConfigRemoveVar Alpha_pbx_smdi_port 1\r\n")))
         << commands().join('\n').toStdString();
+}
+
+// A list of serial ports the server refuses is said with its reason as the
+// window opens, never shown as a machine without serial ports.
+TEST_F(IntegrationPagesTest, ARefusedListOfSerialPortsIsSaidWithTheServersReason)
+{
+    m_server->answerCommand(QStringLiteral("get_serial_ports"),
+                            QStringLiteral("get_serial_ports !ERROR {serial driver not loaded}"));
+    m_boxes->answer(IDOK);
+    openSheet();
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The serial ports could not be listed.\nThe server's reason: "
+                                            "{serial driver not loaded}"});
+    auto *serial = showPage<Serial>();
+    EXPECT_EQ(serial->Ports().Count(), 0);
 }
 
 TEST_F(IntegrationPagesTest, GroupsAndSerialPortsFollowEachOther)
@@ -301,15 +328,7 @@ TEST_F(IntegrationPagesTest, SwitchTypesAreSavedToTheirFolderAndAppliedToAnother
               QStringLiteral("var Alpha_pbx_integration_timeout 2500\nvar Alpha_pbx_dl_prefix 9\n"));
     auto *page = showPage<Integration>();
     chooseGroup(page, QStringLiteral("Alpha"));
-    const auto typeName = [](const QString &name) {
-        return [name](CSwitchTypeDlg *dialog) {
-            auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, name);
-            QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
-        };
-    };
+    const auto typeName = [](const QString &name) { return NameAndPress(name, IDOK); };
     m_dialogs.on<CSwitchTypeDlg>(typeName(QStringLiteral("../evil")));
     m_dialogs.on<CSwitchTypeDlg>(typeName(QStringLiteral("talvo vlm")));
     m_dialogs.on<CSwitchTypeDlg>(typeName(QStringLiteral("My Switch")));
@@ -359,13 +378,7 @@ TEST_F(IntegrationPagesTest, ASwitchTypeSavedOnAFullDiskStaysAsItWasAndTheReason
     openSheet(kTwoGroups);
     auto *page = showPage<Integration>();
     chooseGroup(page, QStringLiteral("Alpha"));
-    m_dialogs.on<CSwitchTypeDlg>([](CSwitchTypeDlg *dialog) {
-        auto *edit = qobject_cast<QLineEdit *>(dialog->GetDlgItem(CSwitchTypeDlg::IDC_SWITCHTYPE_NAME));
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QStringLiteral("My Switch"));
-        QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
-    });
+    m_dialogs.on<CSwitchTypeDlg>(NameAndPress(QStringLiteral("My Switch"), IDOK));
     m_boxes->answer({IDYES, IDOK});
     setenv("VERBANTA_TEST_DISK_FULL_AFTER", "16", 1);
     typeInto(page->GroupsGrid(), 2, Integration::SwitchTypeRow,
@@ -382,6 +395,29 @@ TEST_F(IntegrationPagesTest, ASwitchTypeSavedOnAFullDiskStaysAsItWasAndTheReason
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(QDir(CSwitchTypeFile::Folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("My_Switch.pbx")});
+}
+
+// A switch type whose file cannot be deleted (a folder has taken its name):
+// the page says which file and why, and the folder stays.
+TEST_F(IntegrationPagesTest, ASwitchTypeThatCannotBeDeletedIsToldWithItsFileAndWhy)
+{
+    const QString path = switchTypePath(QStringLiteral("My_Switch.pbx"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    openSheet(kTwoGroups);
+    auto *page = showPage<Integration>();
+    chooseGroup(page, QStringLiteral("Alpha"));
+    m_dialogs.on<CSwitchTypeDlg>(
+        NameAndPress(QStringLiteral("My_Switch"), CSwitchTypeDlg::IDC_SWITCHTYPE_DELETE));
+    m_boxes->answer({IDOK, IDOK});
+    typeInto(page->GroupsGrid(), 2, Integration::SwitchTypeRow,
+             QStringLiteral("<Create/Save/Delete Switch Type>"));
+    EXPECT_EQ(m_dialogs.pending(), 0);
+    ASSERT_EQ(m_boxes->texts().size(), 2);
+    EXPECT_EQ(m_boxes->texts().at(0), QStringLiteral("Would you really like to delete this switch type?"));
+    EXPECT_TRUE(m_boxes->texts().at(1).startsWith("Problem in deleting the file! (The file " + path +
+                                                  " could not be deleted: "))
+        << m_boxes->texts().at(1).toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 // A server whose resource list names an SMDI link thousands of times gets

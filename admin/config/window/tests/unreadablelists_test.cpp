@@ -22,6 +22,8 @@
 
 #include "admin/widgets/spreadsheetex.h"
 
+#include <QTest>
+
 namespace {
 
 using Sheet = CConfigPropSheet;
@@ -351,6 +353,43 @@ TEST_F(UnreadablePartsTest, AScheduledActionThatIsNoListIsShownUnreadableAndNeit
     EXPECT_EQ(cellText(grid, 1, 2), QStringLiteral("job2 {Report (unreadable)"));
     // Nothing was changed: nothing is there to write.
     EXPECT_FALSE(m_sheet->GetDlgItem(ID_APPLY_NOW)->isEnabled());
+}
+
+// A serial-port entry that is no list may name any port: the page says so,
+// lists every port with what it could read of it, and takes no edit.
+TEST_F(UnreadablePartsTest, ASerialPortEntryThatIsNoListLeavesTheOtherPortsListedAndNoneEdited)
+{
+    m_boxes->answer(IDOK);
+    openSheet(QStringLiteral("var serialports {{COM3 Printer 9600 8 NOPARITY ONESTOPBIT} \"COM4 \\{Modem\"}"));
+    auto *page = showPage<CConfigSerialPortsPropPage>();
+    EXPECT_EQ(m_boxes->texts().size(), 1);
+    CSpreadSheetEx *grid = page->PortsGrid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsFilling(); }));
+    QStringList names;
+    for (int row = 1; row <= grid->GetMaxRows(); ++row)
+        names << cellText(grid, CConfigSerialPortsPropPage::NameColumn, row);
+    EXPECT_EQ(names, (QStringList{"COM1", "COM2", "COM3", "COM4"}));
+    EXPECT_EQ(cellText(grid, CConfigSerialPortsPropPage::GroupColumn, 3), QStringLiteral("Printer"));
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_FALSE(page->SettingsGrid()->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CConfigSerialPortsPropPage::IDC_SERIAL_PHONE)->isEnabled());
+    screenshot(QStringLiteral("config-serial-ports-unreadable-entry"));
+}
+
+// A scheduled action that is a list but no record (id, action and
+// schedule) is said and shown unreadable, never as an empty job.
+TEST_F(UnreadablePartsTest, AScheduledActionWithoutItsScheduleIsShownUnreadable)
+{
+    openSheet(QStringLiteral("var Scheduled_Action_list {{job1 Report 01010101010101016783a4c0} {job2 Report}}"));
+    m_boxes->answer(IDOK);
+    auto *page = showPage<CConfigSchedulerPropPage>();
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts().first().contains(QStringLiteral("scheduled action entry 2")))
+        << m_boxes->texts().first().toStdString();
+    auto *grid = page->GetDlgItem<CSpreadSheetEx>(CConfigSchedulerPropPage::IDC_ACTION_GRID);
+    EXPECT_EQ(cellText(grid, 1, 1), QStringLiteral("Report"));
+    EXPECT_EQ(cellText(grid, 1, 2), QStringLiteral("job2 Report (unreadable)"));
+    EXPECT_FALSE(grid->item(1, 0)->flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(UnreadablePartsTest, PatternsThatAreNoListAreShownUnreadableAndNoSwitchTypeReplacesThem)

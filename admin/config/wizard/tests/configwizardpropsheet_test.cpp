@@ -59,7 +59,8 @@ protected:
         QString link;
         if (!server.FetchVariable("PBX01_pbx_smdi_port", link))
             return QString();
-        return CTclList().SplitList(link).value_or(QStringList()).value(0);
+        const CTclRead<QStringList> elements = CTclList().SplitList(link);
+        return elements ? elements->value(0) : QString();
     }
     void SetUp() override
     {

@@ -199,10 +199,12 @@ TEST_F(ReportsDatabaseTest, ATableWithOtherColumnsIsBuiltAfresh)
 }
 
 // A newer program's file: two report tables with a column more, and a table
-// of its own. Before anything is built afresh the whole file is copied
-// beside it, once, whichever table object meets it first; the tables it
-// does not know and the matching ones keep their rows.
-TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
+// of its own. A table object builds afresh only its own tables, and only
+// when opened for a run: one that only looks leaves them, rows and all,
+// and says they are to be built afresh. Before anything is built afresh
+// the whole file is copied beside it, once for the tables of one opening;
+// the tables it does not know and the matching ones keep their rows.
+TEST_F(ReportsDatabaseTest, OnlyARunsOwnTablesAreBuiltAfreshAndOneCopyIsKeptForAnOpening)
 {
     {
         CMailboxCallTable call(path(), 1, 100);
@@ -215,16 +217,43 @@ TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
                           "CREATE TABLE NEWER (x TEXT); INSERT INTO NEWER VALUES ('kept');");
     const QString original = m_folder.filePath("original");
     ASSERT_TRUE(QFile::copy(path(), original));
+    const QByteArray before = ReportFileBytes(path());
 
-    CMailboxCallTable first(path(), 1, 100);
-    ASSERT_TRUE(first.EnsureTable()) << first.LastError().toStdString();
-    const QString copy = first.KeptCopy();
+    // Tables of other columns than a class's own are none of its business.
+    CMailboxCallTable call(path(), 1, 100);
+    ASSERT_TRUE(call.EnsureTable()) << call.LastError().toStdString();
+    EXPECT_TRUE(call.KeptCopy().isEmpty());
+    EXPECT_FALSE(call.NeedsBuilding());
+    call.CloseDatabase();
+    // An opening that only looks changes nothing of them.
+    CMailboxInfoTable looking(path(), 1, 100);
+    CReportsDatabase::Opening look;
+    look.rebuild = false;
+    ASSERT_TRUE(looking.EnsureTable({}, look)) << looking.LastError().toStdString();
+    EXPECT_TRUE(looking.NeedsBuilding());
+    EXPECT_TRUE(look.keptCopy.isEmpty());
+    EXPECT_FALSE(looking.BeginRun());
+    looking.CloseDatabase();
+    EXPECT_EQ(ReportFileBytes(path()), before);
+    EXPECT_TRUE(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).isEmpty());
+
+    // A run's opening of two tables keeps one copy, then builds both.
+    CMailboxInfoTable info(path(), 1, 100);
+    CPortLogTable port(path(), 1, 100);
+    CReportsDatabase::Opening run;
+    ASSERT_TRUE(info.EnsureTable({}, run)) << info.LastError().toStdString();
+    ASSERT_TRUE(port.EnsureTable({}, run)) << port.LastError().toStdString();
+    EXPECT_FALSE(info.NeedsBuilding());
+    const QString copy = run.keptCopy;
     ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(info.KeptCopy(), copy);
+    EXPECT_TRUE(port.KeptCopy().isEmpty());
+    EXPECT_EQ(run.rebuilt, (QStringList{"MAILBOXINFO", "PORTLOG"}));
     EXPECT_EQ(QFileInfo(copy).dir(), QFileInfo(path()).dir());
     EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("Reports.kept-")) << copy.toStdString();
     EXPECT_TRUE(copy.endsWith(".MDB")) << copy.toStdString();
-    EXPECT_EQ(first.KeptCopyText(),
-              QStringLiteral("The report database %1 held PORTLOG, MAILBOXINFO with other columns than this "
+    EXPECT_EQ(CReportsDatabase::KeptCopyText(path(), run.rebuilt, run.keptCopy),
+              QStringLiteral("The report database %1 held MAILBOXINFO, PORTLOG with other columns than this "
                              "program's, perhaps from a newer version of it; they were built afresh, empty.\nThe "
                              "file as it was is kept beside it as %2.")
                   .arg(path(), QFileInfo(copy).fileName()));
@@ -241,14 +270,6 @@ TEST_F(ReportsDatabaseTest, ACopyOfTheFileIsKeptOnceBeforeTablesAreBuiltAfresh)
     EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM pragma_table_info('PORTLOG')"), QStringList{"7"});
     EXPECT_EQ(ReportRows(path(), "SELECT Mailbox FROM MAILBOXCALL"), QStringList{"100"});
     EXPECT_EQ(ReportRows(path(), "SELECT x FROM NEWER"), QStringList{"kept"});
-
-    // The other tables' objects find their tables built: no second copy.
-    CMailboxInfoTable info(path(), 1, 100);
-    CPortLogTable port(path(), 1, 100);
-    ASSERT_TRUE(info.EnsureTable());
-    ASSERT_TRUE(port.EnsureTable());
-    EXPECT_TRUE(info.KeptCopy().isEmpty());
-    EXPECT_TRUE(port.KeptCopyText().isEmpty());
     EXPECT_EQ(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).size(), 1);
 }
 
@@ -378,12 +399,12 @@ TEST_F(ReportsDatabaseTest, ARebuildThatFailsLeavesTheFileAsItWasAndNoCopy)
     ExecReportSql(path(), "CREATE TABLE other (y); CREATE INDEX \"PORTLOG.Port Number\" ON other (y);"
                           "CREATE TABLE PORTLOG (\"Port Number\" TEXT);");
     const QByteArray before = ReportFileBytes(path());
-    CMailboxInfoTable info(path(), 1, 100);
-    EXPECT_FALSE(info.EnsureTable());
-    EXPECT_TRUE(info.LastError().contains("already exists")) << info.LastError().toStdString();
-    EXPECT_TRUE(info.KeptCopy().isEmpty());
-    EXPECT_TRUE(info.KeptCopyText().isEmpty());
-    info.CloseDatabase();
+    CPortLogTable port(path(), 1, 100);
+    EXPECT_FALSE(port.EnsureTable());
+    EXPECT_TRUE(port.LastError().contains("already exists")) << port.LastError().toStdString();
+    EXPECT_TRUE(port.KeptCopy().isEmpty());
+    EXPECT_TRUE(port.KeptCopyText().isEmpty());
+    port.CloseDatabase();
     EXPECT_EQ(ReportFileBytes(path()), before);
     EXPECT_TRUE(QDir(m_folder.path()).entryList({"*.kept-*"}, QDir::Files).isEmpty());
 }
@@ -538,19 +559,9 @@ TEST_F(ReportsDatabaseTest, ANumberBeyond32BitsIsRefused)
 {
     CPortLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable());
-    EXPECT_FALSE(table.AddRecord("a", "b", 1, CReportsDatabase::LeadingNumber("99999999999"), 0, 0, 0));
-    EXPECT_TRUE(table.AddRecord("a", "b", 1, CReportsDatabase::LeadingNumber("-2147483648"), 0, 0, 0));
+    EXPECT_FALSE(table.AddRecord("a", "b", 1, 99999999999LL, 0, 0, 0));
+    EXPECT_TRUE(table.AddRecord("a", "b", 1, -2147483648LL, 0, 0, 0));
     EXPECT_EQ(table.FailedRows(), 1);
-}
-
-TEST(LeadingNumber, ReadsAsTheRunsReadNumbers)
-{
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("42"), 42);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("  -7abc"), -7);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("+3"), 3);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("abc"), 0);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber(""), 0);
-    EXPECT_EQ(CReportsDatabase::LeadingNumber("."), 0);
 }
 
 TEST_F(ReportsDatabaseTest, KeepNewestLeavesExactlyThatManyRows)
@@ -648,7 +659,7 @@ const FailureText kFailureTexts[] = {
      [](const QString &path) {
          CPortLogTable table(path, 1, 100);
          EXPECT_TRUE(table.EnsureTable());
-         EXPECT_FALSE(table.AddRecord("a", "b", 1, CReportsDatabase::LeadingNumber("99999999999"), 0, 0, 0));
+         EXPECT_FALSE(table.AddRecord("a", "b", 1, 99999999999LL, 0, 0, 0));
          return table.LastError();
      },
      "Couldn't assign value to new record's field--Exception: Number of Incoming Calls: \"99999999999\" is "

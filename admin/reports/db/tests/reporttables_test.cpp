@@ -31,7 +31,7 @@ TEST_F(ReportTablesTest, AGroupStoresOneBusyRowPerElementBeforeItsSummary)
 {
     CGroupLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable());
-    ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "G", "1-4", 10, 20, "5 0 12"));
+    ASSERT_TRUE(table.AddRecord("3/1/2001", "3/15/2001", "G", "1-4", 10, 20, {5, 0, 12}));
     EXPECT_EQ(ReportRows(path(), "SELECT rowid, * FROM GROUPBUSYLOG"), (QStringList{"1|5|G|0", "2|0|G|1", "3|12|G|2"}));
     EXPECT_EQ(ReportRows(path(), "SELECT * FROM GROUPLOG"), QStringList{"G|1-4|10|20|3/1/2001|3/15/2001"});
 }
@@ -40,7 +40,7 @@ TEST_F(ReportTablesTest, AnEmptyBusyListStoresTheSummaryAlone)
 {
     CGroupLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable());
-    ASSERT_TRUE(table.AddRecord("a", "b", "G", "1", 1, 2, ""));
+    ASSERT_TRUE(table.AddRecord("a", "b", "G", "1", 1, 2, {}));
     EXPECT_TRUE(ReportRows(path(), "SELECT * FROM GROUPBUSYLOG").isEmpty());
     EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM GROUPLOG"), QStringList{"1"});
 }
@@ -49,7 +49,7 @@ TEST_F(ReportTablesTest, ARefusedBusyRowTakesTheWholeRecordWithIt)
 {
     CGroupLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable());
-    EXPECT_FALSE(table.AddRecord("a", "b", "G", "1", 1, 2, "5 99999999999"));
+    EXPECT_FALSE(table.AddRecord("a", "b", "G", "1", 1, 2, {5, 99999999999LL}));
     EXPECT_EQ(table.FailedRows(), 1);
     EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM GROUPBUSYLOG UNION ALL SELECT count(*) FROM GROUPLOG"),
               (QStringList{"0", "0"}));
@@ -59,7 +59,7 @@ TEST_F(ReportTablesTest, AllPortsAreStoredAsGroupOne)
 {
     CAllPortLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable());
-    ASSERT_TRUE(table.AddRecord("a", "b", "Sales", 1, 2, 3, "7 8"));
+    ASSERT_TRUE(table.AddRecord("a", "b", "Sales", 1, 2, 3, {7, 8}));
     EXPECT_EQ(ReportRows(path(), "SELECT * FROM ALLPORTLOG"), QStringList{"Group 1|1|2|3|a|b"});
     EXPECT_EQ(ReportRows(path(), "SELECT * FROM BUSYLOG"), (QStringList{"7|Group 1|0", "8|Group 1|1"}));
 }
@@ -68,7 +68,7 @@ TEST_F(ReportTablesTest, PurgingEmptiesBothTablesOfAClass)
 {
     CAllPortLogTable table(path(), 1, 100);
     ASSERT_TRUE(table.EnsureTable());
-    ASSERT_TRUE(table.AddRecord("a", "b", "Sales", 1, 2, 3, "7 8"));
+    ASSERT_TRUE(table.AddRecord("a", "b", "Sales", 1, 2, 3, {7, 8}));
     ASSERT_TRUE(table.PurgeTable());
     EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM ALLPORTLOG UNION ALL SELECT count(*) FROM BUSYLOG"),
               (QStringList{"0", "0"}));

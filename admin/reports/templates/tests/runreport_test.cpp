@@ -32,6 +32,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -142,6 +143,83 @@ TEST_F(RunReportTest, AMailboxTemplateSendsItsExactCommandAndStoresRowsAndCaptio
     ASSERT_TRUE(m_engine->Previews()[0]->ExportPdf(pdf));
     EXPECT_TRUE(PdfText(pdf).contains(QRegularExpression("101\\s+Bruno")));
 }
+
+// What the server sends that cannot be read: the report is made of the rest,
+// the one sentence says which entry was left out, and nothing of it is
+// stored as a row of defaults.
+struct UnreadableFigure {
+    const char *name;
+    // The command whose reply is scripted, and that reply less its word,
+    // "%1" standing for what the server answers.
+    const char *command;
+    const char *reply;
+    // The columns' keys (column 1, 2, ...).
+    std::vector<const char *> keys;
+    QStringList stored;
+    QString said;
+};
+
+void PrintTo(const UnreadableFigure &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RunReportUnreadable : public RunReportTest, public testing::WithParamInterface<UnreadableFigure> {};
+
+TEST_P(RunReportUnreadable, TheReportIsMadeOfTheRestAndSaysWhatItLeftOut)
+{
+    const UnreadableFigure &c = GetParam();
+    const auto rows = CReportTemplateKinds::ColumnsOf("vmb");
+    std::vector<int> columns(rows.size(), 0);
+    for (size_t k = 0; k < c.keys.size(); ++k)
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (QLatin1String(rows[row].key) == QLatin1String(c.keys[k]))
+                columns[row] = int(k + 1);
+    writeTemplate("Desk", "vmb", columns);
+    const QString command = QString::fromLatin1(c.command);
+    const QString real = m_session->Execute(command == "AllUA" ? command : QString()).ServerText();
+    m_simulator->answerCommand(command, command + ' ' + QString::fromUtf8(c.reply).arg(real));
+    m_boxes->answer({IDOK, IDOK});
+    runModal([this](CRunReport &) {
+        type(R::IDC_FIRST_ID, "100");
+        type(R::IDC_LAST_ID, "102");
+        ok();
+    });
+    EXPECT_EQ(m_boxes->texts(), QStringList{c.said});
+    EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), c.stored);
+    EXPECT_EQ(m_engine->Previews().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RunReportUnreadable,
+    testing::Values(
+        UnreadableFigure{
+            "ARowThatIsNotPairs",
+            "Tcl_MailboxReport",
+            "{Mailbox 100 &Name1 Alice} {Mailbox 101 &Name1} {Mailbox 102 &Name1 Carla}",
+            {"Mailbox", "&Name1"},
+            {"100|Alice", "102|Carla"},
+            "Some of the server's figures could not be read and are not in the report: the server's "
+            "reply cannot be read: entry 2 has an odd number of elements, so its names and values do "
+            "not pair:\nMailbox 101 &Name1"},
+        UnreadableFigure{
+            "ATimeThatIsNoNumber",
+            "Tcl_MailboxReport",
+            "{Mailbox 100 m_l_called 0} {Mailbox 101 m_l_called soon} {Mailbox 102 m_l_called 0}",
+            {"Mailbox", "m_l_called"},
+            {"100|NEVER", "102|NEVER"},
+            "Some of the server's figures could not be read and are not in the report: the server's "
+            "reply cannot be read: the value of m_l_called in entry 2 is not a number:\nsoon"},
+        UnreadableFigure{
+            "AnAgentThatIsNotPairs",
+            "AllUA",
+            "{{7 -1 1 -1 0} {} odd} %1",
+            {"Mailbox", "&Name1"},
+            {"100|Alice", "101|Bruno", "102|Carla"},
+            "Some of the server's figures could not be read and are not in the report: the server's "
+            "reply cannot be read: entry 1 has an odd number of elements, so its names and values do "
+            "not pair:\n{7 -1 1 -1 0} {} odd"}),
+    [](const testing::TestParamInfo<UnreadableFigure> &info) { return std::string(info.param.name); });
 
 TEST_F(RunReportTest, AQuestionAnsweredOkSendsTheWholeNewDatePart)
 {
@@ -319,6 +397,66 @@ TEST_F(RunReportTest, MailboxesOutsideTheAdministratorsRangeAreLeftOutWithOneMes
     EXPECT_EQ(ReportRows(database(), "SELECT Field1 FROM OPTION2LOG"), QStringList{"101"});
 }
 
+// An event-map read the server refuses leaves its column "." and is said
+// once the report is made, with the server's reason and how many more were
+// refused; the other rows and columns are the server's.
+struct RefusedMapRead {
+    const char *command;
+    QStringList stored;
+    QString said;
+};
+
+void PrintTo(const RefusedMapRead &c, std::ostream *out)
+{
+    *out << (c.command ? c.command : "none refused");
+}
+
+class RunReportRefusedMap : public RunReportTest, public testing::WithParamInterface<RefusedMapRead> {};
+
+TEST_P(RunReportRefusedMap, LeavesItsColumnADotAndIsSaidOnce)
+{
+    const RefusedMapRead &c = GetParam();
+    const auto rows = CReportTemplateKinds::ColumnsOf("vmb");
+    std::vector<int> columns(rows.size(), 0);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (QLatin1String(rows[row].key) == QLatin1String("Mailbox"))
+            columns[row] = 1;
+        if (QLatin1String(rows[row].key) == QLatin1String("RNA"))
+            columns[row] = 2;
+    }
+    writeTemplate("Unanswered", "vmb", columns);
+    if (c.command)
+        m_simulator->failCommand(QString::fromLatin1(c.command), "the map store is locked");
+    m_boxes->answer({IDOK, IDOK});
+    runModal([this](CRunReport &) {
+        type(R::IDC_FIRST_ID, "100");
+        type(R::IDC_LAST_ID, "102");
+        ok();
+    });
+    EXPECT_EQ(m_boxes->texts(), c.said.isEmpty() ? QStringList() : QStringList{c.said});
+    EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), c.stored);
+    EXPECT_EQ(m_engine->Previews().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, RunReportRefusedMap,
+    testing::Values(
+        RefusedMapRead{nullptr, {"100|.", "101|Transfer", "102|."}, {}},
+        RefusedMapRead{
+            "GetEventMaps4Event",
+            {"100|.", "101|.", "102|."},
+            "The server did not give the event maps for RNA of mailbox 100, so its column shows \".\".\n"
+            "The server's reason: the map store is locked\n"
+            "2 more event-map reads were refused; their columns show \".\" too."},
+        RefusedMapRead{
+            "GetEventMap",
+            {"100|.", "101|.", "102|."},
+            "The server did not give the event map for RNA of mailbox 101, so its column shows \".\".\n"
+            "The server's reason: the map store is locked"}),
+    [](const testing::TestParamInfo<RefusedMapRead> &info) {
+        return std::string(info.param.command ? info.param.command : "None");
+    });
+
 // Another program holds the report database when the dialog opens: OK says
 // that the file is locked and what to do, asks the server nothing and keeps
 // the dialog; once the file is free, OK runs the report.
@@ -369,40 +507,50 @@ QByteArray SqliteFile(const QString &path, const char *sql)
     return FileBytes(path);
 }
 
-// A newer program's large report database, whose copy takes many steps.
-// Cancel clicked in the progress of its opening, as the dialog opens,
-// leaves the file byte for byte and no copy beside it, and says so. OK
-// opens it again through the same progress: the copy is kept and told of
-// once, and the report runs.
+// A newer program's large report database, whose OPTION2LOG has other
+// columns and whose copy takes many steps. Opening the dialog changes
+// nothing of it. Cancel clicked in the progress of OK's opening, while the
+// copy goes, leaves the file byte for byte, no copy or part of one beside
+// it, asks the server nothing and says so. OK again keeps the copy, tells
+// it once, builds the table afresh and runs; the MAILBOXINFO of other
+// columns, which this dialog never fills, stays as it was.
 TEST_F(RunReportTest, CancelWhileTheDatabaseIsCopiedLeavesItAsItWasAndOkOpensItAgain)
 {
     writeTemplate("Desk", "vmb", {1});
     ASSERT_NO_FATAL_FAILURE(MakeLargeNewerProgramsDatabase(database(), 20000));
+    ExecReportSql(database(), "CREATE TABLE OPTION2LOG (Field1 TEXT, FieldName TEXT, Field11 TEXT);"
+                              "INSERT INTO OPTION2LOG VALUES ('100', 'Mailbox', 'Gaelic');");
     const QByteArray before = FileBytes(database());
     const QDir folder = QFileInfo(database()).dir();
     const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
     m_boxes->answer({IDOK, IDOK});
-    std::optional<CancelInHeldStep> cancel(std::in_place, "Opening the report database...");
     const int result = runModal([&](CRunReport &) {
-        EXPECT_EQ(cancel->Clicks(), 1);
-        cancel.reset();
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+        EXPECT_EQ(FileBytes(database()), before);
+        type(R::IDC_LAST_ID, "101");
+        {
+            CancelInHeldStep cancel("Opening the report database...");
+            ok();
+            EXPECT_EQ(cancel.Clicks(), 1);
+        }
         EXPECT_EQ(m_boxes->texts(),
                   QStringList{"The report database " + database() + " was not opened: opening it was cancelled."});
         EXPECT_EQ(FileBytes(database()), before);
         EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files);
-        type(R::IDC_LAST_ID, "101");
+        EXPECT_TRUE(sent("Tcl_MailboxReport").isEmpty());
         ok();
     });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(m_boxes->texts().size(), 2) << m_boxes->texts().join('|').toStdString();
     const QStringList kept = folder.entryList({"Reports.kept-*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(m_boxes->texts()[1].startsWith("The report database " + database() + " held MAILBOXINFO with other"))
+    EXPECT_TRUE(m_boxes->texts()[1].startsWith("The report database " + database() + " held OPTION2LOG with other"))
         << m_boxes->texts()[1].toStdString();
     EXPECT_TRUE(m_boxes->texts()[1].endsWith("kept beside it as " + kept[0] + ".")) << m_boxes->texts()[1].toStdString();
     EXPECT_EQ(ReportRows(folder.filePath(kept[0]), "SELECT count(*) FROM NEWER"), QStringList{"20000"});
     EXPECT_EQ(sent("Tcl_MailboxReport").size(), 1);
     EXPECT_EQ(ReportRows(database(), "SELECT Field1 FROM OPTION2LOG"), (QStringList{"100", "101"}));
+    EXPECT_EQ(ReportRows(database(), "SELECT Mailbox, Language FROM MAILBOXINFO"), QStringList{"100|Gaelic"});
 }
 
 // The rows of a report are stored off the interface thread, under a
@@ -478,9 +626,9 @@ TEST_F(RunReportTest, ARunLeavesNothingBehindOnceItsPreviewIsClosedOrItIsCancell
     EXPECT_EQ(windows(), before);
 }
 
-// A newer program's report table, with a column more: the dialog keeps a
-// copy of the file before it builds the table afresh and says so once, when
-// it opens, naming the copy; OK then runs the report.
+// A newer program's report table, with a column more: OK keeps a copy of
+// the file before it builds the table afresh for its run, and says so once,
+// naming the copy; the report runs.
 TEST_F(RunReportTest, ANewerProgramsTableIsKeptInACopyToldOfOnce)
 {
     writeTemplate("Desk", "vmb", {1});
@@ -489,15 +637,16 @@ TEST_F(RunReportTest, ANewerProgramsTableIsKeptInACopyToldOfOnce)
                            "INSERT INTO OPTION2LOG VALUES ('100', 'Mailbox', 'Gaelic');");
     m_boxes->answer({IDOK, IDOK});
     const int result = runModal([&](CRunReport &) {
-        ASSERT_EQ(m_boxes->texts().size(), 1);
-        EXPECT_TRUE(m_boxes->texts()[0].startsWith(
-            QStringLiteral("The report database %1 held OPTION2LOG with other columns").arg(database())))
-            << m_boxes->texts()[0].toStdString();
+        // Opening the dialog builds nothing afresh: OK does, for its run.
+        EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
         type(R::IDC_LAST_ID, "101");
         ok();
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(m_boxes->texts().size(), 1) << m_boxes->texts().join('|').toStdString();
+    ASSERT_EQ(m_boxes->texts().size(), 1) << m_boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(
+        QStringLiteral("The report database %1 held OPTION2LOG with other columns").arg(database())))
+        << m_boxes->texts()[0].toStdString();
     const QStringList kept = QFileInfo(database()).dir().entryList({"Reports.kept-*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(m_boxes->texts()[0].endsWith("kept beside it as " + kept[0] + ".")) << m_boxes->texts()[0].toStdString();

@@ -62,11 +62,9 @@ protected:
     }
     QString property(int number, const QString &name) const
     {
-        return CTclList()
-            .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name))
-                           .ServerText())
-            .value()
-            .value(1);
+        const CTclRead<QStringList> info = CTclList().SplitList(
+            m_session->Execute(QStringLiteral("GetUAPropertyInfo %1 {%2}").arg(number).arg(name)).ServerText());
+        return info->value(1);
     }
     void closeList(CUserAgentListDlg *dialog)
     {
@@ -317,6 +315,32 @@ TEST_F(AgentLists, IvrDialogCreatesBothCallEventMapsAndCommits)
     EXPECT_EQ(row->text(2), "Transfer");
     EXPECT_EQ(row->text(3), "a[exec x]$y");
     closeList(dialog);
+}
+
+// A created record whose number cannot be read is said, never taken for
+// record 0: nothing more is sent over it, and the agent is read again.
+TEST_F(AgentLists, IvrDialogSaysACreatedMapWhoseNumberCannotBeRead)
+{
+    m_simulator->seed(QStringLiteral("ua 403 -parent 2147483645 -scenario 7 {&Comment {New menu}}"));
+    m_simulator->answerCommand("CreateEMRecord", "CreateEMRecord many");
+    CIvrUserAgentDlg edit(*m_session, nullptr, 403);
+    m_boxes->answer({IDOK});
+    m_dialogs.on<CIvrUserAgentDlg>([this](CIvrUserAgentDlg *d) {
+        auto *application = d->GetDlgItem<QComboBox>(CIvrUserAgentDlg::IDC_APPLICATION);
+        application->setCurrentIndex(application->findText("Transfer"));
+        m_simulator->clearLog();
+        click(d, IDOK);
+        EXPECT_TRUE(d->isVisible());
+        click(d, IDCANCEL);
+    });
+    edit.DoModal();
+    ASSERT_EQ(m_boxes->texts().size(), 1u);
+    EXPECT_TRUE(m_boxes->texts().first().startsWith(
+        "The event map created for User Agent 403 could not be confirmed: the server's reply cannot be read"))
+        << m_boxes->texts().first().toStdString();
+    EXPECT_EQ(received("CreateEMRecord").size(), 1);
+    EXPECT_TRUE(received("CommitScenarioChange").isEmpty());
+    EXPECT_EQ(received("GetEventMaps4UA").size(), 1) << "the agent read again";
 }
 
 TEST_F(AgentLists, IvrDialogUpdatesExistingMapsAndSendsOnlyTheChangedProperty)
@@ -1086,7 +1110,7 @@ TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1);
     // Braced or bare, as the word helper sends it.
-    const std::optional<QStringList> words = CTclList().SplitList(updates.first());
+    const CTclRead<QStringList> words = CTclList().SplitList(updates.first());
     ASSERT_TRUE(words);
     const qsizetype at = words->indexOf(QString::fromLatin1(c.property));
     ASSERT_GE(at, 0) << updates.first().left(200).toStdString();

@@ -152,9 +152,7 @@ TEST_F(ConfigAmisUADlgTest, ModifyEditsTheAgentAndShowsItsNewComment)
         EXPECT_EQ(received("GetUAPropertyInfo"), QStringList{"GetUAPropertyInfo 500 &Comment"});
         EXPECT_EQ(dialog->List()->findItems("500", Qt::MatchExactly).first()->text(1), value);
         const QStringList info =
-            CTclList()
-                .SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo 500 &Comment")).ServerText())
-                .value();
+            *CTclList().SplitList(m_session->Execute(QStringLiteral("GetUAPropertyInfo 500 &Comment")).ServerText());
         EXPECT_EQ(info.value(1), value);
     }
     closeByButton(dialog);

@@ -137,7 +137,7 @@ TEST_P(TemplateParameters, AddsTheTemplateWithItsParameterAsOneWord)
               IDOK);
     EXPECT_EQ(aliasChanges(), QStringList{c.sent});
     EXPECT_EQ(m_added, c.name);
-    const QStringList stored = CTclList().SplitList(alias(c.name)).value();
+    const QStringList stored = *CTclList().SplitList(alias(c.name));
     EXPECT_EQ(stored, (QStringList{c.name, "Beeper", c.parameter}));
 }
 

@@ -215,7 +215,9 @@ TEST_F(CreateDialog, CancelInTheMiddleKeepsWhatWasCreated)
                      notKnown = p->GetNotKnown();
                  });
     EXPECT_EQ(run.result, IDOK);
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith("Create operation not complete, cancelled by user!\nCreated "))
+        << m_boxes->texts()[0].toStdString();
     EXPECT_GE(run.created.size(), qsizetype(processedAtCancel));
     EXPECT_LT(run.created.size(), 6000);
     // What the dialog reports created the server received and holds; the
@@ -253,7 +255,9 @@ TEST_F(CreateDialog, CancelWhileTheServerHoldsAReplyEndsTheRunAtOnceNotKnowingTh
         });
     EXPECT_EQ(summary, QStringLiteral("Created 0 user agents.\nThe wait for the answer was cancelled.\nIt is not "
                                       "known whether user agent 600 was created."));
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
+    // The dialog ends with the message, which stands over its status: the
+    // message says it all.
+    EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!\n" + summary});
     ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_EQ(received(QStringLiteral("CreateUAFromAdmin")), QStringList{MailboxLine(600, MailboxRoot, 0, "600")});
     EXPECT_TRUE(run.created.isEmpty());
@@ -272,7 +276,9 @@ TEST_F(CreateDialog, ClosingTheProgressWindowCancelsTheRun)
             ASSERT_TRUE(WaitFor([p] { return !p->IsRunning(); }));
             notKnown = p->GetNotKnown();
         });
-    EXPECT_EQ(m_boxes->texts(), QStringList{"Create operation not complete, cancelled by user!"});
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith("Create operation not complete, cancelled by user!\nCreated "))
+        << m_boxes->texts()[0].toStdString();
     // The server received what was created and the numbers on their way at
     // the close, told as not known; nothing more.
     ASSERT_TRUE(RoundTrip(*m_session));

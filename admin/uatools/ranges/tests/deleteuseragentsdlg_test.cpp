@@ -226,7 +226,8 @@ TEST_F(DeleteDialog, CancelInTheMiddleStopsAfterTheNumberInHand)
         processedAtCancel = p->GetProcessed();
     });
     EXPECT_EQ(run.result, IDOK);
-    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Delete operation not complete, cancelled by user!"));
+    EXPECT_TRUE(m_boxes->texts().last().startsWith("Delete operation not complete, cancelled by user!\nDeleted "))
+        << m_boxes->texts().last().toStdString();
     const qsizetype deleted = received(QStringLiteral("DeleteUA")).size();
     EXPECT_GE(deleted, qsizetype(processedAtCancel));
     EXPECT_LT(deleted, 320);
@@ -270,7 +271,9 @@ TEST_P(DeleteHeld, CancelEndsTheRunAtOnceAndNeverCountsTheHeldAgentAsFailed)
         summary = status(p);
     });
     EXPECT_EQ(summary, QString::fromUtf8(c.summary));
-    EXPECT_EQ(m_boxes->texts().last(), QStringLiteral("Delete operation not complete, cancelled by user!"));
+    // The dialog ends with the message, which stands over its status: the
+    // message says it all.
+    EXPECT_EQ(m_boxes->texts().last(), "Delete operation not complete, cancelled by user!\n" + summary);
     ASSERT_TRUE(RoundTrip(*m_session));
     EXPECT_EQ(m_simulator->commandTexts().filter(QRegularExpression("^(UAHasChildren|DeleteUA) ")), c.sent);
     EXPECT_EQ(exists(2000), c.kept);

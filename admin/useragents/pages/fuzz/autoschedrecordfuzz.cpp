@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A record added goes after them, and every record reads back.
     const QString added = CAutoSchedRecord(nullptr).ToString();
     records.append({std::nullopt, added});
-    const std::optional<QStringList> again =
-        CTclList().SplitList(CTclEntry::Patched(schedule, records, TclWord));
+    const CTclRead<QStringList> again = CTclList().SplitList(CTclEntry::Patched(schedule, records, TclWord));
     REQUIRE(again && *again == schedule.Values() + QStringList{added});
     return 0;
 }

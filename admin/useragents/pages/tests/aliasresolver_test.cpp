@@ -37,25 +37,30 @@ TEST(AliasResolver, ANameIsNeverEvaluated)
     ASSERT_EQ(Tcl_Eval(interp, "info exists ::evaluated"), TCL_OK);
     EXPECT_STREQ(Tcl_GetStringResult(interp), "0");
     ASSERT_EQ(Tcl_Eval(interp, "set ::seen"), TCL_OK);
-    const QStringList seen = CTclList().SplitList(QString::fromUtf8(Tcl_GetStringResult(interp))).value();
+    const QStringList seen = *CTclList().SplitList(QString::fromUtf8(Tcl_GetStringResult(interp)));
     EXPECT_EQ(seen, names);
     Tcl_DeleteInterp(interp);
 }
 
-TEST(AliasResolver, KeepsOnlyAliasRecords)
+// A refusal caught in the script names no alias; any other element that is
+// no alias record is one that cannot be read, named by its place.
+TEST(AliasResolver, KeepsTheAliasRecordsAndNamesTheEntriesThatAreNone)
 {
-    const QList<Alias> aliases =
-        CAliasResolver::ParseBatchReply(
-            "{GetAlias Operator Transfer 0} {GetAlias !ERROR {no alias \"Gone\"}} "
-            "{GetAlias Beeper Pager {}} {something else} {GetAlias short} \"GetAlias {Odd Pager\"")
-            .value();
+    const CTclRead<CTclRows<Alias>> read = CAliasResolver::ParseBatchReply(
+        "{GetAlias Operator Transfer 0} {GetAlias !ERROR {no alias \"Gone\"}} "
+        "{GetAlias Beeper Pager {}} {something else} {GetAlias short} \"GetAlias {Odd Pager\"");
+    ASSERT_TRUE(read);
+    const QList<Alias> &aliases = read->rows;
     ASSERT_EQ(aliases.size(), 2);
     EXPECT_EQ(aliases[0].name, "Operator");
     EXPECT_EQ(aliases[0].target, "Transfer");
     EXPECT_EQ(aliases[1].name, "Beeper");
-    const std::optional<QList<Alias>> refused = CAliasResolver::ParseBatchReply("!ERROR {no such command}");
-    ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->isEmpty());
+    ASSERT_EQ(read->unreadable.size(), 3);
+    EXPECT_EQ(read->unreadable[0].Part(), "entry 4");
+    EXPECT_EQ(read->unreadable[0].Text(), "something else");
+    EXPECT_EQ(read->unreadable[1].Part(), "entry 5");
+    EXPECT_EQ(read->unreadable[2].Part(), "entry 6");
+    EXPECT_TRUE(read->unreadable[2].IsNotAList());
     // A batch that is no list is no answer at all, not one without aliases.
     for (const char *broken : {"{GetAlias Operator Transfer 0", "a\"b \"c"})
         EXPECT_FALSE(CAliasResolver::ParseBatchReply(broken)) << broken;

@@ -706,10 +706,9 @@ TEST_F(AsrPage, SynonymsGoBackAsAWellFormedList)
     click(CAsrPpg::IDC_DELETE_SYNONYM);
     apply();
     EXPECT_EQ(received("UpdateUA"), QStringList{"UpdateUA 104 2 &ASR_Alias_List {x\\}y } "});
-    const QStringList back =
-        CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List").ServerText()).value();
+    const QStringList back = *CTclList().SplitList(m_session->Execute("GetUA 104 &ASR_Alias_List").ServerText());
     ASSERT_EQ(back.size(), 4);
-    const QStringList synonyms = CTclList().SplitList(back.at(3)).value();
+    const QStringList synonyms = *CTclList().SplitList(back.at(3));
     EXPECT_EQ(synonyms, QStringList{"x}y"});
 }
 

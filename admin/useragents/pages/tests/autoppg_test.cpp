@@ -246,9 +246,9 @@ TEST_F(AutoPage, TheLastRecordKeepsTheBlankItEndsWith)
     apply();
     const QStringList sent = updates();
     ASSERT_EQ(sent.size(), 1);
-    const QStringList words = CTclList().SplitList(sent.first()).value();
+    const QStringList words = *CTclList().SplitList(sent.first());
     ASSERT_EQ(words.size(), 5);
-    const QStringList records = CTclList().SplitList(words.at(4)).value();
+    const QStringList records = *CTclList().SplitList(words.at(4));
     EXPECT_EQ(records, (QStringList{"1FFC0401000E000050E81F6B Num_RNA 5", "lunch { "}));
 }
 

@@ -279,13 +279,16 @@ TEST_F(InfoPage, RefusedPriorityCommandsAreReported)
               "the process returned an error, contact your Admin if the problem persists");
 }
 
-TEST_F(InfoPage, AnErrorReplyIsShownAndStopsTheTimer)
+// A refused query is said with the server's reason, never shown as the raw
+// error reply.
+TEST_F(InfoPage, AnErrorReplyIsSaidWithItsReasonAndStopsTheTimer)
 {
     m_simulator->failCommand("Tcl_MailboxStatistics", "no statistics database");
     openSheet(106, kInfoPage);
     ASSERT_TRUE(waitUntil([&] { return !text(CInfoPpg::IDC_QUERY_ERROR).isEmpty(); }));
     EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR),
               "The statistics could not be read.\nThe server's reason: {no statistics database}");
+    EXPECT_FALSE(text(CInfoPpg::IDC_QUERY_ERROR).contains("!ERROR"));
     EXPECT_FALSE(info().IsRefreshTimerRunning());
 }
 
@@ -295,7 +298,9 @@ TEST_F(InfoPage, MalformedRepliesAreOnlyShownAsErrors)
     openSheet(106, kInfoPage);
     ASSERT_TRUE(shows(1411, "214"));
     // The batch's good replies leave the complaint of the bad one shown.
-    EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR), "Didn't get name/value pairs.");
+    EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR),
+              "The statistics could not be read: the server's reply cannot be read: it has an odd number of "
+              "elements, so its names and values do not pair:\na b c");
     EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
     // Each refresh once the batch before is answered: one still answered is
     // not asked again.
@@ -303,11 +308,13 @@ TEST_F(InfoPage, MalformedRepliesAreOnlyShownAsErrors)
     m_simulator->answerCommand("Tcl_MailboxInfoReportNoASR", "Tcl_MailboxInfoReportNoASR {}");
     ASSERT_TRUE(waitUntil(answered));
     refresh();
-    ASSERT_TRUE(shows(CInfoPpg::IDC_QUERY_ERROR, "{}"));
+    const QString notInBraces = "The statistics could not be read: the server's reply cannot be read: it is not a "
+                                "list of names and values in braces:\n";
+    ASSERT_TRUE(shows(CInfoPpg::IDC_QUERY_ERROR, notInBraces + "{}"));
     m_simulator->answerCommand("Tcl_MailboxInfoReportNoASR", "Tcl_MailboxInfoReportNoASR Creation_Time 1");
     ASSERT_TRUE(waitUntil(answered));
     refresh();
-    ASSERT_TRUE(shows(CInfoPpg::IDC_QUERY_ERROR, "Creation_Time 1"));
+    ASSERT_TRUE(shows(CInfoPpg::IDC_QUERY_ERROR, notInBraces + "Creation_Time 1"));
     EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
 }
 

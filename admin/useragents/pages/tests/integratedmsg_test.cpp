@@ -107,6 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FolderCase{0, {"0"}, {"0"}}, FolderCase{1, {"1"}, {"0", "1"}},
                     FolderCase{5, {"1", "2", "3", "4", "5", "6", "7", "8"}, {"0", "1", "2", "3", "4", "5", "6", "7", "8"}}));
 
+// A queue count that is no number is said in the one sentence, never taken
+// for no queue: the folders of one queue are offered.
+TEST_F(UnifiedMessagingPage, AQueueCountThatIsNoNumberIsSaid)
+{
+    m_boxes->answer(IDOK);
+    open(QStringLiteral("ua 108 -parent 10 -stamp 1 {&Name1 Jo Multiple_Queue many Nf_22_Disable 0 "
+                        "ProtocolForTTS 1 UM_Up_Synch_Folder 1}"),
+         108);
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts().first().startsWith(
+        "The number of message queues could not be read: the server's reply cannot be read: it holds "
+        "Multiple_Queue {many}"))
+        << m_boxes->texts().first().toStdString();
+    EXPECT_EQ(items(combo(CIntegratedMsg::IDC_UP_FOLDER)), QStringList{"1"});
+}
+
 TEST_F(UnifiedMessagingPage, SwitchStoresDisableOneToTurnOffAndZeroToTurnOn)
 {
     open(kIdasBox);

@@ -117,8 +117,7 @@ TEST_F(OptionsPage, AnExtensionLeftAloneGoesBackAsItCame)
         ASSERT_EQ(received("UpdateUA").size(), 1);
         EXPECT_TRUE(received("UpdateUA").first().endsWith(" Alternate_Rate {4} ")) << received("UpdateUA").first().toStdString();
         ASSERT_FALSE(m_session->Execute("UpdateUA 106 WithForce ~Alternate_Rate {}").IsRefused());
-        const QStringList reply =
-            CTclList().SplitList(m_session->Execute("GetUA 106 &Ext").ServerText()).value();
+        const QStringList reply = *CTclList().SplitList(m_session->Execute("GetUA 106 &Ext").ServerText());
         EXPECT_EQ(reply.value(3), QString::fromLatin1(stored));
     }
 }
@@ -400,7 +399,7 @@ TEST_F(OptionsPage, ACommentOfAHundredThousandCharactersGoesBackWholeAfterOneCha
         apply();
         const QStringList updates = received("UpdateUA");
         ASSERT_EQ(updates.size(), 1);
-        const std::optional<QStringList> words = CTclList().SplitList(updates.first());
+        const CTclRead<QStringList> words = CTclList().SplitList(updates.first());
         ASSERT_TRUE(words);
         EXPECT_TRUE(words->value(words->indexOf(property) + 1) == value + "7") << updates.first().left(200).toStdString();
         EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();

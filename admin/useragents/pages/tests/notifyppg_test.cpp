@@ -245,8 +245,7 @@ TEST_P(NotifyStoredTimes, ATimeThePickerCannotShowGoesBackAsItCameUnlessSet)
     ASSERT_EQ(updates.size(), 1);
     EXPECT_TRUE(updates.first().contains("Nf_6_RepeatCount {5}")) << updates.first().toStdString();
     EXPECT_FALSE(updates.first().contains("Nf_6_To")) << updates.first().toStdString();
-    const QStringList reply =
-        CTclList().SplitList(m_session->Execute("GetUA 101 Nf_6_From").ServerText()).value();
+    const QStringList reply = *CTclList().SplitList(m_session->Execute("GetUA 101 Nf_6_From").ServerText());
     if (*GetParam().sentFrom) {
         EXPECT_TRUE(updates.first().contains(QString::fromLatin1(GetParam().sentFrom))) << updates.first().toStdString();
     } else {

@@ -163,7 +163,7 @@ TEST_P(OddSpellingsOneField, EditingOneFieldOfThePageSendsThatFieldAlone)
     apply();
     const QStringList updates = received("UpdateUA");
     ASSERT_EQ(updates.size(), 1) << updates.join('\n').toStdString();
-    const QStringList words = CTclList().SplitList(updates.first()).value();
+    const QStringList words = *CTclList().SplitList(updates.first());
     EXPECT_EQ(words.size(), 5) << "one name and its value: " << updates.first().toStdString();
     EXPECT_TRUE(received("UADeleteProperty").isEmpty())
         << received("UADeleteProperty").join('\n').toStdString();

@@ -107,9 +107,8 @@ protected:
     QString heldByTheServer()
     {
         const UnreadableList &c = GetParam();
-        const std::optional<QStringList> reply = CTclList().SplitList(
-            m_session->Execute(QStringLiteral("GetUA %1 %2").arg(c.box).arg(QLatin1String(c.list)))
-                .ServerText());
+        const CTclRead<QStringList> reply = CTclList().SplitList(
+            m_session->Execute(QStringLiteral("GetUA %1 %2").arg(c.box).arg(QLatin1String(c.list))).ServerText());
         return reply && reply->size() == 4 ? reply->at(3) : QString();
     }
 };
