@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -188,6 +189,8 @@ void ClosePreviews(CReportEngine &engine)
         preview->close();
     RunEventsUntil([&] { return engine.Previews().isEmpty(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A run's rows are let go on a pool thread.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 } // namespace
@@ -212,7 +215,7 @@ int main(int argc, char **argv)
     const QString gateways = AmisReply(kBoxes);
     server.simulator.answerCommand(QStringLiteral("GetEventMaps4Event"), QStringLiteral("GetEventMaps4Event 77"));
     server.simulator.answerCommand(QStringLiteral("GetEventMap"),
-                                   QStringLiteral("GetEventMap app AutoAttendant param menu.tcl"));
+                                   QStringLiteral("GetEventMap evMapId 77 scenario 1 eventId 18 app AutoAttendant param menu.tcl"));
 
     // What only the first report costs (fonts, the first progress and
     // preview windows) is taken by a short one first, not counted.

@@ -168,15 +168,23 @@ CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const KeyedVal
     return read;
 }
 
-// The keys a template's `count` columns read, each also as an agent's own:
-// a placeholder key ("Nf_%d_Variable") stands for "Nf_8_Variable".
-QStringList KeysShown(const CRunReport::Columns &columns, int count)
+// The keys of a template's first `count` columns.
+QStringList ColumnKeys(const CRunReport::Columns &columns, int count)
 {
     QStringList keys;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         keys << columns[size_t(i)].key;
-        keys << QString(columns[size_t(i)].key).replace(QLatin1String("%d"), QLatin1String("8"));
-    }
+    return keys;
+}
+
+// The properties of the agents a mailbox report's columns show: their keys,
+// a placeholder key read as the agent's own ("Nf_%d_Variable" as
+// "Nf_8_Variable").
+QStringList AgentPropertiesShown(const CRunReport::Columns &columns, int count)
+{
+    QStringList keys = ColumnKeys(columns, count);
+    for (QString &key : keys)
+        key.replace(QLatin1String("%d"), QLatin1String("8"));
     return keys;
 }
 
@@ -558,8 +566,10 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
 void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Columns &columns, int count,
                                  COffInterfaceWork &work, MadeRows &made) const
 {
-    const QStringList keys = KeysShown(columns, count);
-    const KeyedValues rowValues(keys + QStringList{QStringLiteral("Mailbox")});
+    // A row is read by its columns' keys, and once an agent has been joined
+    // by their agent's own.
+    const QStringList agentKeys = AgentPropertiesShown(columns, count);
+    const KeyedValues rowValues(ColumnKeys(columns, count) + agentKeys + QStringList{QStringLiteral("Mailbox")});
     const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply, rowValues);
     if (!reportRows) {
         made.unreadable = reportRows.Unreadable();
@@ -569,7 +579,7 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     if (work.WasCancelled())
         return;
     // The user agents by number, for the join below, each its properties.
-    const KeyedValues agentValues(keys);
+    const KeyedValues agentValues(agentKeys);
     const CTclRead<CTclRows<AgentEntry>> agentList = SplitAgents(agents, agentValues);
     if (!agentList) {
         made.unreadable = agentList.Unreadable();
@@ -774,10 +784,7 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
 void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int count, COffInterfaceWork &work,
                                    MadeRows &made)
 {
-    QStringList keys;
-    for (int i = 0; i < count; ++i)
-        keys << columns[size_t(i)].key;
-    const KeyedValues read(keys);
+    const KeyedValues read(ColumnKeys(columns, count));
     const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply, read);
     if (!reportRows) {
         made.unreadable = reportRows.Unreadable();
