@@ -21,11 +21,23 @@ public:
         abandon();
         m_waiter = std::move(other.m_waiter);
         m_transaction = other.m_transaction;
+        m_sent = other.m_sent;
         return *this;
     }
     ~CPendingCommand() { abandon(); }
 
+    // A command that a cancelled work begins is never sent: its wait ends at
+    // once as cancelled, and the caller can tell it from a sent command
+    // whose answer is not known.
+    static CPendingCommand NotSent(std::shared_ptr<CReplyWaiter> waiter)
+    {
+        CPendingCommand command(std::move(waiter), 0);
+        command.m_sent = false;
+        return command;
+    }
+
     bool IsValid() const { return m_waiter != nullptr; }
+    bool WasSent() const { return m_sent; }
     uint32_t Transaction() const { return m_transaction; }
     // Hands the waiter to WaitReply; the handle is spent.
     std::shared_ptr<CReplyWaiter> Take() { return std::move(m_waiter); }
@@ -40,4 +52,5 @@ private:
 
     std::shared_ptr<CReplyWaiter> m_waiter;
     uint32_t m_transaction = 0;
+    bool m_sent = true;
 };

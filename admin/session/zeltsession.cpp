@@ -646,7 +646,7 @@ CPendingCommand CZELTSession::BeginCommand(const QString &command, bool check, i
     // cancelled wait without reaching the server.
     if (CWorkCancellation *work = CWorkCancellation::OfThisThread(); work && work->IsCancelled()) {
         waiter->Deliver(CServerReply::Cancelled());
-        return CPendingCommand(std::move(waiter), 0);
+        return CPendingCommand::NotSent(std::move(waiter));
     }
     const uint32_t transaction = registerTarget(waiter);
     const HRESULT hr = m_state == StateConnected ? sendFrame(bytes, type, transaction) : E_FAIL;

@@ -94,11 +94,14 @@ struct HeldWork {
     std::optional<CServerReply> first;
     std::optional<CServerReply> second;
     bool secondAsked = false;
+    std::optional<bool> secondSent;
     void run(CServerCommandChannel &channel)
     {
         first = channel.Execute(QStringLiteral("GetUA 100"));
         secondAsked = true;
-        second = channel.Execute(QStringLiteral("GetUA 101"));
+        CPendingCommand next = channel.BeginCommand(QStringLiteral("GetUA 101"));
+        secondSent = next.WasSent();
+        second = channel.WaitReply(next);
     }
 };
 
@@ -117,6 +120,9 @@ TEST_P(ProgressWaysOut, CancelInTheProgressEndsAHeldWaitAtOnceAndTheWorkSendsNot
     EXPECT_EQ(administrator.Clicks(), 1);
     EXPECT_EQ(held.first, CServerReply::Cancelled());
     EXPECT_TRUE(held.secondAsked);
+    // The caller can tell the command it began after the Cancel from one
+    // whose answer is not known.
+    EXPECT_EQ(held.secondSent, false);
     EXPECT_EQ(held.second, CServerReply::Cancelled());
     EXPECT_EQ(receivedAfterABarrier().join(u'|').toStdString(), "GetUA 100");
 }

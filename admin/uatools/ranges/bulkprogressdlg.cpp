@@ -194,6 +194,10 @@ void CBulkProgressDlg::sendNumbers()
 
 std::optional<CBulkProgressDlg::Result> CBulkProgressDlg::finishOne(uint32_t number, CPendingCommand &started)
 {
+    // Begun as the run was cancelled, it never reached the server: this
+    // number was not done, and nothing about it is unknown.
+    if (!started.WasSent())
+        return std::nullopt;
     try {
         return FinishOne(number, started);
     } catch (const CZltException &) {

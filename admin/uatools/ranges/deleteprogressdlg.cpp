@@ -89,7 +89,11 @@ std::optional<CBulkProgressDlg::Result> CDeleteProgressDlg::FinishOne(uint32_t n
                                      "with at least 1 child.\nDelete all mailboxes based on %1 first.")
                           .arg(number),
                       {}};
-    const CServerReply reply = m_channel.Execute(QStringLiteral("DeleteUA %1").arg(number));
+    CPendingCommand deleting = m_channel.BeginCommand(QStringLiteral("DeleteUA %1").arg(number));
+    // The run was cancelled before this number was deleted.
+    if (!deleting.WasSent())
+        return std::nullopt;
+    const CServerReply reply = m_channel.WaitReply(deleting);
     // Only an agent that is gone is listed for reassignment.
     if (reply.IsAnswered() && m_greetingUserAgents.contains(QString::number(number))) {
         std::lock_guard lock(m_greetingMutex);
