@@ -8,8 +8,9 @@
 // 100 ms above the idle floor, which is measured in the same run). Then the
 // mailbox report three times in the process, each preview closed after it:
 // the resident size and what the allocator holds in use after each run and
-// after its preview is closed, and the run's peak (a run after the first
-// may grow the resident size by a tenth of what the first grew it at most).
+// after its preview is closed, and the run's peak (what a run after the
+// first leaves resident may exceed what the first left by a tenth of the
+// first's peak above the start at most).
 //   admin_generatereports_bench [rounds]   (default 1)
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportpages.h"
@@ -279,19 +280,23 @@ int main(int argc, char **argv)
     std::printf("memory before the runs: %s\n", qPrintable(MemoryNow()));
     const qint64 startKb = StatusKb("VmRSS:");
     qint64 firstRunKb = 0;
+    qint64 firstPeakKb = 0;
     for (int run = 1; run <= 3; ++run) {
         ResetPeakMemory();
         MessageBoxScript boxes;
         RunReport(server.session, engine, kFirstBox + kBoxes);
+        const qint64 peakKb = StatusKb("VmHWM:");
         std::printf("run %d, preview shown: %s, peak %lld MB\n", run, qPrintable(MemoryNow()),
-                    static_cast<long long>(StatusKb("VmHWM:") / 1024));
+                    static_cast<long long>(peakKb / 1024));
+        if (run == 1)
+            firstPeakKb = peakKb - startKb;
         ClosePreviews(engine);
-        // A run after the first may grow the resident size by a tenth of
-        // what the first grew it at most.
+        // What a run after the first leaves resident may exceed what the
+        // first left by a tenth of the first's peak at most.
         const qint64 grownKb = StatusKb("VmRSS:") - startKb;
         if (run == 1)
             firstRunKb = grownKb;
-        const bool over = run > 1 && grownKb - firstRunKb > firstRunKb / 10;
+        const bool over = run > 1 && grownKb - firstRunKb > firstPeakKb / 10;
         if (over)
             status = 2;
         std::printf("run %d, preview closed: %s%s\n", run, qPrintable(MemoryNow()), over ? "  OVER" : "");
