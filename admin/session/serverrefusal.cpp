@@ -2,6 +2,7 @@
 #include "admin/session/serverrefusal.h"
 
 #include "admin/session/unansweredreply.h"
+#include "admin/tcl/tcllist.h"
 #include "platform/msgbox/messagetext.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -15,7 +16,15 @@ QString QuotedErrorText(const QString &text)
     const QChar after = reason.size() > errorWord.size() ? reason.at(errorWord.size()) : QChar(u' ');
     if (reason.startsWith(errorWord, Qt::CaseInsensitive) && (after.isSpace() || after == u':'))
         reason = reason.mid(errorWord.size() + 1);
-    return MessageText::Quoted(reason.trimmed());
+    reason = reason.trimmed();
+    // A server that lists its mark and reason braces a reason of several
+    // words: the reason is the word, not its Tcl spelling.
+    if (reason.startsWith(u'{') && reason.endsWith(u'}')) {
+        const CTclRead<QStringList> words = CTclList().SplitList(reason);
+        if (words && words->size() == 1)
+            reason = words->first();
+    }
+    return MessageText::Quoted(reason);
 }
 
 QString QuotedReason(const CServerReply &reply)

@@ -25,6 +25,16 @@ using GetClassObjectFunction = HRESULT (*)(const GUID *, const GUID *, void **);
 std::mutex g_librariesMutex;
 // Each library's DllGetClassObject, by path, once loaded.
 std::map<QByteArray, GetClassObjectFunction> g_libraries;
+// Why the loader refused each library it could not load, in its own words.
+std::map<QByteArray, QString> g_loadFailures;
+
+// The loader's reason, without the path it begins with.
+QString loaderReason(const QByteArray &path)
+{
+    QString reason = QString::fromLocal8Bit(dlerror());
+    const QString prefix = QString::fromUtf8(path) + QLatin1String(": ");
+    return reason.startsWith(prefix) ? reason.mid(prefix.size()) : reason;
+}
 
 HRESULT loadEntryPoint(const QByteArray &path, GetClassObjectFunction *entry)
 {
@@ -51,7 +61,9 @@ HRESULT loadEntryPoint(const QByteArray &path, GetClassObjectFunction *entry)
     }
     void *library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        qWarning("CoGetClassObject: cannot load %s: %s", path.constData(), dlerror());
+        const QString reason = loaderReason(path);
+        qWarning("CoGetClassObject: cannot load %s: %s", path.constData(), qPrintable(reason));
+        g_loadFailures[path] = reason;
         return CO_E_DLLNOTFOUND;
     }
     auto function = reinterpret_cast<GetClassObjectFunction>(dlsym(library, "DllGetClassObject"));
@@ -61,11 +73,19 @@ HRESULT loadEntryPoint(const QByteArray &path, GetClassObjectFunction *entry)
         return CO_E_ERRORINDLL;
     }
     g_libraries.emplace(path, function);
+    g_loadFailures.erase(path);
     *entry = function;
     return S_OK;
 }
 
 } // namespace
+
+QString LoadFailure(const QString &path)
+{
+    std::lock_guard lock(g_librariesMutex);
+    const auto found = g_loadFailures.find(path.toUtf8());
+    return found == g_loadFailures.end() ? QString() : found->second;
+}
 
 std::optional<QString> InprocServerPath(const CLSID &clsid)
 {

@@ -22,10 +22,15 @@ constexpr HRESULT CO_E_ERRORINDLL = static_cast<HRESULT>(0x800401F9u);
 // registration, else the installed one); nothing when there is none.
 std::optional<QString> InprocServerPath(const CLSID &clsid);
 
+// Why the loader last refused to load the library at `path`, in its words
+// ("invalid ELF header"); "" when it did not.
+QString LoadFailure(const QString &path);
+
 // `reserved` must be nullptr. Fails with REGDB_E_CLASSNOTREG when the class
 // is not registered, CO_E_DLLNOTFOUND when its library can't be loaded (or
 // is not named by a full path) and CO_E_ERRORINDLL when the library has no
-// DllGetClassObject (the loader's reason goes to the log); `*out` is nullptr
+// DllGetClassObject (the loader's reason goes to the log, and to
+// LoadFailure when it could not load the library); `*out` is nullptr
 // on every failure.
 HRESULT CoGetClassObject(const CLSID *clsid, uint32_t clsctx, void *reserved, const IID *iid, void **out);
 

@@ -60,7 +60,8 @@ QString whyNotLoaded(const QString &library)
     case CRegularFile::Status::Usable:
         break;
     }
-    return QString();
+    const QString loader = LoadFailure(library);
+    return loader.isEmpty() ? QString() : QStringLiteral(": ") + loader;
 }
 
 QString whatIsMissing(const CLSID &clsid, HRESULT result, const QString &libraryFile)

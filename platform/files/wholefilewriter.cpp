@@ -53,6 +53,18 @@ void syncFolder(const QString &folder)
     ::close(descriptor);
 }
 
+// The new file would take the name whatever the file's own permissions
+// say, since only its folder's count for that: a file its owner made
+// read-only, or that this user may not write, stays as it is, even for root.
+QString whyNotWritable(mode_t mode, const QString &path)
+{
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return QStringLiteral("it is read-only");
+    if (::access(encoded(path).constData(), W_OK) != 0)
+        return CRegularFile::WriteReason(errno, path);
+    return QString();
+}
+
 } // namespace
 
 CWholeFileWriter::CWholeFileWriter(const QString &path) : m_path(path), m_target(path) {}
@@ -87,6 +99,14 @@ bool CWholeFileWriter::open(OpenMode mode)
     return QIODevice::open(WriteOnly | Unbuffered);
 }
 
+QString CWholeFileWriter::WhyNotWritable(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(encoded(path).constData(), &status) != 0)
+        return errno == ENOENT ? QString() : CRegularFile::WriteReason(errno, path);
+    return whyNotWritable(status.st_mode, path);
+}
+
 bool CWholeFileWriter::resolveTarget()
 {
     m_target = m_path;
@@ -96,6 +116,10 @@ bool CWholeFileWriter::resolveTarget()
         m_target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
         if (m_target.isEmpty())
             return fail(QStringLiteral("the link cannot be followed"));
+        // The administrator knows the link's name; a failure names it and
+        // says where it leads.
+        m_linkNote = info.exists() ? QStringLiteral(" (it is a link to %1)").arg(m_target)
+                                   : QStringLiteral(" (it is a link to %1, which is missing)").arg(m_target);
     }
     struct stat status = {};
     if (::stat(encoded(m_target).constData(), &status) != 0) {
@@ -107,13 +131,8 @@ bool CWholeFileWriter::resolveTarget()
     if (!S_ISREG(status.st_mode))
         return fail(CRegularFile::NotRegularReason(status.st_mode));
     m_replacesFile = true;
-    // The new file would take the name whatever the file's own permissions
-    // say, since only its folder's count for that: a file its owner made
-    // read-only, or that this user may not write, stays as it is.
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return fail(QStringLiteral("it is read-only"));
-    if (::access(encoded(m_target).constData(), W_OK) != 0)
-        return failWithErrno();
+    if (const QString why = whyNotWritable(status.st_mode, m_target); !why.isEmpty())
+        return fail(why);
     if (m_mode == 0)
         m_mode = status.st_mode & 07777;
     return true;
@@ -251,7 +270,7 @@ void CWholeFileWriter::removePending()
 
 QString CWholeFileWriter::ErrorText() const
 {
-    return ErrorText(m_target, m_reason, m_replacesFile);
+    return ErrorText(m_path, m_reason, m_replacesFile);
 }
 
 QString CWholeFileWriter::ErrorText(const QString &path, const QString &reason, bool kept)
@@ -268,7 +287,7 @@ bool CWholeFileWriter::failWithErrno()
 bool CWholeFileWriter::fail(const QString &reason)
 {
     if (m_reason.isEmpty())
-        m_reason = reason;
+        m_reason = reason + m_linkNote;
     setErrorString(m_reason);
     return false;
 }

@@ -6,9 +6,10 @@
 //
 // A file that is there but not a regular file (a named pipe, a device, a
 // folder), or that is read-only or not writable by this user, is never
-// replaced. A link is followed: its target is replaced and
-// the link stays. A file replaced keeps its permissions; a new one gets those
-// the process's umask gives (or setPermissions').
+// replaced. A link is followed: its target is replaced and the link stays;
+// a failure names the link and says where it leads. A file replaced keeps
+// its permissions; a new one gets those the process's umask gives (or
+// setPermissions').
 //
 // The writer is a QIODevice, for writers that stream (the PDF writer). One
 // that writes through a descriptor of its own (seeking back, say) takes
@@ -41,6 +42,11 @@ public:
     // disk did not take them all.
     static bool WriteNew(int descriptor, const QString &path, QByteArrayView bytes, QString &reason);
 
+    // Why the file at `path` (a link followed) may not be written over, by
+    // this writer or by one that writes in place (a database engine): "it
+    // is read-only", or the system's reason; "" when it may or is not there.
+    static QString WhyNotWritable(const QString &path);
+
     // The permissions of a file that is not there yet; before open().
     void setPermissions(QFileDevice::Permissions permissions);
     // Makes the new file beside the named one; only WriteOnly is taken.
@@ -61,7 +67,8 @@ public:
     // Abandons the new file; the named one stays as it was.
     void Cancel();
 
-    // Why it failed, e.g. "No space left on device"; empty when nothing failed.
+    // Why it failed, e.g. "No space left on device", and where the file
+    // leads when it is a link; empty when nothing failed.
     QString Reason() const { return m_reason; }
     // Whether a file of that name was there when it opened: the file that a
     // failure keeps as it was.
@@ -90,6 +97,7 @@ private:
 
     QString m_path;
     QString m_target;
+    QString m_linkNote; // where a link leads, said after a failure's reason
     QString m_pending;
     int m_descriptor = -1;
     bool m_replacesFile = false;

@@ -9,12 +9,58 @@
 #include "settingsnotice.h"
 #include "storefolder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
+
+// Our programs hold a settings file's lock for the milliseconds of a write.
+// The interface thread waits no longer than that, well within what keeps it
+// answering, and then says who holds the lock; a tool without a window may
+// wait longer for a slow writer.
+constexpr int kInterfaceLockWaitMs = 50;
+constexpr int kToolLockWaitMs = 10000;
+// A lock the interface thread could not have is tried again without a wait
+// for this long, so a window that writes several settings in a row (the
+// login) waits once, not once for each.
+constexpr int kInterfaceRefusalMs = 1000;
+
+bool onInterfaceThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+// The lock files the interface thread was refused lately; touched on that
+// thread only.
+QHash<QString, QDeadlineTimer> &refusedOnInterfaceThread()
+{
+    static QHash<QString, QDeadlineTimer> refused;
+    return refused;
+}
+
+// Takes `lock`, waiting as long as the calling thread may.
+bool takeLock(CLockFile &lock, const QString &path)
+{
+    if (!onInterfaceThread())
+        return lock.TryLock(kToolLockWaitMs);
+    QHash<QString, QDeadlineTimer> &refused = refusedOnInterfaceThread();
+    const auto lately = refused.constFind(path);
+    const bool waited = lately != refused.constEnd() && !lately->hasExpired();
+    if (lock.TryLock(waited ? 0 : kInterfaceLockWaitMs)) {
+        refused.remove(path);
+        return true;
+    }
+    if (!waited)
+        refused.insert(path, QDeadlineTimer(kInterfaceRefusalMs));
+    return false;
+}
 
 struct EscapedKey {
     QByteArray section;
@@ -106,11 +152,10 @@ bool CIniFile::write()
 {
     if (m_changes.isEmpty())
         return true;
-    // Another program writing the same file holds the lock for a moment; a
-    // lock left by one that died is taken over once it is stale.
-    constexpr int kLockWaitMs = 10000;
-    CLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.TryLock(kLockWaitMs))
+    // A lock left by a program that died is taken over once it is stale.
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    CLockFile lock(lockPath);
+    if (!takeLock(lock, lockPath))
         return notWritten(CWholeFileWriter::ErrorText(m_path, lock.Reason(), QFileInfo::exists(m_path)));
     QList<QByteArray> lines;
     QString reason;

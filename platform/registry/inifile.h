@@ -38,7 +38,8 @@ public:
     // Applies the changes to the file as it is now (a missing file is an
     // empty one), under its lock file (CLockFile, the one QSettings would
     // take), and writes it when a line changed; false when it could not be
-    // locked, read or written.
+    // locked, read or written. On the interface thread a lock another
+    // program holds is waited for only a moment.
     bool write();
 
 private:

@@ -363,7 +363,7 @@ TEST_F(AdminAppLogin, ARefusedLoginBatchSaysTheServersReason)
 TEST_F(AdminAppLogin, ARefusedAccountInTheLoginBatchSaysTheServersReason)
 {
     m_server->failCommand(QStringLiteral("GetRemoteUser"), QStringLiteral("the account is locked"));
-    expectBatchFailure(QStringLiteral("The server's reason: {the account is locked}"));
+    expectBatchFailure(QStringLiteral("The server's reason: the account is locked"));
     EXPECT_EQ(m_app->Rights(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "admin/app/runconfigwizarddlg.h"
 #include "admin/app/tests/loginanswer.h"
 #include "admin/testsupport/eventbarrier.h"
+#include "platform/files/lockfile.h"
 #include "platform/registry/regkey.h"
 #include "platform/registry/storefolder.h"
 #include "platform/testsupport/filekinds.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +56,18 @@ protected:
     {
         QFile file(userSettingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    // Starts admin, logs in as `user` and gives its frame's settings pane;
+    // null when no frame came.
+    QLabel *settingsPaneAfterLogin(const QString &user)
+    {
+        makeApp();
+        expectLogin(user);
+        if (!m_app->InitInstance())
+            return nullptr;
+        CMainFrame *frame = m_app->GetMainFrame();
+        EXPECT_TRUE(frame->isVisible());
+        return frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
     }
     void expectLogin(const QString &user)
     {
@@ -226,12 +240,7 @@ TEST_P(AdminAppLockInTheWay, StartsAndSaysWhyTheSettingsWereNotWritten)
     const QByteArray before = userSettings();
     ASSERT_TRUE(FileKinds::Make(GetParam(), path + ".lock"));
 
-    makeApp();
-    expectLogin(QStringLiteral("dept"));
-    ASSERT_TRUE(m_app->InitInstance());
-    CMainFrame *frame = m_app->GetMainFrame();
-    EXPECT_TRUE(frame->isVisible());
-    auto *pane = frame->statusBar()->findChild<QLabel *>(QStringLiteral("settingsPane"));
+    QLabel *pane = settingsPaneAfterLogin(QStringLiteral("dept"));
     ASSERT_NE(pane, nullptr);
     const QString why = QFileInfo(path + ".lock").isSymLink()
                             ? QStringLiteral("it is a link, not a file of its own")
@@ -248,6 +257,31 @@ TEST_P(AdminAppLockInTheWay, StartsAndSaysWhyTheSettingsWereNotWritten)
 INSTANTIATE_TEST_SUITE_P(Kinds, AdminAppLockInTheWay,
                          testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
                                          FileKinds::Kind::Folder));
+
+// A live program holds the settings' lock longer than a write takes (one
+// stopped in a debugger, say): the login's settings are refused after a
+// moment, the frame comes, and its status bar says who holds the lock. A
+// login held up for the lock shows as the test's time limit.
+TEST_F(AdminAppStartup, ALockHeldByALiveProgramIsToldAndTheLoginGoesOn)
+{
+    writeLoginSettings(m_server->host() + ",", QStringLiteral("dept"), QStringLiteral("0"));
+    const QString path = userSettingsPath();
+    const QByteArray before = userSettings();
+    CLockFile holder(path + ".lock");
+    ASSERT_TRUE(holder.TryLock(0)) << holder.Reason().toStdString();
+
+    QLabel *pane = settingsPaneAfterLogin(QStringLiteral("dept"));
+    ASSERT_NE(pane, nullptr);
+    const QString program = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
+    const QString notice =
+        QStringLiteral("The file %1 could not be written: another program (%2, process %3) "
+                       "kept it locked (user.ini.lock). It is kept as it was.")
+            .arg(path, program)
+            .arg(::getpid());
+    EXPECT_TRUE(WaitFor([&] { return pane->isVisible() && pane->toolTip().split('\n').contains(notice); }))
+        << pane->toolTip().toStdString();
+    EXPECT_EQ(userSettings(), before);
+}
 
 // The login's settings on a disk that takes no more than 8 bytes of a file
 // (the file writer's test hook), too few for the lock file even: admin goes

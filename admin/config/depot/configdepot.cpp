@@ -171,16 +171,33 @@ QString unknownOutcomeMessage(const NoAnswer &failure)
            QStringLiteral("\nNothing after them was sent.");
 }
 
-// The server's reply (an error reply, or names) quoted within the bounds.
-QString configurationError(const QString &reply)
+// What the server said of an update, already quoted within the bounds.
+QString configurationError(const QString &quoted)
 {
-    return QStringLiteral("Server reported error while updating configuration '%1'.")
-        .arg(MessageText::Quoted(reply));
+    return QStringLiteral("Server reported error while updating configuration '%1'.").arg(quoted);
 }
 
-QString scheduleError(const QString &reply)
+// The server's reason for refusing an update, or the names its answer
+// gave; never the refusal's own text as if it were an answer.
+QString configurationError(const CServerReply &reply)
 {
-    return QStringLiteral("ScheduleTcl failed  '%1'.").arg(MessageText::Quoted(reply));
+    return configurationError(ServerRefusal::QuotedReason(reply));
+}
+
+QString scheduleError(const CServerReply &reply)
+{
+    return QStringLiteral("ScheduleTcl failed  '%1'.").arg(ServerRefusal::QuotedReason(reply));
+}
+
+// What the Next run field says of a job's run: the server's answer, or why
+// there is none; a refusal is never shown as if it were the run.
+QString nextRunText(const CServerReply &reply)
+{
+    if (const std::optional<QString> answer = reply.Answer())
+        return *answer;
+    if (reply.IsUnanswered())
+        return UnansweredReply::ReadFailure(QStringLiteral("Not read"), reply);
+    return QStringLiteral("Not read. %1").arg(ServerRefusal::ReasonLine(reply));
 }
 
 // The names the batch's answer says were refused, when it is a list of
@@ -234,7 +251,7 @@ QString namesOrNone(const QStringList &names)
 
 // Beside the server's refusal, what of the batch it holds now: the
 // administrator decides knowing which changes took effect.
-QString batchRefusalMessage(const QString &reply, const QStringList &stored, const QStringList &refused)
+QString batchRefusalMessage(const CServerReply &reply, const QStringList &stored, const QStringList &refused)
 {
     return configurationError(reply) +
            QStringLiteral("\n\nNot stored: %1.\nStored: %2.\n\nWhat was not stored stays in the window: "
@@ -244,7 +261,7 @@ QString batchRefusalMessage(const QString &reply, const QStringList &stored, con
 
 QString removalRefusalMessage(const QStringList &refused)
 {
-    return configurationError(refused.join(u' ')) +
+    return configurationError(MessageText::Quoted(refused.join(u' '))) +
            QStringLiteral("\n\nThese variables of deleted Telephone System Integration Groups were not "
                           "removed: %1.\nThe next update removes them again.")
                .arg(refused.join(QStringLiteral(", ")));
@@ -641,7 +658,7 @@ JobsTaken takeJobs(const QString &scheduledActions)
 QList<CConfigJob> withNextRuns(QList<CConfigJob> jobs, const QList<int> &scheduled, const CServerReply &reply)
 {
     // A refused or unreadable batch leaves each job its reason as its next
-    // run; what the server said of a run is shown, a refusal as it came.
+    // run; what the server said of a run is shown, a refusal by its reason.
     const std::optional<QString> answer = reply.Answer();
     const CTclRead<QStringList> runs =
         answer ? CTclList().SplitList(*answer) : CTclRead<QStringList>(CUnreadable(reply.ServerText(), {}));
@@ -649,11 +666,11 @@ QList<CConfigJob> withNextRuns(QList<CConfigJob> jobs, const QList<int> &schedul
     for (qsizetype i = 0; i < scheduled.size(); ++i) {
         QString &nextRun = jobs[scheduled[i]].nextRun;
         if (!answer)
-            nextRun = reply.ServerText();
+            nextRun = nextRunText(reply);
         else if (!runs)
             nextRun = UnreadableCellText(*answer);
         else if (i < runs->size())
-            nextRun = CReplyTarget::ReplyResult(word, runs->at(i).toUtf8()).ServerText();
+            nextRun = nextRunText(CReplyTarget::ReplyResult(word, runs->at(i).toUtf8()));
     }
     return jobs;
 }
@@ -714,9 +731,7 @@ void CConfigDepot::ReloadJobs()
 
 void CConfigDepot::GetNextScheduledJob(QString &text, const QString &id)
 {
-    const CServerReply reply = execute(nextScheduledText(id));
-    text = reply.IsUnanswered() ? UnansweredReply::ReadFailure(QStringLiteral("Not read"), reply)
-                                : reply.ServerText();
+    text = nextRunText(execute(nextScheduledText(id)));
 }
 
 void CConfigDepot::takeSerialPorts(const CServerReply &reply)
@@ -972,7 +987,7 @@ void CConfigDepot::sendBatch(const ChangedVariables &changed, SaveResult &result
         result.stored.append(name);
     }
     if (!refused.isEmpty())
-        AfxMessageBox(batchRefusalMessage(reply.ServerText(), result.stored, refused), MB_OK);
+        AfxMessageBox(batchRefusalMessage(reply, result.stored, refused), MB_OK);
     result.refused = refused;
 }
 
@@ -1081,7 +1096,7 @@ void CConfigDepot::saveJobs(SaveResult &result)
                     m_jobs[j].id.clear();
                     continue;
                 }
-                refusals.append(configurationError(reply.ServerText()));
+                refusals.append(configurationError(reply));
                 result.refused.append(job.id);
                 failed.insert(j);
             }
@@ -1098,7 +1113,7 @@ void CConfigDepot::saveJobs(SaveResult &result)
                     {job.action});
                 const std::optional<QString> scheduledAs = reply.Answer();
                 if (!scheduledAs) {
-                    refusals.append(scheduleError(reply.ServerText()));
+                    refusals.append(scheduleError(reply));
                     result.refused.append(job.action);
                     continue;
                 }
@@ -1156,7 +1171,7 @@ void CConfigDepot::saveLanguages(SaveResult &result)
         [&] {
             if (refused.isEmpty())
                 return;
-            AfxMessageBox(configurationError(refused.join(u' ')), MB_OK);
+            AfxMessageBox(configurationError(MessageText::Quoted(refused.join(u' '))), MB_OK);
             result.refused.append(refused);
         });
 }

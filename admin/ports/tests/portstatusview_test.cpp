@@ -258,7 +258,7 @@ TEST_F(PortStatusAgainstSimulator, StatisticsAnsweredWithAnErrorSayNotAvailable)
         QString error;
         QString reason;
     } const cases[] = {
-        {QStringLiteral("!ERROR {no such port}"), QStringLiteral("{no such port}")},
+        {QStringLiteral("!ERROR {no such port}"), QStringLiteral("no such port")},
         {QStringLiteral("!{p_cnt_in 9 p_cnt_out 4} x"), QStringLiteral("{p_cnt_in 9 p_cnt_out 4} x")}};
     for (const Case &c : cases) {
         m_simulator->answerCommand(QStringLiteral("Tcl_PortStatistics"),

@@ -179,6 +179,10 @@ bool CReportsDatabase::checkOpenedFile()
     if (rc != SQLITE_ROW) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(statement);
+        // A file beside it that could not be opened (its journal) is at
+        // fault, not the database.
+        if (const QString refusal = RegularFileVfs::TakeRefusal(); !refusal.isEmpty())
+            return fail(QStringLiteral("%1 can not be read: %2").arg(m_path, refusal));
         const char *what = (rc & 0xff) == SQLITE_CORRUPT ? "%1 is damaged: %2" : "%1 is not a report database: %2";
         return failWith(rc, QString::fromLatin1(what).arg(m_path, reason));
     }
@@ -250,7 +254,7 @@ bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress, Opening &op
     const bool opened = OpenDatabase();
     m_checkWholeFile = true;
     opening.fileChecked = true;
-    if (!opened)
+    if (!opened || (opening.rebuild && !refuseUnwritable()))
         return false;
     if (!exec(QStringLiteral("BEGIN")))
         return prefixed(kOpenTable);
@@ -280,6 +284,19 @@ bool CReportsDatabase::EnsureTable(const CopyProgress &copyProgress, Opening &op
     m_locked = locked;
     m_cancelled = cancelled;
     return false;
+}
+
+bool CReportsDatabase::refuseUnwritable()
+{
+    // SQLite writes a file without a write bit when run as root; a run
+    // keeps off it as every writer of the programs does. A window that only
+    // looks still reads it.
+    const QString why = CWholeFileWriter::WhyNotWritable(m_path);
+    if (why.isEmpty())
+        return true;
+    CloseDatabase();
+    return fail(QStringLiteral("The report database %1 can not be written: %2.").arg(m_path, why)) ||
+           prefixed(kOpenDatabase);
 }
 
 bool CReportsDatabase::ensureTables(const CopyProgress &copyProgress, const Opening &opening)

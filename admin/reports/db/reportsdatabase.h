@@ -7,8 +7,9 @@
 // The file is read as hostile: a file that is not a report database (another
 // SQLite file, or no SQLite file at all), one that carries triggers or views
 // and one that SQLite's check finds damaged (cut short, say) is refused and
-// never written to. What EnsureTable changes it changes together or not at
-// all, so a file that fails half way is left byte for byte as it was. A
+// never written to; a run refuses a file that is read-only, as every
+// writer of the programs does. What EnsureTable changes it changes together
+// or not at all, so a file that fails half way is left byte for byte as it was. A
 // table of the class with other columns (a newer program's, say) is built
 // afresh only when a run needs it, and only after a copy of the whole file
 // has been kept beside it (KeptCopy), one copy for all the tables of one
@@ -159,6 +160,8 @@ private:
     bool checkOpenedFile();
     // SQLite's own check of the file's structure.
     bool checkSound();
+    // Closes the file, saying why, when it may not be written over (read-only).
+    bool refuseUnwritable();
     // EnsureTable's changes, inside its transaction.
     bool ensureTables(const CopyProgress &copyProgress, const Opening &opening);
     bool ensureOneTable(const ReportTableSchema &schema);

@@ -821,6 +821,23 @@ template <class W> void WhenModal(std::function<void(W *)> act)
     timer->start();
 }
 
+// An export to a link whose target's folder is gone: the failure names the
+// file the administrator gave and where it leads; the link stays.
+TEST_F(ReportJobTest, AnExportToALinkToNowhereNamesTheLinkAndWhereItLeads)
+{
+    fillMailboxes(1);
+    const QString path = m_home.filePath("report.pdf");
+    const QString gone = m_home.filePath("nowhere/gone");
+    ASSERT_TRUE(QFile::link(gone, path));
+    CReportJob *job = m_engine.OpenJob("MailboxInfo.rpt");
+    ASSERT_NE(job, nullptr);
+    EXPECT_FALSE(job->ExportPdf(path));
+    EXPECT_EQ(job->GetErrorText(), "The report could not be written to " + path +
+                                       ": No such file or directory (it is a link to " + gone +
+                                       ", which is missing)");
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), gone);
+}
+
 // Print to File of a one-page report over a good report.pdf, the print
 // dialog's "overwrite?" answered Yes, on a disk that takes no more than
 // 1 KiB of a file (the file writer's test hook): Print says which file

@@ -23,6 +23,11 @@ const RefusalCase kRefusalCases[] = {
     {"!no such box", "The lists could not be read.\nThe server's reason: no such box"},
     // "ERROR" only as a word of its own is the mark.
     {"!ERRORS in list", "The lists could not be read.\nThe server's reason: ERRORS in list"},
+    // A reason of several words braced as one list element is that element.
+    {"!ERROR {list table locked}", "The lists could not be read.\nThe server's reason: list table locked"},
+    {"!ERROR {list {table} locked}", "The lists could not be read.\nThe server's reason: list {table} locked"},
+    {"!ERROR {a} {b}", "The lists could not be read.\nThe server's reason: {a} {b}"},
+    {"!ERROR {unbalanced", "The lists could not be read.\nThe server's reason: {unbalanced"},
     {"!ERROR", "The lists could not be read."},
     {"!", "The lists could not be read."},
 };

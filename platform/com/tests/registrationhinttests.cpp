@@ -8,6 +8,7 @@
 #include "platform/registry/regkey.h"
 #include "platform/testsupport/filekinds.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -100,6 +101,49 @@ TEST_P(RegistrationOf, WhatIsNoRegularFileIsNotLoadedAndTheHintSaysWhy)
 INSTANTIATE_TEST_SUITE_P(Kinds, RegistrationOf,
                          testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
                                          FileKinds::Kind::Folder));
+
+// A regular file that is no library, small or huge: the hint gives the
+// loader's reason, which the administrator sees, not only the log.
+struct NoLibrary {
+    const char *name;
+    bool (*make)(const QString &path);
+};
+
+const NoLibrary kNoLibraries[] = {
+    {"Garbage",
+     [](const QString &path) {
+         QFile file(path);
+         return file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096;
+     }},
+    {"ThreeGigabytes",
+     [](const QString &path) {
+         QFile file(path);
+         return file.open(QIODevice::WriteOnly) && file.resize(qint64(3) << 30);
+     }},
+};
+
+void PrintTo(const NoLibrary &file, std::ostream *out)
+{
+    *out << file.name;
+}
+
+class RegistrationOfNoLibrary : public RegistrationHintTest, public testing::WithParamInterface<NoLibrary> {};
+
+TEST_P(RegistrationOfNoLibrary, TheHintGivesTheLoadersReason)
+{
+    const QString registered = m_folder.path() + QStringLiteral("/") + library();
+    ASSERT_TRUE(GetParam().make(registered));
+    registerServer(registered);
+    const HRESULT result = classObject();
+    ASSERT_EQ(result, CO_E_DLLNOTFOUND);
+    EXPECT_EQ(RegistrationHint(kTestClass, result, library()),
+              QStringLiteral("The library registered for it, %1, cannot be loaded: invalid ELF header.\n")
+                      .arg(registered) +
+                  registerCommand());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RegistrationOfNoLibrary, testing::ValuesIn(kNoLibraries),
+                         [](const testing::TestParamInfo<NoLibrary> &info) { return info.param.name; });
 
 TEST_F(RegistrationHintTest, ARegistrationOfALibraryWithoutTheEntryPointNamesIt)
 {

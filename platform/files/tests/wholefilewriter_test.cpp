@@ -117,6 +117,33 @@ TEST_F(WholeFileWriterTest, ALinkStaysALinkAndItsTargetTakesTheBytes)
     EXPECT_EQ(contentOf(target), "new");
 }
 
+// A link whose target cannot be written: the failure names the link, the
+// file the administrator knows, and says where it leads; the link stays.
+TEST_F(WholeFileWriterTest, ALinkThatCanNotBeWrittenIsNamedWithWhereItLeads)
+{
+    const QString gone = m_folder.filePath("nowhere/gone");
+    ASSERT_TRUE(QFile::link(gone, m_path));
+    QString error;
+    EXPECT_FALSE(CWholeFileWriter::Replace(m_path, "new", error));
+    EXPECT_EQ(error.toStdString(),
+              ("The file " + m_path + " could not be written: No such file or directory (it is a link to " +
+               gone + ", which is missing).")
+                  .toStdString());
+    EXPECT_EQ(QFileInfo(m_path).symLinkTarget(), gone);
+
+    const QString target = m_folder.filePath("real.ini");
+    ASSERT_TRUE(store(target, kOld));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::remove(m_path));
+    ASSERT_TRUE(QFile::link(target, m_path));
+    EXPECT_FALSE(CWholeFileWriter::Replace(m_path, "new", error));
+    EXPECT_EQ(error.toStdString(),
+              ("The file " + m_path + " could not be written: it is read-only (it is a link to " + target +
+               "). It is kept as it was.")
+                  .toStdString());
+    EXPECT_EQ(contentOf(target), kOld);
+}
+
 // How a writer hands its bytes over, each meeting a disk that takes no more
 // than 10 bytes of the file.
 struct Route {
@@ -215,7 +242,9 @@ TEST_P(NotARegularFile, IsNeverReplacedNorWaitedOn)
     const QFileInfo before(m_path);
     QString error;
     EXPECT_FALSE(CWholeFileWriter::Replace(m_path, "new", error));
-    EXPECT_EQ(error, "The file " + before.canonicalFilePath() + " could not be written: " + c.reason + ".")
+    const QString leadsTo =
+        before.isSymLink() ? " (it is a link to " + before.canonicalFilePath() + ")" : QString();
+    EXPECT_EQ(error, "The file " + m_path + " could not be written: " + c.reason + leadsTo + ".")
         << error.toStdString();
     EXPECT_EQ(QFileInfo(m_path).isFile(), false);
     EXPECT_EQ(filesLeft(), QStringList{"report.pdf"});

@@ -2,11 +2,13 @@
 // that are not UTF-8, NULs, no final line end, CR LF) are read around and
 // never rewritten; a value of the wrong type or form is named once, with its
 // file and key, and gives the default.
+#include "platform/files/lockfile.h"
 #include "platform/registry/inifile.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/storefolder.h"
 #include "platform/testsupport/filekinds.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +89,13 @@ struct Store {
     CProfile profile;
     QString file;
 };
+
+// admin's settings in the registry (user.ini) and Chanview's file of its own.
+QList<Store> settingsStores()
+{
+    return {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
+            Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}};
+}
 
 // The file holds a value written by the program between two blocks of what
 // nothing can read; a change of that value, and a new value, leave both
@@ -252,8 +262,7 @@ class NotAStoreFile : public HostileSettingsTest, public testing::WithParamInter
 TEST_P(NotAStoreFile, ReadsAsDefaultsWritesNothingAndIsNamedWithWhy)
 {
     const NotAStore &c = GetParam();
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         const QString path = storePath(s.file);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -298,8 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 // mode (it was once made writable to be written over).
 TEST_F(HostileSettingsTest, AReadOnlyFileIsReadButNeitherWrittenOverNorMadeWritable)
 {
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
         const QString path = storePath(s.file);
@@ -325,8 +333,7 @@ class NoLockInItsPlace : public HostileSettingsTest, public testing::WithParamIn
 TEST_P(NoLockInItsPlace, RefusesEveryChangeAtOnceNamingTheLockAndLeavesBoth)
 {
     const FileKinds::Kind kind = GetParam();
-    for (const Store &s : {Store{"registry", CProfile::inRegistry("Verbanta", "Admin"), "user.ini"},
-                           Store{"program's file", CProfile::inIniFile("Chanview.ini"), "Chanview.ini"}}) {
+    for (const Store &s : settingsStores()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
         const QString path = storePath(s.file);
@@ -351,5 +358,58 @@ TEST_P(NoLockInItsPlace, RefusesEveryChangeAtOnceNamingTheLockAndLeavesBoth)
 INSTANTIATE_TEST_SUITE_P(Kinds, NoLockInItsPlace,
                          testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
                                          FileKinds::Kind::Folder));
+
+// A lock another program holds, live, for longer than a write (a program
+// stopped in a debugger, a slow disk): a change made on the interface
+// thread is refused after a moment, naming who holds the lock, so the
+// window can say it; the file stays as it was. A hang shows as the test's
+// time limit.
+TEST_F(HostileSettingsTest, AChangeOnTheInterfaceThreadIsRefusedPromptlyWhileALiveProgramHoldsTheLock)
+{
+    int argc = 1;
+    char name[] = "admin";
+    char *argv[] = {name, nullptr};
+    const QCoreApplication interface(argc, argv);
+    for (const Store &s : settingsStores()) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(s.profile.WriteProfileString("Login", "User", "admin"));
+        const QString path = storePath(s.file);
+        const QByteArray before = contentOf(path);
+        CLockFile holder(path + ".lock");
+        ASSERT_TRUE(holder.TryLock(0)) << holder.Reason().toStdString();
+        const QString program = QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).fileName();
+        g_warnings.clear();
+
+        EXPECT_FALSE(s.profile.WriteProfileString("Login", "User", "root"));
+        EXPECT_EQ(g_warnings,
+                  QStringList{QStringLiteral("The file %1 could not be written: another program (%2, "
+                                             "process %3) kept it locked (%4.lock). It is kept as it was.")
+                                  .arg(path, program)
+                                  .arg(::getpid())
+                                  .arg(s.file)});
+        EXPECT_EQ(contentOf(path), before);
+    }
+}
+
+// A settings file that is a link to nowhere: a change is refused naming the
+// settings file, not only where the link leads, and the link stays.
+TEST_F(HostileSettingsTest, AChangeToALinkToNowhereNamesTheSettingsFile)
+{
+    const QString gone = m_folder.path() + "/nowhere/gone";
+    for (const Store &s : settingsStores()) {
+        SCOPED_TRACE(s.name);
+        const QString path = storePath(s.file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(QFile::link(gone, path));
+        g_warnings.clear();
+
+        EXPECT_FALSE(s.profile.WriteProfileString("Login", "User", "root"));
+        EXPECT_EQ(g_warnings,
+                  QStringList{"The file " + path +
+                              " could not be written: No such file or directory (it is a link to " + gone +
+                              ", which is missing)."});
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), gone);
+    }
+}
 
 } // namespace

@@ -711,7 +711,9 @@ TEST_F(ConfigWriteBackTest, AJobWhoseRemovalFailedIsNotScheduledAgain)
     EXPECT_EQ(commands(), QStringList({"RemoveScheduledTcl job999"}));
     EXPECT_EQ(result.refused, QStringList({"job999"}));
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts()[0].startsWith("Server reported error while updating configuration '!ERROR"));
+    // The server's reason, without the refusal's mark.
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith("Server reported error while updating configuration '"));
+    EXPECT_FALSE(m_boxes->texts()[0].contains("!ERROR")) << m_boxes->texts()[0].toStdString();
 }
 
 TEST_F(ConfigWriteBackTest, WhatWentWithoutAnAnswerIsNotKnownToBeStored)
@@ -804,7 +806,7 @@ TEST_F(ConfigWriteBackTest, OnlyTheServersErrorReplyIsARefusalOfTheBatch)
     const Case cases[] = {
         {"error reply", [](auto &server) { server.failCommand("set", "the configuration is locked"); },
          [](auto &server) { server.clearFailure("set"); },
-         "Server reported error while updating configuration '!ERROR the configuration is locked'.\n\n"
+         "Server reported error while updating configuration 'the configuration is locked'.\n\n"
          "Not stored: Line6.\nStored: none.\n\nWhat was not stored stays in the window: correct it or "
          "write it again.",
          true, true},
@@ -872,9 +874,9 @@ TEST_F(ConfigWriteBackTest, ManyRefusedJobsAreToldInOneBox)
         int sent;
     };
     const Case cases[] = {
-        {"ScheduleTcl", "ScheduleTcl failed  '!ERROR the scheduler is full'.", 2 * kJobs},
-        {"RemoveScheduledTcl",
-         "Server reported error while updating configuration '!ERROR the scheduler is full'.", kJobs},
+        {"ScheduleTcl", "ScheduleTcl failed  'the scheduler is full'.", 2 * kJobs},
+        {"RemoveScheduledTcl", "Server reported error while updating configuration 'the scheduler is full'.",
+         kJobs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.refusedCommand);

@@ -170,7 +170,7 @@ TEST_F(LanguagePageTest, ATableReadWithoutAnAnswerIsSaidBeforeTheChoiceAndChange
     };
     const Case cases[] = {
         {"refused", false,
-         "The server's language table could not be read.\nThe server's reason: {the table is being rebuilt}\nThe "
+         "The server's language table could not be read.\nThe server's reason: the table is being rebuilt\nThe "
          "languages in use were not changed."},
         {"cancelled", true,
          "The server's language table could not be read: The wait for the answer was cancelled.\nThe languages in "

@@ -245,7 +245,32 @@ TEST_F(SchedulerPageTest, AJobWhoseRemovalFailedIsNotScheduledTwice)
     EXPECT_EQ(jobCommands().filter("ScheduleTcl ").size(), 0);
     ASSERT_FALSE(m_boxes->texts().isEmpty());
     EXPECT_TRUE(m_boxes->texts().last().startsWith("Server reported error while updating configuration '"));
+    EXPECT_TRUE(m_boxes->texts().last().contains("job list locked")) << m_boxes->texts().last().toStdString();
+    EXPECT_FALSE(m_boxes->texts().last().contains("!ERROR")) << m_boxes->texts().last().toStdString();
     EXPECT_EQ(serverValue("Scheduled_Action_list").count("job2 "), 1);
+}
+
+// A refusal is said by its reason, never shown as if it were the answer:
+// not as the job's next run, not quoted whole in the write-back's box.
+TEST_F(SchedulerPageTest, RefusedJobCommandsAreSaidByTheirReason)
+{
+    m_server->failCommand("NextScheduledTcl", "scheduler stopped");
+    clickCell(m_actions, 1, 3);
+    EXPECT_EQ(commands().last(), "NextScheduledTcl job3");
+    EXPECT_TRUE(nextRun().startsWith("Not read. The server's reason: ")) << nextRun().toStdString();
+    EXPECT_TRUE(nextRun().contains("scheduler stopped")) << nextRun().toStdString();
+    EXPECT_FALSE(nextRun().contains("!ERROR")) << nextRun().toStdString();
+    m_server->clearFailure("NextScheduledTcl");
+
+    addJob("RunReport weekly", QDate(2027, 3, 14));
+    m_server->failCommand("ScheduleTcl", "disk full");
+    apply({IDOK});
+    ASSERT_EQ(jobCommands().filter("ScheduleTcl ").size(), 1);
+    ASSERT_FALSE(m_boxes->texts().isEmpty());
+    const QString said = m_boxes->texts().last();
+    EXPECT_TRUE(said.startsWith("ScheduleTcl failed  '")) << said.toStdString();
+    EXPECT_TRUE(said.contains("disk full")) << said.toStdString();
+    EXPECT_FALSE(said.contains("!ERROR")) << said.toStdString();
 }
 
 // The write-back went through; only reading the jobs again was cancelled.

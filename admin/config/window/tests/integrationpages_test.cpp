@@ -105,7 +105,7 @@ TEST_F(IntegrationPagesTest, ARefusedListOfSerialPortsIsSaidWithTheServersReason
     m_boxes->answer(IDOK);
     openSheet();
     EXPECT_EQ(m_boxes->texts(), QStringList{"The serial ports could not be listed.\nThe server's reason: "
-                                            "{serial driver not loaded}"});
+                                            "serial driver not loaded"});
     auto *serial = showPage<Serial>();
     EXPECT_EQ(serial->Ports().Count(), 0);
 }

@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ReportsDatabaseTest : public testing::Test {
@@ -713,5 +715,72 @@ TEST_P(FailureTextTest, SaysWhatFailedAndWhy)
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailureTextTest, testing::ValuesIn(kFailureTexts),
                          [](const testing::TestParamInfo<FailureText> &info) { return info.param.name; });
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A report database its owner made read-only: a run refuses it with its name
+// and why, root too (whom SQLite would let write it), and leaves its bytes
+// and mode; a window that only looks still reads it.
+TEST_F(ReportsDatabaseTest, AReadOnlyFileIsReadButNeitherWrittenNorMadeWritableByARun)
+{
+    {
+        CPortLogTable table(path(), CReportsDatabase::PurgeAll, 0);
+        ASSERT_TRUE(table.EnsureTable());
+        ASSERT_TRUE(table.AddRecord("a", "b", 1, 0, 0, 0, 0));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = bytesOf(path());
+
+    CPortLogTable run(path(), CReportsDatabase::PurgeAll, 0);
+    EXPECT_FALSE(run.EnsureTable());
+    EXPECT_FALSE(run.IsOpen());
+    EXPECT_EQ(run.LastError(), "Couldn't open database--Exception: The report database " + path() +
+                                   " can not be written: it is read-only.");
+    EXPECT_EQ(bytesOf(path()), before);
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+    EXPECT_EQ(QDir(m_folder.path()).entryList({"Reports.MDB*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList{"Reports.MDB"});
+
+    CPortLogTable window(path(), CReportsDatabase::PurgeAll, 0);
+    CReportsDatabase::Opening looking;
+    looking.rebuild = false;
+    EXPECT_TRUE(window.EnsureTable({}, looking)) << window.LastError().toStdString();
+    EXPECT_EQ(ReportRows(path(), "SELECT count(*) FROM PORTLOG"), QStringList{"1"});
+    EXPECT_EQ(bytesOf(path()), before);
+}
+
+// What stands in the place of the database's journal and is no file: the
+// failure names the journal and why, never calls the database foreign, and
+// both stay as they were.
+class JournalInItsPlace : public ReportsDatabaseTest, public testing::WithParamInterface<FileKinds::Kind> {};
+
+TEST_P(JournalInItsPlace, IsNamedWithWhyAndBothStay)
+{
+    {
+        CPortLogTable table(path(), 1, 100);
+        ASSERT_TRUE(table.EnsureTable());
+    }
+    const QByteArray before = bytesOf(path());
+    const QString journal = path() + "-journal";
+    ASSERT_TRUE(FileKinds::Make(GetParam(), journal));
+
+    CPortLogTable table(path(), 1, 100);
+    EXPECT_FALSE(table.EnsureTable());
+    EXPECT_EQ(table.LastError(), "Couldn't open database--Exception: " + path() +
+                                     " can not be read: the file " + journal +
+                                     " can not be opened: " + FileKinds::Reason(GetParam()));
+    EXPECT_EQ(bytesOf(path()), before);
+    EXPECT_TRUE(FileKinds::IsStill(GetParam(), journal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JournalInItsPlace,
+                         testing::Values(FileKinds::Kind::NamedPipe, FileKinds::Kind::Device,
+                                         FileKinds::Kind::Folder));
 
 } // namespace

@@ -287,7 +287,7 @@ TEST_F(InfoPage, AnErrorReplyIsSaidWithItsReasonAndStopsTheTimer)
     openSheet(106, kInfoPage);
     ASSERT_TRUE(waitUntil([&] { return !text(CInfoPpg::IDC_QUERY_ERROR).isEmpty(); }));
     EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR),
-              "The statistics could not be read.\nThe server's reason: {no statistics database}");
+              "The statistics could not be read.\nThe server's reason: no statistics database");
     EXPECT_FALSE(text(CInfoPpg::IDC_QUERY_ERROR).contains("!ERROR"));
     EXPECT_FALSE(info().IsRefreshTimerRunning());
 }
