@@ -4,6 +4,7 @@
 #include "admin/app/lostserverexit.h"
 #include "admin/session/serverexitnotice.h"
 #include "platform/mfc/dataexchange.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDialogButtonBox>
@@ -20,7 +21,7 @@ CChangePasswordDlg::CChangePasswordDlg(int dialogId, const Texts &texts, QWidget
 {
     for (QLineEdit *edit : {m_newValue, m_confirmValue}) {
         edit->setEchoMode(QLineEdit::Password);
-        edit->setMaxLength(ValueLimit);
+        ValueField::LimitTyped(edit, ValueLimit);
     }
     auto *fields = new QFormLayout;
     fields->addRow(texts.newLabel, m_newValue);

@@ -6,6 +6,7 @@
 
 #include "admin/session/loginsettingsholder.h"
 #include "platform/mfc/dataexchange.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/registry/settingsnotice.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ CLoginDlg::CLoginDlg(CLoginSettingsHolder &app, QWidget *parent)
     // follow its longest name.
     m_computer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(PasswordLimit);
+    ValueField::LimitTyped(m_password, PasswordLimit);
     connect(m_password, &QLineEdit::textEdited, this, &CLoginDlg::onPasswordEdited);
 
     auto *fields = new QFormLayout;

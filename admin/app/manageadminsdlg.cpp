@@ -10,10 +10,10 @@
 #include "admin/tcl/tclnumber.h"
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/parsedrangelist.h"
-#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QCheckBox>
@@ -254,7 +254,7 @@ bool CManageAdminsDlg::initModify()
     for (QChar c : m_name)
         if (c.isLetterOrNumber() && c.unicode() < 128)
             shown += c;
-    BoundedField::Show(m_nameEdit, shown);
+    ValueField::Show(m_nameEdit, shown);
     m_nameEdit->setEnabled(false);
     resetPasswords(QString::fromUtf8(kHidden));
     setWindowTitle(isDepartment() ? QStringLiteral("Modify Department Administrator")

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <chrono>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // How long the interface thread waits for the work's end between two turns
@@ -245,4 +249,11 @@ COffInterfaceWork::Outcome COffInterfaceWork::outcome() const
             return Outcome::Failed;
     }
     return m_shared->cancellation.Honoured() ? Outcome::Cancelled : Outcome::Done;
+}
+
+void COffInterfaceWork::giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }

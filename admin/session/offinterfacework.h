@@ -130,14 +130,23 @@ public:
 
     // Lets go of `value` on a pool thread: freeing the last copy of many
     // thousand records (a window's or a depot's, as it closes) does not
-    // hold the user-interface thread. The value holds no widget.
+    // hold the user-interface thread. The value holds no widget. What was
+    // freed goes back to the system.
     template <class Value> static void Release(Value value)
     {
         auto held = std::make_shared<Value>(std::move(value));
-        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
+            held.reset();
+            giveBackFreedMemory();
+        });
     }
 
 private:
+    // The allocator keeps what a thread freed for its next allocations, and
+    // other threads take fresh memory meanwhile: many thousand records freed
+    // run after run would keep the program's resident size growing.
+    static void giveBackFreedMemory();
+
     enum class Form { Notice, Progress, OwnWindow };
     // What the work's thread and this object share; a work that is not
     // waited for holds it after the object went.

@@ -22,6 +22,15 @@ QWidget *widgetOfWindow(const QWindow *window)
     return nullptr;
 }
 
+// The widget an object that takes input belongs to: the widget itself, or
+// the widget a shortcut (Escape in a progress) or an action sits on.
+QWidget *widgetOfObject(QObject *object)
+{
+    while (object && !object->isWidgetType())
+        object = object->parent();
+    return static_cast<QWidget *>(object);
+}
+
 } // namespace
 
 CUserInputBlocker::CUserInputBlocker(QWidget *ownWindow) : m_ownWindow(ownWindow)
@@ -88,7 +97,7 @@ bool CUserInputBlocker::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Close && !watched->isWidgetType())
         return false;
     const QWidget *widget =
-        fromWindowSystem ? widgetOfWindow(static_cast<QWindow *>(watched)) : qobject_cast<QWidget *>(watched);
+        fromWindowSystem ? widgetOfWindow(static_cast<QWindow *>(watched)) : widgetOfObject(watched);
     if (widget && takesInput(widget))
         return false;
     if (event->type() == QEvent::Close)

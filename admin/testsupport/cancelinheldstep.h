@@ -32,14 +32,25 @@ inline void ClickCancelAsTheWindowSystemDoes(QProgressDialog *progress)
                       cancel->mapTo(progress, cancel->rect().center()));
 }
 
+// Escape pressed in the progress as the window system delivers it: to the
+// dialog's native window, whose focus takes it.
+inline void PressEscapeAsTheWindowSystemDoes(QProgressDialog *progress)
+{
+    if (QTest::qWaitForWindowExposed(progress))
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+}
+
+// The two ways out of a progress that cancel it.
+enum class CancelWay { Button, Escape };
+
 // Clicks Cancel in the progress labelled `label` once it shows, as its user
-// would, once. With a `screenshot` name, the progress is saved as that
-// picture in the build folder's screenshots first.
+// would, once (or presses Escape there). With a `screenshot` name, the
+// progress is saved as that picture in the build folder's screenshots first.
 class ProgressCanceller {
 public:
     explicit ProgressCanceller(const QString &label, const QString &screenshot = QString(),
-                               std::function<void()> clicked = {})
-        : m_label(label), m_screenshot(screenshot), m_clicked(std::move(clicked))
+                               std::function<void()> clicked = {}, CancelWay way = CancelWay::Button)
+        : m_label(label), m_screenshot(screenshot), m_clicked(std::move(clicked)), m_way(way)
     {
         m_poll.setInterval(10);
         QObject::connect(&m_poll, &QTimer::timeout, [this] { cancelOnceShown(); });
@@ -58,7 +69,10 @@ private:
                 continue;
             if (!m_screenshot.isEmpty())
                 saveScreenshot(*progress);
-            ClickCancelAsTheWindowSystemDoes(progress);
+            if (m_way == CancelWay::Escape)
+                PressEscapeAsTheWindowSystemDoes(progress);
+            else
+                ClickCancelAsTheWindowSystemDoes(progress);
             ++m_clicks;
             if (m_clicked)
                 m_clicked();
@@ -76,6 +90,7 @@ private:
     const QString m_label;
     const QString m_screenshot;
     const std::function<void()> m_clicked;
+    const CancelWay m_way;
     QTimer m_poll;
     int m_clicks = 0;
 };
@@ -85,8 +100,9 @@ private:
 // the click however loaded the machine.
 class CancelInHeldStep {
 public:
-    explicit CancelInHeldStep(const QString &label, const QString &screenshot = QString())
-        : m_hold(std::in_place, label), m_canceller(label, screenshot, [this] { m_hold.reset(); })
+    explicit CancelInHeldStep(const QString &label, const QString &screenshot = QString(),
+                              CancelWay way = CancelWay::Button)
+        : m_hold(std::in_place, label), m_canceller(label, screenshot, [this] { m_hold.reset(); }, way)
     {
     }
     int Clicks() const { return m_canceller.Clicks(); }

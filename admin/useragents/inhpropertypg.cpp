@@ -15,6 +15,7 @@
 #include "admin/widgets/typedtext.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/propertysheet.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/registry.h"
 #include "platform/strings/stringtable.h"
@@ -26,7 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 #include <memory>
@@ -441,6 +442,12 @@ LRESULT CInhPropertyPg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CPropertyPage::WindowProc(message, wParam, lParam);
 }
 
+QString CInhPropertyPg::DialableNameText()
+{
+    return tr("A name holds only what a caller can dial by name: the letters A to Z and the digits 2 to 9. "
+              "What you typed was not taken.");
+}
+
 bool CInhPropertyPg::OnInitDialog()
 {
     m_common.namesChanged = false;
@@ -453,10 +460,13 @@ bool CInhPropertyPg::OnInitDialog()
     m_sheet = dynamic_cast<CInhSheet *>(GetParentSheet());
     m_skipCommonOnFirstLoad = m_common.loaded;
     m_common.loaded = true;
+    // What can be dialled by name: what is typed into a name is held to
+    // it, while the name the server holds shows and goes back whole.
     for (const int id : {IDC_NAME1, IDC_NAME2}) {
-        if (auto *name = GetDlgItem<QLineEdit>(id))
-            name->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[A-Za-z2-9]{0,%1}").arg(MaxNameLength)), name));
+        if (auto *name = GetDlgItem<QLineEdit>(id)) {
+            ValueField::LimitTyped(name, MaxNameLength);
+            ValueField::MaskTyped(name, QRegularExpression(QStringLiteral("[A-Za-z2-9]")), DialableNameText());
+        }
     }
     subclassLabels();
     m_developerMode = developerKeyExists();
@@ -523,8 +533,8 @@ bool CInhPropertyPg::OnKillActive()
 
 void CInhPropertyPg::DoDataExchange(CDataExchange *dx)
 {
-    exchangeName(dx, IDC_NAME1, m_common.name1);
-    exchangeName(dx, IDC_NAME2, m_common.name2);
+    DDX_Text(dx, IDC_NAME1, m_common.name1.GetValueRef());
+    DDX_Text(dx, IDC_NAME2, m_common.name2.GetValueRef());
     DDX_Text(dx, IDC_COMMENT, m_common.comment.GetValueRef());
     if (!dx->m_bSaveAndValidate) {
         SetDlgItemText(IDC_MAILBOX_NUMBER,
@@ -548,28 +558,6 @@ void CInhPropertyPg::keyPressEvent(QKeyEvent *event)
         }
     }
     CPropertyPage::keyPressEvent(event);
-}
-
-void CInhPropertyPg::exchangeName(CDataExchange *dx, int id, CPageTextValue &value)
-{
-    // The field shows what can be dialled by name: letters and the digits 2
-    // to 9. A name the administrator did not edit keeps its stored text,
-    // whatever the field could show of it.
-    const QString shown = dialableName(value.GetText());
-    QString text = shown;
-    DDX_Text(dx, id, text);
-    if (dx->m_bSaveAndValidate && text != shown)
-        value.PutText(text);
-}
-
-QString CInhPropertyPg::dialableName(const QString &name)
-{
-    QString kept;
-    for (const QChar c : name) {
-        if ((c.isLetter() && c.unicode() < 0x80) || (c >= QLatin1Char('2') && c <= QLatin1Char('9')))
-            kept += c;
-    }
-    return kept.left(MaxNameLength);
 }
 
 void CInhPropertyPg::LoadControls()

@@ -99,6 +99,10 @@ public:
     // patterns (EmrId_MsgCopy_Normal, ...); read at login by the application.
     using ServerVariable = std::function<QString(const QString &name)>;
 
+    // What a name field says of a key that is no letter A to Z nor digit 2
+    // to 9.
+    static QString DialableNameText();
+
     CInhPropertyPg(int dialogId, UINT captionId, std::vector<PageField> fields, CUserAgent &record,
                    CServerCommandChannel &channel, CInhCommonFields &common,
                    ServerVariable serverVariable = {});
@@ -171,8 +175,6 @@ private:
     // A name holds at most this many characters.
     static constexpr int MaxNameLength = 16;
 
-    void exchangeName(CDataExchange *dx, int id, CPageTextValue &value);
-    static QString dialableName(const QString &name);
     void jumpToMailbox();
     bool storeFields();
     void openFieldMenu(QWidget *label);

@@ -6,7 +6,7 @@
 #include "admin/widgets/spreadsheet.h"
 
 #include "admin/widgets/boundedtextdelegate.h"
-#include "admin/widgets/wholevalueedit.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/strings/displaytext.h"
 
 #include <QAbstractListModel>
@@ -138,8 +138,9 @@ private:
     std::vector<qsizetype> m_starts;
 };
 
-// Combo-box cells edit in a combo box of their items; the others as Qt
-// does. A cell shows a bounded part of a long text; the cell keeps the whole.
+// Combo-box cells edit in a combo box of their items; the others in a line
+// edit of the grid's look. A cell shows a bounded part of a long text; the
+// cell keeps the whole.
 class CellDelegate : public CBoundedTextDelegate {
 public:
     using CBoundedTextDelegate::CBoundedTextDelegate;
@@ -149,10 +150,12 @@ public:
     {
         const int type = index.data(CellTypeRole).toInt();
         if (!isComboType(type)) {
-            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-            if (auto *line = qobject_cast<QLineEdit *>(editor))
-                HoldWholeValues(line);
-            return editor;
+            // Not Qt's own cell editor, which measures its whole text on
+            // every key to grow with it: on a long value that doubles what
+            // a key costs.
+            auto *line = new QLineEdit(parent);
+            line->setFrame(line->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, line));
+            return line;
         }
         auto *combo = new QComboBox(parent);
         if (type == CSpreadSheet::CellTypeEditComboBox) {
@@ -161,7 +164,6 @@ public:
             for (const QString &item : comboItems(index))
                 combo->addItem(DisplayText::Bounded(item), item);
             combo->setEditable(true);
-            HoldWholeValues(combo->lineEdit());
             return combo;
         }
         // The others share the items while the cells offer the same list
@@ -179,28 +181,32 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        // The cell's whole value, as every field shows a value (bounded
+        // and read-only when too long to edit).
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            return ValueField::Show(line, text);
         auto *combo = qobject_cast<QComboBox *>(editor);
         if (!combo)
             return QStyledItemDelegate::setEditorData(editor, index);
-        const QString text = index.data(Qt::DisplayRole).toString();
         combo->setCurrentIndex(combo->findData(text, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
         if (combo->isEditable())
-            combo->setEditText(text);
+            ValueField::Show(combo->lineEdit(), text);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *combo = qobject_cast<QComboBox *>(editor);
         if (!combo) {
             // A cell opened and left as it was changes nothing, one that
-            // never held a text among them.
+            // never held a text among them; nor one too long to edit.
             const auto *line = qobject_cast<QLineEdit *>(editor);
-            if (line && line->text() == index.data(Qt::DisplayRole).toString())
+            if (line && (ValueField::IsBounded(line) || line->text() == index.data(Qt::DisplayRole).toString()))
                 return;
             return QStyledItemDelegate::setModelData(editor, model, index);
         }
         // A box opened on a text none of its items holds, and left without
-        // a choice, changes nothing.
-        if (!combo->isEditable() && combo->currentIndex() < 0)
+        // a choice, changes nothing; nor one whose text is too long to edit.
+        if ((!combo->isEditable() && combo->currentIndex() < 0) || ValueField::IsBounded(combo->lineEdit()))
             return;
         const QString text = chosenText(combo);
         if (text != index.data(Qt::DisplayRole).toString())

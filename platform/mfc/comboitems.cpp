@@ -1,9 +1,11 @@
 // See comboitems.h.
 #include "platform/mfc/comboitems.h"
 
+#include "platform/mfc/valuefield.h"
 #include "platform/strings/displaytext.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace ComboItems {
 
@@ -27,6 +29,8 @@ QString Text(const QComboBox *combo, int index)
 
 QString CurrentText(const QComboBox *combo)
 {
+    if (combo->lineEdit() && ValueField::IsBounded(combo->lineEdit()))
+        return ValueField::Value(combo->lineEdit());
     const int index = combo->currentIndex();
     if (index < 0 || (combo->isEditable() && combo->currentText() != combo->itemText(index)))
         return combo->currentText();

@@ -23,7 +23,8 @@ void Add(QComboBox *combo, const QStringList &texts);
 // The whole text of item `index`; empty for none.
 QString Text(const QComboBox *combo, int index);
 // The whole text of the current item; in an editable box, what was typed
-// when it is not the current item's text; empty for none.
+// when it is not the current item's text, or the whole value its edit field
+// shows bounded (valuefield.h); empty for none.
 QString CurrentText(const QComboBox *combo);
 // The first item whose whole text matches `text` as `flags` say
 // (QComboBox::findText's flags); -1 for none.

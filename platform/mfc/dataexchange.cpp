@@ -5,14 +5,13 @@
 
 #include "platform/mfc/comboitems.h"
 #include "platform/mfc/dialog.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-
-#include <algorithm>
 
 namespace {
 
@@ -147,7 +146,7 @@ void DDX_CBString(CDataExchange *dx, int id, QString &value)
     if (found >= 0) {
         combo->setCurrentIndex(found);
     } else if (combo->isEditable()) {
-        combo->setEditText(value);
+        ValueField::Show(combo->lineEdit(), value);
     } else {
         combo->setCurrentIndex(-1);
     }
@@ -161,15 +160,16 @@ void DDV_MaxChars(CDataExchange *dx, const QString &value, int count)
             dx->Refuse(QString::fromLatin1(MaxCharsMessage).arg(count));
         return;
     }
-    // Loading: the edit takes no more than it may hold. A text loaded
-    // longer than that stays whole, for the save to refuse: cutting it
-    // would hand back a text the user never saw.
+    // Loading: no more may be typed into the edit than it may hold, and a
+    // key past that is refused with a word. A text loaded longer than that
+    // stays whole, for the save to refuse: cutting it would hand back a text
+    // the user never saw.
     QWidget *control = dx->LastControl();
     QLineEdit *edit = qobject_cast<QLineEdit *>(control);
     if (auto *combo = qobject_cast<QComboBox *>(control))
         edit = combo->lineEdit();
     if (edit)
-        edit->setMaxLength(std::max(count, int(edit->text().size())));
+        ValueField::LimitTyped(edit, count);
 }
 
 void DDV_MinMaxInt(CDataExchange *dx, int value, int minimum, int maximum)

@@ -50,7 +50,8 @@ void DDX_CBIndex(CDataExchange *dx, int id, int &value);
 // combo's text.
 void DDX_CBString(CDataExchange *dx, int id, QString &value);
 
-// Loading limits the control to `count` characters; saving refuses a longer text.
+// Loading limits what may be typed into the control to `count` characters
+// (ValueField::LimitTyped); saving refuses a longer text.
 void DDV_MaxChars(CDataExchange *dx, const QString &value, int count);
 void DDV_MinMaxInt(CDataExchange *dx, int value, int minimum, int maximum);
 void DDV_MinMaxUInt(CDataExchange *dx, unsigned value, unsigned minimum, unsigned maximum);

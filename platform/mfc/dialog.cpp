@@ -5,6 +5,7 @@
 
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/dialogkeyboard.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -15,8 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-#include <limits>
 
 CDialog::CDialog(int dialogId, QWidget *parent) : QDialog(parent), CMessageTarget(this), m_dialogId(dialogId)
 {
@@ -252,22 +251,12 @@ void CDialog::connectControls()
         } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
             connect(edit, &QLineEdit::textChanged, this, &CDialog::editChanged, Qt::UniqueConnection);
             edit->installEventFilter(this);
-            holdWholeText(edit);
+            ValueField::Hold(edit);
         } else if (auto *edit = qobject_cast<QPlainTextEdit *>(control)) {
             connect(edit, &QPlainTextEdit::textChanged, this, &CDialog::editChanged, Qt::UniqueConnection);
             edit->installEventFilter(this);
         }
     }
-}
-
-void CDialog::holdWholeText(QLineEdit *edit)
-{
-    // An edit holds the whole of the value it shows: Qt's default limit
-    // would cut a longer text when it is set, and one key would then write
-    // the cut value back. A limit the window set on what is typed stays.
-    constexpr int kQtDefaultLimit = 32767;
-    if (edit->maxLength() == kQtDefaultLimit)
-        edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void CDialog::buttonClicked()

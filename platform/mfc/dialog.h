@@ -17,7 +17,7 @@
 // Edits with an id report EN_SETFOCUS, EN_KILLFOCUS and EN_CHANGE as
 // WM_COMMAND too, for windows that handle them in WindowProc; an edit holds
 // the whole of a text it is given (no default length limit), while a limit
-// the window sets stays its own. F1 sends
+// the window sets on what is typed stays its own (valuefield.h). F1 sends
 // WM_HELP to the dialog; a dialog that does not handle it passes it on to
 // the dialog it sits in (a page to its sheet). Alt with a button's mnemonic
 // presses that button before the main window's menu bar takes the key, and
@@ -34,7 +34,6 @@ class CDataExchange;
 class QAbstractButton;
 class QHBoxLayout;
 class QKeySequence;
-class QLineEdit;
 
 class CDialog : public QDialog, public CMessageTarget {
     Q_OBJECT
@@ -112,7 +111,6 @@ protected:
 private:
     LRESULT forwardHelp(WPARAM wParam, LPARAM lParam);
     void connectControls();
-    static void holdWholeText(QLineEdit *edit);
     void buttonClicked();
     void editChanged();
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,8 @@
 // of Qt widget stands in for it.
 #include "platform/mfc/dlgitem.h"
 
+#include "platform/mfc/comboitems.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/strings/displaytext.h"
 
 #include <QAbstractButton>
@@ -20,13 +22,13 @@ int GetDlgCtrlID(const QWidget *control)
 QString GetWindowText(const QWidget *control)
 {
     if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text();
+        return ValueField::Value(edit);
     if (auto *edit = qobject_cast<const QPlainTextEdit *>(control))
-        return edit->toPlainText();
+        return ValueField::Value(edit);
     if (auto *edit = qobject_cast<const QTextEdit *>(control))
         return edit->toPlainText();
     if (auto *combo = qobject_cast<const QComboBox *>(control))
-        return combo->currentText();
+        return ComboItems::CurrentText(combo);
     if (auto *label = qobject_cast<const QLabel *>(control))
         return label->text();
     if (auto *button = qobject_cast<const QAbstractButton *>(control))
@@ -37,13 +39,13 @@ QString GetWindowText(const QWidget *control)
 void SetWindowText(QWidget *control, const QString &text)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(control))
-        edit->setText(text);
+        ValueField::Show(edit, text);
     else if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
-        edit->setPlainText(text);
+        ValueField::Show(edit, text);
     else if (auto *edit = qobject_cast<QTextEdit *>(control))
         edit->setPlainText(text);
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
-        combo->setEditText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+        ValueField::Show(combo->lineEdit(), text);
     else if (auto *label = qobject_cast<QLabel *>(control))
         label->setText(DisplayText::Bounded(text, DisplayText::kLongestWrapped));
     else if (auto *button = qobject_cast<QAbstractButton *>(control))

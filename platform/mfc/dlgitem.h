@@ -18,9 +18,13 @@ template <class Control> Control *SetDlgCtrlID(Control *control, int id)
 int GetDlgCtrlID(const QWidget *control);
 
 // The text a control shows: an edit's text, a combo box's edit field or
-// selected item, a label's or button's text, another window's caption.
+// selected item, a label's or button's text, another window's caption. Of
+// an edit or a combo box that shows a value bounded, the whole value
+// (valuefield.h, comboitems.h).
 QString GetWindowText(const QWidget *control);
-// Sets it; a combo box gets the text in its edit field. A label, which shows
-// what it is given and nothing edits, shows a text from outside (a reply, a
-// value) of any length bounded (DisplayText::kLongestWrapped characters).
+// Sets it; an edit and an editable combo box's edit field show it as a
+// value (valuefield.h): whole up to their edit bound, else bounded and
+// read-only. A label, which shows what it is given and nothing edits, shows
+// a text from outside (a reply, a value) of any length bounded
+// (DisplayText::kLongestWrapped characters).
 void SetWindowText(QWidget *control, const QString &text);

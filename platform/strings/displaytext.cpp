@@ -2,16 +2,23 @@
 // costs no more than a short one.
 #include "displaytext.h"
 
+#include <algorithm>
+
 namespace DisplayText {
 
 QString Bounded(const QString &text, qsizetype longest)
 {
     if (text.size() <= longest)
         return text;
-    qsizetype end = longest;
-    if (end > 0 && text.at(end - 1).isHighSurrogate())
+    return Head(text, longest) + QStringLiteral("… (%1 characters)").arg(text.size());
+}
+
+QString Head(const QString &text, qsizetype longest)
+{
+    qsizetype end = std::min(longest, text.size());
+    if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate())
         --end;
-    return text.left(end) + QStringLiteral("… (%1 characters)").arg(text.size());
+    return text.left(end);
 }
 
 } // namespace DisplayText

@@ -13,17 +13,18 @@ namespace DisplayText {
 // Characters a cell, a row or a combo box shows at most.
 constexpr qsizetype kLongest = 300;
 
-// Characters a field holds for editing, a longer value being shown bounded
-// and read-only. A line field lays out what a line edit holds by default
-// in a few tens of milliseconds; a field or label that wraps its lines
-// does so for a text without a blank only a third as long (wrapping a long
-// word searches it again for each line).
-constexpr qsizetype kLongestLine = 32767;
+// Characters a label shows at most. A label wraps its lines at word
+// boundaries, and wrapping a long word searches it again for each line: a
+// text without a blank a few tens of thousand characters long already
+// holds the interface. (What a field edits is bounded by
+// platform/mfc/valuefield.h.)
 constexpr qsizetype kLongestWrapped = 10000;
 
 // `text` as shown: as it is when it has at most `longest` characters, else its
 // first `longest` characters (never half of a surrogate pair) followed by
 // "… (N characters)", N the whole text's length.
 QString Bounded(const QString &text, qsizetype longest = kLongest);
+// The first `longest` characters of `text`, never half of a surrogate pair.
+QString Head(const QString &text, qsizetype longest);
 
 } // namespace DisplayText

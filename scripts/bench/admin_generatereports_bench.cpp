@@ -5,7 +5,12 @@
 // mailbox report with two event-map columns over 2 000 boxes (four reads a
 // box). Printed for each: the time it took and the longest the
 // user-interface thread went without handling a 5 ms timer (the bound:
-// 100 ms above the idle floor, which is measured in the same run).
+// 100 ms above the idle floor, which is measured in the same run). Then the
+// mailbox report three times in the process, each preview closed after it:
+// the resident size and what the allocator holds in use after each run and
+// after its preview is closed, and the run's peak (what a run after the
+// first leaves resident may exceed what the first left by a tenth of the
+// first's peak above the start at most).
 //   admin_generatereports_bench [rounds]   (default 1)
 #include "admin/reports/reportengine.h"
 #include "admin/reports/reportpages.h"
@@ -16,6 +21,7 @@
 #include "platform/msgbox/messageboxscript.h"
 #include "scripts/bench/benchapplication.h"
 #include "scripts/bench/interfacegapmeter.h"
+#include "scripts/bench/processmemory.h"
 #include "scripts/bench/simulatorlogin.h"
 
 #include <QAbstractButton>
@@ -24,8 +30,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -163,6 +172,28 @@ QString Shown(CReportEngine &engine, const MessageBoxScript &boxes)
     return text;
 }
 
+// What the process holds: resident, and in use by the allocator (what a run
+// left behind counts there; what the allocator keeps of freed memory only
+// in the resident size), in MB.
+QString MemoryNow()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return QStringLiteral("resident %1 MB, in use %2 MB")
+        .arg(StatusKb("VmRSS:") / 1024)
+        .arg(qint64(heap.uordblks + heap.hblkhd) / (1024 * 1024));
+}
+
+// Closes the previews as their user does and lets the deferred deletions run.
+void ClosePreviews(CReportEngine &engine)
+{
+    for (CReportPreviewWnd *preview : engine.Previews())
+        preview->close();
+    RunEventsUntil([&] { return engine.Previews().isEmpty(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A run's rows are let go on a pool thread.
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,7 +216,7 @@ int main(int argc, char **argv)
     const QString gateways = AmisReply(kBoxes);
     server.simulator.answerCommand(QStringLiteral("GetEventMaps4Event"), QStringLiteral("GetEventMaps4Event 77"));
     server.simulator.answerCommand(QStringLiteral("GetEventMap"),
-                                   QStringLiteral("GetEventMap app AutoAttendant param menu.tcl"));
+                                   QStringLiteral("GetEventMap evMapId 77 scenario 1 eventId 18 app AutoAttendant param menu.tcl"));
 
     // What only the first report costs (fonts, the first progress and
     // preview windows) is taken by a short one first, not counted.
@@ -235,8 +266,44 @@ int main(int argc, char **argv)
             check(measured);
         }
     }
-    for (CReportPreviewWnd *preview : engine.Previews())
-        delete preview;
+    // Memory over runs of the mailbox report on 100 000 boxes in one
+    // process, each preview closed as its user closes it, then a run
+    // cancelled while its rows are joined.
+    RemoveTemplates(folder);
+    WriteTemplate(folder, QStringLiteral("Desk"), QStringLiteral("vmb"), kMailboxKeys);
+    server.simulator.answerCommand(QStringLiteral("Tcl_MailboxReport"), mailboxes);
+    server.simulator.answerCommand(QStringLiteral("AllUA"), agents);
+    ClosePreviews(engine);
+    // What earlier runs left to the allocator is given back first: the first
+    // run's peak above this is what a run needs.
+    malloc_trim(0);
+    std::printf("memory before the runs: %s\n", qPrintable(MemoryNow()));
+    const qint64 startKb = StatusKb("VmRSS:");
+    qint64 firstRunKb = 0;
+    qint64 firstPeakKb = 0;
+    for (int run = 1; run <= 3; ++run) {
+        ResetPeakMemory();
+        MessageBoxScript boxes;
+        RunReport(server.session, engine, kFirstBox + kBoxes);
+        const qint64 peakKb = StatusKb("VmHWM:");
+        std::printf("run %d, preview shown: %s, peak %lld MB\n", run, qPrintable(MemoryNow()),
+                    static_cast<long long>(peakKb / 1024));
+        if (run == 1)
+            firstPeakKb = peakKb - startKb;
+        ClosePreviews(engine);
+        // What a run after the first leaves resident may exceed what the
+        // first left by a tenth of the first's peak at most.
+        const qint64 grownKb = StatusKb("VmRSS:") - startKb;
+        if (run == 1)
+            firstRunKb = grownKb;
+        const bool over = run > 1 && grownKb - firstRunKb > firstPeakKb / 10;
+        if (over)
+            status = 2;
+        std::printf("run %d, preview closed: %s%s\n", run, qPrintable(MemoryNow()), over ? "  OVER" : "");
+    }
+    malloc_trim(0);
+    std::printf("after malloc_trim: %s\n", qPrintable(MemoryNow()));
+    std::fflush(stdout);
     std::printf("an idle interface thread on this machine now: longest gap %lld ms in 5 s\n",
                 static_cast<long long>(InterfaceGapMeter::IdleFloor(5000)));
     return status;

@@ -4,6 +4,7 @@
 #include "admin/testsupport/appshelltestbase.h"
 
 #include "admin/app/changesecuritycodedlg.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -92,14 +93,16 @@ TEST_F(SecurityCodeDialog, RefusesInTheOrderEmptyUnconfirmedDifferentNotDigits)
             QStringLiteral("A security code can only contain digits.  Please re-enter your security code")}));
 }
 
-TEST_F(SecurityCodeDialog, TakesSixteenCharactersAndNoMore)
+TEST_F(SecurityCodeDialog, TakesSixteenCharactersAndRefusesTheSeventeenthWithAWord)
 {
+    m_boxes.answer(IDOK);
     run(QString(), [](CChangeSecurityCodeDlg *d) {
         newCode(d)->setFocus();
         QTest::keyClicks(newCode(d), QStringLiteral("12345678901234567"));
         EXPECT_EQ(newCode(d)->text(), QStringLiteral("1234567890123456"));
         d->GetDlgItem<QPushButton>(IDCANCEL)->click();
     });
+    EXPECT_EQ(m_boxes.texts(), QStringList{ValueField::TypedLimitText(16)});
 }
 
 } // namespace

@@ -31,7 +31,7 @@
 #include "admin/useragents/useragent.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "admin/widgets/spreadsheet.h"
-#include "platform/strings/displaytext.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,6 +48,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <tuple>
 
 namespace {
 
@@ -228,7 +230,7 @@ TEST_F(PropertyEditor, AValueOfMegabytesIsShownBoundedAndKeptWhole)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
     ASSERT_EQ(list->GetSelectedItem(), row);
     auto *value = form->GetDlgItem<QLineEdit>(CPropEditFrm::IDC_VALUE);
-    EXPECT_EQ(value->text(), DisplayText::Bounded(huge, DisplayText::kLongestLine));
+    EXPECT_EQ(value->text(), ValueField::BoundedText(huge));
     EXPECT_TRUE(value->isReadOnly());
     click(form, CPropEditFrm::IDC_SET);
     EXPECT_FALSE(form->IsModified());
@@ -907,9 +909,7 @@ TEST_F(Accounts, ModifyShowsANameOfMegabytesBoundedAndSendsItWhole)
     select(dialog, name);
     m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *modify) {
         const QString shown = modify->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME)->text();
-        EXPECT_LE(shown.size(), DisplayText::kLongestLine + 40);
-        EXPECT_TRUE(shown.endsWith(QStringLiteral("(%1 characters)").arg(name.size() - 1)))
-            << qPrintable(shown.right(40));
+        EXPECT_EQ(shown, ValueField::BoundedText(QString(2 * 1024 * 1024, QLatin1Char('n')) + u'x'));
         QTest::mouseClick(modify->GetDlgItem<QCheckBox>(CManageAdminsDlg::IDC_TEMPLATES), Qt::LeftButton);
         click(modify, CManageAdminsDlg::IDC_OK);
     });
@@ -1103,7 +1103,7 @@ TEST_F(DistributionLists, MembersOfMegabytesAreShownBoundedAndKeptWhole)
     ASSERT_EQ(form->CurrentRow(), 4);
 
     auto *pane = form->GetDlgItem<QPlainTextEdit>(CDistListFrm::IDC_MEMBERS);
-    EXPECT_EQ(pane->toPlainText(), DisplayText::Bounded(members, DisplayText::kLongestWrapped));
+    EXPECT_EQ(pane->toPlainText(), ValueField::BoundedText(members));
     EXPECT_TRUE(pane->isReadOnly());
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 4), members);
 
@@ -1132,6 +1132,86 @@ TEST_F(DistributionLists, UpdateListStoresMembersWithBlanks)
               QStringList{QStringLiteral("UpdateUA 300 WithForce System_Distribution_List \"100 101\"")});
     EXPECT_EQ(stored(300, QStringLiteral("System_Distribution_List")), QStringLiteral("100 101"));
     EXPECT_EQ(cell(form, CDistListFrm::ColMembers, 1), QStringLiteral("100 101"));
+}
+
+// The name and group boxes, with a value of 100 000 characters the server
+// holds: shown whole, and after one character typed at the end, Update List
+// stores it whole with it, and only it.
+TEST_F(DistributionLists, BoxesOfAHundredThousandCharactersGoBackWholeAfterOneCharacter)
+{
+    const QString name = QStringLiteral("1234567890").repeated(10000);
+    const QString group = QStringLiteral("abcdefghij").repeated(10000);
+    m_server->seed(QStringLiteral("ua 303 -parent 2147483646 -stamp 1 {&Name2 {%1} Group_List {%2} "
+                                  "System_Distribution_List {100 101}}")
+                       .arg(name, group));
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(WaitFor([form] { return !form->IsFilling(); }));
+    ASSERT_EQ(cell(form, CDistListFrm::ColNumber, 4), QStringLiteral("303"));
+    clickRow(form, 4);
+    ASSERT_EQ(form->CurrentRow(), 4);
+    for (const auto &[box, property, value] :
+         {std::tuple{int(CDistListFrm::IDC_NAME), QStringLiteral("&Name2"), name},
+          std::tuple{int(CDistListFrm::IDC_GROUP), QStringLiteral("Group_List"), group}}) {
+        SCOPED_TRACE(property.toStdString());
+        auto *field = form->GetDlgItem<QLineEdit>(box);
+        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        m_server->clearLog();
+        click(form, CDistListFrm::IDC_UPDATE);
+        const QStringList updates = received(QStringLiteral("UpdateUA"));
+        ASSERT_EQ(updates.size(), 1);
+        EXPECT_TRUE(updates.first().startsWith(QStringLiteral("UpdateUA 303 WithForce %1 ").arg(property)))
+            << updates.first().left(100).toStdString();
+        EXPECT_TRUE(stored(303, property) == value + u'7') << stored(303, property).size() << " characters stored";
+    }
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').left(300).toStdString();
+}
+
+// Update List (Alt+U) with a cell of the grid still open takes what is typed
+// in it, with its check, as leaving the cell would: a name is sent; members
+// the check refuses are said and nothing is sent.
+TEST_F(DistributionLists, UpdateListTakesACellStillOpenWithItsCheck)
+{
+    login();
+    CDistListFrm *form = open();
+    ASSERT_NE(form, nullptr);
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    clickRow(form, 1);
+    CSpreadSheet *grid = form->Grid();
+    const auto typeIntoOpenCell = [grid](int col, const QString &typed) {
+        grid->setFocus();
+        grid->setCurrentCell(0, col - 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = grid->indexWidget(grid->currentIndex());
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return;
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_U, Qt::AltModifier);
+    };
+    const QString name = cell(form, CDistListFrm::ColName, 1);
+    m_server->clearLog();
+    typeIntoOpenCell(CDistListFrm::ColName, QStringLiteral("x"));
+    // A mnemonic presses its button as a click would, a moment after.
+    ASSERT_TRUE(WaitFor([this] { return !received(QStringLiteral("UpdateUA")).isEmpty(); }));
+    EXPECT_EQ(received(QStringLiteral("UpdateUA")).size(), 1)
+        << received(QStringLiteral("UpdateUA")).join(u'|').toStdString();
+    EXPECT_EQ(stored(300, QStringLiteral("&Name2")), name + u'x');
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'|').toStdString();
+
+    m_server->clearLog();
+    m_boxes->answer(IDOK);
+    typeIntoOpenCell(CDistListFrm::ColMembers, QStringLiteral(" 300"));
+    ASSERT_TRUE(WaitFor([this] { return !m_boxes->texts().isEmpty(); }));
+    EXPECT_EQ(m_boxes->texts(), QStringList{QStringLiteral("Destination List should not include itself as a member")});
+    EXPECT_TRUE(received(QStringLiteral("UpdateUA")).isEmpty());
+    EXPECT_EQ(stored(300, QStringLiteral("System_Distribution_List")), QStringLiteral("100 101 102"));
 }
 
 TEST_F(DistributionLists, AListNamingItselfIsRefusedAndTheCellGetsTheServersListBack)

@@ -1,16 +1,12 @@
 // The Add List Element dialog; see addlistelementdlg.h.
 #include "admin/config/dialogs/addlistelementdlg.h"
 
-#include "admin/widgets/wholevalueedit.h"
-
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 CAddListElementDlg::CAddListElementDlg(QWidget *parent)
     : CDialog(IDD, tr("Add List Element"), parent), m_edit(SetDlgCtrlID(new QLineEdit(this), IDC_ELEMENT))
 {
-    // An element takes any length a list value holds.
-    HoldWholeValues(m_edit);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     layout->addLayout(OkCancelRow());

@@ -1,7 +1,6 @@
 // See addnotifygroupdlg.h.
 #include "admin/config/dialogs/addnotifygroupdlg.h"
 
-#include "admin/widgets/wholevalueedit.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QDialogButtonBox>
@@ -43,8 +42,6 @@ CAddNotifyGroupDlg::CAddNotifyGroupDlg(QWidget *parent)
 bool CAddNotifyGroupDlg::OnInitDialog()
 {
     const bool result = CDialog::OnInitDialog();
-    auto *id = GetDlgItem<QLineEdit>(IDC_NOTIFY_GROUP_ID);
-    LimitTypedLength(id, MaxIdLength, id->text());
     m_bIdEdited = false;
     return result;
 }

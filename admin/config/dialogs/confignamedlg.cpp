@@ -1,7 +1,6 @@
 // The configuration name dialogs' base; see confignamedlg.h.
 #include "admin/config/dialogs/confignamedlg.h"
 
-#include "admin/widgets/wholevalueedit.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/dlgitem.h"
 
@@ -36,10 +35,6 @@ CConfigNameDlg::CConfigNameDlg(int dialogId, const QString &caption, int editId,
 bool CConfigNameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // A key past the limit is refused with a word; a longer name the
-    // caller gives stays whole, for OK to refuse.
-    auto *edit = GetDlgItem<QLineEdit>(m_editId);
-    LimitTypedLength(edit, kMaxNameLength, edit->text());
     m_bChanged = 0;
     return true;
 }

@@ -2,7 +2,6 @@
 #include "admin/config/dialogs/switchtypedlg.h"
 
 #include "admin/config/records/switchtypefile.h"
-#include "admin/widgets/wholevalueedit.h"
 #include "platform/mfc/dataexchange.h"
 
 #include <QDialogButtonBox>
@@ -45,8 +44,6 @@ CSwitchTypeDlg::CSwitchTypeDlg(QWidget *parent)
 bool CSwitchTypeDlg::OnInitDialog()
 {
     const bool result = CDialog::OnInitDialog();
-    auto *name = GetDlgItem<QLineEdit>(IDC_SWITCHTYPE_NAME);
-    LimitTypedLength(name, CSwitchTypeFile::MaxNameLength, name->text());
     m_bNameEdited = false;
     return result;
 }

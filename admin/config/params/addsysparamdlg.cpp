@@ -1,8 +1,6 @@
 // The Add a System Parameter dialog; see addsysparamdlg.h.
 #include "admin/config/params/addsysparamdlg.h"
 
-#include "admin/widgets/wholevalueedit.h"
-
 #include "platform/msgbox/msgbox.h"
 
 #include <QGridLayout>
@@ -31,10 +29,6 @@ CAddSysParamDlg::CAddSysParamDlg(const QHash<QString, QString> &values, QWidget 
     buttons->addWidget(SetDlgCtrlID(new QPushButton(tr("Cancel"), this), IDCANCEL));
     grid->addLayout(buttons, 4, 0, 1, 2);
     m_value->setEnabled(false);
-    // What is typed or pasted is taken whole: the server sets a value of
-    // any length.
-    HoldWholeValues(m_name);
-    HoldWholeValues(m_value);
     setMinimumWidth(360);
 
     connect(m_name, &QLineEdit::textChanged, this, [this] {

@@ -1,7 +1,7 @@
 // The value column's editors; see sysparamvaluedelegate.h.
 #include "admin/config/params/sysparamvaluedelegate.h"
 
-#include "admin/widgets/wholevalueedit.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -15,21 +15,20 @@ CSysParamValueDelegate::CSysParamValueDelegate(QAbstractItemDelegate *gridDelega
 QWidget *CSysParamValueDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                               const QModelIndex &index) const
 {
-    // The limits hold what is typed; a longer value the server holds is
-    // shown whole, and one key does not cut it.
+    // The limits hold what is typed; the grid's delegate shows the value
+    // the server holds whole, and one key does not cut it.
     constexpr int kLongestTypedText = 32767;
-    const QString shown = index.data(Qt::DisplayRole).toString();
     QWidget *editor = nullptr;
     if (const int digits = m_maxDigits(index.row()); digits > 0) {
         auto *number = new QLineEdit(parent);
         static const QRegularExpression onlyDigits(QStringLiteral("[0-9]*"));
         number->setValidator(new QRegularExpressionValidator(onlyDigits, number));
-        LimitTypedLength(number, digits, shown);
+        ValueField::LimitTyped(number, digits);
         editor = number;
     } else {
         editor = m_gridDelegate->createEditor(parent, option, index);
         if (auto *text = qobject_cast<QLineEdit *>(editor))
-            LimitTypedLength(text, kLongestTypedText, shown);
+            ValueField::LimitTyped(text, kLongestTypedText);
     }
     if (editor) {
         emit EditingChanged(true);

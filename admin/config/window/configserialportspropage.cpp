@@ -6,7 +6,7 @@
 #include "admin/config/window/configpropsheet.h"
 #include "admin/res/adminstrings.h"
 #include "admin/widgets/spreadsheetex.h"
-#include "admin/widgets/wholevalueedit.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/messagesofonekind.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -84,7 +84,7 @@ CConfigSerialPortsPropPage::CConfigSerialPortsPropPage()
     frameLayout->addWidget(m_settingsGrid);
 
     m_phone = SetDlgCtrlID(new QLineEdit(this), IDC_SERIAL_PHONE);
-    LimitTypedLength(m_phone, SerialPortRecord::MaxPhoneNumberLength, QString());
+    ValueField::LimitTyped(m_phone, SerialPortRecord::MaxPhoneNumberLength);
     auto *phoneRow = new QFormLayout;
     phoneRow->addRow(QStringLiteral("Target Phone Number :"), m_phone);
     auto *examples = new QGridLayout;
@@ -307,7 +307,7 @@ void CConfigSerialPortsPropPage::showCurrentPort()
             m_settingsGrid->SetText(UnreadableCellText(port.settingTexts.at(setting)));
     }
     // The limit holds for typing: a longer number the server holds shows whole.
-    LimitTypedLength(m_phone, SerialPortRecord::MaxPhoneNumberLength, port.phoneNumber);
+    ValueField::Show(m_phone, port.phoneNumber);
 }
 
 void CConfigSerialPortsPropPage::choosePort(int row)
@@ -444,7 +444,7 @@ LRESULT CConfigSerialPortsPropPage::WindowProc(UINT message, WPARAM wParam, LPAR
         switch (HIWORD(wParam)) {
         case EN_CHANGE:
             if (!m_showing && m_currentRow >= 1 && m_currentRow <= m_ports.Count()) {
-                m_ports.At(m_currentRow - 1).phoneNumber = m_phone->text();
+                m_ports.At(m_currentRow - 1).phoneNumber = ValueField::Value(m_phone);
                 SetModified(true);
             }
             break;

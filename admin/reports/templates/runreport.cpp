@@ -62,19 +62,70 @@ QString Cut(const QString &value)
     return value.left(ReportColumnValue::ValueChars);
 }
 
-using ReportRow = QHash<QString, QString>;
+// The values a report reads of a reply's records: the keys once for the
+// whole reply, each record only its values of them, in their order. A hash
+// of its own would cost a record some 2 KB for a handful of values: over
+// 100 000 boxes, most of a run's memory.
+class KeyedValues {
+public:
+    explicit KeyedValues(QStringList keys) : m_keys(std::move(keys))
+    {
+        m_keys.removeDuplicates();
+        for (const QString &key : std::as_const(m_keys))
+            m_utf8Keys.append(key.toUtf8());
+    }
+
+    // The values of the names and values of `pairs` from element `first`
+    // on; a repeated name keeps its last value, a name not there a null text.
+    QStringList Take(const CTclElements &pairs, qsizetype first) const
+    {
+        QStringList values(m_keys.size());
+        for (qsizetype i = first; i + 1 < pairs.size(); i += 2) {
+            const qsizetype key = m_utf8Keys.indexOf(pairs.at(i));
+            if (key < 0)
+                continue;
+            values[key] = pairs.text(i + 1);
+            // An empty value is there all the same.
+            if (values[key].isNull())
+                values[key] = QStringLiteral("");
+        }
+        return values;
+    }
+
+    // The value of `key` in `record`; null when the record has none.
+    QString Value(const QStringList &record, const QString &key) const
+    {
+        const qsizetype at = m_keys.indexOf(key);
+        return at < 0 ? QString() : record.value(at);
+    }
+
+private:
+    QStringList m_keys;
+    QList<QByteArray> m_utf8Keys;
+};
+
+// A row of a report query: the values of the keys its KeyedValues read.
+using ReportRow = QStringList;
 // A user agent of the AllUA reply: the number its header begins with, and
 // those of its properties the report shows; none for an entry whose header
 // reads but whose properties cannot be read.
 struct AgentEntry {
     QString number;
-    std::optional<QHash<QString, QString>> properties;
+    std::optional<QStringList> properties;
 };
 
-// The rows of a report query: each a list of names and values.
-CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply)
+// The rows of a report query, each a list of names and values, with the
+// values of `read`'s keys.
+CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply, const KeyedValues &read)
 {
-    return ReadTclRows<ReportRow>(reply, [](const QString &row, qsizetype) { return CTclList().SplitPairs(row); });
+    return ReadTclRows<ReportRow>(reply, [&](const QString &row, qsizetype) -> CTclRead<ReportRow> {
+        const CTclRead<CTclElements> pairs = CTclList().Split(row.toUtf8());
+        if (!pairs)
+            return CUnreadable(row, TclFault::NotAList());
+        if (pairs->size() % 2 != 0)
+            return CUnreadable(row, TclFault::OddPairs());
+        return read.Take(*pairs, 0);
+    });
 }
 
 // Each user agent of the AllUA reply ("GetUA" less its first element: a
@@ -85,7 +136,7 @@ CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply)
 // columns). An agent that cannot be read is said; one whose number can
 // still be read from its header is kept without properties, so that its
 // report row is left out rather than printed without its figures.
-CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const QSet<QByteArray> &wanted)
+CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const KeyedValues &wanted)
 {
     const CTclList splitter;
     const CTclRead<CTclElements> elements = splitter.Split(agents.toUtf8());
@@ -111,31 +162,33 @@ CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const QSet<QBy
             continue;
         }
         AgentEntry agent{header->text(0), std::nullopt};
-        if (parts->size() % 2 != 0) {
+        // Its header and key list come before its properties.
+        if (parts->size() % 2 == 0)
+            agent.properties = wanted.Take(*parts, 2);
+        else
             unreadable(TclFault::OddPairs());
-            read.rows.append(std::move(agent));
-            continue;
-        }
-        QHash<QString, QString> &properties = agent.properties.emplace();
-        properties.reserve(wanted.size());
-        for (qsizetype i = 2; i + 1 < parts->size(); i += 2)
-            if (wanted.contains(parts->at(i).toByteArray()))
-                properties.insert(parts->text(i), parts->text(i + 1));
         read.rows.append(std::move(agent));
     }
     return read;
 }
 
+// The keys of a template's first `count` columns.
+QStringList ColumnKeys(const CRunReport::Columns &columns, int count)
+{
+    QStringList keys;
+    for (int i = 0; i < count; ++i)
+        keys << columns[size_t(i)].key;
+    return keys;
+}
+
 // The properties of the agents a mailbox report's columns show: their keys,
 // a placeholder key read as the agent's own ("Nf_%d_Variable" as
 // "Nf_8_Variable").
-QSet<QByteArray> AgentPropertiesShown(const CRunReport::Columns &columns, int count)
+QStringList AgentPropertiesShown(const CRunReport::Columns &columns, int count)
 {
-    QSet<QByteArray> keys;
-    for (int i = 0; i < count; ++i) {
-        QByteArray key = columns[size_t(i)].key.toUtf8();
-        keys.insert(key.replace("%d", "8"));
-    }
+    QStringList keys = ColumnKeys(columns, count);
+    for (QString &key : keys)
+        key.replace(QLatin1String("%d"), QLatin1String("8"));
     return keys;
 }
 
@@ -517,7 +570,11 @@ bool CRunReport::RunMailboxReport(Columns &columns, int count)
 void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Columns &columns, int count,
                                  COffInterfaceWork &work, MadeRows &made) const
 {
-    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply);
+    // A row is read by its columns' keys, and once an agent has been joined
+    // by their agent's own.
+    const QStringList agentKeys = AgentPropertiesShown(columns, count);
+    const KeyedValues rowValues(ColumnKeys(columns, count) + agentKeys + QStringList{QStringLiteral("Mailbox")});
+    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply, rowValues);
     if (!reportRows) {
         made.unreadable = reportRows.Unreadable();
         return;
@@ -526,13 +583,14 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     if (work.WasCancelled())
         return;
     // The user agents by number, for the join below, each its properties.
-    const CTclRead<CTclRows<AgentEntry>> agentList = SplitAgents(agents, AgentPropertiesShown(columns, count));
+    const KeyedValues agentValues(agentKeys);
+    const CTclRead<CTclRows<AgentEntry>> agentList = SplitAgents(agents, agentValues);
     if (!agentList) {
         made.unreadable = agentList.Unreadable();
         return;
     }
     made.leftOut += agentList->unreadable;
-    QHash<QString, QHash<QString, QString>> agentByNumber;
+    QHash<QString, QStringList> agentByNumber;
     QSet<QString> unreadableAgents;
     agentByNumber.reserve(agentList->rows.size());
     for (const AgentEntry &agent : agentList->rows) {
@@ -547,14 +605,15 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (!work.Advance(row))
             return;
-        const QHash<QString, QString> &values = rows.at(row);
+        const QStringList &values = rows.at(row);
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         if (m_isAllowed) {
-            const auto mailbox = values.constFind(QStringLiteral("Mailbox"));
-            if (mailbox == values.cend())
+            const QString mailboxKey = QStringLiteral("Mailbox");
+            const QString mailbox = rowValues.Value(values, mailboxKey);
+            if (mailbox.isNull())
                 continue;
-            const std::optional<qint64> number = NumberIn(mailbox.key(), *mailbox, row, made.leftOut);
+            const std::optional<qint64> number = NumberIn(mailboxKey, mailbox, row, made.leftOut);
             if (!number)
                 continue;
             if (!m_isAllowed(*number)) {
@@ -566,7 +625,7 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
         bool readable = true;
         for (int i = 0; readable && i < count; ++i) {
             ReportColumnValue &column = columns[size_t(i)];
-            const QString value = values.value(column.key);
+            const QString value = rowValues.Value(values, column.key);
             if (value.isEmpty())
                 continue;
             if (!IsTimeKey(column.key))
@@ -589,10 +648,10 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
                 else if (column.key == QLatin1String("Nf_%d_InitDial"))
                     column.key = QStringLiteral("Nf_8_InitDial");
             }
-            const QHash<QString, QString> &properties = *agent;
+            const QStringList &properties = *agent;
             for (int i = 0; readable && i < count; ++i) {
                 ReportColumnValue &column = columns[size_t(i)];
-                const QString value = properties.value(column.key);
+                const QString value = agentValues.Value(properties, column.key);
                 if (value.isEmpty())
                     continue;
                 const bool seconds = column.key == QLatin1String("Max_Msg_Length") ||
@@ -738,7 +797,8 @@ bool CRunReport::RunUserAgentReport(Columns &columns, int count, int typeId)
 void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int count, COffInterfaceWork &work,
                                    MadeRows &made)
 {
-    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply);
+    const KeyedValues read(ColumnKeys(columns, count));
+    const CTclRead<CTclRows<ReportRow>> reportRows = SplitReportRows(reply, read);
     if (!reportRows) {
         made.unreadable = reportRows.Unreadable();
         return;
@@ -747,13 +807,13 @@ void CRunReport::copyUserAgentRows(const QString &reply, Columns &columns, int c
     work.Restart(reportRows->rows.size());
     made.rows.reserve(reportRows->rows.size());
     qsizetype done = 0;
-    for (const QHash<QString, QString> &values : reportRows->rows) {
+    for (const QStringList &values : reportRows->rows) {
         if (!work.Advance(done++))
             return;
         for (ReportColumnValue &column : columns)
             column.value = kDot;
         for (int i = 0; i < count; ++i) {
-            const QString value = values.value(columns[size_t(i)].key);
+            const QString value = read.Value(values, columns[size_t(i)].key);
             if (!value.isEmpty())
                 columns[size_t(i)].value = Cut(value);
         }

@@ -286,24 +286,8 @@ TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWasAn
         reply += QStringLiteral(" {Mailbox %1 m_n_msgcnt 3 m_t_msgcnt 5}").arg(box);
     m_simulator->answerCommand("Tcl_MailboxMessageStatReportNoASR", reply);
 
-    int clicks = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *progress = qobject_cast<QProgressDialog *>(window);
-            if (progress && progress->isVisible() && !progress->wasCanceled() &&
-                progress->labelText() == "Storing Mailbox Message Statistics...") {
-                // As the window system delivers it: to the dialog's window.
-                auto *cancel = progress->findChild<QPushButton *>();
-                ASSERT_TRUE(cancel && QTest::qWaitForWindowExposed(progress));
-                QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                                  cancel->mapTo(progress, cancel->rect().center()));
-                ++clicks;
-            }
-        }
-    });
-    poll.start();
+    // The store is held until the Cancel is clicked: it cannot end first.
+    CancelInHeldStep cancel("Storing Mailbox Message Statistics...");
     m_simulator->clearLog();
     m_boxes->answer(IDOK);
     runModal([this] {
@@ -311,8 +295,7 @@ TEST_F(ReportOptionDlgTest, CancelWhileALongReplyIsStoredLeavesTheTableAsItWasAn
         tick(D::IDC_SYSTEM_INFO);
         run();
     });
-    poll.stop();
-    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(cancel.Clicks(), 1);
     EXPECT_EQ(ReportRows(database(), "SELECT * FROM MAILBOXMESSAGE"), before);
     EXPECT_EQ(m_engine->Previews().size(), previews);
     EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Message Statistics report was not made: it was "

@@ -105,11 +105,14 @@ struct HeldWork {
     }
 };
 
-TEST_F(OffInterfaceWorkTest, CancelInTheProgressEndsAHeldWaitAtOnceAndTheWorkSendsNothingMore)
+class ProgressWaysOut : public OffInterfaceWorkTest, public testing::WithParamInterface<CancelWay> {};
+
+// Escape in the progress is its Cancel, as in every dialog.
+TEST_P(ProgressWaysOut, CancelInTheProgressEndsAHeldWaitAtOnceAndTheWorkSendsNothingMore)
 {
     m_simulator->delayNextReply(60000, QStringLiteral("GetUA"));
     HeldWork held;
-    const ProgressCanceller administrator(kLabel);
+    const ProgressCanceller administrator(kLabel, QString(), {}, GetParam());
     COffInterfaceWork work(QStringLiteral("Reports"), kLabel, 0);
     // The minute the server holds its reply is far beyond the hang limit of
     // the test: an outcome at all shows that the wait ended at the Cancel.
@@ -123,6 +126,11 @@ TEST_F(OffInterfaceWorkTest, CancelInTheProgressEndsAHeldWaitAtOnceAndTheWorkSen
     EXPECT_EQ(held.second, CServerReply::Cancelled());
     EXPECT_EQ(receivedAfterABarrier().join(u'|').toStdString(), "GetUA 100");
 }
+
+INSTANTIATE_TEST_SUITE_P(CancelAndEscape, ProgressWaysOut, testing::Values(CancelWay::Button, CancelWay::Escape),
+                         [](const testing::TestParamInfo<CancelWay> &way) {
+                             return way.param == CancelWay::Escape ? "Escape" : "Button";
+                         });
 
 TEST_F(OffInterfaceWorkTest, CancelInTheNoticeOfAWorkOfUnknownSizeEndsItsHeldWaitTheSameWay)
 {

@@ -9,6 +9,7 @@
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/typedtext.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDialogButtonBox>
@@ -22,15 +23,9 @@ CAgentDlg::CAgentDlg(int dialogId, const QString &caption, CServerCommandChannel
 {
 }
 
-void CAgentDlg::ShowLimited(QLineEdit *edit, const QString &value, int limit)
-{
-    edit->setMaxLength(qMax(limit, int(value.size())));
-    edit->setText(value);
-}
-
 bool CAgentDlg::IsWithinLimit(QLineEdit *edit, int limit)
 {
-    if (edit->text().size() <= limit)
+    if (ValueField::Value(edit).size() <= limit)
         return true;
     AfxMessageBox(tr("Please enter no more than %1 characters.").arg(limit), MB_ICONEXCLAMATION);
     GotoDlgCtrl(edit);

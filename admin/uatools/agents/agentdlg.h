@@ -71,10 +71,6 @@ protected:
     bool ShowAgent();
     qint32 AgentNumber() const { return m_number; }
 
-    // Shows `value`, as the server holds it, in `edit`, whose typing is held
-    // to `limit` characters: a longer value shows whole, so that it goes
-    // back as it came while it is not edited.
-    static void ShowLimited(QLineEdit *edit, const QString &value, int limit);
     // False, after the standard message with the focus on `edit`, for a text
     // longer than `limit`. Like every rule of a field, it is checked once the
     // user has changed the field, never on what was read.

@@ -5,6 +5,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/uatools/ranges/uakinds.h"
 #include "admin/useragents/useragent.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -53,8 +54,8 @@ CDirectSendUserAgentDlg::CDirectSendUserAgentDlg(CServerCommandChannel &channel,
     m_edits[1] = SetDlgCtrlID(new QLineEdit(this), IDC_NAME1);
     m_edits[2] = SetDlgCtrlID(new QLineEdit(this), IDC_NAME2);
     m_edits[3] = SetDlgCtrlID(new QLineEdit(this), IDC_GROUPS);
-    m_edits[1]->setMaxLength(kNameLength);
-    m_edits[2]->setMaxLength(kNameLength);
+    ValueField::LimitTyped(m_edits[1], kNameLength);
+    ValueField::LimitTyped(m_edits[2], kNameLength);
     numberEdit->setToolTip(tr("User Agent's ID"));
     m_edits[0]->setToolTip(tr("Describe this direct-send user agent."));
     m_edits[1]->setToolTip(tr("Enter the first name of the mailbox owner."));
@@ -71,7 +72,7 @@ CDirectSendUserAgentDlg::CDirectSendUserAgentDlg(CServerCommandChannel &channel,
 
 void CDirectSendUserAgentDlg::PresetComment(const QString &comment)
 {
-    m_edits[0]->setText(comment);
+    ValueField::Show(m_edits[0], comment);
 }
 
 bool CDirectSendUserAgentDlg::OnInitDialog()
@@ -103,10 +104,8 @@ bool CDirectSendUserAgentDlg::load()
     m_loadedValues[1] = agent.GetName1();
     m_loadedValues[2] = agent.GetName2();
     m_loadedValues[3] = agent.GetProperty(QStringLiteral("Group_List"));
-    m_edits[0]->setText(m_loadedValues[0]);
-    ShowLimited(m_edits[1], m_loadedValues[1], kNameLength);
-    ShowLimited(m_edits[2], m_loadedValues[2], kNameLength);
-    m_edits[3]->setText(m_loadedValues[3]);
+    for (int i = 0; i < 4; ++i)
+        ValueField::Show(m_edits[i], m_loadedValues[i]);
     const QString number = QString::number(AgentNumber());
     switch (agent.GetParentNumber()) {
     case UAKind::DirectSendVoiceRoot:
@@ -171,17 +170,19 @@ bool CDirectSendUserAgentDlg::validate()
 {
     for (int i : {1, 2}) {
         QLineEdit *edit = m_edits[i];
-        if (edit->text() == m_loadedValues[i])
+        const QString name = ValueField::Value(edit);
+        if (name == m_loadedValues[i])
             continue;
         if (!IsWithinLimit(edit, kNameLength))
             return false;
-        if (!IsValidName(edit->text())) {
+        if (!IsValidName(name)) {
             AfxMessageBox(tr("Valid names consist of letters or digits 2 through 9."));
             GotoDlgCtrl(edit);
             return false;
         }
     }
-    if (m_edits[3]->text() != m_loadedValues[3] && !IsValidGroupList(m_edits[3]->text())) {
+    const QString groups = ValueField::Value(m_edits[3]);
+    if (groups != m_loadedValues[3] && !IsValidGroupList(groups)) {
         AfxMessageBox(
             tr("Valid group lists consist of group numbers or ranges separated by commas or spaces."));
         GotoDlgCtrl(m_edits[3]);
@@ -196,7 +197,7 @@ void CDirectSendUserAgentDlg::OnOK()
         return;
     CWaitCursor wait;
     for (int i = 0; i < 4; ++i) {
-        const QString value = m_edits[i]->text();
+        const QString value = ValueField::Value(m_edits[i]);
         if (value == m_loadedValues[i])
             continue;
         const QString name = QLatin1String(kProperties[i]);

@@ -8,6 +8,7 @@
 #include "admin/useragents/eventmapentry.h"
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/comboitems.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -89,7 +90,7 @@ bool CIvrUserAgentDlg::load()
     m_scenario = agent.GetScenarioNumber();
     m_heldComment = agent.GetProperty(QStringLiteral("&Comment"));
     m_heldAnswers = agent.GetProperty(QStringLiteral("app_controlls_call")).toInt() != 0;
-    m_comment->setText(m_heldComment);
+    ValueField::Show(m_comment, m_heldComment);
     m_answers->setChecked(m_heldAnswers);
     const std::optional<QString> maps =
         AnswerOrTell(Run(QStringLiteral("GetEventMaps4UA %1").arg(AgentNumber())),
@@ -144,7 +145,7 @@ bool CIvrUserAgentDlg::readEventMaps(const QString &reply)
         m_application->setCurrentIndex(at);
         m_heldApplication = ComboItems::CurrentText(m_application);
     }
-    m_parameter->setText(m_heldParameter);
+    ValueField::Show(m_parameter, m_heldParameter);
     return true;
 }
 
@@ -156,13 +157,11 @@ std::optional<QString> CIvrUserAgentDlg::sendChange(const QString &command, cons
 
 bool CIvrUserAgentDlg::sendProperties()
 {
-    if (m_comment->text() != m_heldComment) {
-        if (!sendChange(QStringLiteral("UpdateUA %1 WithForce &Comment %2")
-                            .arg(AgentNumber())
-                            .arg(TclWord(m_comment->text())),
+    if (const QString comment = ValueField::Value(m_comment); comment != m_heldComment) {
+        if (!sendChange(QStringLiteral("UpdateUA %1 WithForce &Comment %2").arg(AgentNumber()).arg(TclWord(comment)),
                         tr("the comment"), m_comment))
             return false;
-        m_heldComment = m_comment->text();
+        m_heldComment = comment;
     }
     if (m_answers->isChecked() != m_heldAnswers) {
         if (!sendChange(QStringLiteral("UpdateUA %1 WithForce app_controlls_call %2")
@@ -178,7 +177,7 @@ bool CIvrUserAgentDlg::sendProperties()
 bool CIvrUserAgentDlg::commitEventMaps()
 {
     const QString application = TclWord(ComboItems::CurrentText(m_application));
-    const QString parameter = TclWord(m_parameter->text());
+    const QString parameter = TclWord(ValueField::Value(m_parameter));
     for (int event : {kAnsweredEvent, kOfferedEvent}) {
         int &record = event == kAnsweredEvent ? m_record2 : m_record21;
         const QString command = record == 0 ? QStringLiteral("CreateEMRecord %1 %2 %3 %4 %5")
@@ -215,7 +214,7 @@ bool CIvrUserAgentDlg::commitEventMaps()
     if (!sendChange(QStringLiteral("CommitScenarioChange"), tr("the application"), m_application))
         return false;
     m_heldApplication = ComboItems::CurrentText(m_application);
-    m_heldParameter = m_parameter->text();
+    m_heldParameter = ValueField::Value(m_parameter);
     return true;
 }
 
@@ -231,7 +230,8 @@ void CIvrUserAgentDlg::OnOK()
     if (!sendProperties())
         return;
     if (!application.isEmpty() &&
-        (application != m_heldApplication || m_parameter->text() != m_heldParameter) && !commitEventMaps())
+        (application != m_heldApplication || ValueField::Value(m_parameter) != m_heldParameter) &&
+        !commitEventMaps())
         return;
     EndDialog(IDOK);
 }

@@ -5,6 +5,7 @@
 #include "admin/tcl/tcllist.h"
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/useragent.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -61,7 +62,7 @@ CMessagingAgentDlg::CMessagingAgentDlg(const Family &family, int dialogId, const
         tr("If a message cannot be delivered, Verbanta waits this time before trying again."));
     m_maxTime->setToolTip(tr("Specify the number of times that Verbanta should try to send a message."));
     if (family.amis)
-        m_mailbox->setMaxLength(kMailboxLength);
+        ValueField::LimitTyped(m_mailbox, kMailboxLength);
     auto *form = new QFormLayout;
     form->addRow(tr("UA Number:"), numberEdit);
     form->addRow(QString(), m_enabled);
@@ -108,16 +109,13 @@ bool CMessagingAgentDlg::ReadAgent()
     m_loaded = load();
     const Values &v = m_held;
     m_enabled->setChecked(v.enabled);
-    m_comment->setText(v.comment);
+    ValueField::Show(m_comment, v.comment);
     if (m_systemNumber)
-        m_systemNumber->setText(v.systemNumber);
-    m_destination->setText(v.destination);
-    if (m_family.amis)
-        ShowLimited(m_mailbox, v.mailbox, kMailboxLength);
-    else
-        m_mailbox->setText(v.mailbox);
+        ValueField::Show(m_systemNumber, v.systemNumber);
+    ValueField::Show(m_destination, v.destination);
+    ValueField::Show(m_mailbox, v.mailbox);
     if (m_portGroup)
-        m_portGroup->setText(v.portGroup);
+        ValueField::Show(m_portGroup, v.portGroup);
     for (const auto &[box, held] : minutesFields())
         showMinutes(box, *held);
     enableFields();
@@ -198,11 +196,11 @@ CMessagingAgentDlg::Values CMessagingAgentDlg::current() const
 {
     Values v;
     v.enabled = m_enabled->isChecked();
-    v.comment = m_comment->text();
-    v.systemNumber = m_systemNumber ? m_systemNumber->text() : QString();
-    v.destination = m_destination->text();
-    v.mailbox = m_mode == ModeProxy ? m_mailbox->text() : QString();
-    v.portGroup = m_portGroup ? m_portGroup->text() : m_held.portGroup;
+    v.comment = ValueField::Value(m_comment);
+    v.systemNumber = m_systemNumber ? ValueField::Value(m_systemNumber) : QString();
+    v.destination = ValueField::Value(m_destination);
+    v.mailbox = m_mode == ModeProxy ? ValueField::Value(m_mailbox) : QString();
+    v.portGroup = m_portGroup ? ValueField::Value(m_portGroup) : m_held.portGroup;
     v.notifyAfter = Minutes{m_notifyAfter->value()};
     v.continueEvery = Minutes{m_continueEvery->value()};
     v.maxTime = Minutes{m_maxTime->value()};
@@ -240,7 +238,7 @@ bool CMessagingAgentDlg::validate()
             return false;
         }
     }
-    if (!m_family.amis || m_mode != ModeProxy || m_mailbox->text() == m_held.mailbox)
+    if (!m_family.amis || m_mode != ModeProxy || ValueField::Value(m_mailbox) == m_held.mailbox)
         return true;
     if (!IsWithinLimit(m_mailbox, kMailboxLength))
         return false;

@@ -11,13 +11,13 @@
 #include "admin/uatools/distlist/distlistdoc.h"
 #include "admin/uatools/distlist/distmembercheck.h"
 #include "admin/useragents/useragent.h"
-#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/htmlhelp.h"
 #include "admin/widgets/slicedfill.h"
 #include "admin/widgets/spreadsheet.h"
 #include "admin/widgets/typedtext.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -288,15 +288,10 @@ void CDistListFrm::showRow(int row)
     m_shownGroup = shown ? cell(ColGroup, row) : QString();
     m_shownMembers = shown ? cell(ColMembers, row) : QString();
     m_shownCode = shown ? cell(ColSecurityCode, row) : QString();
-    m_shownName = BoundedField::Show(m_name, m_shownName);
-    m_shownGroup = BoundedField::Show(m_group, m_shownGroup);
-    m_shownMembers = showMembers(m_shownMembers);
+    ValueField::Show(m_name, m_shownName);
+    ValueField::Show(m_group, m_shownGroup);
+    ValueField::Show(m_members, m_shownMembers);
     m_securityCode->setText(m_shownCode);
-}
-
-QString CDistListFrm::showMembers(const QString &members)
-{
-    return BoundedField::Show(m_members, members);
 }
 
 // --- saving --------------------------------------------------------------------
@@ -332,8 +327,8 @@ bool CDistListFrm::boxesHoldChanges() const
     if (m_currentRow < 1 || m_currentRow > RowCount())
         return false;
     const QString code = m_securityCode->text().trimmed();
-    return m_name->text() != m_shownName || m_group->text() != m_shownGroup ||
-           m_members->toPlainText() != m_shownMembers || (!code.isEmpty() && code != m_shownCode);
+    return ValueField::Value(m_name) != m_shownName || ValueField::Value(m_group) != m_shownGroup ||
+           ValueField::Value(m_members) != m_shownMembers || (!code.isEmpty() && code != m_shownCode);
 }
 
 bool CDistListFrm::saveColumn(int col, int row, const QString &text)
@@ -446,9 +441,9 @@ void CDistListFrm::readBack(int row, const QString &property)
     if (row != m_currentRow)
         return;
     if (members)
-        m_shownMembers = showMembers(value);
+        ValueField::Show(m_members, m_shownMembers = value);
     else
-        (name ? m_shownName : m_shownGroup) = BoundedField::Show(name ? m_name : m_group, value);
+        ValueField::Show(name ? m_name : m_group, (name ? m_shownName : m_shownGroup) = value);
 }
 
 bool CDistListFrm::changeSecurityCode(int row, const QString &typed)
@@ -534,11 +529,14 @@ void CDistListFrm::OnUpdateList()
     if (row < 1 || row > RowCount())
         return;
     securityCodeLeft();
-    const auto changed = [this](const QString &text, const QString &shown) {
-        return text != shown || (text.isEmpty() && m_fieldInEdit);
-    };
-    const QString group = m_group->text();
-    if (changed(group, m_shownGroup)) {
+    // A cell still open is taken, with its check, as leaving it would take
+    // it; one the server refuses keeps the boxes unsent. Once it is taken,
+    // a box goes only where it was edited: an empty one the administrator
+    // never touched is no blank to write over the server's value.
+    if (!TypedText::TakeIn(this) || !SaveFieldChange())
+        return;
+    const QString group = ValueField::Value(m_group);
+    if (group != m_shownGroup) {
         CWaitCursor wait;
         if (saveProperty(row, QString::fromUtf8(kGroup), group, kGroupFailed) == Saved::Yes) {
             m_rows[row - 1].group = group;
@@ -546,14 +544,14 @@ void CDistListFrm::OnUpdateList()
             m_shownGroup = group;
         }
     }
-    const QString members = m_members->toPlainText();
-    if (changed(members, m_shownMembers)) {
+    const QString members = ValueField::Value(m_members);
+    if (members != m_shownMembers) {
         CWaitCursor wait;
         if (saveMembers(row, members))
-            m_shownMembers = showMembers(m_rows.at(row - 1).members);
+            ValueField::Show(m_members, m_shownMembers = m_rows.at(row - 1).members);
     }
-    const QString name = m_name->text();
-    if (changed(name, m_shownName)) {
+    const QString name = ValueField::Value(m_name);
+    if (name != m_shownName) {
         CWaitCursor wait;
         if (saveProperty(row, QString::fromUtf8(kName), name, kNameFailed) == Saved::Yes) {
             m_rows[row - 1].name = name;

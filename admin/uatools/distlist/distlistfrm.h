@@ -114,8 +114,6 @@ private:
     // Holds the form while the grid gets its rows.
     void holdForFill(bool held);
     void showRow(int row);
-    // `members` into the members box; the text shown.
-    QString showMembers(const QString &members);
     void setCell(int col, int row, const QString &text);
     QString cell(int col, int row) const;
     bool saveColumn(int col, int row, const QString &text);
@@ -151,6 +149,7 @@ private:
     int m_editRow = 0;
     bool m_loaded = false;
     bool m_fillingGrid = false;
+    // The values the boxes showed, whole (valuefield.h).
     QString m_shownName;
     QString m_shownGroup;
     QString m_shownMembers;

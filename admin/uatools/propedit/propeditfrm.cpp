@@ -10,10 +10,10 @@
 #include "admin/uatools/propedit/propeditdoc.h"
 #include "admin/uatools/propedit/propeditvariable.h"
 #include "admin/useragents/useragent.h"
-#include "admin/widgets/boundedfield.h"
 #include "admin/widgets/closequestion.h"
 #include "admin/widgets/colorlistctrl.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QComboBox>
@@ -166,7 +166,7 @@ bool CPropEditFrm::holdsChanges() const
 
 bool CPropEditFrm::valueTyped() const
 {
-    return m_value->text() != m_valueShown;
+    return ValueField::Value(m_value) != m_valueShown;
 }
 
 // --- choosing the user agent ----------------------------------------------
@@ -257,7 +257,7 @@ void CPropEditFrm::OnServerReply(const CServerReply &reply)
     m_record = std::move(record);
     m_number->setText(QString::number(m_record->GetUANumber()));
     m_scenario->setText(QString::number(m_record->GetScenarioNumber()));
-    m_valueShown = BoundedField::Show(m_value, QString());
+    showValue(QString());
     m_variablesList->DeleteAllItems();
     m_variables.clear();
     m_selected = -1;
@@ -337,8 +337,14 @@ void CPropEditFrm::selectionChanged()
     }
     m_selected = chosen;
     if (m_selected >= 0)
-        m_valueShown = BoundedField::Show(m_value, variableAt(m_selected)->value.GetText());
+        showValue(variableAt(m_selected)->value.GetText());
     m_remove->setEnabled(m_selected >= 0);
+}
+
+void CPropEditFrm::showValue(const QString &value)
+{
+    ValueField::Show(m_value, value);
+    m_valueShown = value;
 }
 
 void CPropEditFrm::showRow(int row)
@@ -376,7 +382,7 @@ void CPropEditFrm::OnSet()
 {
     // A value too long to edit is shown in part and kept whole: there is
     // nothing typed to set.
-    if (m_value->isReadOnly())
+    if (ValueField::IsBounded(m_value))
         return;
     const QString text = m_value->text();
     if (m_selected < 0) {
@@ -431,7 +437,7 @@ void CPropEditFrm::OnRemove()
         m_variablesList->SelectItem(-1);
     }
     m_selected = -1;
-    m_valueShown = BoundedField::Show(m_value, QString());
+    showValue(QString());
     m_remove->setEnabled(false);
     setModified(true);
 }

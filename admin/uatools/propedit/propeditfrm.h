@@ -99,6 +99,8 @@ private:
     void setModified(bool modified);
     void markSet(CPropEditVariable &variable);
     void markRemoved(CPropEditVariable &variable);
+    // `value` into the value field, as the value shown (valuefield.h).
+    void showValue(const QString &value);
     void showRow(int row);
 
     CPropEditDoc *m_document;
@@ -108,8 +110,8 @@ private:
     std::unique_ptr<CUserAgent> m_record;
     std::vector<std::unique_ptr<CPropEditVariable>> m_variables;
     int m_selected = -1;
-    // What the value field showed when it was last filled or Set: a value
-    // typed since is a change every way out asks about.
+    // The value the value field showed when it was last filled or Set,
+    // whole: a value typed since is a change every way out asks about.
     QString m_valueShown;
     // The selection is being put back or cleared by the form itself.
     bool m_keepingSelection = false;

@@ -6,6 +6,7 @@
 #include "admin/session/unansweredreply.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/ranges/createprogressdlg.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QDialogButtonBox>
@@ -27,7 +28,7 @@ CCopyUserAgentDlg::CCopyUserAgentDlg(CServerCommandChannel &channel, qint32 root
       m_allowed(std::move(allowed)), m_from(SetDlgCtrlID(new QLineEdit(this), IDC_FROM)),
       m_to(SetDlgCtrlID(new QLineEdit(this), IDC_TO))
 {
-    m_from->setMaxLength(kFromLength);
+    ValueField::LimitTyped(m_from, kFromLength);
     if (from != -1)
         m_from->setText(QString::number(from));
     m_to->setMinimumWidth(240);

@@ -18,6 +18,7 @@
 #include "admin/useragents/useragent.h"
 #include "platform/mfc/dataexchange.h"
 #include "platform/mfc/propertysheet.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/messageboxscript.h"
 #include "platform/registry/registry.h"
 #include "platform/strings/stringtable.h"
@@ -651,24 +652,27 @@ TEST_F(PageBase, UntouchedFieldsGoBackExactlyAsReceived)
     EXPECT_TRUE(m_channel.m_executed.isEmpty()) << m_channel.m_executed.join('\n').toStdString();
 }
 
-TEST_F(PageBase, NameFieldsShowWhatCanBeDialledAndKeepAnUntouchedName)
+TEST_F(PageBase, NameFieldsShowTheNameWholeAndTakeOnlyWhatCanBeDialledTyped)
 {
     m_record = CUserAgent(QStringLiteral("{101 20 7 -1 0} {&Name1 &Name2} &Name1 {A1b0} &Name2 {O'Brien}"),
                           CTclList());
     TestPage &page = openPage();
-    EXPECT_EQ(text(CInhPropertyPg::IDC_NAME1), QStringLiteral("Ab"));
-    EXPECT_EQ(text(CInhPropertyPg::IDC_NAME2), QStringLiteral("OBrien"));
+    EXPECT_EQ(text(CInhPropertyPg::IDC_NAME1), QStringLiteral("A1b0"));
+    EXPECT_EQ(text(CInhPropertyPg::IDC_NAME2), QStringLiteral("O'Brien"));
     ASSERT_TRUE(page.TransferData(true));
     EXPECT_EQ(m_record.GetProperty(QStringLiteral("&Name2")), QStringLiteral("O'Brien")) << "untouched";
 
     auto *name1 = page.GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_NAME1);
     name1->setFocus();
     name1->end(false);
+    m_boxes.answer({IDOK, IDOK});
     QTest::keyClicks(name1, QStringLiteral("c1-0d23456789xyzwvu"));
-    EXPECT_EQ(name1->text(), QStringLiteral("Abcd23456789xyzw")) << "letters and 2 to 9, at most 16";
+    EXPECT_EQ(name1->text(), QStringLiteral("A1b0cd23456789xy")) << "letters and 2 to 9 typed, at most 16";
+    EXPECT_EQ(m_boxes.texts(), (QStringList{CInhPropertyPg::DialableNameText(), ValueField::TypedLimitText(16)}));
+    EXPECT_EQ(m_boxes.beeps(), 5) << "the word once for each kind while the field has the focus, a beep after";
     EXPECT_TRUE(m_common.namesChanged);
     ASSERT_TRUE(page.TransferData(true));
-    EXPECT_EQ(m_record.GetProperty(QStringLiteral("&Name1")), QStringLiteral("Abcd23456789xyzw"));
+    EXPECT_EQ(m_record.GetProperty(QStringLiteral("&Name1")), QStringLiteral("A1b0cd23456789xy"));
 }
 
 // --- the page and its sheet ----------------------------------------------------

@@ -5,7 +5,6 @@
 // a field with a limit of its own says so when a key past it is not taken.
 #include "admin/widgets/spreadsheet.h"
 #include "admin/widgets/typedtext.h"
-#include "admin/widgets/wholevalueedit.h"
 
 #include "platform/msgbox/messageboxscript.h"
 #include "platform/testsupport/eventdrain.h"
@@ -219,32 +218,6 @@ TEST_F(TypedTextTest, ACellEditorHoldsAHundredThousandCharacterValueWhole)
         EXPECT_TRUE(TypedText::TakeIn(&m_window));
         EXPECT_EQ(cell(col, 2), QString(99999, u'x') + u'z');
     }
-}
-
-TEST(TypedLengthLimit, AFieldShowsALongerValueWholeAndSaysWhyAKeyPastItsLimitIsNotTaken)
-{
-    MessageBoxScript boxes;
-    QLineEdit field;
-    LimitTypedLength(&field, 5, QStringLiteral("1234567"));
-    field.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
-    EXPECT_EQ(field.text(), "1234567") << "the value read is not cut";
-    QTest::keyClick(&field, Qt::Key_End);
-    QTest::keyClick(&field, Qt::Key_Backspace);
-    EXPECT_EQ(field.text(), "123456");
-    EXPECT_TRUE(boxes.texts().isEmpty());
-
-    QTest::keyClick(&field, Qt::Key_8);
-    EXPECT_EQ(field.text(), "1234568");
-    EXPECT_TRUE(boxes.texts().isEmpty());
-    boxes.answer(IDOK);
-    QTest::keyClick(&field, Qt::Key_9);
-    EXPECT_EQ(field.text(), "1234568") << "past the limit";
-    EXPECT_EQ(boxes.texts(), QStringList{TypedLengthLimitText(7)});
-    QTest::keyClick(&field, Qt::Key_9);
-    EXPECT_EQ(field.text(), "1234568");
-    EXPECT_EQ(boxes.texts().size(), 1) << "said once while the field has the focus";
-    EXPECT_EQ(boxes.beeps(), 1);
 }
 
 } // namespace

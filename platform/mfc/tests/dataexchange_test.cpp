@@ -4,6 +4,7 @@
 
 #include "modalrun.h"
 #include "platform/mfc/comboitems.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/messageboxscript.h"
 #include "platform/strings/displaytext.h"
 
@@ -98,8 +99,12 @@ TEST(DataExchange, AnEditLimitedToSixteenCharactersTakesNoSeventeenth)
     dialog.UpdateData(false);
     QLineEdit *password = dialog.edit(IDC_PASSWORD);
     password->clear();
+    MessageBoxScript boxes;
+    boxes.answer(IDOK);
     QTest::keyClicks(password, QStringLiteral("0123456789abcdefX"));
     EXPECT_EQ(password->text(), QStringLiteral("0123456789abcdef"));
+    EXPECT_EQ(boxes.texts(), QStringList{ValueField::TypedLimitText(16)})
+        << "the seventeenth is refused with a word";
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.m_password, QStringLiteral("0123456789abcdef"));
 }

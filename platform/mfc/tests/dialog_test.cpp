@@ -269,14 +269,13 @@ TEST(Dialog, ModelessDialogShowsAndDestroysItself)
     EXPECT_TRUE(destroyed);
 }
 
-TEST(Dialog, ALabelShowsATextOfMegabytesBoundedAndAnEditHoldsItWhole)
+TEST(Dialog, ALabelShowsATextOfMegabytesBoundedAndAnEditGivesItBackWhole)
 {
     SampleDlg dialog;
     auto *label = SetDlgCtrlID(new QLabel(&dialog), 1300);
     const QString huge(2 * 1024 * 1024, 'r');
     dialog.SetDlgItemText(1300, huge);
     EXPECT_EQ(label->text(), DisplayText::Bounded(huge, DisplayText::kLongestWrapped));
-    dialog.m_first->setMaxLength(huge.size());
     dialog.SetDlgItemText(1216, huge);
     EXPECT_EQ(dialog.GetDlgItemText(1216), huge);
 }

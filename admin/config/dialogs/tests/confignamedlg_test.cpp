@@ -8,7 +8,7 @@
 #include "admin/config/dialogs/addnotifygroupdlg.h"
 #include "admin/config/dialogs/switchtypedlg.h"
 #include "admin/testsupport/appshelltestbase.h"
-#include "admin/widgets/wholevalueedit.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -153,7 +153,7 @@ TEST_P(NameFields, AKeyPastSixtyCharactersIsRefusedWithAWord)
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     });
     EXPECT_EQ(name, QString(59, u'x') + u'y');
-    EXPECT_EQ(m_boxes->texts(), QStringList{TypedLengthLimitText(60)});
+    EXPECT_EQ(m_boxes->texts(), QStringList{ValueField::TypedLimitText(60)});
     EXPECT_EQ(m_boxes->beeps(), 1);
 }
 

@@ -17,7 +17,7 @@
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/testsupport/waitnotice.h"
 #include "admin/widgets/spreadsheet.h"
-#include "admin/widgets/wholevalueedit.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/strings/displaytext.h"
 
 #include <QClipboard>
@@ -441,7 +441,7 @@ TEST_F(SysParamWindowTest, NumberCellsTakeDigitsOnlyUpToTheirParametersLength)
         SCOPED_TRACE(typed.name);
         if (typed.saysLimit) {
             m_boxes->answer(IDOK);
-            told << TypedLengthLimitText(typed.saysLimit);
+            told << ValueField::TypedLimitText(typed.saysLimit);
         }
         const int row = rowOf(typed.name);
         ASSERT_GE(row, 0);

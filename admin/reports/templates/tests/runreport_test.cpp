@@ -602,6 +602,48 @@ TEST_F(RunReportTest, CancelWhileTheReportIsStoredLeavesTheTableAsItWas)
     EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Report Option2 report was not made: it was cancelled."});
 }
 
+// What a run builds goes with it: once its preview is closed, by Escape or
+// by its native window's close, or once it is cancelled (by Escape in
+// its progress), no window, progress, print job or preview of it is left,
+// run after run.
+TEST_F(RunReportTest, ARunLeavesNothingBehindOnceItsPreviewIsClosedOrItIsCancelled)
+{
+    writeTemplate("Desk", "vmb", {1, 0, 0, 2});
+    const auto windows = [] { return QApplication::topLevelWidgets().size(); };
+    const auto run = [this] {
+        runModal([this](CRunReport &) {
+            type(R::IDC_LAST_ID, "102");
+            ok();
+        });
+    };
+    DrainPostedEvents();
+    const qsizetype before = windows();
+    const std::function<void(QWindow *)> closings[] = {
+        [](QWindow *preview) { QTest::keyClick(preview, Qt::Key_Escape); },
+        [](QWindow *preview) { preview->close(); },
+    };
+    for (const auto &close : closings) {
+        run();
+        ASSERT_EQ(m_engine->Previews().size(), 1);
+        CReportPreviewWnd *preview = m_engine->Previews()[0];
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        close(preview->windowHandle());
+        DrainPostedEvents();
+        EXPECT_TRUE(m_engine->Previews().isEmpty());
+        EXPECT_EQ(m_engine->JobCount(), 0);
+        EXPECT_EQ(windows(), before);
+    }
+    CancelInHeldStep cancel("Reading Mailbox Report Option2...", QString(), CancelWay::Escape);
+    m_boxes->answer(IDOK);
+    run();
+    EXPECT_EQ(cancel.Clicks(), 1);
+    EXPECT_EQ(m_boxes->texts(), QStringList{"The Mailbox Report Option2 report was not made: it was cancelled."});
+    DrainPostedEvents();
+    EXPECT_TRUE(m_engine->Previews().isEmpty());
+    EXPECT_EQ(m_engine->JobCount(), 0);
+    EXPECT_EQ(windows(), before);
+}
+
 // A newer program's report table, with a column more: OK keeps a copy of
 // the file before it builds the table afresh for its run, and says so once,
 // naming the copy; the report runs.

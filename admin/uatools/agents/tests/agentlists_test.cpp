@@ -13,6 +13,7 @@
 #include "admin/uatools/agents/ivruseragentdlg.h"
 #include "admin/uatools/agents/ivruseragentsdlg.h"
 #include "admin/uatools/agents/vpimuseragentdlg.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/msgbox/messageboxscript.h"
 
 #include <QCheckBox>
@@ -1105,19 +1106,28 @@ const LongValueCase kLongValues[] = {
      }},
 };
 
-class LongAgentValues : public AgentLists, public testing::WithParamInterface<LongValueCase> {};
+class LongAgentValues : public AgentLists, public testing::WithParamInterface<LongValueCase> {
+protected:
+    // The case's agent seeded with `value` (its gateway enabled where it has
+    // one), and its dialog, not yet shown.
+    std::unique_ptr<CDialog> dialogShowing(const QString &value)
+    {
+        const LongValueCase &c = GetParam();
+        const QString name = QString::fromLatin1(c.name);
+        const QString enable = name.startsWith("Vpim")   ? QStringLiteral("VpimEnable 1 ")
+                               : name.startsWith("Amis") ? QStringLiteral("AmisGatewayEnable 1 ")
+                                                         : QString();
+        m_simulator->seed(QStringLiteral("%1 {%2%3 {%4}}").arg(c.head, enable, c.property, value));
+        m_simulator->clearLog();
+        return std::unique_ptr<CDialog>(c.make(*m_session));
+    }
+};
 
 TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
 {
     const LongValueCase &c = GetParam();
     const QString value = QStringLiteral("1234567890").repeated(10000);
-    const QString name = QString::fromLatin1(c.name);
-    const QString enable = name.startsWith("Vpim")   ? QStringLiteral("VpimEnable 1 ")
-                           : name.startsWith("Amis") ? QStringLiteral("AmisGatewayEnable 1 ")
-                                                     : QString();
-    m_simulator->seed(QStringLiteral("%1 {%2%3 {%4}}").arg(c.head, enable, c.property, value));
-    m_simulator->clearLog();
-    std::unique_ptr<CDialog> dialog(c.make(*m_session));
+    std::unique_ptr<CDialog> dialog = dialogShowing(value);
     m_dialogs.on<CDialog>([&](CDialog *d) {
         auto *field = d->GetDlgItem<QLineEdit>(c.field);
         ASSERT_NE(field, nullptr);
@@ -1138,6 +1148,31 @@ TEST_P(LongAgentValues, ShowWholeAndGoBackWholeAfterOneCharacter)
     const qsizetype at = words->indexOf(QString::fromLatin1(c.property));
     ASSERT_GE(at, 0) << updates.first().left(200).toStdString();
     EXPECT_TRUE(words->value(at + 1) == value + "7") << words->value(at + 1).size() << " characters sent";
+}
+
+// The same fields with a value of 2 MB, too long to edit: shown bounded with
+// its length, read-only, a key refused with a word, and OK writes nothing of it.
+TEST_P(LongAgentValues, OfTwoMegabytesShowBoundedReadOnlyAndAreNeverWritten)
+{
+    const LongValueCase &c = GetParam();
+    const QString value = QStringLiteral("1234567890").repeated(209716);
+    std::unique_ptr<CDialog> dialog = dialogShowing(value);
+    m_dialogs.on<CDialog>([&](CDialog *d) {
+        auto *field = d->GetDlgItem<QLineEdit>(c.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), ValueField::BoundedText(value));
+        EXPECT_TRUE(field->isReadOnly());
+        field->setFocus();
+        m_boxes->answer(IDOK);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_7);
+        EXPECT_EQ(m_boxes->texts(), QStringList{ValueField::TooLongText(value.size())});
+        click(d, IDOK);
+    });
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_EQ(m_boxes->texts().size(), 1) << m_boxes->texts().join('|').left(300).toStdString();
+    for (const QString &update : received("UpdateUA"))
+        EXPECT_FALSE(update.contains(QString::fromLatin1(c.property))) << update.left(200).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, LongAgentValues, testing::ValuesIn(kLongValues),

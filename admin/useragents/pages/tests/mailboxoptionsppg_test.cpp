@@ -11,6 +11,7 @@
 #include "admin/tcl/tclword.h"
 #include "admin/useragents/inhpropertypg.h"
 #include "admin/useragents/mailboxlistctrl.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimeEdit>
+
+#include <functional>
 
 namespace {
 
@@ -377,35 +380,162 @@ TEST_F(OptionsPage, ASecurityCodeLeavesTheEditsMadeBeforeItToApply)
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
 }
 
-// The comment every page shows, with a value of 100 000 characters the
-// server holds: shown whole, and after one character typed at the end,
-// applied whole with it. (The name fields show the dialable part of a name
-// by their own rule.)
-TEST_F(OptionsPage, ACommentOfAHundredThousandCharactersGoesBackWholeAfterOneCharacter)
+// The comment and the names every page shows, with a value of 100 000
+// characters the server holds: shown whole, and after a one-character edit at
+// the end (a key for the comment; for a name, whose typing is held to 16
+// characters, a Backspace), applied whole with it.
+TEST_F(OptionsPage, AHeaderValueOfAHundredThousandCharactersGoesBackWholeAfterAOneCharacterEdit)
 {
     const QString value = QStringLiteral("1234567890").repeated(10000);
-    for (const auto &[id, property] : {std::pair{int(CInhPropertyPg::IDC_COMMENT), QStringLiteral("&Comment")}}) {
-        SCOPED_TRACE(property.toStdString());
-        ASSERT_TRUE(
-            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value)).IsAnswered());
+    const struct {
+        int id;
+        QString property;
+        Qt::Key key;
+        QString sent;
+    } fields[] = {
+        {CInhPropertyPg::IDC_COMMENT, QStringLiteral("&Comment"), Qt::Key_7, value + u'7'},
+        {CInhPropertyPg::IDC_NAME1, QStringLiteral("&Name1"), Qt::Key_Backspace, value.chopped(1)},
+        {CInhPropertyPg::IDC_NAME2, QStringLiteral("&Name2"), Qt::Key_Backspace, value.chopped(1)},
+    };
+    for (const auto &field : fields) {
+        SCOPED_TRACE(field.property.toStdString());
+        ASSERT_TRUE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(field.property, value))
+                        .IsAnswered());
         openSheet(106, kOptionsPage);
         m_simulator->clearLog();
-        auto *field = options().GetDlgItem<QLineEdit>(id);
-        ASSERT_NE(field, nullptr);
-        EXPECT_TRUE(field->text() == value) << field->text().size() << " characters shown";
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_End);
-        QTest::keyClick(field, Qt::Key_7);
+        auto *edit = options().GetDlgItem<QLineEdit>(field.id);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->text() == value) << edit->text().size() << " characters shown";
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, field.key);
         apply();
         const QStringList updates = received("UpdateUA");
         ASSERT_EQ(updates.size(), 1);
         const CTclRead<QStringList> words = CTclList().SplitList(updates.first());
         ASSERT_TRUE(words);
-        EXPECT_TRUE(words->value(words->indexOf(property) + 1) == value + "7") << updates.first().left(200).toStdString();
+        EXPECT_TRUE(words->value(words->indexOf(field.property) + 1) == field.sent)
+            << updates.first().left(200).toStdString();
         EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
         m_sheet.reset();
         m_document.reset();
     }
 }
+
+// The same header fields with a value one character past what a line edits:
+// shown bounded with its length, read-only, a key refused with a word, and an
+// Apply of another field writes nothing of it. (The simulator takes minutes
+// over a box holding megabytes; the agent dialogs' table shows 2 MB.)
+TEST_F(OptionsPage, AHeaderValueTooLongToEditShowsBoundedAndIsNeverWritten)
+{
+    const QString value = QStringLiteral("1234567890").repeated(10000) + u'1';
+    ASSERT_GT(value.size(), ValueField::kLongestEditedLine);
+    for (const auto &[id, property] : {std::pair{int(CInhPropertyPg::IDC_COMMENT), QStringLiteral("&Comment")},
+                                       std::pair{int(CInhPropertyPg::IDC_NAME1), QStringLiteral("&Name1")}}) {
+        SCOPED_TRACE(property.toStdString());
+        ASSERT_TRUE(
+            m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {%2}").arg(property, value)).IsAnswered());
+        openSheet(106, kOptionsPage);
+        m_simulator->clearLog();
+        auto *edit = options().GetDlgItem<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), ValueField::BoundedText(value));
+        EXPECT_TRUE(edit->isReadOnly());
+        edit->setFocus();
+        const qsizetype told = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_7);
+        EXPECT_EQ(m_boxes->texts().mid(told), QStringList{ValueField::TooLongText(value.size())});
+        type(CMailboxOptionsPpg::IDC_GUESTS, "7");
+        apply();
+        const QStringList updates = received("UpdateUA");
+        ASSERT_EQ(updates.size(), 1);
+        EXPECT_TRUE(updates.first().endsWith(" Max_Guests {7} ")) << updates.first().left(200).toStdString();
+        EXPECT_FALSE(updates.first().contains(property)) << updates.first().left(200).toStdString();
+        EXPECT_EQ(m_boxes->texts().size(), told + 1) << m_boxes->texts().join('|').left(300).toStdString();
+        ASSERT_FALSE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce %1 {} Max_Guests 5").arg(property))
+                         .IsRefused());
+        m_sheet.reset();
+        m_document.reset();
+    }
+}
+
+// A name field holds what is typed to what a caller can dial by name (the
+// letters A to Z, the digits 2 to 9, at most 16 characters) and says so of
+// a key it refuses; the name the server holds shows whole and goes back as
+// it came, or with the administrator's edit only.
+struct NameEdit {
+    const char *name;
+    const char *stored;
+    std::function<void(QLineEdit *)> keys;
+    const char *sent; // nullptr: no name sent
+    QStringList told;
+};
+
+class NameFields : public OptionsPage, public testing::WithParamInterface<NameEdit> {};
+
+TEST_P(NameFields, ShowTheServersNameWholeAndSendOnlyTheAdministratorsEdit)
+{
+    const NameEdit &edit = GetParam();
+    const QString stored = QString::fromUtf8(edit.stored);
+    ASSERT_TRUE(m_session->Execute(QStringLiteral("UpdateUA 106 WithForce &Name2 %1").arg(TclWord(stored)))
+                    .IsAnswered());
+    openSheet(106, kOptionsPage);
+    m_simulator->clearLog();
+    auto *name = options().GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_NAME2);
+    EXPECT_EQ(name->text(), stored);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    for (qsizetype i = 0; i < edit.told.size(); ++i)
+        m_boxes->answer(IDOK);
+    edit.keys(name);
+    EXPECT_EQ(m_boxes->texts(), edit.told);
+    // Another field edited: the names go back only where they were edited.
+    type(CMailboxOptionsPpg::IDC_GUESTS, "7");
+    apply();
+    const QStringList updates = received("UpdateUA");
+    ASSERT_EQ(updates.size(), 1);
+    const CTclRead<QStringList> read = CTclList().SplitList(updates.first());
+    ASSERT_TRUE(read);
+    const QStringList &words = *read;
+    EXPECT_TRUE(words.contains("Max_Guests")) << updates.first().toStdString();
+    if (edit.sent) {
+        ASSERT_TRUE(words.contains("&Name2")) << updates.first().toStdString();
+        EXPECT_EQ(words.value(words.indexOf("&Name2") + 1), QString::fromUtf8(edit.sent));
+    } else {
+        EXPECT_FALSE(words.contains("&Name2")) << updates.first().toStdString();
+    }
+    EXPECT_EQ(m_boxes->texts(), edit.told);
+}
+
+const NameEdit kNameEdits[] = {
+    {"AnUntouchedNameGoesBackAsItCame", "Arch\\\\er  {x}", [](QLineEdit *) {}, nullptr, {}},
+    {"AKeyAddsToTheWholeName", "Arch\\\\er  {x}", [](QLineEdit *name) { QTest::keyClick(name, Qt::Key_Z); },
+     "Arch\\\\er  {x}z", {}},
+    {"ALetterOutsideAToZIsRefusedWithAWord", "Zo\xc3\xab",
+     [](QLineEdit *name) {
+         for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+             QTest::sendKeyEvent(action, name, Qt::Key_Ediaeresis, QString::fromUtf8("\xc3\xab"), Qt::NoModifier);
+         QTest::keyClick(name, Qt::Key_Z);
+     },
+     "Zo\xc3\xabz", {CInhPropertyPg::DialableNameText()}},
+    {"ABlankAndTheDigitsOneAndZeroAreRefusedOnceWithAWord", "Ann",
+     [](QLineEdit *name) { QTest::keyClicks(name, QStringLiteral(" 10b")); }, "Annb",
+     {CInhPropertyPg::DialableNameText()}},
+    {"NineteenLettersShowWholeAndAKeyPastThemIsRefusedWithAWord", "Abcdefghijklmnopqrs",
+     [](QLineEdit *name) {
+         QTest::keyClick(name, Qt::Key_Z);
+         QTest::keyClick(name, Qt::Key_Backspace);
+         QTest::keyClick(name, Qt::Key_Z);
+     },
+     "Abcdefghijklmnopqrz", {ValueField::TypedLimitText(19)}},
+    {"SixteenTypedAndNoMore", "",
+     [](QLineEdit *name) { QTest::keyClicks(name, QStringLiteral("Abcdefgh23456789X")); }, "Abcdefgh23456789",
+     {ValueField::TypedLimitText(16)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, NameFields, testing::ValuesIn(kNameEdits),
+                         [](const testing::TestParamInfo<NameEdit> &info) { return info.param.name; });
 
 } // namespace
