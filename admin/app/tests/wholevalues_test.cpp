@@ -20,10 +20,13 @@
 #include "admin/uatools/propedit/propeditframe.h"
 #include "admin/uatools/propedit/propeditfrm.h"
 #include "admin/useragents/inhpropertypg.h"
+#include "admin/useragents/pages/groupsppg.h"
+#include "admin/useragents/pages/integratedmsg.h"
 #include "admin/widgets/colorlistctrl.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -37,7 +40,7 @@ class WholeValues;
 struct WholeValueField {
     const char *field;
     // The seed, the value in place of each %1.
-    const char *seed;
+    QString seed;
     // A field that holds what is typed to the value's length: the edit
     // replaces the value's last character rather than adding one.
     bool typedToLength;
@@ -84,6 +87,36 @@ public:
         EXPECT_TRUE(field->text() == edited()) << field->text().size() << " characters after the edit";
         m_edited = true;
     }
+    // Opens the mailbox editor on box 100, shows the page of type `Page` by
+    // its tab, edits its field `id` and applies.
+    template <class Page> void editInMailboxEditor(int id)
+    {
+        openFromMenu(ID_EDIT_UA_MAILBOX);
+        ASSERT_TRUE(WaitFor([&] { return !m_frame->MdiArea()->subWindowList().isEmpty(); }));
+        CMailboxPps *sheet = loadedEditor(m_frame->MdiArea()->subWindowList().last());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->ShownNumber(), 100);
+        // The page loads the box once more when its window has settled.
+        QCoreApplication::sendPostedEvents();
+        if (!qobject_cast<Page *>(sheet->GetActivePage()))
+            ASSERT_NO_FATAL_FAILURE(showPage<Page>(sheet));
+        editAtEnd(sheet->GetActivePage()->GetDlgItem<QLineEdit>(id));
+        click(sheet, ID_APPLY_NOW);
+        EXPECT_TRUE(WaitFor([&] { return !sheet->IsLoading() && !sheet->GetActivePage()->IsModified(); }));
+    }
+    template <class Page> static void showPage(CMailboxPps *sheet)
+    {
+        int index = 0;
+        while (index < sheet->GetPageCount() && !qobject_cast<Page *>(sheet->GetPage(index)))
+            ++index;
+        ASSERT_LT(index, sheet->GetPageCount());
+        auto *tabs = sheet->findChild<QTabBar *>();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_NO_FATAL_FAILURE(scrollToTab(tabs, index));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        ASSERT_EQ(sheet->GetActiveIndex(), index);
+        QCoreApplication::sendPostedEvents();
+    }
     static void selectRow(QTreeWidget *rows, const QString &text)
     {
         const QList<QTreeWidgetItem *> found = rows->findItems(text, Qt::MatchExactly);
@@ -99,7 +132,7 @@ protected:
         m_server->loadConfiguration();
         m_server->setAccount(QStringLiteral("boss"), QStringLiteral("boss-pw"), 0x80FFFFFF,
                              QStringLiteral("All"));
-        m_server->seed(QString::fromUtf8(GetParam().seed).arg(Value()));
+        m_server->seed(GetParam().seed.arg(Value()));
         ASSERT_NO_FATAL_FAILURE(logInAndShowFrame(QStringLiteral("boss"), QStringLiteral("boss-pw")));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
         m_server->clearLog();
@@ -142,8 +175,23 @@ void ExpectSent(const QStringList &changes, const QList<QStringList> &expected)
     }
 }
 
+// The mailbox editor's field `id` on its page of type `Page`, showing box
+// 100's `property`.
+template <class Page> WholeValueField MailboxField(const char *field, const char *property, int id)
+{
+    // With its time zone, which the groups page otherwise offers to set.
+    const QString seed =
+        QStringLiteral("ua 100 -parent 10 -stamp 5 {&Name1 Anna &Ext 100 Time_Zone 12 %1 {%2}}");
+    return {field, seed.arg(QString::fromUtf8(property), QStringLiteral("%1")), false,
+            [id](WholeValues &t) { t.editInMailboxEditor<Page>(id); },
+            [property](const QStringList &changes, const QString &edited) {
+                ExpectSent(changes, {{"UpdateUA", "100", "5", QString::fromUtf8(property), edited}});
+            }};
+}
+
 const WholeValueField kFields[] = {
-    {"IvrAgentParameter", "eventmap 40 3 2 AutoAttendant {%1}\neventmap 41 3 21 AutoAttendant {%1}", false,
+    {"IvrAgentParameter",
+     QStringLiteral("eventmap 40 3 2 AutoAttendant {%1}\neventmap 41 3 21 AutoAttendant {%1}"), false,
      [](WholeValues &t) {
          t.openFromMenu(ID_EDIT_UA_IVR);
          auto *list = WholeValues::shown<CUserAgentListDlg>();
@@ -163,7 +211,8 @@ const WholeValueField kFields[] = {
                               QStringList{"UpdateEMRecord", "41", "3", "21", "AutoAttendant", edited} + tail,
                               {"CommitScenarioChange"}});
      }},
-    {"SerialPortPhoneNumber", "var serialports {{COM1 Modem 9600 8 NOPARITY ONESTOPBIT %1}}", true,
+    {"SerialPortPhoneNumber", QStringLiteral("var serialports {{COM1 Modem 9600 8 NOPARITY ONESTOPBIT %1}}"),
+     true,
      [](WholeValues &t) {
          t.openFromMenu(ID_CONFIG_SERIAL_PORTS);
          CConfigPropFrame *window = nullptr;
@@ -190,7 +239,7 @@ const WholeValueField kFields[] = {
                  .arg(edited)))
              << changes.first().left(300).toStdString();
      }},
-    {"PropertyEditorValue", "ua 545 -parent 2147483641 -stamp 3 {&Comment {%1}}", false,
+    {"PropertyEditorValue", QStringLiteral("ua 545 -parent 2147483641 -stamp 3 {&Comment {%1}}"), false,
      [](WholeValues &t) {
          t.m_boxes->answer(IDYES);
          t.openFromMenu(ID_PROPERTY_EDITOR);
@@ -214,7 +263,7 @@ const WholeValueField kFields[] = {
      [](const QStringList &changes, const QString &edited) {
          ExpectSent(changes, {{"UpdateUA", "545", "3", "&Comment", edited}});
      }},
-    {"IvrAliasParameter", "alias Night Transfer {%1}", false,
+    {"IvrAliasParameter", QStringLiteral("alias Night Transfer {%1}"), false,
      [](WholeValues &t) {
          t.openFromMenu(ID_EDIT_IVR_ALIAS);
          auto *editor = WholeValues::shown<CIvrAliasEditorDlg>();
@@ -235,22 +284,10 @@ const WholeValueField kFields[] = {
          // A change removes the alias and adds it anew.
          ExpectSent(changes, {{"RemoveAlias", "Night"}, {"AddAlias", "Night", "Transfer", edited}});
      }},
-    {"MailboxEditorComment", "ua 100 -parent 10 -stamp 5 {&Name1 Anna &Ext 100 &Comment {%1}}", false,
-     [](WholeValues &t) {
-         t.openFromMenu(ID_EDIT_UA_MAILBOX);
-         ASSERT_TRUE(WaitFor([&] { return !t.m_frame->MdiArea()->subWindowList().isEmpty(); }));
-         CMailboxPps *sheet = WholeValues::loadedEditor(t.m_frame->MdiArea()->subWindowList().last());
-         ASSERT_NE(sheet, nullptr);
-         ASSERT_EQ(sheet->ShownNumber(), 100);
-         // The page loads the box once more when its window has settled.
-         QCoreApplication::sendPostedEvents();
-         t.editAtEnd(sheet->GetActivePage()->GetDlgItem<QLineEdit>(CInhPropertyPg::IDC_COMMENT));
-         WholeValues::click(sheet, ID_APPLY_NOW);
-         EXPECT_TRUE(WaitFor([&] { return !sheet->IsLoading() && !sheet->GetActivePage()->IsModified(); }));
-     },
-     [](const QStringList &changes, const QString &edited) {
-         ExpectSent(changes, {{"UpdateUA", "100", "5", "&Comment", edited}});
-     }},
+    MailboxField<CInhPropertyPg>("MailboxEditorComment", "&Comment", CInhPropertyPg::IDC_COMMENT),
+    MailboxField<CGroupsPpg>("MailboxGroupList", "Group_List", CGroupsPpg::IDC_GROUPS),
+    MailboxField<CIntegratedMsg>("MailboxSmtpServer", "SMTPServer", CIntegratedMsg::IDC_SMTP_SERVER),
+    MailboxField<CIntegratedMsg>("MailboxEmailAccount", "&POP3Account", CIntegratedMsg::IDC_ACCOUNT),
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, WholeValues, testing::ValuesIn(kFields),
