@@ -61,6 +61,7 @@ class WholeValues : public FrameTestBase, public testing::WithParamInterface<Who
 public:
     using AppShellTestBase::m_boxes;
     using AppShellTestBase::m_dialogs;
+    using FrameTestBase::chooseAlias;
     using FrameTestBase::click;
     using FrameTestBase::loadedEditor;
     using FrameTestBase::m_frame;
@@ -98,8 +99,9 @@ public:
         ASSERT_EQ(sheet->ShownNumber(), 100);
         // The page loads the box once more when its window has settled.
         QCoreApplication::sendPostedEvents();
-        if (!qobject_cast<Page *>(sheet->GetActivePage()))
+        if (!qobject_cast<Page *>(sheet->GetActivePage())) {
             ASSERT_NO_FATAL_FAILURE(showPage<Page>(sheet));
+        }
         editAtEnd(sheet->GetActivePage()->GetDlgItem<QLineEdit>(id));
         click(sheet, ID_APPLY_NOW);
         EXPECT_TRUE(WaitFor([&] { return !sheet->IsLoading() && !sheet->GetActivePage()->IsModified(); }));
@@ -268,12 +270,7 @@ const WholeValueField kFields[] = {
          t.openFromMenu(ID_EDIT_IVR_ALIAS);
          auto *editor = WholeValues::shown<CIvrAliasEditorDlg>();
          ASSERT_NE(editor, nullptr);
-         auto *aliases = editor->GetDlgItem<QComboBox>(CIvrAliasEditorDlg::IDC_ALIASES);
-         const int index =
-             aliases->findText(QStringLiteral("Night"), Qt::MatchExactly | Qt::MatchCaseSensitive);
-         ASSERT_GE(index, 0);
-         aliases->setCurrentIndex(index);
-         emit aliases->activated(index);
+         ASSERT_NO_FATAL_FAILURE(WholeValues::chooseAlias(editor, QStringLiteral("Night")));
          t.m_dialogs.on<CAliasEditDlg>([&](CAliasEditDlg *d) {
              t.editAtEnd(d->GetDlgItem<QLineEdit>(CAliasEditDlg::IDC_PARAMETER));
              WholeValues::click(d, IDOK);
