@@ -78,6 +78,7 @@ public:
     using AppShellTestBase::m_boxes;
     using AppShellTestBase::m_dialogs;
     using AppShellTestBase::m_server;
+    using FrameTestBase::chooseAlias;
     using FrameTestBase::click;
     using FrameTestBase::m_frame;
     using FrameTestBase::openedFrame;
@@ -540,12 +541,8 @@ const CancelledSave kWindows[] = {
          t.openFromMenu(ID_EDIT_IVR_ALIAS);
          auto *editor = CancelledSaves::shown<CIvrAliasEditorDlg>();
          ASSERT_NE(editor, nullptr);
+         ASSERT_NO_FATAL_FAILURE(CancelledSaves::chooseAlias(editor, QStringLiteral("Operator")));
          auto *aliases = editor->GetDlgItem<QComboBox>(CIvrAliasEditorDlg::IDC_ALIASES);
-         const int index =
-             aliases->findText(QStringLiteral("Operator"), Qt::MatchExactly | Qt::MatchCaseSensitive);
-         ASSERT_GE(index, 0);
-         aliases->setCurrentIndex(index);
-         emit aliases->activated(index);
          t.m_boxes->answer(IDYES);
          t.saveCancelled([&] { CancelledSaves::click(editor, CIvrAliasEditorDlg::IDC_DELETE); });
          // The names as the server holds them now.

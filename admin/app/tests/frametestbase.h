@@ -7,6 +7,7 @@
 #include "admin/app/mainframe.h"
 #include "admin/app/tests/loginanswer.h"
 #include "admin/testsupport/appshelltestbase.h"
+#include "admin/uatools/aliases/ivraliaseditordlg.h"
 #include "admin/useragents/adminview.h"
 #include "admin/useragents/childframe.h"
 #include "admin/useragents/mailboxlistctrl.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -116,6 +118,16 @@ protected:
         ASSERT_NE(button, nullptr) << id;
         ASSERT_TRUE(button->isEnabled()) << id;
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Alias `name` chosen in the alias editor's list.
+    static void chooseAlias(CIvrAliasEditorDlg *editor, const QString &name)
+    {
+        ASSERT_NE(editor, nullptr);
+        auto *aliases = editor->GetDlgItem<QComboBox>(CIvrAliasEditorDlg::IDC_ALIASES);
+        const int index = aliases->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(index, 0) << name.toStdString();
+        aliases->setCurrentIndex(index);
+        emit aliases->activated(index);
     }
     // The mailbox editor that `window` holds, once its list and first box
     // are there.

@@ -102,6 +102,7 @@ class HeldReplies : public FrameTestBase, public testing::WithParamInterface<Hel
 public:
     using AppShellTestBase::m_boxes;
     using AppShellTestBase::m_dialogs;
+    using FrameTestBase::chooseAlias;
     using FrameTestBase::click;
     using FrameTestBase::loadedEditor;
     using FrameTestBase::m_frame;
@@ -337,12 +338,7 @@ const HeldReply kWindows[] = {
              t.openFromTheMenu();
              auto *editor = HeldReplies::shown<CIvrAliasEditorDlg>();
              ASSERT_NE(editor, nullptr);
-             auto *aliases = editor->GetDlgItem<QComboBox>(CIvrAliasEditorDlg::IDC_ALIASES);
-             const int index =
-                 aliases->findText(QStringLiteral("Operator"), Qt::MatchExactly | Qt::MatchCaseSensitive);
-             ASSERT_GE(index, 0);
-             aliases->setCurrentIndex(index);
-             emit aliases->activated(index);
+             ASSERT_NO_FATAL_FAILURE(HeldReplies::chooseAlias(editor, QStringLiteral("Operator")));
          },
      .act =
          [](HeldReplies &) {
