@@ -190,10 +190,10 @@ TEST_P(FailedReads, AHugeReplyThatIsNoListIsQuotedBoundedAfterTheWholeSentence)
 // An entry of the wrong shape, or with a word where a number goes, among
 // the server's own entries: the window names it in the one sentence, shows
 // the others and writes nothing.
-TEST_P(FailedReads, AnEntryThatCannotBeReadIsSaidAndTheOthersAreShown)
+class FailedEntryReads : public FailedReads {};
+
+TEST_P(FailedEntryReads, AnEntryThatCannotBeReadIsSaidAndTheOthersAreShown)
 {
-    if (!GetParam().someFailed)
-        GTEST_SKIP() << "its entries are names, and any word is one";
     const QString answer = serverAnswer();
     ASSERT_FALSE(answer.trimmed().isEmpty()) << "the server's entries to show beside the broken one";
     ASSERT_EQ(rowsShown(), 0);
@@ -212,24 +212,44 @@ TEST_P(FailedReads, AnEntryThatCannotBeReadIsSaidAndTheOthersAreShown)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, FailedReads,
-    testing::Values(
-        FailedRead{"ManageAdministrators",
-                   ID_MANAGE_ADMINS,
-                   "GetRemoteUsersList",
-                   "The accounts could not be listed",
-                   "Some accounts could not be listed",
-                   {"lonely", "odd many 100"}},
-        FailedRead{"DistributionLists", ID_EDIT_UA_DISTLIST, "ParmsForUAType",
-                   "The distribution lists could not be read", "Some distribution lists could not be read",
-                   kBrokenAgents},
-        agentList("AmisGateways", ID_EDIT_UA_AMIS_GATEWAY), agentList("IvrAgents", ID_EDIT_UA_IVR),
-        agentList("AmisProxies", ID_EDIT_UA_AMIS_PROXY), agentList("VpimGateways", ID_EDIT_UA_VPIM_GATEWAY),
-        agentList("VpimProxies", ID_EDIT_UA_VPIM_PROXY), agentList("DirectoryFax", ID_EDIT_UA_DS_FAX),
-        agentList("DirectoryVoice", ID_EDIT_UA_DS_VOICE),
-        FailedRead{"IvrAliases", ID_EDIT_IVR_ALIAS, "GetAliasList", "The aliases could not be listed"},
-        FailedRead{"AsrSync", ID_ASR_SYNC, "GetAliasList", "The aliases could not be listed"}),
-    [](const testing::TestParamInfo<FailedRead> &row) { return std::string(row.param.window); });
+const std::vector<FailedRead> kFailedReads = {
+    FailedRead{"ManageAdministrators",
+               ID_MANAGE_ADMINS,
+               "GetRemoteUsersList",
+               "The accounts could not be listed",
+               "Some accounts could not be listed",
+               {"lonely", "odd many 100"}},
+    FailedRead{"DistributionLists", ID_EDIT_UA_DISTLIST, "ParmsForUAType",
+               "The distribution lists could not be read", "Some distribution lists could not be read",
+               kBrokenAgents},
+    agentList("AmisGateways", ID_EDIT_UA_AMIS_GATEWAY),
+    agentList("IvrAgents", ID_EDIT_UA_IVR),
+    agentList("AmisProxies", ID_EDIT_UA_AMIS_PROXY),
+    agentList("VpimGateways", ID_EDIT_UA_VPIM_GATEWAY),
+    agentList("VpimProxies", ID_EDIT_UA_VPIM_PROXY),
+    agentList("DirectoryFax", ID_EDIT_UA_DS_FAX),
+    agentList("DirectoryVoice", ID_EDIT_UA_DS_VOICE),
+    FailedRead{"IvrAliases", ID_EDIT_IVR_ALIAS, "GetAliasList", "The aliases could not be listed"},
+    FailedRead{"AsrSync", ID_ASR_SYNC, "GetAliasList", "The aliases could not be listed"}};
+
+// The windows whose entries have a shape a word can miss: a list of names
+// has none.
+std::vector<FailedRead> windowsWithShapedEntries()
+{
+    std::vector<FailedRead> shaped;
+    for (const FailedRead &row : kFailedReads)
+        if (row.someFailed)
+            shaped.push_back(row);
+    return shaped;
+}
+
+std::string windowName(const testing::TestParamInfo<FailedRead> &row)
+{
+    return std::string(row.param.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FailedReads, testing::ValuesIn(kFailedReads), windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, FailedEntryReads, testing::ValuesIn(windowsWithShapedEntries()),
+                         windowName);
 
 } // namespace
