@@ -243,17 +243,17 @@ TEST_F(ValueFieldKeys, AMaskHoldsWhatIsTypedAndSaysSoNeverWhatWasRead)
 
 // --- through a dialog ----------------------------------------------------------------------
 
-enum { IDC_NAME = 1001, IDC_CODE = 1002, IDC_NOTE = 1003, IDC_HOST = 1004 };
+enum { IDC_FIELD_NAME = 1001, IDC_FIELD_CODE = 1002, IDC_FIELD_NOTE = 1003, IDC_FIELD_HOST = 1004 };
 
 class ValuesDlg : public CDialog {
 public:
     ValuesDlg() : CDialog(300, QStringLiteral("Values"))
     {
         auto *layout = new QVBoxLayout(this);
-        layout->addWidget(SetDlgCtrlID(new QLineEdit(this), IDC_NAME));
-        layout->addWidget(SetDlgCtrlID(new QLineEdit(this), IDC_CODE));
-        layout->addWidget(SetDlgCtrlID(new QPlainTextEdit(this), IDC_NOTE));
-        auto *host = SetDlgCtrlID(new QComboBox(this), IDC_HOST);
+        layout->addWidget(SetDlgCtrlID(new QLineEdit(this), IDC_FIELD_NAME));
+        layout->addWidget(SetDlgCtrlID(new QLineEdit(this), IDC_FIELD_CODE));
+        layout->addWidget(SetDlgCtrlID(new QPlainTextEdit(this), IDC_FIELD_NOTE));
+        auto *host = SetDlgCtrlID(new QComboBox(this), IDC_FIELD_HOST);
         host->setEditable(true);
         host->addItem(QStringLiteral("alpha"));
         layout->addWidget(host);
@@ -268,11 +268,11 @@ public:
 protected:
     void DoDataExchange(CDataExchange *dx) override
     {
-        DDX_Text(dx, IDC_NAME, m_name);
-        DDX_Text(dx, IDC_CODE, m_code);
+        DDX_Text(dx, IDC_FIELD_NAME, m_name);
+        DDX_Text(dx, IDC_FIELD_CODE, m_code);
         DDV_MaxChars(dx, m_code, 8);
-        DDX_Text(dx, IDC_NOTE, m_note);
-        DDX_CBString(dx, IDC_HOST, m_host);
+        DDX_Text(dx, IDC_FIELD_NOTE, m_note);
+        DDX_CBString(dx, IDC_FIELD_HOST, m_host);
     }
 };
 
@@ -285,9 +285,9 @@ TEST(ValueFieldInADialog, EveryKindOfFieldGoesBackWholeThroughTheExchangeWhether
         ValuesDlg dialog;
         dialog.m_name = dialog.m_note = dialog.m_host = value;
         dialog.Create();
-        EXPECT_EQ(ValueField::IsBounded(dialog.GetDlgItem(IDC_NAME)), bounded);
-        EXPECT_EQ(ValueField::IsBounded(dialog.GetDlgItem(IDC_NOTE)), bounded);
-        EXPECT_EQ(ValueField::IsBounded(dialog.GetDlgItem<QComboBox>(IDC_HOST)->lineEdit()), bounded);
+        EXPECT_EQ(ValueField::IsBounded(dialog.GetDlgItem(IDC_FIELD_NAME)), bounded);
+        EXPECT_EQ(ValueField::IsBounded(dialog.GetDlgItem(IDC_FIELD_NOTE)), bounded);
+        EXPECT_EQ(ValueField::IsBounded(dialog.GetDlgItem<QComboBox>(IDC_FIELD_HOST)->lineEdit()), bounded);
         dialog.m_name.clear();
         dialog.m_note.clear();
         dialog.m_host.clear();
@@ -305,7 +305,7 @@ TEST(ValueFieldInADialog, ALimitOfTheExchangeHoldsWhatIsTypedAndSaysSoNeverWhatW
     ValuesDlg dialog;
     dialog.m_code = QStringLiteral("1234567890");
     dialog.Create();
-    auto *code = dialog.GetDlgItem<QLineEdit>(IDC_CODE);
+    auto *code = dialog.GetDlgItem<QLineEdit>(IDC_FIELD_CODE);
     EXPECT_EQ(code->text(), QStringLiteral("1234567890")) << "not cut";
     code->setFocus();
     QTest::keyClick(code, Qt::Key_End);
@@ -319,8 +319,8 @@ TEST(ValueFieldInADialog, ALimitOfTheExchangeHoldsWhatIsTypedAndSaysSoNeverWhatW
 TEST(ValueFieldInADialog, AnEditOfTheDialogHoldsMoreThanQtsDefaultLimitWhileATypedLimitStays)
 {
     ValuesDlg dialog;
-    auto *name = dialog.GetDlgItem<QLineEdit>(IDC_NAME);
-    auto *code = dialog.GetDlgItem<QLineEdit>(IDC_CODE);
+    auto *name = dialog.GetDlgItem<QLineEdit>(IDC_FIELD_NAME);
+    auto *code = dialog.GetDlgItem<QLineEdit>(IDC_FIELD_CODE);
     ValueField::LimitTyped(code, 8);
     dialog.Create();
     const QString value(40003, u'n');
