@@ -20,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -363,15 +364,18 @@ bool CManageAdminsDlg::rangeLeft()
     std::optional<qint32> maximum;
     if (!readLengthLimit(m_channel, QStringLiteral("sys_maximum_box_length"), maximum))
         return false;
+    // One read a first digit, however many numbers the range names.
+    QHash<QChar, std::optional<qint32>> fixedLengths;
     for (const CParsedRangeList::Item &item : parsed.list->Items()) {
         if (item.kind != CParsedRangeList::Item::Number)
             continue;
         const QString number = QString::number(item.value);
         const QChar first = number.at(0);
-        // Without a fixed length for the first digit the maximum applies.
-        std::optional<qint32> digits;
-        if (!readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), digits))
+        if (!fixedLengths.contains(first) &&
+            !readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), fixedLengths[first]))
             return false;
+        // Without a fixed length for the first digit the maximum applies.
+        std::optional<qint32> digits = fixedLengths.value(first);
         if (!digits)
             digits = maximum;
         if (!digits || number.size() <= *digits)

@@ -45,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -504,6 +505,36 @@ TEST_F(Accounts, AddSendsTheLineWithItsTwoBlanks)
               QStringList{QStringLiteral("AddRemoteUser  {frontdesk} secret 268435504 {100-105} {}")});
     EXPECT_TRUE(names(dialog).contains(QStringLiteral("frontdesk")));
     EXPECT_EQ(dialog->SelectedName(), QStringLiteral("frontdesk"));
+}
+
+// A range of many numbers asks the server for the length of a first digit
+// once, however many numbers begin with it: a round trip for each number
+// held the interface for seconds on a range of thousands.
+TEST_F(Accounts, ARangeIsCheckedWithOneReadAFirstDigit)
+{
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    QStringList numbers;
+    for (int number = 100; number < 400; number += 2)
+        numbers.append(QString::number(number));
+    const QString range = numbers.join(u' ') + QStringLiteral(" 7000-7005");
+    m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("frontdesk"));
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_PASSWORD), QStringLiteral("secret"));
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_CONFIRM), QStringLiteral("secret"));
+        QTest::mouseClick(add->GetDlgItem<QRadioButton>(CManageAdminsDlg::IDC_DEPARTMENT), Qt::LeftButton);
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_RANGE), range);
+        click(add, CManageAdminsDlg::IDC_OK);
+    });
+    click(dialog, CAdministratorListDlg::IDC_ADD);
+    const QStringList reads = received(QStringLiteral("set sys_fixed_len_"));
+    EXPECT_EQ(QSet<QString>(reads.begin(), reads.end()).size(), reads.size()) << reads.join(u'|').toStdString();
+    EXPECT_EQ(QSet<QString>(reads.begin(), reads.end()),
+              (QSet<QString>{QStringLiteral("set sys_fixed_len_1"), QStringLiteral("set sys_fixed_len_2"),
+                             QStringLiteral("set sys_fixed_len_3"), QStringLiteral("set sys_fixed_len_7")}));
+    EXPECT_EQ(received(QStringLiteral("AddRemoteUser")),
+              QStringList{QStringLiteral("AddRemoteUser  {frontdesk} secret 268435504 {%1} {}").arg(range)});
 }
 
 // Enter in any field of Add Administrator presses its OK, the default
