@@ -246,7 +246,8 @@ bool CManageAdminsDlg::initModify()
         m_department->setChecked(true);
     }
     const bool limited = !range.isEmpty() && range != QLatin1String(kAll);
-    m_range->setText(limited ? range : QString::fromUtf8(kAll));
+    // A range too long to edit here shows bounded and goes back as stored.
+    ValueField::Show(m_range, limited ? range : QString::fromUtf8(kAll));
     m_range->setEnabled(limited);
     m_checkedRange = m_shownRange = m_range->text();
     // The control shows the letters and digits of the name; what is sent is

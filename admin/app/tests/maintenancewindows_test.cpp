@@ -949,6 +949,48 @@ TEST_F(Accounts, ModifyShowsANameOfMegabytesBoundedAndSendsItWhole)
               QStringList{QStringLiteral("ChangeRemoteUser {%1} {} 268435488 {200} {}").arg(name)});
 }
 
+// A range too long to edit here (just past the bound, and of megabytes)
+// shows bounded with its length, refuses a key with a word, and goes back
+// whole with the edit of another field.
+TEST_F(Accounts, ModifyShowsARangeTooLongToEditBoundedAndSendsItWhole)
+{
+    const auto rangeOf = [](qsizetype length) {
+        return QStringLiteral("1-2 ").repeated(length / 4 + 1).left(length - 1) + u'9';
+    };
+    const QList<std::pair<QString, QString>> accounts{
+        {QStringLiteral("justpast"), rangeOf(ValueField::kLongestEditedLine + 1)},
+        {QStringLiteral("megabytes"), rangeOf(2 * 1024 * 1024)}};
+    for (const auto &[name, range] : accounts)
+        m_server->setAccount(name, QStringLiteral("pw"), 0x10000030, range);
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto &[name, range] : accounts) {
+        SCOPED_TRACE(name.toStdString());
+        m_server->clearLog();
+        select(dialog, name);
+        const qsizetype told = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *modify) {
+            auto *field = modify->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_RANGE);
+            EXPECT_EQ(field->text(), ValueField::BoundedText(range));
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_7);
+            EXPECT_EQ(m_boxes->texts().mid(told), QStringList{ValueField::TooLongText(range.size())});
+            QTest::mouseClick(modify->GetDlgItem<QCheckBox>(CManageAdminsDlg::IDC_TEMPLATES), Qt::LeftButton);
+            click(modify, CManageAdminsDlg::IDC_OK);
+        });
+        click(dialog, CAdministratorListDlg::IDC_MODIFY);
+        const QStringList sent = received(QStringLiteral("ChangeRemoteUser"));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(sent.first() ==
+                    QStringLiteral("ChangeRemoteUser {%1} {} 268435488 {%2} {}").arg(name, range))
+            << sent.first().left(200).toStdString();
+        EXPECT_TRUE(received(QStringLiteral("set sys_fixed_len_")).isEmpty());
+    }
+}
+
 // --- distribution lists -------------------------------------------------------
 
 class DistributionLists : public MaintenanceWindows {
