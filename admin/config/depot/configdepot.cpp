@@ -636,12 +636,12 @@ JobsTaken takeJobs(const QString &scheduledActions)
         return taken;
     }
     taken.jobs.reserve(entries.size());
-    for (const QString &entry : entries) {
+    for (qsizetype k = 0; k < entries.size(); ++k) {
         // Id, action and schedule: an entry without them is no job.
-        const CTclRead<QStringList> fields = CTclList().SplitRecord(entry, 3);
+        const CTclRead<QStringList> fields = CTclList().SplitRecord(entries.at(k), 3);
         CConfigJob job;
         if (!fields) {
-            job.unreadableEntry = entry;
+            job.unreadableEntry = fields.Unreadable().In(TclEntryName(k));
         } else {
             job.id = fields->at(0);
             job.action = fields->at(1);

@@ -3,6 +3,8 @@
 // the Scheduler page gives it for the write-back.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,9 +20,10 @@ struct CConfigJob {
     QString schedule;
     // The server's answer to "NextScheduledTcl ID".
     QString nextRun;
-    // The entry of Scheduled_Action_list the job was read from when it is
-    // no Tcl list: the job is shown unreadable and never changed.
-    std::optional<QString> unreadableEntry;
+    // The entry of Scheduled_Action_list the job was read from, named by
+    // its place, when it is no job: the job is shown unreadable and never
+    // changed.
+    std::optional<CUnreadable> unreadableEntry;
     // The Scheduler page's own mark.
     int flag = 0;
     // Changed: removed (when it has an id) and scheduled again; Deleted:

@@ -3,6 +3,7 @@
 
 #include "admin/tcl/tclentry.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 
 #include <algorithm>
@@ -39,13 +40,13 @@ CAnswerMethodList::CAnswerMethodList()
 void CAnswerMethodList::Parse(const QString &text)
 {
     m_records.resize(1);
-    m_firstUnreadable = 0;
+    m_unreadableEntries.clear();
     const CTclEntry methods(text);
     for (int k = 0; k < methods.Count(); ++k) {
         m_records.append(parseEntry(methods.At(k)));
         m_records.back().serverIndex = k;
-        if (m_firstUnreadable == 0 && !IsReadable(m_records.back()))
-            m_firstUnreadable = Count();
+        if (!IsReadable(m_records.back()))
+            m_unreadableEntries.append(EntryFault(methods.At(k)).In(TclEntryName(k)));
     }
     m_readable = methods.IsList();
     m_serverText = text;
@@ -53,6 +54,17 @@ void CAnswerMethodList::Parse(const QString &text)
     // Copied now, where the list is read (off the interface thread), not
     // at the first change of a record of many thousand.
     m_records.detach();
+}
+
+CUnreadable CAnswerMethodList::EntryFault(const QString &entry)
+{
+    const CTclList splitter;
+    const CTclRead<QStringList> parts = splitter.SplitList(entry);
+    if (!parts)
+        return parts.Unreadable();
+    const CTclRead<QStringList> values = splitter.SplitList(parts->value(1));
+    return CUnreadable(entry,
+                       QStringLiteral("has a second element that %1").arg(values.Unreadable().Fault()));
 }
 
 AnswerMethodRecord CAnswerMethodList::parseEntry(const QString &entry)

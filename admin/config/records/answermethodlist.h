@@ -15,6 +15,8 @@
 // methods, is said to be unreadable and goes back as it is.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,8 +58,11 @@ public:
     // False for a method whose entry (or its values) is no Tcl list: it is
     // shown unreadable and not edited.
     static bool IsReadable(const AnswerMethodRecord &record);
-    // The first method, as read, whose entry is no Tcl list; 0 for none.
-    int FirstUnreadable() const { return m_firstUnreadable; }
+    // What is wrong with the server's entry of a method that is not
+    // readable.
+    static CUnreadable EntryFault(const QString &entry);
+    // The entries, as read, whose methods are not readable, in list order.
+    const QList<CUnreadable> &UnreadableEntries() const { return m_unreadableEntries; }
 
     int Count() const { return int(m_records.size()) - 1; }
     // Record n (1 to Count); record 0 is the blank header record.
@@ -93,5 +98,5 @@ private:
     QString m_serverText;
     QList<AnswerMethodRecord> m_serverRecords;
     bool m_readable = true;
-    int m_firstUnreadable = 0;
+    QList<CUnreadable> m_unreadableEntries;
 };

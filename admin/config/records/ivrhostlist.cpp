@@ -3,6 +3,7 @@
 
 #include "admin/tcl/tclentry.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 
 #include <QStringList>
@@ -10,13 +11,13 @@
 void CIvrHostList::Parse(const QString &text)
 {
     m_records.resize(1);
-    m_firstUnreadable = 0;
+    m_unreadableEntries.clear();
     const CTclEntry list(text);
     for (int k = 0; k < list.Count(); ++k) {
         m_records.append(parseEntry(list.At(k)));
         m_records.back().serverIndex = k;
-        if (m_firstUnreadable == 0 && !IsReadable(m_records.back()))
-            m_firstUnreadable = Count();
+        if (!IsReadable(m_records.back()))
+            m_unreadableEntries.append(CTclList().SplitList(list.At(k)).Unreadable().In(TclEntryName(k)));
     }
     m_readable = list.IsList();
     m_serverText = text;

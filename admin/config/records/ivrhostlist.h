@@ -13,6 +13,8 @@
 // hosts, is said to be unreadable and goes back as it is.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
 #include <QList>
 #include <QString>
 
@@ -46,8 +48,9 @@ public:
     // False for a host whose entry is no Tcl list: it is shown unreadable
     // and not edited.
     static bool IsReadable(const IvrHostRecord &record);
-    // The first host, as read, whose entry is no Tcl list; 0 for none.
-    int FirstUnreadable() const { return m_firstUnreadable; }
+    // The entries, as read, of the hosts that are not readable, in list
+    // order.
+    const QList<CUnreadable> &UnreadableEntries() const { return m_unreadableEntries; }
     // The list text of every host with a name and a session file: one
     // without a session file cannot run and is not written, unless the
     // server holds it so and it was not changed.
@@ -75,5 +78,5 @@ private:
     QString m_serverText;
     QList<IvrHostRecord> m_serverRecords;
     bool m_readable = true;
-    int m_firstUnreadable = 0;
+    QList<CUnreadable> m_unreadableEntries;
 };

@@ -4,6 +4,7 @@
 #include "admin/config/records/integrationgrouprecord.h"
 #include "admin/tcl/tclentry.h"
 #include "admin/tcl/tcllist.h"
+#include "admin/tcl/tclrows.h"
 #include "admin/tcl/tclword.h"
 
 #include <QSet>
@@ -78,13 +79,13 @@ private:
 void CPortGroupList::Load(const QString &text, int voicePortCount)
 {
     m_groups.clear();
-    m_firstUnreadable = -1;
+    m_unreadableEntries.clear();
     const CTclEntry list(text);
     for (int k = 0; k < list.Count(); ++k) {
         m_groups.append(parseEntry(list.At(k), voicePortCount));
         m_groups.back().serverIndex = k;
-        if (m_firstUnreadable < 0 && !IsReadable(m_groups.back()))
-            m_firstUnreadable = k;
+        if (!IsReadable(m_groups.back()))
+            m_unreadableEntries.append(CTclList().SplitList(list.At(k)).Unreadable().In(TclEntryName(k)));
     }
     m_readable = list.IsList();
     m_voicePortCount = voicePortCount;

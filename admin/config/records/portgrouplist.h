@@ -15,6 +15,8 @@
 // is.
 #pragma once
 
+#include "admin/tcl/tclread.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,9 +59,9 @@ public:
     bool IsReadable() const { return m_readable; }
     // False for a group whose entry is no Tcl list: it is not edited.
     static bool IsReadable(const PortGroupRecord &group);
-    // The index of the first group, as read, whose entry is no Tcl list;
-    // -1 for none.
-    int FirstUnreadable() const { return m_firstUnreadable; }
+    // The entries, as read, of the groups that are not readable, in list
+    // order.
+    const QList<CUnreadable> &UnreadableEntries() const { return m_unreadableEntries; }
 
     int Count() const { return int(m_groups.size()); }
     const PortGroupRecord &At(int i) const { return m_groups.at(i); }
@@ -114,5 +116,5 @@ private:
     QList<PortGroupRecord> m_serverGroups;
     int m_voicePortCount = 0;
     bool m_readable = true;
-    int m_firstUnreadable = -1;
+    QList<CUnreadable> m_unreadableEntries;
 };

@@ -14,10 +14,12 @@ namespace {
 
 const QString kRingsRange = QStringLiteral("The valid range for Number of Rings is 1-15.");
 
+constexpr char kMethodsVariable[] = "answer_method_list";
+
 // How a message names the method of row `row`.
 QString methodEntryName(int row)
 {
-    return QStringLiteral("answer method entry %1").arg(row);
+    return QStringLiteral("%1 entry %2").arg(QLatin1String(kMethodsVariable)).arg(row);
 }
 
 } // namespace
@@ -65,12 +67,9 @@ void CAnswerMethodsPageBase::LoadMethods()
             return made;
         });
     m_methods = std::move(read.methods);
-    SetUnreadableList(m_methods.IsReadable() ? QString() : QStringLiteral("answer_method_list"),
+    SetUnreadableList(m_methods.IsReadable() ? QString() : QLatin1String(kMethodsVariable),
                       Depot()->m_answerMethods);
-    if (const int unreadable = m_methods.FirstUnreadable())
-        SetUnreadablePart(methodEntryName(unreadable), *m_methods.Record(unreadable).serverEntry);
-    else
-        SetUnreadablePart(QString(), QString());
+    SetUnreadableEntries(QLatin1String(kMethodsVariable), m_methods.UnreadableEntries());
     // The groups the server holds, until the telephone-system page tells
     // its own.
     m_columns.TakeGroupNames(std::move(read.groups));
@@ -114,9 +113,11 @@ void CAnswerMethodsPageBase::OnCellChanged(int col, int row)
         return;
     AnswerMethodRecord &record = m_methods.Record(row);
     const QString text = GridCellText(m_grid, col, row);
-    if (!CAnswerMethodList::IsReadable(record))
-        return Refuse(col, row, UnreadableValueMessage(methodEntryName(row), *record.serverEntry),
+    if (!CAnswerMethodList::IsReadable(record)) {
+        const CUnreadable fault = CAnswerMethodList::EntryFault(*record.serverEntry);
+        return Refuse(col, row, UnreadableValueMessage(methodEntryName(row), fault.Text(), fault.Fault()),
                       CAnswerMethodGrid::ShownText(record, col));
+    }
     switch (col) {
     case NameColumn:
         NameChanged(row, text);

@@ -107,15 +107,7 @@ void CConfigHolidaysPropPage::LoadFromDepot()
     SetUnreadableList(read.readable ? QString() : QStringLiteral("holidays"), m_serverText);
     // Words that are no date are kept as the server holds them, and said:
     // the first, and how many more there are.
-    if (read.unreadableWords.isEmpty()) {
-        SetUnreadablePart(QString(), QString());
-    } else {
-        const CUnreadable &first = read.unreadableWords.first();
-        const qsizetype more = read.unreadableWords.size() - 1;
-        SetUnreadablePart(QStringLiteral("holidays %1").arg(first.Part()) +
-                              (more > 0 ? tr(" (and %n more entries)", nullptr, int(more)) : QString()),
-                          first.Text(), first.Fault());
-    }
+    SetUnreadableEntries(QStringLiteral("holidays"), read.unreadableWords);
     markModified(false);
     if (m_initialised) {
         refreshGrid();

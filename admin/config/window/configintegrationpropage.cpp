@@ -216,9 +216,8 @@ void CConfigIntegrationPropPage::LoadFromDepot()
         GroupLists lists;
         QString namesText;
         bool listReadable = true;
-        // The first group's value that is no list, and its text.
-        QString unreadablePart;
-        QString unreadableValue;
+        // The groups' values that are no list, each named by its variable.
+        QList<CUnreadable> unreadable;
     };
     Read read = MadeOffInterface<Read>(tr("Telephone System Integration Groups"), [groups = Depot()->m_groups,
                                                                                   list = Depot()->m_groupList] {
@@ -233,11 +232,11 @@ void CConfigIntegrationPropPage::LoadFromDepot()
             made.records.append(IntegrationValues::FromServerValues(group[0], values));
             // The depot holds a group for each name of the list, in its order.
             made.records.back().listIndex = int(made.records.size()) - 2;
-            if (const int value = made.records.back().unreadableValues.value(0);
-                value && made.unreadablePart.isEmpty()) {
-                made.unreadablePart = CConfigDepot::GroupVariableName(group[0], value);
-                made.unreadableValue = values.at(value - 1);
-            }
+            for (const int value : made.records.back().unreadableValues)
+                made.unreadable.append(CTclList()
+                                           .SplitList(values.at(value - 1))
+                                           .Unreadable()
+                                           .In(CConfigDepot::GroupVariableName(group[0], value)));
         }
         made.lists = listsOf(made.records);
         made.namesText = made.lists.names.join(QLatin1Char('\t'));
@@ -247,7 +246,7 @@ void CConfigIntegrationPropPage::LoadFromDepot()
     // A group list that is no list names no group (the depot read none):
     // no group is added or removed until it is corrected.
     SetUnreadableList(read.listReadable ? QString() : QString::fromLatin1(kPbxList), Depot()->m_groupList);
-    SetUnreadablePart(read.unreadablePart, read.unreadableValue);
+    SetUnreadableEntries(QString(), read.unreadable);
     m_current = GroupCount() > 0 ? 1 : 0;
     m_patternRow = 0;
     m_t1List = Depot()->m_t1Protocols;

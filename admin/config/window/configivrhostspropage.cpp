@@ -36,10 +36,12 @@ bool hasBlank(const QString &text)
     return text.contains(u' ');
 }
 
+constexpr char kHostsVariable[] = "ivr_hostte_emulator";
+
 // How a message names the host of row `row`.
 QString hostEntryName(int row)
 {
-    return QStringLiteral("IVR host entry %1").arg(row);
+    return QStringLiteral("%1 entry %2").arg(QLatin1String(kHostsVariable)).arg(row);
 }
 
 // What column `col` shows of a host; a host whose entry is no list shows
@@ -74,11 +76,8 @@ void CConfigIvrHostsPropPage::LoadFromDepot()
         hosts.Parse(text);
         return hosts;
     });
-    SetUnreadableList(m_hosts.IsReadable() ? QString() : QStringLiteral("ivr_hostte_emulator"), Depot()->m_ivrHosts);
-    if (const int unreadable = m_hosts.FirstUnreadable())
-        SetUnreadablePart(hostEntryName(unreadable), *m_hosts.Record(unreadable).serverEntry);
-    else
-        SetUnreadablePart(QString(), QString());
+    SetUnreadableList(m_hosts.IsReadable() ? QString() : QLatin1String(kHostsVariable), Depot()->m_ivrHosts);
+    SetUnreadableEntries(QLatin1String(kHostsVariable), m_hosts.UnreadableEntries());
     m_list->SetCurrentRow(0);
     SetModified(false);
     refreshGrid();

@@ -85,10 +85,7 @@ void CConfigPortGroupsPage::LoadFromDepot()
     COffInterfaceWork::Release(std::exchange(m_groups, std::move(read.groups)));
     m_choices = std::move(read.choices);
     SetUnreadableList(m_groups.IsReadable() ? QString() : VariableName(), DepotText());
-    if (const int unreadable = m_groups.FirstUnreadable(); unreadable >= 0)
-        SetUnreadablePart(entryName(unreadable + 1), *m_groups.At(unreadable).serverEntry);
-    else
-        SetUnreadablePart(QString(), QString());
+    SetUnreadableEntries(VariableName(), m_groups.UnreadableEntries());
     m_currentRow = 0;
     SetModified(false);
     if (m_initialised)

@@ -114,6 +114,20 @@ void CConfigPropPage::SetUnreadablePart(const QString &name, const QString &valu
     m_unreadablePartFault = fault;
 }
 
+void CConfigPropPage::SetUnreadableEntries(const QString &variable, const QList<CUnreadable> &entries)
+{
+    if (entries.isEmpty()) {
+        SetUnreadablePart(QString(), QString());
+        return;
+    }
+    const CUnreadable &first = entries.first();
+    const qsizetype more = entries.size() - 1;
+    const QString name =
+        variable.isEmpty() ? first.Part() : QStringLiteral("%1 %2").arg(variable, first.Part());
+    SetUnreadablePart(name + (more > 0 ? tr(" (and %n more entries)", nullptr, int(more)) : QString()),
+                      first.Text(), first.Fault());
+}
+
 void CConfigPropPage::TellListUnreadable() const
 {
     AfxMessageBox(UnreadableValueMessage(m_unreadableVariable, m_unreadableValue, m_unreadableFault),

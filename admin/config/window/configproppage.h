@@ -26,6 +26,7 @@
 
 #include "admin/session/offinterfacework.h"
 #include "admin/session/zltexception.h"
+#include "admin/tcl/tclread.h"
 #include "platform/mfc/propertypage.h"
 
 #include <QList>
@@ -139,6 +140,11 @@ protected:
     // `name` saying which ("answer method entry 3", "Line3"); an empty
     // name: none.
     void SetUnreadablePart(const QString &name, const QString &value, const QString &fault = {});
+    // The entries of the page's list, server variable `variable`, that the
+    // page cannot read, each named by its place in the list (by its own
+    // variable without `variable`): the first is said with its fault, and
+    // how many more there are. None: none said.
+    void SetUnreadableEntries(const QString &variable, const QList<CUnreadable> &entries);
     // Says that the page's list cannot be read, so it is not edited.
     void TellListUnreadable() const;
 

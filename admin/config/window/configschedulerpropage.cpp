@@ -85,10 +85,12 @@ QList<CConfigJob> unsharedCopy(QList<CConfigJob> jobs)
     return jobs;
 }
 
+constexpr char kJobsVariable[] = "Scheduled_Action_list";
+
 // How a message names the job of row `row`.
 QString jobEntryName(int row)
 {
-    return QStringLiteral("scheduled action entry %1").arg(row);
+    return QStringLiteral("%1 entry %2").arg(QLatin1String(kJobsVariable)).arg(row);
 }
 
 bool isMonthlyUnit(int unit)
@@ -213,17 +215,17 @@ void CConfigSchedulerPropPage::LoadFromDepot()
 {
     // No job at all, not even the new one an empty list offers: the list
     // is no Tcl list.
-    SetUnreadableList(Depot()->m_jobs.isEmpty() ? QStringLiteral("Scheduled_Action_list") : QString(),
+    SetUnreadableList(Depot()->m_jobs.isEmpty() ? QLatin1String(kJobsVariable) : QString(),
                       Depot()->m_scheduledActions);
     m_add->setEnabled(!IsListUnreadable());
     COffInterfaceWork::Release(std::exchange(
         m_jobs, MadeOffInterface<QList<CConfigJob>>(tr("scheduled actions"),
                                                     [jobs = Depot()->m_jobs] { return unsharedCopy(jobs); })));
-    SetUnreadablePart(QString(), QString());
-    const auto unreadable = std::find_if(m_jobs.cbegin(), m_jobs.cend(),
-                                         [](const CConfigJob &job) { return job.unreadableEntry.has_value(); });
-    if (unreadable != m_jobs.cend())
-        SetUnreadablePart(jobEntryName(int(unreadable - m_jobs.cbegin()) + 1), *unreadable->unreadableEntry);
+    QList<CUnreadable> unreadable;
+    for (const CConfigJob &job : std::as_const(m_jobs))
+        if (job.unreadableEntry)
+            unreadable.append(*job.unreadableEntry);
+    SetUnreadableEntries(QLatin1String(kJobsVariable), unreadable);
     for (CConfigJob &job : m_jobs)
         if (job.state == CConfigJob::Changed)
             job.state = CConfigJob::Unchanged;
@@ -354,7 +356,7 @@ void CConfigSchedulerPropPage::refreshActionList()
         const CConfigJob &job = m_jobs.at(row - 1);
         // An entry that is no list shows as the server holds it.
         SetGridCellText(m_actionGrid, 1, row,
-                        job.unreadableEntry ? UnreadableCellText(*job.unreadableEntry) : job.action);
+                        job.unreadableEntry ? UnreadableCellText(job.unreadableEntry->Text()) : job.action);
         // A schedule the page cannot read is not scheduled again from here.
         m_actionGrid->SetLock(job.unreadableEntry || !CJobSchedule(job.schedule).IsReadable());
     });
@@ -653,7 +655,8 @@ void CConfigSchedulerPropPage::removeJob()
         return;
     // Without its id the server could not be told which job to remove.
     if (job->unreadableEntry) {
-        AfxMessageBox(UnreadableValueMessage(jobEntryName(m_shown + 1), *job->unreadableEntry),
+        AfxMessageBox(UnreadableValueMessage(jobEntryName(m_shown + 1), job->unreadableEntry->Text(),
+                                             job->unreadableEntry->Fault()),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

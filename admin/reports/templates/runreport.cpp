@@ -107,10 +107,11 @@ private:
 // A row of a report query: the values of the keys its KeyedValues read.
 using ReportRow = QStringList;
 // A user agent of the AllUA reply: the number its header begins with, and
-// those of its properties the report shows.
+// those of its properties the report shows; none for an entry whose header
+// reads but whose properties cannot be read.
 struct AgentEntry {
     QString number;
-    QStringList properties;
+    std::optional<QStringList> properties;
 };
 
 // The rows of a report query, each a list of names and values, with the
@@ -132,7 +133,9 @@ CTclRead<CTclRows<ReportRow>> SplitReportRows(const QString &reply, const KeyedV
 // values), with those of its properties named in `wanted`: an element is
 // split once, its pairs read from that split without a copy, and only what
 // the report shows is kept (a site's boxes hold far more than a template's
-// columns). An agent that cannot be read is one of the rows left out.
+// columns). An agent that cannot be read is said; one whose number can
+// still be read from its header is kept without properties, so that its
+// report row is left out rather than printed without its figures.
 CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const KeyedValues &wanted)
 {
     const CTclList splitter;
@@ -150,10 +153,6 @@ CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const KeyedVal
             unreadable(parts.Unreadable().Fault());
             continue;
         }
-        if (parts->size() % 2 != 0) {
-            unreadable(TclFault::OddPairs());
-            continue;
-        }
         if (parts->isEmpty())
             continue;
         const CTclRead<CTclElements> header = splitter.Split(parts->at(0).toByteArray());
@@ -162,8 +161,13 @@ CTclRead<CTclRows<AgentEntry>> SplitAgents(const QString &agents, const KeyedVal
                            .arg(header ? TclFault::TooFewElements(1) : header.Unreadable().Fault()));
             continue;
         }
+        AgentEntry agent{header->text(0), std::nullopt};
         // Its header and key list come before its properties.
-        read.rows.append(AgentEntry{header->text(0), wanted.Take(*parts, 2)});
+        if (parts->size() % 2 == 0)
+            agent.properties = wanted.Take(*parts, 2);
+        else
+            unreadable(TclFault::OddPairs());
+        read.rows.append(std::move(agent));
     }
     return read;
 }
@@ -587,9 +591,14 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
     }
     made.leftOut += agentList->unreadable;
     QHash<QString, QStringList> agentByNumber;
+    QSet<QString> unreadableAgents;
     agentByNumber.reserve(agentList->rows.size());
-    for (const AgentEntry &agent : agentList->rows)
-        agentByNumber.insert(agent.number, agent.properties);
+    for (const AgentEntry &agent : agentList->rows) {
+        if (agent.properties)
+            agentByNumber.insert(agent.number, *agent.properties);
+        else
+            unreadableAgents.insert(agent.number);
+    }
     const QList<ReportRow> &rows = reportRows->rows;
     work.Restart(rows.size());
     made.rows.reserve(rows.size());
@@ -626,6 +635,10 @@ void CRunReport::joinMailboxRows(const QString &reply, const QString &agents, Co
             else
                 readable = false;
         }
+        // The agent's entry is said as left out with the rest; its figures
+        // and event maps are not guessed.
+        if (unreadableAgents.contains(columns[0].value))
+            continue;
         const auto agent = agentByNumber.constFind(columns[0].value);
         if (readable && agent != agentByNumber.cend()) {
             for (int i = 0; i < count; ++i) {

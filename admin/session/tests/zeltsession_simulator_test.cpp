@@ -328,6 +328,10 @@ TEST_F(SessionAgainstSimulator, TransactionNumbersSkipZeroAndTheSubscription)
     const uint32_t subscription =
         session.Subscribe(&window, WM_SERVER_REPLY, 108, "RegisterTraceConsumer -categories 8");
     ASSERT_NE(subscription, 0u);
+    // The login's procedures went as transaction 1 and nobody waits for
+    // their answer: it must be in before that number is used again, or it
+    // would answer the command below.
+    ASSERT_TRUE(RoundTrip(session));
 
     session.SetLastTransactionNumber(0xFFFFFFFFu);
     session.Execute("set wrapped 1");

@@ -37,51 +37,70 @@ QList<CUserAgentListDlg::Column> CIvrUserAgentsDlg::Columns() const
             {tr("Language"), 100}};
 }
 
-bool CIvrUserAgentsDlg::ParseEventMapList(qint32 number, QString &application, QString &parameter, bool quiet)
+std::optional<CIvrUserAgentsDlg::CallApplication> CIvrUserAgentsDlg::readCallApplication(qint32 number)
 {
-    application.clear();
-    parameter.clear();
     const CServerReply reply = Run(QStringLiteral("GetEventMaps4UA %1").arg(number));
-    const QString failed = tr("The event maps of User Agent %1 could not be read").arg(number);
     if (reply.GetOutcome() == CServerReply::Outcome::Cancelled) {
         m_mapReadsCancelled = true;
-        UnansweredReply::TellReadFailure(failed, reply, tr("The event maps of the agents after it are not read."));
-        return false;
+        UnansweredReply::TellReadFailure(tr("The event maps of User Agent %1 could not be read").arg(number),
+                                         reply, tr("The event maps of the agents after it are not read."));
+        return std::nullopt;
     }
-    const std::optional<QString> answer = quiet ? reply.Answer() : ServerRefusal::AnswerOrTell(failed, reply);
-    if (!answer)
-        return false;
+    const std::optional<QString> answer = reply.Answer();
+    if (!answer) {
+        if (!m_firstMapFailure)
+            m_firstMapFailure.emplace(number, reply);
+        return std::nullopt;
+    }
     const CTclRead<QList<CEventMapEntry>> records = CEventMapEntry::ReadList(*answer);
     if (!records) {
-        if (!quiet)
-            AfxMessageBox(UnreadableReplyMessage(failed, records.Unreadable()));
-        return false;
+        if (m_unreadableMaps++ == 0)
+            m_firstUnreadableMaps =
+                records.Unreadable().In(tr("the event maps of User Agent %1").arg(number));
+        return std::nullopt;
     }
+    CallApplication call;
     for (const CEventMapEntry &record : *records) {
         if (std::find(std::begin(kCallEvents), std::end(kCallEvents), record.eventId) ==
             std::end(kCallEvents))
             continue;
-        application = record.app;
-        parameter = record.param;
+        call = {record.app, record.param};
     }
-    return true;
+    return call;
 }
 
 void CIvrUserAgentsDlg::FillExtraColumns(QTreeWidgetItem *row, qint32 number, bool firstOfFill)
 {
     if (firstOfFill) {
-        m_mapFailureShown = false;
+        forgetMapFailures();
         m_mapReadsCancelled = false;
     }
     row->setText(4, tr("English"));
-    if (m_mapReadsCancelled)
-        return;
-    QString application;
-    QString parameter;
-    if (!ParseEventMapList(number, application, parameter, m_mapFailureShown))
-        m_mapFailureShown = true;
-    row->setText(2, application);
-    row->setText(3, parameter);
+    // Maps not read are marked so, never shown as an agent without an
+    // application.
+    const std::optional<CallApplication> call =
+        m_mapReadsCancelled ? std::nullopt : readCallApplication(number);
+    row->setText(2, call ? call->application : UnreadableCellText(QString()));
+    row->setText(3, call ? call->parameter : UnreadableCellText(QString()));
+}
+
+void CIvrUserAgentsDlg::ExtraColumnsFilled()
+{
+    if (m_firstMapFailure)
+        ServerRefusal::Tell(
+            tr("The event maps of User Agent %1 could not be read").arg(m_firstMapFailure->first),
+            m_firstMapFailure->second);
+    if (m_firstUnreadableMaps)
+        AfxMessageBox(UnreadableEntriesMessage(tr("Some event maps could not be read"),
+                                               *m_firstUnreadableMaps, m_unreadableMaps));
+    forgetMapFailures();
+}
+
+void CIvrUserAgentsDlg::forgetMapFailures()
+{
+    m_firstMapFailure.reset();
+    m_firstUnreadableMaps.reset();
+    m_unreadableMaps = 0;
 }
 
 bool CIvrUserAgentsDlg::RunEditDialog(qint32 number, QTreeWidgetItem *)

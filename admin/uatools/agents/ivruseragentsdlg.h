@@ -13,20 +13,30 @@ public:
     CIvrUserAgentsDlg(CZELTSession &applicationSession, const CLoginCredentials &login,
                       const QString &typeText, QWidget *parent = nullptr);
 
-    // The application and parameter of the agent's call events (2 and 21;
-    // the last such record wins); false when the server refused or its
-    // reply cannot be read, the user told unless `quiet`. A wait the user
-    // cancelled is told always, and ends the reads of the fill.
-    bool ParseEventMapList(qint32 number, QString &application, QString &parameter, bool quiet = false);
-
 protected:
     QList<Column> Columns() const override;
     void FillExtraColumns(QTreeWidgetItem *row, qint32 number, bool firstOfFill) override;
+    void ExtraColumnsFilled() override;
     bool RunEditDialog(qint32 number, QTreeWidgetItem *row) override;
 
 private:
-    // A fill tells of unreadable event maps once, not once per agent.
-    bool m_mapFailureShown = false;
+    struct CallApplication {
+        QString application;
+        QString parameter;
+    };
+    // The application and parameter of the agent's call events (2 and 21;
+    // the last such record wins); nothing when they were not read, noted to
+    // be said once the fill ends. A wait the user cancelled is told at once,
+    // and ends the reads of the fill.
+    std::optional<CallApplication> readCallApplication(qint32 number);
+    void forgetMapFailures();
+
+    // What a fill could not read of the agents' event maps: the first
+    // refusal (or answer that never came), the first reply that cannot be
+    // read and how many such.
+    std::optional<std::pair<qint32, CServerReply>> m_firstMapFailure;
+    std::optional<CUnreadable> m_firstUnreadableMaps;
+    qsizetype m_unreadableMaps = 0;
     // A Cancel in one agent's read ends the reads of the whole fill.
     bool m_mapReadsCancelled = false;
 };

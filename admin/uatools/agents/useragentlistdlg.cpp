@@ -167,6 +167,7 @@ void CUserAgentListDlg::fillSlice(quint64 generation)
     m_rows.clear();
     m_filling = false;
     updateButtons();
+    ExtraColumnsFilled();
     if (m_firstUnreadable)
         AfxMessageBox(UnreadableEntriesMessage(tr("Some user agents could not be listed"), *m_firstUnreadable,
                                                m_unreadable));
@@ -222,6 +223,7 @@ void CUserAgentListDlg::modifySelected()
     }
     row->setText(1, info->value(1));
     FillExtraColumns(row, number, true);
+    ExtraColumnsFilled();
 }
 
 void CUserAgentListDlg::deleteSelected()

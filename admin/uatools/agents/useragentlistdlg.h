@@ -72,6 +72,9 @@ protected:
     // Fills the columns after the comment for a newly listed or edited agent;
     // `firstOfFill` marks the first row of a fill.
     virtual void FillExtraColumns(QTreeWidgetItem *, qint32 /*number*/, bool /*firstOfFill*/) {}
+    // Called once the extra columns of a fill, or of an edited row, are
+    // filled: what they could not read is said there, once.
+    virtual void ExtraColumnsFilled() {}
     // Runs the kind's edit dialog on `number`; true when it sent changes.
     virtual bool RunEditDialog(qint32 number, QTreeWidgetItem *row) = 0;
     // Called once the server has deleted `number`, before its row goes.

@@ -314,6 +314,14 @@ void CInfoPpg::showUpdating()
     SetDlgItemText(IDC_QUERY_ERROR, QString());
 }
 
+void CInfoPpg::showNotRead()
+{
+    for (const Statistic &statistic : kStatistics) {
+        if (statistic.controlId && GetDlgItemText(statistic.controlId) == QLatin1String(Updating))
+            SetDlgItemText(statistic.controlId, UnreadableCellText(QString()));
+    }
+}
+
 std::optional<QString> CInfoPpg::HistoryStartArgument(const QString &text)
 {
     const QString typed = text.trimmed();
@@ -354,6 +362,7 @@ void CInfoPpg::refresh()
     try {
         sendBatch(box, dateArgument ? *dateArgument : QStringLiteral("-1"));
     } catch (const CZltException &failure) {
+        showNotRead();
         failure.ReportError();
     }
 }
@@ -365,10 +374,12 @@ void CInfoPpg::sendBatch(long box, const QString &dateArgument)
     if (lowered.IsUnanswered()) {
         // The server may have lowered it: it is put back, nobody waiting.
         channel.SendNoReply(QStringLiteral("SetThreadPriority 0"));
+        showNotRead();
         UnansweredReply::TellReadFailure(QStringLiteral("The statistics were not asked for"), lowered);
         return;
     }
     if (!lowered.IsAnswered()) {
+        showNotRead();
         AfxMessageBox(QString::fromLatin1(kPriorityLoweringFailed), MB_ICONINFORMATION);
         return;
     }
@@ -414,11 +425,13 @@ void CInfoPpg::onStatisticsReply(const CServerReply &reply)
         if (!m_refreshOff)
             stopTimer();
         SetDlgItemText(IDC_QUERY_ERROR, ServerRefusal::Sentence(failed, reply));
+        showNotRead();
         return;
     }
     const CTclRead<QHash<QString, QString>> values = ReadStatistics(*answer);
     if (!values) {
         SetDlgItemText(IDC_QUERY_ERROR, UnreadableReplyMessage(failed, values.Unreadable()));
+        showNotRead();
         return;
     }
     showStatistics(*values);

@@ -82,6 +82,9 @@ private:
     void onStatisticsReply(const CServerReply &reply);
     void showStatistics(const QHash<QString, QString> &values);
     void showUpdating();
+    // The fields still waiting for their figures are shown not read: they
+    // will not come for this batch.
+    void showNotRead();
     void historyStartLeft();
     void stopTimer();
 

@@ -51,6 +51,8 @@ struct UnreadableCase {
     // opens, says what it shows, and so does another page showing a
     // group's SMDI port.
     int boxes = 1;
+    // What the message says is wrong with it.
+    const char *fault = "is not a Tcl list";
 };
 
 const UnreadableCase kUnreadableCases[] = {
@@ -73,7 +75,7 @@ const UnreadableCase kUnreadableCases[] = {
      CConfigAnswerMethodsPropPage::IDC_ADD},
     {"AnswerMethodEntry", "answer_method_list",
      "var answer_method_list {{Day {997 4 PBX01}} {Night \"997 \\{2\"}}", Sheet::ID_CONFIG_ANSWER_METHODS,
-     "answer method entry 2", "Night \"997 \\{2\"", 0},
+     "answer_method_list entry 2", "Night \"997 \\{2\"", 0, 1, "has a second element that is not a Tcl list"},
     {"NotificationGroups", "jobq", "var jobq \"{Pager {1 2 3 4} 2} \\{broken\"",
      Sheet::ID_CONFIG_NOTIFY_GROUPS, "jobq", "{Pager {1 2 3 4} 2} {broken",
      CConfigPortGroupsPage::IDC_GROUPS_ADD},
@@ -94,7 +96,7 @@ const UnreadableCase kUnreadableCases[] = {
      Sheet::ID_CONFIG_IVR_HOSTS, "ivr_hostte_emulator", "{billing {b.ses}} {broken",
      CConfigIvrHostsPropPage::IDC_ADD},
     {"IvrHostEntry", "ivr_hostte_emulator", "var ivr_hostte_emulator {{billing {b.ses}} \"main \\{m.ses\"}",
-     Sheet::ID_CONFIG_IVR_HOSTS, "IVR host entry 2", "main {m.ses", 0},
+     Sheet::ID_CONFIG_IVR_HOSTS, "ivr_hostte_emulator entry 2", "main {m.ses", 0},
     {"Holidays", "holidays", "var holidays \"1/1 \\{12/25\"", Sheet::ID_CONFIG_HOLIDAYS, "holidays",
      "1/1 {12/25", 0},
     {"ScheduledActions", "Scheduled_Action_list",
@@ -102,7 +104,7 @@ const UnreadableCase kUnreadableCases[] = {
      "Scheduled_Action_list", "{job1 Report 0101010101010101} {job2", CConfigSchedulerPropPage::IDC_ADD},
     {"ScheduledActionEntry", "Scheduled_Action_list",
      "var Scheduled_Action_list {{job1 Report 0101010101010101} \"job2 \\{Report\"}",
-     Sheet::ID_CONFIG_SCHEDULER, "scheduled action entry 2", "job2 {Report", 0},
+     Sheet::ID_CONFIG_SCHEDULER, "Scheduled_Action_list entry 2", "job2 {Report", 0},
     {"PromptFiles", "sys_prompt_files", "var sys_prompt_files \"{english.pmt 0} \\{german.pmt\"",
      Sheet::ID_CONFIG_LANGUAGE, "sys_prompt_files", "{english.pmt 0} {german.pmt",
      CConfigLanguagePropPage::IDC_CONFIGURE},
@@ -126,10 +128,9 @@ protected:
         const QString where = QLatin1String(c.told).startsWith(QLatin1String("sys_"))
                                   ? QStringLiteral("System Parameters")
                                   : QStringLiteral("a TCL Session (Tools menu)");
-        return QStringLiteral(
-                   "The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
-                   "It is kept as the server holds it. Correct it in %3.")
-            .arg(QLatin1String(c.told), QString::fromUtf8(c.value), where);
+        return QStringLiteral("The value of %1 %2, so its elements cannot be shown or changed here:\n%3\n"
+                              "It is kept as the server holds it. Correct it in %4.")
+            .arg(QLatin1String(c.told), QLatin1String(c.fault), QString::fromUtf8(c.value), where);
     }
     // What the simulator received that names the variable.
     QStringList writesOf(const QString &variable) const
@@ -272,6 +273,7 @@ struct EntryCase {
     int columns;
     const char *entry;
     const char *told;
+    const char *fault;
     // An edit of another row: column, row, text; and the variable written.
     int editColumn;
     int editRow;
@@ -283,14 +285,15 @@ struct EntryCase {
 const EntryCase kEntryCases[] = {
     {"AnswerMethod", "var answer_method_list {{Day {997 4 PBX01}} {Night \"997 \\{2\"}}",
      Sheet::ID_CONFIG_ANSWER_METHODS, CConfigAnswerMethodsPropPage::IDC_GRID, 2, 4, "Night \"997 \\{2\"",
-     "answer method entry 2", CAnswerMethodGrid::RingsColumn, 1, "5", "answer_method_list",
+     "answer_method_list entry 2", "has a second element that is not a Tcl list",
+     CAnswerMethodGrid::RingsColumn, 1, "5", "answer_method_list",
      "{{Day {997 5 PBX01}} {Night \"997 \\{2\"}}"},
     {"NotificationGroup", "var jobq {{Pager {1 2} 2} \"Outdial \\{90\"}", Sheet::ID_CONFIG_NOTIFY_GROUPS,
-     CConfigPortGroupsPage::IDC_GROUPS_GRID, 2, 3, "Outdial {90", "jobq entry 2",
+     CConfigPortGroupsPage::IDC_GROUPS_GRID, 2, 3, "Outdial {90", "jobq entry 2", "is not a Tcl list",
      CConfigPortGroupsPage::LimitColumn, 1, "50", "jobq", "{{Pager {1 2} 50} \"Outdial \\{90\"}"},
     {"IvrHost", "var ivr_hostte_emulator {{billing {b.ses}} \"main \\{m.ses\"}", Sheet::ID_CONFIG_IVR_HOSTS,
-     CConfigIvrHostsPropPage::IDC_GRID, 2, 4, "main {m.ses", "IVR host entry 2",
-     CConfigIvrHostsPropPage::UserColumn, 1, "someone", "ivr_hostte_emulator",
+     CConfigIvrHostsPropPage::IDC_GRID, 2, 4, "main {m.ses", "ivr_hostte_emulator entry 2",
+     "is not a Tcl list", CConfigIvrHostsPropPage::UserColumn, 1, "someone", "ivr_hostte_emulator",
      "{{billing {b.ses} someone} \"main \\{m.ses\"}"},
 };
 
@@ -311,10 +314,10 @@ TEST_P(UnreadableEntry, IsShownAsTheServerHoldsItNotEditedAndKept)
     for (int col = 2; col <= c.columns; ++col)
         EXPECT_EQ(cellText(grid, col, c.row), QString()) << "column " << col;
     const QString sentence =
-        QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or "
-                       "changed here:\n%2\nIt is kept as the server holds it. Correct it in "
+        QStringLiteral("The value of %1 %2, so its elements cannot be shown or "
+                       "changed here:\n%3\nIt is kept as the server holds it. Correct it in "
                        "a TCL Session (Tools menu).")
-            .arg(QLatin1String(c.told), entry);
+            .arg(QLatin1String(c.told), QLatin1String(c.fault), entry);
     EXPECT_EQ(m_boxes->texts(), QStringList{sentence});
     screenshot(QStringLiteral("config-unreadable-entry-%1").arg(QLatin1String(c.name)));
 
@@ -334,6 +337,63 @@ void PrintTo(const EntryCase &c, std::ostream *out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnreadableEntry, testing::ValuesIn(kEntryCases), caseName<EntryCase>);
+
+// Several entries of a page's list that cannot be read, the first of the
+// wrong shape where the page reads a shape: the page names the first by
+// its variable and place, says what is wrong with it, and how many more
+// there are.
+struct EntriesCase {
+    const char *name;
+    const char *seed;
+    int commandId;
+    const char *said;
+};
+
+const EntriesCase kEntriesCases[] = {
+    {"ScheduledActions",
+     "var Scheduled_Action_list {{job1 Report 01010101010101016783a4c0} onlyword {job3 Report} \"job4 "
+     "\\{x\"}",
+     Sheet::ID_CONFIG_SCHEDULER,
+     "The value of Scheduled_Action_list entry 2 (and 2 more entries) has fewer than 3 elements, so its "
+     "elements cannot be shown or changed here:\nonlyword\n"
+     "It is kept as the server holds it. Correct it in a TCL Session (Tools menu)."},
+    {"AnswerMethods", "var answer_method_list {{Day {997 4 PBX01}} {Night \"997 \\{2\"} \"Eve \\{\"}",
+     Sheet::ID_CONFIG_ANSWER_METHODS,
+     "The value of answer_method_list entry 2 (and 1 more entries) has a second element that is not a Tcl "
+     "list, so its elements cannot be shown or changed here:\nNight \"997 \\{2\"\n"
+     "It is kept as the server holds it. Correct it in a TCL Session (Tools menu)."},
+    {"IvrHosts", "var ivr_hostte_emulator {{billing {b.ses}} \"main \\{m.ses\" \"spare \\{s.ses\"}",
+     Sheet::ID_CONFIG_IVR_HOSTS,
+     "The value of ivr_hostte_emulator entry 2 (and 1 more entries) is not a Tcl list, so its elements "
+     "cannot "
+     "be shown or changed here:\nmain {m.ses\n"
+     "It is kept as the server holds it. Correct it in a TCL Session (Tools menu)."},
+    {"PortGroups", "var jobq {{Pager {1 2} 2} \"Outdial \\{90\" \"Fax \\{91\"}",
+     Sheet::ID_CONFIG_NOTIFY_GROUPS,
+     "The value of jobq entry 2 (and 1 more entries) is not a Tcl list, so its elements cannot be shown or "
+     "changed here:\nOutdial {90\n"
+     "It is kept as the server holds it. Correct it in a TCL Session (Tools menu)."},
+    {"Integration",
+     "var PBX01_pbx_smdi_port \"COM2 \\{9600\"\nvar PBX02_pbx_integration_patterns \"1r \\{2r\"",
+     Sheet::ID_CONFIG_INTEGRATION,
+     "The value of PBX01_pbx_smdi_port (and 1 more entries) is not a Tcl list, so its elements cannot be "
+     "shown or changed here:\nCOM2 {9600\n"
+     "It is kept as the server holds it. Correct it in a TCL Session (Tools menu)."},
+};
+
+class UnreadableEntries : public ConfigPagesTestBase, public testing::WithParamInterface<EntriesCase> {};
+
+TEST_P(UnreadableEntries, TheFirstIsSaidWithItsFaultAndHowManyMoreThereAre)
+{
+    const EntriesCase &c = GetParam();
+    m_boxes->answer(IDOK);
+    openSheet(QString::fromUtf8(c.seed));
+    SendMessage(m_sheet->GetSafeHwnd(), WM_SHOW_CONFIG_PAGE, WPARAM(c.commandId), 0);
+    ASSERT_EQ(static_cast<CConfigPropPage *>(m_sheet->GetActivePage())->CommandId(), c.commandId);
+    EXPECT_EQ(m_boxes->texts(), QStringList{QString::fromUtf8(c.said)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnreadableEntries, testing::ValuesIn(kEntriesCases), caseName<EntriesCase>);
 
 TEST_F(UnreadablePartsTest, AScheduledActionThatIsNoListIsShownUnreadableAndNeitherChangedNorRemoved)
 {
@@ -384,7 +444,8 @@ TEST_F(UnreadablePartsTest, AScheduledActionWithoutItsScheduleIsShownUnreadable)
     m_boxes->answer(IDOK);
     auto *page = showPage<CConfigSchedulerPropPage>();
     ASSERT_EQ(m_boxes->texts().size(), 1);
-    EXPECT_TRUE(m_boxes->texts().first().contains(QStringLiteral("scheduled action entry 2")))
+    EXPECT_TRUE(m_boxes->texts().first().contains(
+        QStringLiteral("Scheduled_Action_list entry 2 has fewer than 3 elements")))
         << m_boxes->texts().first().toStdString();
     auto *grid = page->GetDlgItem<CSpreadSheetEx>(CConfigSchedulerPropPage::IDC_ACTION_GRID);
     EXPECT_EQ(cellText(grid, 1, 1), QStringLiteral("Report"));

@@ -643,11 +643,12 @@ TEST_F(ConfigWizardTest, AnswerMethodStepChecksTheTelephoneSystemAndTheRingsAsTh
 } // namespace
 
 // The wording of the configuration window's Answer Methods page.
-static QString unreadableMessage(const QString &name, const QString &value)
+static QString unreadableMessage(const QString &name, const QString &value,
+                                 const QString &fault = QStringLiteral("is not a Tcl list"))
 {
-    return QStringLiteral("The value of %1 is not a Tcl list, so its elements cannot be shown or changed here:\n%2\n"
+    return QStringLiteral("The value of %1 %2, so its elements cannot be shown or changed here:\n%3\n"
                           "It is kept as the server holds it. Correct it in a TCL Session (Tools menu).")
-        .arg(name, value);
+        .arg(name, fault, value);
 }
 
 TEST_F(ConfigWizardTest, AnAnswerMethodListThatIsNoListIsSaidToBeUnreadableAndGoesBackUntouched)
@@ -698,7 +699,8 @@ TEST_F(ConfigWizardTest, AnAnswerMethodWhoseValuesAreNoListIsSaidRefusedAndAnoth
         toStep(wizard, CConfigWizardPropSheet::StepAnswerMethods);
         CWizAnswerMethodsPpg *page = wizard->AnswerMethods();
         ASSERT_EQ(page->Methods().Count(), 2);
-        const QString told = unreadableMessage("answer method entry 2", "Night \"997 \\{2 PBX01\"");
+        const QString told = unreadableMessage("answer_method_list entry 2", "Night \"997 \\{2 PBX01\"",
+                                               "has a second element that is not a Tcl list");
         EXPECT_EQ(m_boxes->texts(), QStringList{told});
         const QString shown = page->Grid()->item(1, CWizAnswerMethodsPpg::RingsColumn - 1)->text();
         typeCell(page->Grid(), 2, CWizAnswerMethodsPpg::RingsColumn, "5");

@@ -157,6 +157,8 @@ struct UnreadableFigure {
     std::vector<const char *> keys;
     QStringList stored;
     QString said;
+    // The event maps asked for (the Done Chain column's reads).
+    QStringList mapsAsked = {};
 };
 
 void PrintTo(const UnreadableFigure &c, std::ostream *out)
@@ -188,6 +190,7 @@ TEST_P(RunReportUnreadable, TheReportIsMadeOfTheRestAndSaysWhatItLeftOut)
     EXPECT_EQ(m_boxes->texts(), QStringList{c.said});
     EXPECT_EQ(ReportRows(database(), "SELECT Field1, Field2 FROM OPTION2LOG"), c.stored);
     EXPECT_EQ(m_engine->Previews().size(), 1);
+    EXPECT_EQ(sent("GetEventMaps4Event"), c.mapsAsked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
             {"100|Alice", "101|Bruno", "102|Carla"},
             "Some of the server's figures could not be read and are not in the report: the server's "
             "reply cannot be read: entry 1 has an odd number of elements, so its names and values do "
-            "not pair:\n{7 -1 1 -1 0} {} odd"}),
+            "not pair:\n{7 -1 1 -1 0} {} odd"},
+        // The agent of a report row: the row is left out, not printed
+        // without its figures, and its event maps are not asked for.
+        UnreadableFigure{
+            "TheAgentOfARowThatIsNotPairs",
+            "AllUA",
+            "{{101 10 1 -1 0} {} COS} %1",
+            {"Mailbox", "&Name1", "DONE", "MENU1"},
+            {"100|Alice", "102|Carla"},
+            "Some of the server's figures could not be read and are not in the report: the server's "
+            "reply cannot be read: entry 1 has an odd number of elements, so its names and values do "
+            "not pair:\n{101 10 1 -1 0} {} COS",
+            {"GetEventMaps4Event 100 55", "GetEventMaps4Event 100 5", "GetEventMaps4Event 102 55",
+             "GetEventMaps4Event 102 5"}}),
     [](const testing::TestParamInfo<UnreadableFigure> &info) { return std::string(info.param.name); });
 
 TEST_F(RunReportTest, AQuestionAnsweredOkSendsTheWholeNewDatePart)
@@ -404,6 +420,8 @@ struct RefusedMapRead {
     const char *command;
     QStringList stored;
     QString said;
+    // The event maps asked for (the Done Chain column's reads).
+    QStringList mapsAsked = {};
 };
 
 void PrintTo(const RefusedMapRead &c, std::ostream *out)

@@ -4,6 +4,7 @@
 #include "admin/testsupport/typedfields.h"
 #include "admin/testsupport/uatoolstestbase.h"
 
+#include "admin/res/unreadabletext.h"
 #include "admin/tcl/tcllist.h"
 #include "admin/uatools/agents/amisuseragentdlg.h"
 #include "admin/uatools/agents/configvpimuseragentsdlg.h"
@@ -183,6 +184,28 @@ TEST_F(AgentLists, RefusedEventMapsAreOneMessageForTheWholeList)
     EXPECT_TRUE(m_boxes->texts().first().startsWith("The event maps of User Agent 400 could not be read.\nThe server's reason: "));
     EXPECT_TRUE(m_boxes->texts().first().endsWith("scenarios are locked"));
     EXPECT_EQ(column(dialog->List(), 0), (QStringList{"400", "401", "402"}));
+    const QStringList notRead(3, UnreadableCellText(QString()));
+    EXPECT_EQ(column(dialog->List(), 2), notRead);
+    EXPECT_EQ(column(dialog->List(), 3), notRead);
+    closeList(dialog);
+}
+
+TEST_F(AgentLists, UnreadableEventMapsAreMarkedInTheirCellsAndSaidOnceWithTheirCount)
+{
+    m_simulator->answerCommand(QStringLiteral("GetEventMaps4UA"),
+                               QStringLiteral("GetEventMaps4UA 3 {40 {3}x 2 AutoAttendant menu.tcl}"));
+    m_boxes->answer(IDOK);
+    QPointer<CUserAgentListDlg> dialog = open(new CIvrUserAgentsDlg(*m_session, login(), "IVR"));
+    EXPECT_EQ(received("GetEventMaps4UA").size(), 3);
+    EXPECT_EQ(
+        m_boxes->texts(),
+        QStringList{"Some event maps could not be read: the server's reply cannot be read: entry 2 of the "
+                    "event maps of User Agent 400 is not a Tcl list:\n40 {3}x 2 AutoAttendant menu.tcl\n2 "
+                    "more entries cannot be read either. The others are shown."});
+    EXPECT_EQ(column(dialog->List(), 0), (QStringList{"400", "401", "402"}));
+    const QStringList notRead(3, UnreadableCellText(QString()));
+    EXPECT_EQ(column(dialog->List(), 2), notRead);
+    EXPECT_EQ(column(dialog->List(), 3), notRead);
     closeList(dialog);
 }
 

@@ -3,6 +3,7 @@
 // them, the refresh period kept within bounds, no second batch while one is
 // answered, late statistics of a box left behind dropped, the priority put
 // back when a query cannot be sent, and the history start date.
+#include "admin/res/unreadabletext.h"
 #include "admin/session/zltexception.h"
 #include "admin/testsupport/eventbarrier.h"
 #include "admin/useragents/pages/infoppg.h"
@@ -301,7 +302,7 @@ TEST_F(InfoPage, MalformedRepliesAreOnlyShownAsErrors)
     EXPECT_EQ(text(CInfoPpg::IDC_QUERY_ERROR),
               "The statistics could not be read: the server's reply cannot be read: it has an odd number of "
               "elements, so its names and values do not pair:\na b c");
-    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
+    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), UnreadableCellText(QString()));
     // Each refresh once the batch before is answered: one still answered is
     // not asked again.
     const auto answered = [&] { return info().OutstandingReplies() == 0; };
@@ -315,8 +316,66 @@ TEST_F(InfoPage, MalformedRepliesAreOnlyShownAsErrors)
     ASSERT_TRUE(waitUntil(answered));
     refresh();
     ASSERT_TRUE(shows(CInfoPpg::IDC_QUERY_ERROR, notInBraces + "Creation_Time 1"));
-    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), CInfoPpg::Updating);
+    EXPECT_EQ(text(CInfoPpg::IDC_CREATED), UnreadableCellText(QString()));
 }
+
+// A query refused or answered with what cannot be read: the fields it
+// would have filled are shown not read, not left as if still pending; the
+// other queries' fields show their figures.
+struct FailedQuery {
+    const char *name;
+    const char *word;
+    // The reply scripted; none: the query is refused.
+    const char *reply;
+    std::vector<int> notRead;
+    std::vector<int> read;
+};
+
+void PrintTo(const FailedQuery &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class InfoPageFailedQuery : public InfoPage, public testing::WithParamInterface<FailedQuery> {};
+
+TEST_P(InfoPageFailedQuery, LeavesItsFieldsShownNotRead)
+{
+    const FailedQuery &c = GetParam();
+    const QString word = QString::fromLatin1(c.word);
+    if (c.reply)
+        m_simulator->answerCommand(word, word + ' ' + QString::fromLatin1(c.reply));
+    else
+        m_simulator->failCommand(word, "no statistics database");
+    openSheet(106, kInfoPage);
+    ASSERT_TRUE(waitUntil([&] { return !text(CInfoPpg::IDC_QUERY_ERROR).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return info().OutstandingReplies() == 0; }));
+    for (const int id : c.notRead)
+        EXPECT_EQ(text(id), UnreadableCellText(QString())) << "field " << id;
+    for (const int id : c.read) {
+        EXPECT_NE(text(id), UnreadableCellText(QString())) << "field " << id;
+        EXPECT_NE(text(id), CInfoPpg::Updating) << "field " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, InfoPageFailedQuery,
+                         testing::Values(FailedQuery{"RefusedStatistics",
+                                                     "Tcl_MailboxStatisticsNoASR",
+                                                     nullptr,
+                                                     {1411, 1412, CInfoPpg::IDC_LAST_CALLED},
+                                                     {CInfoPpg::IDC_CREATED, 1404}},
+                                         FailedQuery{"UnreadableInfo",
+                                                     "Tcl_MailboxInfoReportNoASR",
+                                                     "{a b c}",
+                                                     {CInfoPpg::IDC_CREATED, CInfoPpg::IDC_SAVED},
+                                                     {1411, 1404}},
+                                         FailedQuery{"RefusedInfo",
+                                                     "Tcl_MailboxInfoReportNoASR",
+                                                     nullptr,
+                                                     {CInfoPpg::IDC_CREATED, CInfoPpg::IDC_SAVED},
+                                                     {1404, 1411}}),
+                         [](const testing::TestParamInfo<FailedQuery> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(InfoPage, HistoryStartDateGoesToTheQueryAndTheProfile)
 {
