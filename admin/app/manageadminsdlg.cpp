@@ -20,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -245,7 +246,8 @@ bool CManageAdminsDlg::initModify()
         m_department->setChecked(true);
     }
     const bool limited = !range.isEmpty() && range != QLatin1String(kAll);
-    m_range->setText(limited ? range : QString::fromUtf8(kAll));
+    // A range too long to edit here shows bounded and goes back as stored.
+    ValueField::Show(m_range, limited ? range : QString::fromUtf8(kAll));
     m_range->setEnabled(limited);
     m_checkedRange = m_shownRange = m_range->text();
     // The control shows the letters and digits of the name; what is sent is
@@ -363,15 +365,18 @@ bool CManageAdminsDlg::rangeLeft()
     std::optional<qint32> maximum;
     if (!readLengthLimit(m_channel, QStringLiteral("sys_maximum_box_length"), maximum))
         return false;
+    // One read a first digit, however many numbers the range names.
+    QHash<QChar, std::optional<qint32>> fixedLengths;
     for (const CParsedRangeList::Item &item : parsed.list->Items()) {
         if (item.kind != CParsedRangeList::Item::Number)
             continue;
         const QString number = QString::number(item.value);
         const QChar first = number.at(0);
-        // Without a fixed length for the first digit the maximum applies.
-        std::optional<qint32> digits;
-        if (!readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), digits))
+        if (!fixedLengths.contains(first) &&
+            !readLengthLimit(m_channel, QStringLiteral("sys_fixed_len_%1").arg(first), fixedLengths[first]))
             return false;
+        // Without a fixed length for the first digit the maximum applies.
+        std::optional<qint32> digits = fixedLengths.value(first);
         if (!digits)
             digits = maximum;
         if (!digits || number.size() <= *digits)

@@ -45,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -506,6 +507,36 @@ TEST_F(Accounts, AddSendsTheLineWithItsTwoBlanks)
     EXPECT_EQ(dialog->SelectedName(), QStringLiteral("frontdesk"));
 }
 
+// A range of many numbers asks the server for the length of a first digit
+// once, however many numbers begin with it: a round trip for each number
+// held the interface for seconds on a range of thousands.
+TEST_F(Accounts, ARangeIsCheckedWithOneReadAFirstDigit)
+{
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    QStringList numbers;
+    for (int number = 100; number < 400; number += 2)
+        numbers.append(QString::number(number));
+    const QString range = numbers.join(u' ') + QStringLiteral(" 7000-7005");
+    m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *add) {
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_NAME), QStringLiteral("frontdesk"));
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_PASSWORD), QStringLiteral("secret"));
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_CONFIRM), QStringLiteral("secret"));
+        QTest::mouseClick(add->GetDlgItem<QRadioButton>(CManageAdminsDlg::IDC_DEPARTMENT), Qt::LeftButton);
+        type(add->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_RANGE), range);
+        click(add, CManageAdminsDlg::IDC_OK);
+    });
+    click(dialog, CAdministratorListDlg::IDC_ADD);
+    const QStringList reads = received(QStringLiteral("set sys_fixed_len_"));
+    EXPECT_EQ(QSet<QString>(reads.begin(), reads.end()).size(), reads.size()) << reads.join(u'|').toStdString();
+    EXPECT_EQ(QSet<QString>(reads.begin(), reads.end()),
+              (QSet<QString>{QStringLiteral("set sys_fixed_len_1"), QStringLiteral("set sys_fixed_len_2"),
+                             QStringLiteral("set sys_fixed_len_3"), QStringLiteral("set sys_fixed_len_7")}));
+    EXPECT_EQ(received(QStringLiteral("AddRemoteUser")),
+              QStringList{QStringLiteral("AddRemoteUser  {frontdesk} secret 268435504 {%1} {}").arg(range)});
+}
+
 // Enter in any field of Add Administrator presses its OK, the default
 // button, wherever the typing ended.
 class AccountsEnter : public Accounts, public testing::WithParamInterface<int> {};
@@ -916,6 +947,48 @@ TEST_F(Accounts, ModifyShowsANameOfMegabytesBoundedAndSendsItWhole)
     click(dialog, CAdministratorListDlg::IDC_MODIFY);
     EXPECT_EQ(received(QStringLiteral("ChangeRemoteUser")),
               QStringList{QStringLiteral("ChangeRemoteUser {%1} {} 268435488 {200} {}").arg(name)});
+}
+
+// A range too long to edit here (just past the bound, and of megabytes)
+// shows bounded with its length, refuses a key with a word, and goes back
+// whole with the edit of another field.
+TEST_F(Accounts, ModifyShowsARangeTooLongToEditBoundedAndSendsItWhole)
+{
+    const auto rangeOf = [](qsizetype length) {
+        return QStringLiteral("1-2 ").repeated(length / 4 + 1).left(length - 1) + u'9';
+    };
+    const QList<std::pair<QString, QString>> accounts{
+        {QStringLiteral("justpast"), rangeOf(ValueField::kLongestEditedLine + 1)},
+        {QStringLiteral("megabytes"), rangeOf(2 * 1024 * 1024)}};
+    for (const auto &[name, range] : accounts)
+        m_server->setAccount(name, QStringLiteral("pw"), 0x10000030, range);
+    login();
+    CAdministratorListDlg *dialog = openList();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto &[name, range] : accounts) {
+        SCOPED_TRACE(name.toStdString());
+        m_server->clearLog();
+        select(dialog, name);
+        const qsizetype told = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        m_dialogs.on<CManageAdminsDlg>([&](CManageAdminsDlg *modify) {
+            auto *field = modify->GetDlgItem<QLineEdit>(CManageAdminsDlg::IDC_RANGE);
+            EXPECT_EQ(field->text(), ValueField::BoundedText(range));
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_7);
+            EXPECT_EQ(m_boxes->texts().mid(told), QStringList{ValueField::TooLongText(range.size())});
+            QTest::mouseClick(modify->GetDlgItem<QCheckBox>(CManageAdminsDlg::IDC_TEMPLATES), Qt::LeftButton);
+            click(modify, CManageAdminsDlg::IDC_OK);
+        });
+        click(dialog, CAdministratorListDlg::IDC_MODIFY);
+        const QStringList sent = received(QStringLiteral("ChangeRemoteUser"));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(sent.first() ==
+                    QStringLiteral("ChangeRemoteUser {%1} {} 268435488 {%2} {}").arg(name, range))
+            << sent.first().left(200).toStdString();
+        EXPECT_TRUE(received(QStringLiteral("set sys_fixed_len_")).isEmpty());
+    }
 }
 
 // --- distribution lists -------------------------------------------------------

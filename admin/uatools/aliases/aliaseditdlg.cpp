@@ -11,6 +11,7 @@
 #include "admin/widgets/closequestion.h"
 #include "platform/mfc/comboitems.h"
 #include "platform/mfc/focusmove.h"
+#include "platform/mfc/valuefield.h"
 #include "platform/mfc/waitcursor.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -83,7 +84,7 @@ bool CAliasEditDlg::OnInitDialog()
         const QSignalBlocker nameBlocker(m_nameEdit);
         const QSignalBlocker parameterBlocker(m_parameterEdit);
         m_nameEdit->setText(m_name);
-        m_parameterEdit->setText(m_parameter);
+        ValueField::Show(m_parameterEdit, m_parameter);
     }
     m_changed = false;
     GotoDlgCtrl(m_mode == ModeAdd ? static_cast<QWidget *>(m_nameEdit) : m_applications);
@@ -195,8 +196,8 @@ LRESULT CAliasEditDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == IDC_NAME && m_mode == ModeAdd &&
             FocusMovedWithin(this, {GetDlgItem(IDOK), GetDlgItem(IDCANCEL)}))
             nameLeft();
-        if (LOWORD(wParam) == IDC_PARAMETER && m_parameterEdit->text() != m_parameter) {
-            m_parameter = m_parameterEdit->text();
+        if (LOWORD(wParam) == IDC_PARAMETER && ValueField::Value(m_parameterEdit) != m_parameter) {
+            m_parameter = ValueField::Value(m_parameterEdit);
             m_changed = true;
         }
     }
@@ -217,8 +218,8 @@ void CAliasEditDlg::OnOK()
     // What the fields hold now, as leaving them would have taken it.
     if (m_mode == ModeAdd && !nameLeft())
         return;
-    if (m_parameterEdit->text() != m_parameter) {
-        m_parameter = m_parameterEdit->text();
+    if (ValueField::Value(m_parameterEdit) != m_parameter) {
+        m_parameter = ValueField::Value(m_parameterEdit);
         m_changed = true;
     }
     if (!m_changed || save())
@@ -236,7 +237,7 @@ void CAliasEditDlg::OnCancel()
 
 bool CAliasEditDlg::holdsChanges() const
 {
-    return m_changed || m_parameterEdit->text() != m_parameter ||
+    return m_changed || ValueField::Value(m_parameterEdit) != m_parameter ||
            (m_mode == ModeAdd && m_nameEdit->text() != m_name);
 }
 

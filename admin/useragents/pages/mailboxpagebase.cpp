@@ -7,6 +7,7 @@
 #include "admin/useragents/pages/spinbutton.h"
 #include "platform/mfc/comboitems.h"
 #include "platform/mfc/dataexchange.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,7 +196,7 @@ void CMailboxPageBase::ExchangeComboText(CDataExchange *dx, int id, QString &val
     }
     combo->setCurrentIndex(found);
     if (found < 0 && combo->isEditable())
-        combo->setEditText(value);
+        ValueField::Show(combo->lineEdit(), value);
 }
 
 void CMailboxPageBase::CheckTypedRange(CDataExchange *dx, int id, long long value, long long minimum,

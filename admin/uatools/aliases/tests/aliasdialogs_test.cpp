@@ -14,8 +14,10 @@
 #include "admin/uatools/aliases/ivraliaseditordlg.h"
 #include "admin/uatools/aliases/notifytemplateeditordlg.h"
 #include "admin/uatools/aliases/templatedlg.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -206,6 +208,38 @@ TEST_F(AliasDialogs, EditNeverOffersTheEditedTemplateAndReplacesIt)
               IDOK);
     EXPECT_EQ(aliasChanges(), (QStringList{"RemoveAlias Beeper", "AddAlias Beeper Phone {}"}));
     EXPECT_EQ(alias("Beeper"), "Beeper Phone {}");
+}
+
+// A parameter too long to edit here (just past the bound, and of megabytes)
+// shows bounded with its length, refuses a key with a word, and goes back
+// whole when the application is changed.
+TEST_F(AliasDialogs, AParameterTooLongToEditShowsBoundedAndGoesBackWhole)
+{
+    for (const qsizetype length : {ValueField::kLongestEditedLine + 1, qsizetype(2 * 1024 * 1024)}) {
+        SCOPED_TRACE(length);
+        const QString parameter(length, u'p');
+        m_simulator->seed("alias Wide Pager " + parameter);
+        m_simulator->clearLog();
+        const qsizetype told = m_boxes->texts().size();
+        m_boxes->answer(IDOK);
+        EXPECT_EQ(runTemplate("Wide", CTemplateDlg::ModeEdit,
+                              [&](CTemplateDlg *d) {
+                                  QLineEdit *field = edit(d, CAliasEditDlg::IDC_PARAMETER);
+                                  EXPECT_EQ(field->text(), ValueField::BoundedText(parameter));
+                                  field->setFocus();
+                                  QTest::keyClick(field, Qt::Key_End);
+                                  QTest::keyClick(field, Qt::Key_7);
+                                  EXPECT_EQ(m_boxes->texts().mid(told),
+                                            QStringList{ValueField::TooLongText(length)});
+                                  pick(applications(d), "Phone");
+                                  click(d, IDOK);
+                              }),
+                  IDOK);
+        const QStringList changes = aliasChanges();
+        ASSERT_EQ(changes.size(), 2);
+        EXPECT_EQ(changes.first(), "RemoveAlias Wide");
+        EXPECT_TRUE(changes.last() == "AddAlias Wide Phone " + parameter) << changes.last().size() << " characters";
+    }
 }
 
 TEST_F(AliasDialogs, ARefusedEditPutsTheOldTemplateBack)

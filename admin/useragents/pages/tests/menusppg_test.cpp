@@ -5,6 +5,7 @@
 #include "admin/useragents/pages/menusppg.h"
 #include "admin/useragents/pages/tests/pagetestbase.h"
 #include "admin/useragents/tests/qtprinters.h"
+#include "platform/mfc/valuefield.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -128,6 +129,29 @@ TEST_F(MenusPage, PassingThroughKeyZerosListChoosesNothingAndKeepsWhatWasTyped)
     ASSERT_EQ(created.size(), 1) << created.join('|').toStdString();
     EXPECT_TRUE(created.first().contains("{Retired} {8}")) << created.first().toStdString();
     EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').toStdString();
+}
+
+// An application longer than a line edit's default limit shows whole and
+// goes back whole with its key's edited parameter; one too long to edit here
+// shows bounded and still goes back whole.
+TEST_F(MenusPage, AnApplicationOfAnyLengthGoesBackWholeWithItsEditedParameter)
+{
+    const QString editable = QStringLiteral("Directory").repeated(11112).left(ValueField::kLongestEditedLine);
+    const QString bounded = editable + u'X';
+    m_simulator->seed(QStringLiteral("eventmap 90 1 5 %1 {}\neventmap 91 1 6 %2 {}").arg(editable, bounded));
+    openSheet(106, kMenusPage);
+    EXPECT_TRUE(combo(0)->currentText() == editable) << combo(0)->currentText().size() << " characters shown";
+    EXPECT_EQ(combo(1)->currentText(), ValueField::BoundedText(bounded));
+    typeIn(CMenusPpg::Keys[0].editId, "2");
+    typeIn(CMenusPpg::Keys[1].editId, "3");
+    apply();
+    const QStringList created = received("CreateEMRecord");
+    ASSERT_EQ(created.size(), 2);
+    EXPECT_TRUE(created.at(0) == QStringLiteral("CreateEMRecord 6 5 {%1} {2} 1 1 0 0 0 0 65279").arg(editable))
+        << created.at(0).size() << " characters sent";
+    EXPECT_TRUE(created.at(1) == QStringLiteral("CreateEMRecord 6 6 {%1} {3} 1 1 0 0 0 0 65279").arg(bounded))
+        << created.at(1).size() << " characters sent";
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join('|').left(300).toStdString();
 }
 
 TEST_F(MenusPage, LockingAKeyCoversItsParameter)
