@@ -63,3 +63,11 @@ QSize CSysParamValueDelegate::sizeHint(const QStyleOptionViewItem &option, const
 {
     return m_gridDelegate->sizeHint(option, index);
 }
+
+// The grid's placing too: placing the editor by the value's own text would
+// lay out all of a long value on the interface thread.
+void CSysParamValueDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                                  const QModelIndex &index) const
+{
+    m_gridDelegate->updateEditorGeometry(editor, option, index);
+}
