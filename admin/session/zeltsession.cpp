@@ -435,9 +435,11 @@ void CZELTSession::linkEnded()
     const bool wasOpen = m_linkOpen.exchange(false);
     m_state = StateNotConnected;
     m_stateEvent.SetEvent();
-    answerAllPending(CServerReply::LinkLost());
+    // The loss and its cause are noted before any waiter wakes: a waiter
+    // that tells its failure at once tells the cause with it.
     if (wasOpen && !m_expectedDisconnect)
         CServerExitNotice::ServerLost(m_loginCompleted, cause);
+    answerAllPending(CServerReply::LinkLost());
 }
 
 int CZELTSession::OnFileReceived(const char *, uint32_t, char *, int)
