@@ -11,7 +11,17 @@
 #include <algorithm>
 #include <chrono>
 
-#ifdef __GLIBC__
+// The sanitizers allocate on their own: glibc's trim has nothing of theirs
+// to give back, and may meet its own heap never set up.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VERBANTA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VERBANTA_SANITIZED 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(VERBANTA_SANITIZED)
+#define VERBANTA_TRIM_FREED_MEMORY 1
 #include <malloc.h>
 #endif
 
@@ -253,7 +263,7 @@ COffInterfaceWork::Outcome COffInterfaceWork::outcome() const
 
 void COffInterfaceWork::giveBackFreedMemory()
 {
-#ifdef __GLIBC__
+#ifdef VERBANTA_TRIM_FREED_MEMORY
     malloc_trim(0);
 #endif
 }
