@@ -16,7 +16,8 @@
 #include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,10 +32,12 @@ constexpr int kToolLockWaitMs = 10000;
 // login) waits once, not once for each.
 constexpr int kInterfaceRefusalMs = 1000;
 
+// The programs' interface thread is their first one. Asking Qt for the
+// calling thread instead would make a Qt thread of any other thread (a
+// library's) that writes a setting, kept until that thread ends.
 bool onInterfaceThread()
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
+    return QCoreApplication::instance() != nullptr && ::gettid() == ::getpid();
 }
 
 // The lock files the interface thread was refused lately; touched on that
